@@ -1,0 +1,111 @@
+// The file registry (one record per distinct file), file contexts (the include stack) and the
+// source reader that reads a context from its stream or from an in-memory copy.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+struct IncludeNode;
+struct IncludeRef;
+
+struct FileRecord {
+    FileRecord* next = nullptr;      // next record of g_file_list
+    IncludeRef* includes = nullptr;  // source: every file it includes; include: its direct includes
+    IncludeNode* tree = nullptr;     // root of the include tree (file = this record, id 0)
+    std::string name;                // file name with extension; empty for the pseudo file
+    std::string dir;                 // absolute directory with a trailing '/'
+    std::uint32_t FTIME = 0;
+    std::uint32_t SIZE = 0;
+    std::uint32_t CBYTES = 0;
+    std::uint32_t LINES = 0;
+    std::uint32_t LOC = 0;
+    std::uint32_t PP_LINES = 0;
+    std::uint32_t PP_COND = 0;
+    std::uint32_t CNT = 0;
+    std::uint32_t MCNT = 0;
+    std::uint32_t FLAG = 0;          // 1 scanned source, 2 included, 4 name shared or pseudo file
+    std::uint32_t id = 0;
+    std::uint32_t mark = 0;
+    std::uint8_t html_linked = 0;
+    std::uint8_t rtf_linked = 0;
+    std::uint32_t scanned_bytes = 0;
+    std::uint32_t scanned_lines = 0;
+    std::uint32_t include_count = 0;
+    std::uint32_t inclusion_sum = 0;
+};
+
+constexpr std::uint32_t FILE_SCANNED = 1;
+constexpr std::uint32_t FILE_INCLUDED = 2;
+constexpr std::uint32_t FILE_NAME_SHARED = 4;
+
+struct FileContext {
+    FileContext* next = nullptr;     // the next deeper context
+    FileContext* prev = nullptr;     // the next outer context
+    FILE* stream = nullptr;
+    FileRecord* record = nullptr;
+    std::uint32_t size = 0;
+    std::int64_t saved_pos = 0;      // read position when a deeper context was pushed
+    std::uint32_t comment_bytes = 0;
+    std::uint32_t line = 1;
+    std::uint32_t code_lines = 0;
+    std::uint32_t directive_lines = 0;
+    std::uint32_t cond_lines = 0;
+    std::uint8_t code_on_line = 0;
+    std::uint8_t last_line_code = 0;
+    std::uint32_t phys_lines = 1;
+    char pushback = ' ';
+    std::uint8_t has_pushback = 0;
+    std::uint8_t replay = 0;
+    std::int32_t brace_depth = 0;
+    std::uint8_t in_directive = 0;
+    std::uint8_t extern_c_blocks = 0;
+    std::uint8_t in_memory = 0;
+    // In-memory copy (preprocessor output): the bytes, the read position and the end.
+    std::vector<unsigned char> mem_buffer;
+    std::size_t mem_end = 0;
+    std::size_t mem_pos = 0;
+};
+
+struct DirStat {
+    DirStat* next = nullptr;
+    std::string name;
+    std::uint32_t files = 0, size = 0, scanned_size = 0, lines = 0, scanned_lines = 0, items = 0,
+                  code_bytes = 0, loc = 0;
+};
+
+extern FileRecord* g_file_list;
+extern DirStat* g_dir_list;
+extern FileContext* g_context_stack;
+extern FileContext* g_cur_file;
+extern std::string g_cur_file_name;
+extern FileRecord* g_cur_record;
+extern FileRecord* g_main_record;
+extern FileContext* g_top_file;
+extern const char* const kUserDefinedName;  // "user defined name": the pseudo file's directory
+
+// ---- registry ----
+FileRecord* filereg_lookup(const std::string& name);
+void filereg_sort(bool by_dir);
+int filereg_cmp_name_dir(const FileRecord* a, const FileRecord* b);
+int filereg_cmp_dir_name(const FileRecord* a, const FileRecord* b);
+bool filereg_any_scanned();
+void filereg_clear_marks();
+// Frees every record (the clean-up of each program).
+void filereg_free_all();
+DirStat* dirlist_lookup(const std::string& dir);
+void dirlist_sort();
+void dirlist_free_all();
+
+// ---- contexts ----
+void ctx_init(FileContext* ctx);
+FileContext* src_push_file(const std::string& name);
+FileContext* src_pop_file();
+
+// ---- source reader ----
+int src_getc(FileContext* ctx);
+int src_ungetc(FileContext* ctx, int c);
+std::int64_t src_tell(FileContext* ctx);
+int src_seek(FileContext* ctx, std::int64_t offset, int whence);
+int src_eof(FileContext* ctx);
+int src_close(FileContext* ctx);

@@ -1,0 +1,316 @@
+// Output channels, messages, fatal stops, allocation, trimming and the stopwatch.
+#include "common/messages.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "common/filereg.h"
+
+FILE* g_log_fp = nullptr;
+std::uint8_t g_log_echo = 0;
+std::uint8_t g_disk_full_guard = 0;
+
+std::uint32_t g_time_preprocessing = 0, g_time_analysis = 0, g_time_output = 0, g_time_db_read = 0,
+              g_time_db_write = 0, g_time_misc = 0;
+
+std::string vformat(const char* fmt, va_list ap)
+{
+    char small[512];
+    va_list copy;
+    va_copy(copy, ap);
+    int n = std::vsnprintf(small, sizeof small, fmt, copy);
+    va_end(copy);
+    if (n < 0) return std::string();
+    if (static_cast<std::size_t>(n) < sizeof small) return std::string(small, n);
+    std::string out(static_cast<std::size_t>(n) + 1, '\0');
+    std::vsnprintf(out.data(), out.size(), fmt, ap);
+    out.resize(n);
+    return out;
+}
+
+std::string format(const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    std::string s = vformat(fmt, ap);
+    va_end(ap);
+    return s;
+}
+
+// Writes to a stream the program checks: a set error indicator afterwards is the disk-full stop.
+static int write_checked(FILE* stream, std::string_view text)
+{
+    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream);
+    if (std::ferror(stream)) fatal_disk_full();
+    return static_cast<int>(text.size());
+}
+
+static int write_console(FILE* stream, std::string_view text)
+{
+    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream);
+    return static_cast<int>(text.size());
+}
+
+int msg_print_text(std::string_view text)
+{
+    int n = 0;
+    if (!g_log_fp || g_log_echo) {
+        std::fflush(stderr);
+        n = write_console(stdout, text);
+    }
+    if (g_log_fp) n = write_checked(g_log_fp, text);
+    return n;
+}
+
+int msg_print_err_text(std::string_view text)
+{
+    std::fflush(stdout);
+    int n = write_console(stderr, text);
+    if (g_log_fp) n = write_checked(g_log_fp, text);
+    return n;
+}
+
+int log_print_text(std::string_view text)
+{
+    if (!g_log_fp) return 0;
+    return write_checked(g_log_fp, text);
+}
+
+#define VW_FORMAT_ARGS(fmt, out) \
+    va_list ap;                   \
+    va_start(ap, fmt);            \
+    std::string out = vformat(fmt, ap); \
+    va_end(ap)
+
+int msg_print(const char* fmt, ...)
+{
+    VW_FORMAT_ARGS(fmt, text);
+    return msg_print_text(text);
+}
+
+int msg_print_err(const char* fmt, ...)
+{
+    VW_FORMAT_ARGS(fmt, text);
+    return msg_print_err_text(text);
+}
+
+int log_print(const char* fmt, ...)
+{
+    if (!g_log_fp) return 0;
+    VW_FORMAT_ARGS(fmt, text);
+    return log_print_text(text);
+}
+
+int print_screen_and(FILE* stream, const char* fmt, ...)
+{
+    VW_FORMAT_ARGS(fmt, text);
+    int n = write_console(stdout, text);
+    if (stream) n = write_checked(stream, text);
+    return n;
+}
+
+int fprintf_checked(FILE* stream, const char* fmt, ...)
+{
+    if (!stream || !fmt) return 0;
+    VW_FORMAT_ARGS(fmt, text);
+    return write_checked(stream, text);
+}
+
+std::size_t fwrite_checked(const void* buf, std::size_t size, std::size_t count, FILE* stream)
+{
+    if (!stream || !buf) return 0;
+    std::size_t n = std::fwrite(buf, size, count, stream);
+    if (std::ferror(stream)) fatal_disk_full();
+    return n;
+}
+
+int fputs_checked(std::string_view text, FILE* stream)
+{
+    if (!stream) return 0;
+    return write_checked(stream, text);
+}
+
+int fputc_checked(int c, FILE* stream)
+{
+    if (!stream) return 0;
+    std::fputc(c, stream);
+    if (std::ferror(stream)) fatal_disk_full();
+    return 1;
+}
+
+int vprint_to_stream(FILE* stream, const char* fmt, va_list ap)
+{
+    std::string text = vformat(fmt, ap);
+    if (stream == stderr) msg_print_err_text(text);
+    else if (stream == stdout) msg_print_text(text);
+    else if (stream) write_checked(stream, text);
+    return static_cast<int>(text.size());
+}
+
+int print_to_stream(FILE* stream, const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    int n = vprint_to_stream(stream, fmt, ap);
+    va_end(ap);
+    return n;
+}
+
+void fclose_checked(FILE*& stream)
+{
+    if (!stream) return;
+    FILE* f = stream;
+    stream = nullptr;
+    bool bad = std::fflush(f) != 0 || std::ferror(f);
+    if (std::fclose(f) != 0) bad = true;
+    if (bad) fatal_disk_full();
+}
+
+void fclose_quiet(FILE*& stream)
+{
+    if (!stream) return;
+    std::fclose(stream);
+    stream = nullptr;
+}
+
+void msg_position_prefix(const char* kind)
+{
+    std::string dir, name;
+    if (!g_cur_file_name.empty()) {
+        FileRecord* r = filereg_lookup(g_cur_file_name);
+        dir = r->dir;
+        name = r->name;
+    }
+    unsigned line = g_cur_file ? g_cur_file->line : 0;
+    msg_print_text(format("%s%s(%u): %s: ", dir.c_str(), name.c_str(), line, kind));
+}
+
+static void position_message(const char* kind, const char* fmt, va_list ap)
+{
+    msg_position_prefix(kind);
+    std::string text = vformat(fmt, ap);
+    msg_print_text(text);
+    if (text.empty() || text.back() != '\n') msg_print_text("\n");
+}
+
+void msg_warning(const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    position_message("warning", fmt, ap);
+    va_end(ap);
+}
+
+void msg_error(const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    position_message("error", fmt, ap);
+    va_end(ap);
+}
+
+void msg_option_error(const char* fmt, ...)
+{
+    msg_print_text("error option ");
+    VW_FORMAT_ARGS(fmt, text);
+    msg_print_text(text);
+    if (text.empty() || text.back() != '\n') msg_print_text("\n");
+}
+
+void fatal_disk_full()
+{
+    if (!g_disk_full_guard) {
+        g_disk_full_guard = 1;
+        // The log may be the stream that failed: write the message to the screen first, and do
+        // not let a failing log write re-enter this stop.
+        std::fflush(stdout);
+        std::fputs("\ndisk full or disk writing error - execution stopped\n", stderr);
+        if (g_log_fp) {
+            std::fputs("\ndisk full or disk writing error - execution stopped\n", g_log_fp);
+            std::clearerr(g_log_fp);
+        }
+        g_disk_full_guard = 0;
+    }
+    throw FatalStop{};
+}
+
+void fatal_out_of_memory()
+{
+    msg_print_err_text("\n\nfatal error: out of memory\n");
+    throw FatalStop{};
+}
+
+void* xcalloc(std::uint32_t size)
+{
+    void* p = std::calloc(size ? size : 1, 1);
+    if (!p) fatal_out_of_memory();
+    return p;
+}
+
+void* xmalloc(std::size_t size)
+{
+    void* p = std::malloc(size ? size : 1);
+    if (!p) fatal_out_of_memory();
+    return p;
+}
+
+char* xstrdup(const char* text)
+{
+    std::size_t n = std::strlen(text) + 1;
+    char* p = static_cast<char*>(xmalloc(n));
+    std::memcpy(p, text, n);
+    return p;
+}
+
+std::string& str_trim_left(std::string& text)
+{
+    std::size_t i = text.find_first_not_of(' ');
+    text.erase(0, i == std::string::npos ? text.size() : i);
+    return text;
+}
+
+std::string& str_trim_right(std::string& text)
+{
+    std::size_t i = text.find_last_not_of(' ');
+    text.erase(i == std::string::npos ? 0 : i + 1);
+    return text;
+}
+
+std::string& str_trim_collapse(std::string& text)
+{
+    str_trim_left(text);
+    str_trim_right(text);
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+        out.push_back(c);
+    }
+    text.swap(out);
+    return text;
+}
+
+std::uint32_t clock_lap_ms()
+{
+    using clock = std::chrono::steady_clock;
+    static clock::time_point base;
+    clock::time_point now = clock::now();
+    if (g_time_misc == 0xFFFFFFFFu) {
+        base = now;
+        g_time_preprocessing = g_time_analysis = g_time_output = 0;
+        g_time_db_read = g_time_db_write = g_time_misc = 0;
+    }
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - base).count();
+    // Keep the remainder below one millisecond in the base so that laps add up to the total.
+    base += std::chrono::milliseconds(ms);
+    return static_cast<std::uint32_t>(ms);
+}
+
+void time_print(FILE* stream, const char* label, std::int32_t ms)
+{
+    long m = ms / 60000, s = (ms % 60000) / 1000, r = ms % 1000;
+    print_screen_and(stream, "\ntime for %-20s %3ld:%02ld.%03ld", label, m, s, r);
+}

@@ -1,0 +1,24 @@
+// Storage of the settings both programs share; each program's start-up gives them their values.
+#include "common/state.h"
+
+std::uint32_t g_option_flags_a = 0, g_option_flags_b = 0, g_option_flags_c = 0;
+std::uint32_t g_warn_mask = 0x3F;
+std::uint32_t g_max_nest = 9999;
+char g_field_separator = '\t';
+std::string g_start_name;
+
+std::string g_program_name, g_languages, g_long_title, g_banner;
+
+StrList g_list_file_names, g_search_names, g_dump_files, g_include_dirs, g_defines, g_undefines,
+    g_cmdline_options, g_cmdline_files;
+
+std::string g_ident_charset, g_db_read_base, g_db_write_base, g_output_file, g_cpp_out_dir,
+    g_cpp_out_name, g_tags_file, g_html_path, g_html_prefix, g_rtf_file, g_vcg_file, g_gml_file,
+    g_dot_file, g_davinci_file, g_css_list_file, g_css_source_file;
+
+std::int32_t g_exit_code = 0;
+std::uint8_t g_first_file = 1;
+std::string g_start_dir;
+std::string g_work_dir;
+std::uint32_t g_include_level = 0;
+std::uint32_t g_total_bytes = 0, g_total_lines = 0;

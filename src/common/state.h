@@ -1,0 +1,48 @@
+// Process-wide settings and texts that both programs keep: the option words, the warning mask,
+// the identity texts, the name lists of the options and the output file names.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "common/strlist.h"
+
+// A named setting: one bit of one of the three option words. Each program defines the bits of
+// its own option table (their positions differ between the programs).
+struct OptBit {
+    std::uint32_t* word;
+    std::uint32_t mask;
+};
+
+extern std::uint32_t g_option_flags_a, g_option_flags_b, g_option_flags_c;
+inline bool opt_on(const OptBit& b) { return (*b.word & b.mask) != 0; }
+inline void opt_set(const OptBit& b) { *b.word |= b.mask; }
+inline void opt_clear(const OptBit& b) { *b.word &= ~b.mask; }
+
+extern std::uint32_t g_warn_mask;        // bit n-1 is warning level n
+inline bool warn_level(unsigned n) { return (g_warn_mask >> (n - 1)) & 1u; }
+extern std::uint32_t g_max_nest;
+extern char g_field_separator;
+extern std::string g_start_name;
+
+// Identity texts of the running program.
+extern std::string g_program_name;       // "VEK" or "WUF"
+extern std::string g_languages;          // "C, C++"
+extern std::string g_long_title;
+extern std::string g_banner;
+
+// Name lists of the options.
+extern StrList g_list_file_names, g_search_names, g_dump_files, g_include_dirs, g_defines,
+    g_undefines, g_cmdline_options, g_cmdline_files;
+
+// Output and helper file names (owned texts; the option parsers replace them).
+extern std::string g_ident_charset, g_db_read_base, g_db_write_base, g_output_file, g_cpp_out_dir,
+    g_cpp_out_name, g_tags_file, g_html_path, g_html_prefix, g_rtf_file, g_vcg_file, g_gml_file,
+    g_dot_file, g_davinci_file, g_css_list_file, g_css_source_file;
+
+// Main's own state.
+extern std::int32_t g_exit_code;
+extern std::uint8_t g_first_file;
+extern std::string g_start_dir;
+extern std::string g_work_dir;
+extern std::uint32_t g_include_level;
+extern std::uint32_t g_total_bytes, g_total_lines;
