@@ -1,0 +1,51 @@
+// Linux file-system services: status and times, current directory, deletion, file identity,
+// case-insensitive look-up of path components and the safe open of generated files.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+struct FsStat {
+    std::uint64_t size = 0;
+    std::time_t mtime = 0;
+    std::uint64_t dev = 0;
+    std::uint64_t ino = 0;
+    bool is_dir = false;
+    bool is_regular = false;
+};
+
+// The working directory with '/' separators (any length); empty when it cannot be read.
+std::string fs_current_dir();
+// 0 on success, -1 on failure (errno set).
+int fs_change_dir(const std::string& path);
+
+// Status of a file, following symbolic links; false when it cannot be examined.
+bool fs_stat(const std::string& path, FsStat* out);
+bool fs_exists(const std::string& path);
+bool fs_is_dir(const std::string& path);
+// Removes a file; 0 on success, -1 with errno set.
+int fs_remove(const std::string& path);
+
+// True when both names reach one existing file (same device and inode).
+bool fs_same_file(const std::string& a, const std::string& b);
+
+// Looks a path up as written, then with a case-insensitive match of each component that is not
+// found as written (so sources written on Windows find their headers). On success OUT receives
+// the on-disk spelling (the path itself when it exists as written) and the result is true; else
+// OUT is left unchanged. Relative paths are resolved against the working directory but stay
+// relative in OUT.
+bool fs_resolve_case(const std::string& path, std::string& out);
+// Finds the entry of directory DIR (empty: the working directory) whose name equals NAME,
+// exactly first, else ignoring ASCII letter case (the first such entry in byte order of names).
+bool fs_find_entry(const std::string& dir, const std::string& name, std::string& found);
+
+// The system's text for an error number, followed by a newline (as the messages print it).
+std::string fs_error_text(int err);
+
+// Opens a generated file (the preprocessor's temporary output) for writing without following
+// symbolic links: only when the name is absent or a regular file. Returns null with errno set
+// otherwise. The file is remembered as created by this run when it did not exist before.
+FILE* fs_open_output_nofollow(const std::string& path, const char* mode);
+// True when this run created the file through fs_open_output_nofollow.
+bool fs_created_by_run(const std::string& path);
