@@ -1,0 +1,8 @@
+// The question asked before an existing output file is overwritten.
+#pragma once
+#include <string>
+
+// True when the output may be written under NAME; false when the caller must use DEFAULT_NAME.
+// A missing file, or one whose file part is DEFAULT_NAME (letter case ignored), needs no question;
+// an existing file is asked about; a directory or other non-file entry falls back to the default.
+bool out_confirm_file(const std::string& name, const std::string& default_name);
