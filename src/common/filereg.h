@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct IncludeNode;
@@ -33,6 +34,8 @@ struct FileRecord {
     std::uint32_t scanned_lines = 0;
     std::uint32_t include_count = 0;
     std::uint32_t inclusion_sum = 0;
+    // Look-up index beside `includes` (file -> its entry), kept by the include bookkeeping.
+    std::unordered_map<const FileRecord*, IncludeRef*> include_index;
 };
 
 constexpr std::uint32_t FILE_SCANNED = 1;

@@ -1,0 +1,66 @@
+// The marker lines that both preprocessors write into the .II file and the token streams read
+// back: line markers, include begin / skip / end markers and the end of the main file.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// ---- words after "#pragma" ----
+constexpr const char* MARK_INCLUDEFILE = "includefile";
+constexpr const char* MARK_INCLUDEFILEONCE = "includefileonce";
+constexpr const char* MARK_INCLUDEFILEEND = "includefileend";
+constexpr const char* MARK_FILEEND = "fileend";
+
+// ---- the alternative preprocessor's lines ----
+constexpr const char* ALT_LINE_MARKER = "#%s %u";            // "line", the line number
+constexpr const char* ALT_LINE_MARKER_NAME = " \"%s\"";      // the quoted name, when it changed
+constexpr const char* ALT_LINE_WORD = "line";
+constexpr const char* ALT_INCLUDEFILE = "#pragma includefile \"%s\" /* PEV-specific! */\n";
+constexpr const char* ALT_INCLUDEFILEONCE =
+    "\n#pragma includefileonce \"%s\" /* PEV-specific! */\n";
+constexpr const char* ALT_INCLUDEFILEEND = "#pragma includefileend %ld %u %u %u/* PEV-specific! */\n";
+constexpr const char* ALT_FILEEND = "#pragma fileend %u %u/* PEV-specific! */\n";
+
+// ---- the GNU-derived preprocessor's lines ----
+constexpr const char* GNU_LINE_MARKER = "# %d ";             // then the quoted nominal name
+constexpr const char* GNU_FLAG_ENTER = " 1";
+constexpr const char* GNU_FLAG_RETURN = " 2";
+constexpr const char* GNU_FLAG_SYSTEM = " 3";
+constexpr const char* GNU_INCLUDEFILE = "\n#pragma includefile \"%s\"\n";
+constexpr const char* GNU_INCLUDEFILE_C = "\n#pragma includefile \"%s\" /* PEV-specific! */\n";
+constexpr const char* GNU_INCLUDEFILEONCE = "\n#pragma includefileonce \"%s\"\n";
+constexpr const char* GNU_INCLUDEFILEONCE_C =
+    "\n#pragma includefileonce \"%s\" /* PEV-specific! */\n";
+// Appended after the text of every included file; rewritten in place once it has been passed.
+constexpr const char* GNU_INCLUDEFILEEND_TAIL = "\n#pragma includefileend 0        0\n";
+constexpr const char* GNU_INCLUDEFILEEND_TAIL_C =
+    "\n#pragma includefileend 0        0 /* PEV-specific! */\n";
+// The last characters written that mark the placeholder as not yet rewritten (25 characters).
+constexpr const char* GNU_INCLUDEFILEEND_PLACEHOLDER = "includefileend 0        0";
+constexpr std::size_t GNU_INCLUDEFILEEND_PLACEHOLDER_LEN = 25;
+constexpr const char* GNU_FILEEND = "\n#pragma fileend %d %d\n";
+
+// Field counts of the end markers.
+constexpr int MARK_INCLUDEFILEEND_FIELDS = 4;   // comment bytes, code lines, directives, conditionals
+constexpr int MARK_FILEEND_FIELDS = 2;          // directives, conditionals
+
+enum class MarkerKind { none, includefile, includefileonce, includefileend, fileend };
+
+// Which marker a word after "#pragma" names (compared exactly).
+MarkerKind marker_kind(std::string_view word);
+
+// A file name as the GNU-derived preprocessor quotes it in markers (without the quotes): '"' and
+// '\' get a backslash, bytes that are not printable become a backslash and three octal digits.
+std::string marker_quote_name(std::string_view name);
+// The reverse: "\\", "\"" and "\ooo" (one to three octal digits) become their bytes; any other
+// backslash stays as written.
+std::string marker_unquote_name(std::string_view text);
+
+// Reader side, through the scanner. Reads the next token: 1 with the unquoted name when it is a
+// string literal (trailing blanks removed), 0 when it is another token (left in g_token), -1 at
+// the end of input.
+int marker_read_name(std::string& name);
+// Reads up to COUNT decimal numbers (an optional '-' before each) of the current directive line
+// into FIELDS; stops before the newline that ends the line, which stays the current token. Fields
+// not given are 0. Returns the numbers read, or -1 at the end of input.
+int marker_read_numbers(std::uint32_t* fields, int count);
