@@ -38,6 +38,8 @@ extern StrList g_list_file_names, g_search_names, g_dump_files, g_include_dirs, 
 extern std::string g_ident_charset, g_db_read_base, g_db_write_base, g_output_file, g_cpp_out_dir,
     g_cpp_out_name, g_tags_file, g_html_path, g_html_prefix, g_rtf_file, g_vcg_file, g_gml_file,
     g_dot_file, g_davinci_file, g_css_list_file, g_css_source_file;
+// The two parts of -B (type sizes; pointer sizes beginning with '*'); empty when not given.
+extern std::string g_type_sizes, g_pointer_sizes;
 
 // Main's own state.
 extern std::int32_t g_exit_code;

@@ -9,6 +9,7 @@ struct DirEntry {
     std::string name;
     bool is_dir = false;      // a directory (a symbolic link to one counts, but is_link is set)
     bool is_link = false;     // the entry itself is a symbolic link
+    bool is_file = false;     // a regular file (or a link to one): no device, pipe or socket
     bool hidden = false;      // the name begins with '.'
 };
 

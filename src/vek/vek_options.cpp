@@ -1,0 +1,628 @@
+// VEK's option parser: the meaning of every option word, the help table and its categories,
+// the two help entry points and the -O@ list handler.
+#include "vek/vek_options.h"
+
+#include <cctype>
+#include <cstring>
+#include <string_view>
+
+#include "common/boxes.h"
+#include "common/cmdline.h"
+#include "common/help.h"
+#include "common/include.h"
+#include "common/messages.h"
+#include "common/optbits.h"
+#include "common/paths.h"
+#include "common/prompt.h"
+#include "common/state.h"
+#include "platform/fs.h"
+
+StrList g_byte_offset_types;
+std::uint8_t g_byte_offset_recursive = 0;
+std::uint32_t g_limit_bytes_per_file = 0xFFFFFFFFu, g_limit_lines_per_file = 0xFFFFFFFFu,
+              g_limit_types_per_file = 0xFFFFFFFFu, g_limit_comment_percent = 0xFFFFFFFFu,
+              g_limit_loc_per_file = 0xFFFFFFFFu, g_limit_elements_per_type = 0xFFFFFFFFu;
+
+namespace {
+
+enum : std::uint32_t {
+    CAT_HEAD = 1,
+    CAT_SOURCE = 2,
+    CAT_PREPROCESSING = 3,
+    CAT_OUTPUT = 4,
+    CAT_FORMAT = 5,
+    CAT_DATABASE = 6,
+    CAT_LIMITS = 7,
+    CAT_WARNING = 8,
+    CAT_MISC = 9,
+    CAT_TAIL = 10,
+    CONT = HELP_CONTINUES,
+};
+
+const HelpCategory kHelpCategories[] = {
+    {CAT_HEAD, ""},
+    {CAT_SOURCE, "SOURCE ANALYSIS"},
+    {CAT_PREPROCESSING, "PREPROCESSING"},
+    {CAT_OUTPUT, "OUTPUT"},
+    {CAT_FORMAT, "OUTPUT FORMAT"},
+    {CAT_DATABASE, "DATABASE"},
+    {CAT_LIMITS, "METRICS LIMIT"},
+    {CAT_WARNING, "WARNING"},
+    {CAT_MISC, "MISC."},
+    {CAT_TAIL, ""},
+    {0, nullptr},
+};
+
+constexpr HelpRecord row(std::uint32_t category, const char* label, const char* text,
+                        HelpArg arg1 = {}, HelpArg arg2 = {})
+{
+    return HelpRecord{category, label, text, arg1, arg2};
+}
+
+const HelpRecord kHelpTable[] = {
+    row(CAT_HEAD, nullptr, "Syntax: VEK [options [$cmdfile]] <[+]file> <@filelist>"),
+    row(CAT_PREPROCESSING, "-Bsizes", "redefine values of basic type/pointer type sizes for preprocessor,"),
+    row(CONT, "", "format for 'sizes' = v,c,s,i,l,f,d,ld*data,code"),
+    row(CAT_OUTPUT, "-C[s]", "list of files with type tables, 's' sorts by line numbers"),
+    row(CAT_SOURCE, "-C++", "scan C++ source code"),
+    row(CAT_WARNING, "-CPPWARN", "check for C++ keywords being used in C source code"),
+    row(CAT_FORMAT, "-CSSLST=x", "specifies cascaded style sheet (CSS) file for HTML output"),
+    row(CAT_FORMAT, "-CSSSRC=x", "specifies cascaded style sheet (CSS) file for HTML source view"),
+    row(CAT_SOURCE, "-D[..]", "specifies names (-Dname1=name2) or file with names (-D@namelist)"),
+    row(CONT, "", "of data types which should be linked together, also preprocessor"),
+    row(CONT, "", "define"),
+    row(CAT_FORMAT, "-DOT[x]", "generate DOT file, 'x' is optional filename (default: %s)", "VEK.DOT"),
+    row(CAT_SOURCE, "-Ename", "scan include files, path from environment variable 'name'"),
+    row(CAT_OUTPUT, "-F", "use ASCII characters for calltree output, default: semigraphic"),
+    row(CAT_FORMAT, "-FILES", "generate list of scanned files sorted by filename"),
+    row(CAT_FORMAT, "-FILESDIR", "generate list of scanned files sorted by directory name"),
+    row(CAT_DATABASE, "-G[name]", "generate database, use 'name' as base name for database files"),
+    row(CAT_FORMAT, "-GML[x]", "generate GML file, 'x' is optional filename (default: %s)", "VEK.GML"),
+    row(CAT_FORMAT, "-HTML[x]", "generate HTML files, 'x' is optional path"),
+    row(CAT_FORMAT, "-HTMLHELP", "generate Microsoft HTML Help project file"),
+    row(CAT_FORMAT, "-HTMLPREx", "generate HTML files, 'x' is filename prefix (default: %s)", "VEK"),
+    row(CAT_SOURCE, "-I[path]", "scan include files, path from INCLUDE environment or user defined"),
+    row(CAT_SOURCE, "-I8.3", "handle include file names with DOS 8.3 format"),
+    row(CAT_SOURCE, "-Jcharset", "add extended character set for identifier recognition"),
+    row(CAT_MISC, "-L[L][+]", "redirect screen output to file '%s', '+' writes to screen", "VEK.LOG"),
+    row(CONT, "", "and file, -LL[+] appends to existing file"),
+    row(CAT_OUTPUT, "-M", "list source file/include file dependency for every source file"),
+    row(CAT_OUTPUT, "-N", "do not write output file"),
+    row(CAT_SOURCE, "-NOCPPCMT", "do not accept C++ comments '//' in C source code"),
+    row(CAT_PREPROCESSING, "-NOCPPONCE", "disable '#pragma once' handling during preprocessing"),
+    row(CAT_PREPROCESSING, "-NODIGRAPH", "no digraph translation"),
+    row(CAT_PREPROCESSING, "-NOGNUCPP", "do not use GNU C preprocessor, use alternative preprocessor "),
+    row(CAT_OUTPUT, "-NOREL", "display every branch, do not use 'relations shown at ...' messages"),
+    row(CAT_PREPROCESSING, "-NOREPLACE", "no C++ keyword replacing"),
+    row(CAT_WARNING, "-NOUNSAFE", "only warning, but no fatal error with unsafe preprocessing features"),
+    row(CAT_OUTPUT, "-O[..]", "specifies name (-Oname) or file with names (-O@namelist) of data"),
+    row(CONT, "", "types to use for byteoffset calculation, -O+ collects recursive"),
+    row(CAT_PREPROCESSING, "-P[name]", "run C preprocessor before file scan, uses default include path from"),
+    row(CONT, "", "INCLUDE, user defined 'name' environment, path from -I and -E"),
+    row(CONT, "", "options, -D, -U, -B preprocessor defines, -T type/memory model info"),
+    row(CAT_OUTPUT, "-Q[..]", "specifies name (-Qname) or file with names (-Q@namelist) of source"),
+    row(CONT, "", "files to dump contents"),
+    row(CAT_OUTPUT, "-R", "display the data type tree hierarchy in reverse order as a list of"),
+    row(CONT, "", "the calling types of the referenced basic type"),
+    row(CAT_FORMAT, "-RATIONAL", "generate Rational Rose Petal files for callgraph visualisation"),
+    row(CAT_FORMAT, "-RTF[x]", "generate RTF file, 'x' is optional filename (default: %s)", "VEK.RTF"),
+    row(CAT_OUTPUT, "-S[..]", "specifies name (-Sname) or file with names (-S@namelist) of"),
+    row(CONT, "", "data types to search for and to dump"),
+    row(CAT_PREPROCESSING, "-Ttype,m", "set compiler type and memory model for preprocessing"),
+    row(CAT_FORMAT, "-TAGS[x]", "generate TAGS file, 'x' is optional filename (default: TAGS)"),
+    row(CAT_PREPROCESSING, "-U[..]", "specifies predefined name (-Uname) or file with predefined names"),
+    row(CONT, "", "(-U@namelist) to be undefined for preprocessing"),
+    row(CAT_FORMAT, "-VCG[x]", "generate VCG file, 'x' is optional filename (default: %s)", "VEK.VCG"),
+    row(CAT_WARNING, "-Wlevel", "set error message and warning level: 0...%lu (default: %lu)", 6, 6),
+    row(CAT_MISC, "-WD=path", "set working directory to 'path'"),
+    row(CAT_OUTPUT, "-Z[s]", "list callers/members for each type, 's' sorts by number of"),
+    row(CONT, "", "calls"),
+    row(CAT_OUTPUT, "-a", "list all data types (also previously referenced data types)"),
+    row(CAT_OUTPUT, "-b", "generate C++ class hierarchy graph"),
+    row(CAT_OUTPUT, "-c[s]", "number of calls to each type, 's' sorts by number of calls"),
+    row(CAT_WARNING, "-charwarn", "warning if illegal characters are found in the source code"),
+    row(CAT_OUTPUT, "-cmdline", "print command line information to output file"),
+    row(CAT_FORMAT, "-daVinci[x]", "generate daVinci file, 'x' is optional filename"),
+    row(CONT, "", "(default: %s)", "VEK.daVinci"),
+    row(CAT_OUTPUT, "-dirstat", "show directory statistics"),
+    row(CAT_OUTPUT, "-dn", "limitation of the maximum type nestinglevel (n <= %lu)", 9999),
+    row(CAT_FORMAT, "-e[char]", "generate formatted text-files with data type and file list"),
+    row(CAT_OUTPUT, "-f", "display in short form, only data type names, no elements"),
+    row(CAT_OUTPUT, "-filetree", "display include file hierarchy tree for every source file"),
+    row(CAT_DATABASE, "-g[name]", "read database, use 'name' as base name for database files"),
+    row(CAT_WARNING, "-ignoflow", "ignore internal buffer overflow (try to resync)"),
+    row(CAT_SOURCE, "-inctrace", "trace including files"),
+    row(CAT_LIMITS, "-lbpfile#", "limit for bytes per file"),
+    row(CAT_LIMITS, "-lcpfile#", "limit for comment portion per file [%%]"),
+    row(CAT_LIMITS, "-llpfile#", "limit for lines per file"),
+    row(CAT_LIMITS, "-lopfile#", "limit for LOC per file"),
+    row(CAT_LIMITS, "-ltpfile#", "limit for data types per file"),
+    row(CAT_LIMITS, "-leptype#", "limit for elements per data type"),
+    row(CAT_OUTPUT, "-mtype", "start dump with data type 'type' (-mtype) or topmost (-m+)"),
+    row(CAT_OUTPUT, "-n[a]", "display data type with greatest nestinglevel, 'a' displays for"),
+    row(CONT, "", "all data types without users (descending order)"),
+    row(CAT_OUTPUT, "-ofile", "output to 'file' (default file: '%s')", "VEK.LST"),
+    row(CAT_OUTPUT, "-oom", "write OO-metrics file %s", "VEKOOM.TXT"),
+    row(CAT_WARNING, "-tabwarn", "warning if tabulator characters are found in the source code"),
+    row(CAT_MISC, "-time", "print runtime information"),
+    row(CAT_DATABASE, "-touch", "touch file information in database if not up-to-date"),
+    row(CAT_PREPROCESSING, "-vpath", "set 'path' for preprocessor output file"),
+    row(CAT_OUTPUT, "-y", "file cross link list"),
+    row(CAT_OUTPUT, "-z", "data type call file reference"),
+    row(CAT_MISC, "-?", "user help information, same as -h[elp]"),
+    row(CAT_MISC, "-??", "alphabetical sorted user help information"),
+    row(CONT, nullptr, ""),
+    row(CAT_MISC, "cmdfile", "file(s) with (additional) command line options"),
+    row(CAT_MISC, "[+]file", "source file(s), '+' searches also subdirectories for given file"),
+    row(CAT_MISC, "filelist", "file(s) with list of source file(s), wildcards accepted"),
+    row(CONT, nullptr, ""),
+    row(CAT_TAIL, nullptr, "The use of command line wildcards '*' and '?' is possible."),
+    row(CAT_TAIL, nullptr, "Options can be stored in environment variable '%s' (use space as delimiter).",
+     "VEK"),
+    row(0, nullptr, nullptr),
+};
+
+bool starts_with(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// The rest of the option text after a keyword of N characters.
+std::string rest_after(const std::string& text, std::size_t n)
+{
+    return n < text.size() ? text.substr(n) : std::string();
+}
+
+[[noreturn]] void help_and_stop(bool table_order)
+{
+    if (table_order) help_in_table_order();
+    else help_by_category();
+    throw FatalStop{};
+}
+
+// Reads a name list given as "<letter>@file" with the messages of that letter.
+bool read_option_list(char letter, const std::string& name, CmdStreamHandler handler)
+{
+    std::string no_name = format("error option '-%c': no listfile specified\n", letter);
+    std::string cannot_open = format("error option '-%c': can't open listfile %%s\n", letter);
+    return cmd_read_file_with(name, handler, no_name.c_str(), cannot_open.c_str());
+}
+
+// A base name of -G / -g: "JOL" alone, or appended to a directory ending in a separator.
+void set_db_base(std::string& base, const std::string& arg)
+{
+    if (arg.empty()) {
+        base = "JOL";
+        return;
+    }
+    base = arg;
+    if (base.back() == '\\' || base.back() == '/') base += "JOL";
+}
+
+// The graph exports: "+" and "*" choose variants, any other text is the file name, and no text
+// puts the default name back.
+void graph_option(const std::string& arg, const OptBit& on, const OptBit& plus, const OptBit& star,
+                  std::string& file, const char* default_name)
+{
+    opt_set(on);
+    if (arg.empty()) file = default_name;
+    else if (arg[0] == '+') opt_set(plus);
+    else if (arg[0] == '*') opt_set(star);
+    else file = arg;
+}
+
+// Decimal digits from the start of TEXT, held at LIMIT so a long number cannot overflow.
+std::uint32_t read_decimal(std::string_view text, std::uint32_t limit)
+{
+    std::uint64_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') break;
+        n = n * 10 + static_cast<unsigned>(c - '0');
+        if (n > limit) return limit;
+    }
+    return static_cast<std::uint32_t>(n);
+}
+
+void include_dirs_from_env(const char* name, bool prepend, bool warn)
+{
+    env_split_options(
+        name, nullptr,
+        [prepend](const std::string& dir) {
+            if (prepend) incdir_prepend(dir.c_str());
+            else incdir_append(dir.c_str());
+        },
+        warn);
+}
+
+void option_log(const std::string& text)
+{
+    if (g_log_fp) return;
+    bool append = text.size() > 1 && text[1] == 'L';
+    std::size_t after = append ? 2 : 1;
+    bool echo = text.size() > after && text[after] == '+';
+    std::string log_name = g_program_name + ".LOG";
+    FILE* fp = std::fopen(log_name.c_str(), append ? "a" : "w");
+    if (!fp) {
+        msg_option_error("'-L': cannot open logging file, write to screen");
+        return;
+    }
+    g_log_fp = fp;
+    if (echo) g_log_echo = 1;
+    log_print("%s\n\n", g_banner.c_str());
+    msg_print_err("%s screen output to file '%s'\n", append ? "appending" : "writing",
+                  log_name.c_str());
+}
+
+void option_limit(const std::string& text)
+{
+    struct Limit {
+        const char* key;
+        std::uint32_t* value;
+    };
+    static const Limit limits[] = {
+        {"lbpfile", &g_limit_bytes_per_file}, {"lcpfile", &g_limit_comment_percent},
+        {"llpfile", &g_limit_lines_per_file}, {"lopfile", &g_limit_loc_per_file},
+        {"ltpfile", &g_limit_types_per_file}, {"leptype", &g_limit_elements_per_type},
+    };
+    for (const Limit& l : limits) {
+        if (!starts_with(text, l.key) || text.size() <= 7) continue;
+        std::uint32_t v = read_decimal(std::string_view(text).substr(7), 0xFFFFFFFFu);
+        if (l.value == &g_limit_comment_percent && v > 100) v = 100;
+        *l.value = v;
+        opt_set(opt_limits);
+        return;
+    }
+}
+
+// Appends NAME unless present; true when it was new.
+bool append_new(const std::string& name, StrList& list)
+{
+    if (strlist_contains(name, list)) return false;
+    strlist_append(name, &list);
+    return true;
+}
+
+}  // namespace
+
+void help_by_category() { help_print_by_category(kHelpTable, kHelpCategories, 3); }
+
+void help_in_table_order() { help_print_table(kHelpTable, 3); }
+
+void opt_byte_offset_list_line(FILE* stream)
+{
+    std::string line;
+    if (cmd_read_name_line(stream, line)) strlist_append(line, &g_byte_offset_types);
+}
+
+void opt_parse(std::string& text)
+{
+    if (text.empty()) {
+        // A lone '-': no letter to show.
+        msg_print_err("illegal option '' (use option -? for help)\n");
+        throw FatalStop{};
+    }
+    const unsigned char letter = static_cast<unsigned char>(text[0]);
+    const std::string rest = rest_after(text, 1);
+    switch (letter) {
+    case '?':
+    case 'A':
+    case 'h':
+        help_and_stop(!rest.empty() && rest[0] == '?');
+    case 'B':
+        {
+            std::string sizes = rest;
+            opt_type_sizes(sizes);
+        }
+        break;
+    case 'C':
+        if (starts_with(text, "CSSLST=")) {
+            g_css_list_file = rest_after(text, 7);
+            path_forward_slashes(g_css_list_file);
+        } else if (starts_with(text, "CSSSRC=")) {
+            g_css_source_file = rest_after(text, 7);
+            path_forward_slashes(g_css_source_file);
+        } else if (text == "C++") {
+            opt_set(opt_cplusplus);
+        } else if (text == "CPPWARN") {
+            opt_set(opt_cpp_warn);
+        } else {
+            opt_set(opt_file_tables);
+            if (!rest.empty() && rest[0] == 's') opt_set(opt_file_tables_by_line);
+            else opt_clear(opt_file_tables_by_line);
+        }
+        break;
+    case 'D':
+        if (!rest.empty() && rest[0] == '@') {
+            read_option_list('D', rest_after(text, 2), deflist_read_line);
+        } else if (starts_with(text, "DOT")) {
+            graph_option(rest_after(text, 3), opt_dot, opt_dot_plus, opt_dot_star, g_dot_file,
+                         "VEK.DOT");
+        } else if (rest.empty()) {
+            msg_option_error("'-D': no defines specified");
+        } else {
+            std::string define = rest;
+            deflist_parse_assignment(define);
+        }
+        break;
+    case 'E':
+        if (rest.empty()) {
+            msg_option_error("'-E': no environment variable specified");
+        } else {
+            opt_set(opt_include_scan);
+            include_dirs_from_env(rest.c_str(), true, true);
+        }
+        break;
+    case 'F':
+        if (starts_with(text, "FILESDIR")) {
+            opt_set(opt_files_by_dir);
+            opt_clear(opt_files_by_name);
+        } else if (starts_with(text, "FILES")) {
+            opt_set(opt_files_by_name);
+            opt_clear(opt_files_by_dir);
+        } else {
+            g_tree_chars = FRAME_CHARS_ASCII;
+            g_box_chars = FRAME_CHARS_ASCII;
+        }
+        break;
+    case 'G':
+        if (starts_with(text, "GML")) {
+            graph_option(rest_after(text, 3), opt_gml, opt_gml_plus, opt_gml_star, g_gml_file,
+                         "VEK.GML");
+        } else {
+            opt_set(opt_write_db);
+            set_db_base(g_db_write_base, rest);
+        }
+        break;
+    case 'H':
+        if (!starts_with(text, "HTML")) break;
+        opt_set(opt_html);
+        if (starts_with(text, "HTMLHELP")) opt_set(opt_html_help);
+        else if (starts_with(text, "HTMLPRE")) g_html_prefix = rest_after(text, 7);
+        else g_html_path = rest_after(text, 4);
+        break;
+    case 'I':
+        if (starts_with(text, "I8.3")) {
+            opt_set(opt_include_8_3);
+            break;
+        }
+        opt_set(opt_include_scan);
+        if (rest.empty()) include_dirs_from_env("INCLUDE", false, false);
+        else if (rest[0] == '*') opt_set(opt_include_star);
+        else incdir_prepend(rest.c_str());
+        break;
+    case 'J':
+        g_ident_charset = rest;
+        if (rest.empty()) opt_clear(opt_ident_charset);
+        else opt_set(opt_ident_charset);
+        break;
+    case 'K':
+        opt_set(opt_keep_cpp_output);
+        break;
+    case 'L':
+        option_log(text);
+        break;
+    case 'M':
+        opt_set(opt_dependencies);
+        break;
+    case 'N':
+        if (starts_with(text, "NOCPPCMT")) opt_clear(opt_cpp_comments);
+        else if (starts_with(text, "NOCPPONCE")) opt_clear(opt_pragma_once);
+        else if (starts_with(text, "NODIGRAPH")) opt_set(opt_no_digraph);
+        else if (starts_with(text, "NOGNUCPP")) opt_clear(opt_gnu_cpp);
+        else if (text == "NOREL") opt_set(opt_no_rel);
+        else if (starts_with(text, "NOREPLACE")) opt_set(opt_no_replace);
+        else if (starts_with(text, "NOUNSAFE")) opt_set(opt_no_unsafe);
+        else opt_set(opt_no_output);
+        break;
+    case 'O':
+        if (!rest.empty() && rest[0] == '@') read_option_list('O', rest_after(text, 2), opt_byte_offset_list_line);
+        else if (!rest.empty() && rest[0] == '+') g_byte_offset_recursive = 1;
+        else if (rest.empty()) msg_option_error("'-O': no name specified");
+        else strlist_append(rest, &g_byte_offset_types);
+        break;
+    case 'P':
+        opt_set(opt_preprocess);
+        if (rest.empty()) include_dirs_from_env("INCLUDE", false, false);
+        else include_dirs_from_env(rest.c_str(), true, true);
+        break;
+    case 'Q': {
+        bool taken = false;
+        if (!rest.empty() && rest[0] == '@') {
+            taken = read_option_list('Q', rest_after(text, 2), list_read_dump_line);
+        } else if (rest.empty()) {
+            msg_option_error("'-Q': no name specified");
+        } else {
+            taken = append_new(rest, g_dump_files);
+        }
+        if (taken) opt_set(opt_dump_files);
+        break;
+    }
+    case 'R':
+        if (starts_with(text, "RTF")) {
+            opt_set(opt_rtf);
+            g_rtf_file = text.size() > 3 ? text.substr(3) : std::string("VEK.RTF");
+        } else if (text == "RATIONAL") {
+            opt_set(opt_rational);
+        } else {
+            opt_set(opt_reverse);
+        }
+        break;
+    case 'S': {
+        bool taken = false;
+        if (!rest.empty() && rest[0] == '@') {
+            taken = read_option_list('S', rest_after(text, 2), list_read_search_line);
+        } else if (rest.empty()) {
+            msg_option_error("'-S': no name specified");
+        } else {
+            taken = append_new(rest, g_search_names);
+        }
+        if (taken) {
+            opt_set(opt_search);
+            opt_clear(opt_start_name);
+            opt_clear(opt_short_form);
+            opt_clear(opt_list_all);
+        }
+        break;
+    }
+    case 'T':
+        if (starts_with(text, "TAGS")) {
+            opt_set(opt_tags);
+            if (text.size() > 4) g_tags_file = text.substr(4);
+        } else if (rest.empty()) {
+            msg_option_error("'-T': no/unknown compiler type specified %s", "");
+        } else {
+            std::string type = rest;
+            opt_compiler_type(type);
+        }
+        break;
+    case 'U':
+        if (!rest.empty() && rest[0] == '@') read_option_list('U', rest_after(text, 2), opt_read_undef_line);
+        else if (rest.empty()) msg_option_error("'-U': nothing to undefine specified");
+        else strlist_append(rest, &g_undefines);
+        break;
+    case 'V':
+        if (!starts_with(text, "VCG")) break;
+        graph_option(rest_after(text, 3), opt_vcg, opt_vcg_plus, opt_vcg_star, g_vcg_file, "VEK.VCG");
+        break;
+    case 'W':
+        if (starts_with(text, "WD=")) {
+            std::string dir = rest_after(text, 3);
+            if (dir.empty()) break;
+            if (change_directory(dir) != 0) {
+                msg_option_error("'-WD=': cannot change to directory %s", dir.c_str());
+                break;
+            }
+            g_work_dir = dir;
+        } else if (rest.empty()) {
+            g_warn_mask = 0;
+            msg_option_error("'-W': no warninglevel specified (level = 0...%u)", 6u);
+        } else if (rest[0] >= '0' && rest[0] <= '6') {
+            g_warn_mask = (1u << (rest[0] - '0')) - 1u;
+        } else {
+            g_warn_mask = 0;
+            msg_option_error("'-W': illegal warninglevel (level = 0...%u)", 6u);
+        }
+        break;
+    case 'X':
+    case 'Y':
+    case 'q':
+        msg_print("option -%c is no longer available\n", letter);
+        break;
+    case 'Z':
+        opt_set(opt_members);
+        if (!rest.empty() && rest[0] == 's') opt_set(opt_members_sorted);
+        else opt_clear(opt_members_sorted);
+        break;
+    case 'a':
+        if (!opt_on(opt_search)) opt_set(opt_list_all);
+        break;
+    case 'b':
+        opt_set(opt_class_graph);
+        break;
+    case 'c':
+        if (text == "cmdline") {
+            opt_set(opt_cmdline);
+        } else if (text == "charwarn") {
+            opt_set(opt_char_warn);
+        } else {
+            opt_set(opt_call_count);
+            if (!rest.empty() && rest[0] == 's') opt_set(opt_call_count_sorted);
+            else opt_clear(opt_call_count_sorted);
+        }
+        break;
+    case 'd':
+        if (text == "dirstat") {
+            opt_set(opt_dir_stat);
+        } else if (starts_with(text, "daVinci")) {
+            graph_option(rest_after(text, 7), opt_davinci, opt_davinci_plus, opt_davinci_star,
+                         g_davinci_file, "VEK.daVinci");
+        } else if (starts_with(text, "dereraz")) {
+            msg_print("Compilation: %s, %s\n", __DATE__, __TIME__);
+        } else if (!rest.empty() && std::isdigit(static_cast<unsigned char>(rest[0]))) {
+            std::uint32_t n = read_decimal(rest, 9999);
+            g_max_nest = n >= 9999 ? 9998 : n >= 1 ? n - 1 : 0;
+        }
+        break;
+    case 'e':
+        opt_set(opt_text_files);
+        if (!rest.empty()) g_field_separator = rest[0];
+        break;
+    case 'f':
+        if (text == "filetree") opt_set(opt_file_tree);
+        else if (!opt_on(opt_search)) opt_set(opt_short_form);
+        break;
+    case 'g':
+        opt_set(opt_read_db);
+        set_db_base(g_db_read_base, rest);
+        break;
+    case 'i':
+        if (text == "ignoflow") opt_set(opt_ignore_overflow);
+        else if (text == "inctrace") opt_set(opt_inc_trace);
+        break;
+    case 'l':
+        option_limit(text);
+        break;
+    case 'm':
+        if (opt_on(opt_search) || rest.empty()) break;
+        g_start_name = rest;
+        opt_set(opt_start_name);
+        break;
+    case 'n':
+        opt_set(opt_nesting);
+        if (!rest.empty() && rest[0] == 'a') opt_set(opt_nesting_all);
+        else opt_clear(opt_nesting_all);
+        break;
+    case 'o':
+        if (starts_with(text, "oom")) {
+            opt_set(opt_oo_metrics);
+        } else if (rest.empty()) {
+            msg_option_error("'-o': no filename given, write to default file");
+            g_output_file = "VEK.LST";
+        } else {
+            g_output_file = out_confirm_file(rest, "VEK.LST") ? rest : std::string("VEK.LST");
+        }
+        break;
+    case 'p':
+        msg_print("option -p is set by default\n");
+        opt_set(opt_p);
+        break;
+    case 'r':
+        msg_print("option -r is set by default\n");
+        opt_set(opt_x);
+        opt_set(opt_r);
+        break;
+    case 's':
+        msg_print("option -s is set by default\n");
+        opt_set(opt_s);
+        break;
+    case 'x':
+        msg_print("option -x is set by default\n");
+        opt_set(opt_x);
+        break;
+    case 't':
+        if (text == "time") opt_set(opt_time);
+        else if (text == "touch") opt_set(opt_touch);
+        else if (text == "tabwarn") opt_set(opt_tab_warn);
+        break;
+    case 'v':
+        if (rest.empty()) {
+            msg_option_error("'-v': no path given");
+            g_cpp_out_dir.clear();
+        } else if (fs_is_dir(rest)) {
+            g_cpp_out_dir = rest;
+        } else {
+            msg_option_error("'-v': illegal path %s", rest.c_str());
+        }
+        break;
+    case 'y':
+        opt_set(opt_file_xref);
+        break;
+    case 'z':
+        opt_set(opt_call_file_ref);
+        break;
+    default:
+        msg_print_err("illegal option '%c' (use option -? for help)\n", letter);
+        throw FatalStop{};
+    }
+    text.resize(1);
+}
