@@ -22,13 +22,21 @@ constexpr std::uint32_t HELP_CONTINUES = 0xFFFFFFFFu;
 
 // One line of help. TEXT is a printf format for the two arguments ("%s" takes a text argument,
 // the integer conversions a number); a null TEXT ends the table. A null LABEL prints neither label
-// nor padding. A row reads {category, label, text, arg1, arg2}.
+// nor padding. A row reads {category, label, text, arg1, arg2}; arguments left out are 0, and {}
+// ends a table.
 struct HelpRecord {
     std::uint32_t category = 0;
     const char* label = nullptr;
     const char* text = nullptr;
     HelpArg arg1;
     HelpArg arg2;
+
+    // Rows may leave out trailing arguments without tripping the missing-initialiser warning.
+    constexpr HelpRecord(std::uint32_t category_ = 0, const char* label_ = nullptr,
+                         const char* text_ = nullptr, HelpArg arg1_ = {}, HelpArg arg2_ = {})
+        : category(category_), label(label_), text(text_), arg1(arg1_), arg2(arg2_)
+    {
+    }
 };
 
 // A category: an empty name prints no header; a null name ends the table.

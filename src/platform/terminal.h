@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-// True when standard input and standard output are terminals (checked once per run).
+// True when standard input and standard output are terminals.
 bool term_interactive();
 // Rows of the terminal on standard output; 25 when standard output is no terminal.
 std::int32_t term_page_rows();

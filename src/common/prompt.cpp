@@ -1,0 +1,66 @@
+// The overwrite question for an output file named with -o: a key on the console, or a line of
+// standard input when there is no terminal (end of input answers N, so nothing ever blocks).
+#include "common/prompt.h"
+
+#include <cctype>
+#include <cstdio>
+#include <strings.h>
+
+#include "common/messages.h"
+#include "common/paths.h"
+#include "platform/fs.h"
+#include "platform/terminal.h"
+
+namespace {
+
+// The answer Y or N from the console: keys are read until one of them is typed.
+char answer_from_console()
+{
+    for (;;) {
+        term_flush_input();
+        int key = term_read_key();
+        if (key < 0) return 'N';
+        int up = std::toupper(key & 0xFF);
+        if (up == 'Y' || up == 'N') return static_cast<char>(up);
+    }
+}
+
+// The answer from standard input: the first non-blank character of each line until it is Y or N;
+// end of input (or an unreadable input) is N.
+char answer_from_input()
+{
+    for (;;) {
+        int c;
+        do c = std::getchar();
+        while (c == ' ' || c == '\t');
+        if (c == EOF) return 'N';
+        int up = std::toupper(c);
+        while (c != '\n' && c != EOF) c = std::getchar();
+        if (up == 'Y' || up == 'N') return static_cast<char>(up);
+        if (c == EOF) return 'N';
+    }
+}
+
+} // namespace
+
+bool out_confirm_file(const std::string& name, const std::string& default_name)
+{
+    std::string path = name, file, ext;
+    path_split(path, nullptr, nullptr, &file, &ext);
+    file += ext;
+
+    FsStat st;
+    if (!fs_stat(path, &st)) return true;
+    if (strcasecmp(file.c_str(), default_name.c_str()) == 0) return true;
+
+    if (st.is_regular) {
+        msg_print_err("output file %s exists - overwrite? [Y/N] ", name.c_str());
+        char answer = term_interactive() ? answer_from_console() : answer_from_input();
+        msg_print_err("%c", answer);
+        if (answer == 'N') msg_print_err("\nusing default output file %s", default_name.c_str());
+        msg_print_err("\n\n");
+        return answer == 'Y';
+    }
+    msg_print_err("output file %s is a directory name, using default output file\n", name.c_str());
+    return false;
+}
