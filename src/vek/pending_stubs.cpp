@@ -33,6 +33,3 @@ void opt_read_undef_line(FILE* stream)
 
 // Replaced by the per-file driver (scan_file.cpp).
 int scan_file(const std::string&) { return 0; }
-
-// Replaced by the type table (type_table.cpp).
-void entity_define_alias(const std::string&, const std::string&) {}

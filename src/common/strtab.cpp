@@ -1,0 +1,67 @@
+// The table of interned texts shared by both programs.
+#include "common/strtab.h"
+
+#include "common/chain_index.h"
+
+NameNode* g_string_table[kNameChains] = {};
+const char* const g_possible_error_name = "<possible error?>";
+bool g_strtab_keep_empty = false;
+
+namespace {
+struct NodeText {
+    std::string_view operator()(const NameNode* n) const { return n->text; }
+};
+ChainIndex<NameNode, NodeText>& index()
+{
+    static ChainIndex<NameNode, NodeText> idx(g_string_table);
+    return idx;
+}
+}  // namespace
+
+NameNode* name_list_append(std::uint32_t chain)
+{
+    NameNode* node = new NameNode;
+    index().append(chain, node);
+    return node;
+}
+
+NameNode* str_new_node(std::string_view text, std::uint32_t chain)
+{
+    NameNode* node = new NameNode;
+    node->text.assign(text);
+    index().append(chain, node);
+    return node;
+}
+
+NameNode* name_list_find(std::string_view name, NameNode* chain)
+{
+    std::uint32_t h = name_hash(name);
+    if (chain && chain == g_string_table[h]) return index().find(name, h);
+    for (NameNode* n = chain; n; n = n->next)
+        if (n->text == name) return n;
+    return nullptr;
+}
+
+NameNode* str_intern_node(std::string_view text)
+{
+    if (text.empty() && !g_strtab_keep_empty) text = g_possible_error_name;
+    std::uint32_t h = name_hash(text);
+    if (NameNode* n = index().find(text, h)) return n;
+    return str_new_node(text, h);
+}
+
+const char* str_intern(std::string_view text) { return str_intern_node(text)->text.c_str(); }
+
+void str_free_all()
+{
+    for (std::uint32_t i = 0; i < kNameChains; ++i) {
+        NameNode* n = g_string_table[i];
+        while (n) {
+            NameNode* next = n->next;
+            delete n;
+            n = next;
+        }
+        g_string_table[i] = nullptr;
+    }
+    index().clear();
+}

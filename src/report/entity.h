@@ -1,0 +1,101 @@
+// The entity view that the shared report frames read: one spelled name (EntityEntry) and the
+// definition shared by its synonyms (EntityDef), the two relation lists, and the tree path list.
+// Each program's records derive from these structs (VEK: TypeEntry/TypeDef, WUF: FunctionEntry/
+// FunctionDef), so the frames work on the base pointers without knowing the program.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct FileRecord;
+struct EntityDef;
+
+// A further definition place of a name (VEK: RedefSite; WUF's place node adds its type text).
+struct EntityPlace {
+    EntityPlace* next = nullptr;
+    FileRecord* file = nullptr;
+    std::uint32_t line = 0;
+};
+
+struct EntityEntry {
+    EntityEntry* next = nullptr;         // next entry of the same chain of g_entity_table
+    std::string name;                    // the name as spelled
+    EntityDef* def = nullptr;            // shared by every name of the entity
+    EntityPlace* extra_places = nullptr; // further definition places, in order of discovery
+    std::uint32_t flags = 0;
+    std::uint32_t def_count = 0;         // 0 once defined; 2 at the first redefinition, then +1
+    std::uint32_t export_id = 0;
+    std::uint32_t mark = 0;              // visit mark (VEK)
+};
+
+// What an entity uses (VEK: a member; target is the member's type entry).
+struct UseNode {
+    UseNode* next = nullptr;
+    EntityEntry* target = nullptr;
+    std::uint32_t line = 0;
+    std::int32_t count = 0;              // 1 on the first of a run of equal targets, -1 on the rest
+};
+
+// Who uses an entity, sorted by the user's name, each user once.
+struct UserNode {
+    UserNode* next = nullptr;
+    EntityEntry* user = nullptr;
+    std::uint32_t count = 0;
+};
+
+struct EntityDef {
+    UseNode* uses = nullptr;
+    UserNode* used_by = nullptr;
+    FileRecord* file = nullptr;
+    std::uint32_t line = 0;
+    std::uint32_t calls_to = 0;
+    std::uint32_t calls_from = 0;
+    std::uint32_t name_count = 0;
+    std::uint32_t item_number = 0;       // 0 = not listed
+    std::uint32_t kind = 0;
+    std::uint32_t mark = 0;              // scratch mark of the walks and exports
+    std::uint32_t level = 0;             // nesting level (VEK) / call depth (WUF)
+    std::uint32_t node_number = 0;
+};
+
+// One node of a doubly linked list of entries (the tree printers' current path).
+struct PathNode {
+    PathNode* next = nullptr;
+    PathNode* prev = nullptr;
+    EntityEntry* entry = nullptr;        // not owned
+};
+
+// Entries created so far (each program's table counts them).
+extern std::uint32_t g_entity_count;
+// The sorted array of every entry; made and freed by the report driver.
+extern std::vector<EntityEntry*> g_sorted_entities;
+// The path from the root of the tree being printed to the current item.
+extern PathNode* g_path_head;
+extern PathNode* g_path_tail;
+
+// ---- path list ----
+// Appends a node for the entry after *tail; it becomes the head when the list is empty.
+void path_push(EntityEntry* entry, PathNode** head, PathNode** tail);
+// Frees every node after the given one and clears its next; the tail pointer is not touched.
+void path_truncate_after(PathNode* node);
+// True when no node from start on (next when forward, prev otherwise) holds the entry.
+bool path_lacks(const EntityEntry* entry, const PathNode* start, bool forward);
+// Frees a whole list and clears both ends.
+void path_free(PathNode** head, PathNode** tail);
+
+// ---- helpers each program supplies under the same name ----
+// Sort orders of the entity array, qsort style: a and b point at EntityEntry* elements.
+int cmp_entry_by_name(const void* a, const void* b);
+int cmp_entry_by_calls(const void* a, const void* b);
+int cmp_entry_by_line(const void* a, const void* b);
+int cmp_entry_by_level(const void* a, const void* b);
+// Sorts an array of entries with one of the comparators above.
+void entity_sort(std::vector<EntityEntry*>& array, int (*cmp)(const void*, const void*));
+
+// Nesting level of one entry, and of every entry of the sorted array.
+void level_compute(EntityEntry* entry);
+void level_compute_all(std::vector<EntityEntry*>& array);
+// Lists the further names of the element's definition into the list file, then marks it.
+void print_aliases(std::uint32_t index, EntityEntry* const* element, std::uint32_t indent);
+// Clears the mark of every entry and of every definition of the entity table.
+void reset_visit_flags();

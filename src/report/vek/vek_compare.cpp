@@ -1,0 +1,55 @@
+// VEK's comparators: by name (then definition file name and line), by use count, by definition
+// line and by nesting level, each falling back to the name order.
+#include "report/vek/vek_compare.h"
+
+#include <cstdint>
+
+#include "common/filereg.h"
+
+int cmp_text_fold(std::string_view a, std::string_view b)
+{
+    std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        unsigned ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
+        if (ca >= 'A' && ca <= 'Z') ca += 'a' - 'A';
+        if (cb >= 'A' && cb <= 'Z') cb += 'a' - 'A';
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+static const EntityEntry* elem(const void* p) { return *static_cast<EntityEntry* const*>(p); }
+
+// The sign of a - b. For counts below 2^31 it is the sign of the 32-bit difference; unlike the
+// difference it stays a consistent order for larger values, which the array sort relies on.
+static int diff_u32(std::uint32_t a, std::uint32_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+int cmp_entry_by_name(const void* a, const void* b)
+{
+    const EntityEntry* x = elem(a);
+    const EntityEntry* y = elem(b);
+    if (int c = cmp_text_fold(x->name, y->name)) return c;
+    const FileRecord* fx = x->def ? x->def->file : nullptr;
+    const FileRecord* fy = y->def ? y->def->file : nullptr;
+    if (int c = cmp_text_fold(fx ? fx->name : std::string_view(), fy ? fy->name : std::string_view()))
+        return c;
+    return diff_u32(x->def ? x->def->line : 0, y->def ? y->def->line : 0);
+}
+
+int cmp_entry_by_calls(const void* a, const void* b)
+{
+    std::uint32_t x = elem(a)->def->calls_to, y = elem(b)->def->calls_to;
+    return x != y ? diff_u32(x, y) : cmp_entry_by_name(a, b);
+}
+
+int cmp_entry_by_line(const void* a, const void* b)
+{
+    std::uint32_t x = elem(a)->def->line, y = elem(b)->def->line;
+    return x != y ? diff_u32(x, y) : cmp_entry_by_name(a, b);
+}
+
+int cmp_entry_by_level(const void* a, const void* b)
+{
+    std::uint32_t x = elem(a)->def->level, y = elem(b)->def->level;
+    return x != y ? diff_u32(x, y) : cmp_entry_by_name(a, b);
+}

@@ -1,0 +1,721 @@
+// VEK's type table: creation and look-up of type entries, synonyms sharing a definition,
+// members, users, base and derived classes, merges, redefinitions and the -D alias hook.
+#include "vek/type_table.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_set>
+
+#include "common/chain_index.h"
+#include "common/filereg.h"
+#include "common/hooks.h"
+#include "common/messages.h"
+#include "common/optbits.h"
+#include "common/state.h"
+
+TypeEntry* g_entity_table[kNameChains] = {};
+std::uint32_t g_entity_count = 0;
+std::uint32_t g_multi_defined_count = 0;
+StrList g_pending_bases;
+std::string g_base_word_buf;
+
+// Index of a long user list: the owners present, and the last node of each run of equal names.
+struct TypeUserIndex {
+    std::unordered_set<const EntityEntry*> owners;
+    std::map<std::string_view, TypeUserNode*> last_of_name;
+};
+
+namespace {
+
+constexpr std::uint32_t kUserIndexFrom = 8;  // user lists longer than this get an index
+
+struct EntryName {
+    std::string_view operator()(const TypeEntry* e) const { return e->name; }
+};
+
+ChainIndex<TypeEntry, EntryName>& entry_index()
+{
+    static ChainIndex<TypeEntry, EntryName> idx(g_entity_table);
+    return idx;
+}
+
+std::uint64_t g_entry_order = 0;
+std::uint64_t g_allocated_entries = 0;
+// Entries whose definition the table set itself; when every entry is accounted for, the sharer
+// lists of the definitions are exact and merges need no scan of the table.
+std::uint64_t g_tracked_entries = 0;
+std::uint64_t g_defless_at_rebuild = 0;
+
+bool starts_with(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+bool contains(std::string_view s, std::string_view p) { return s.find(p) != std::string_view::npos; }
+
+void track(TypeEntry* e, TypeDef* d)
+{
+    e->def = d;
+    d->sharers.push_back(e);
+    ++g_tracked_entries;
+}
+
+// Rebuilds every sharer list from the table (entries were attached to definitions elsewhere,
+// as the database reader does).
+void rebuild_sharers()
+{
+    for (std::uint32_t c = 0; c < kNameChains; ++c)
+        for (TypeEntry* e = g_entity_table[c]; e; e = e->next_entry())
+            if (e->def) e->tdef()->sharers.clear();
+    g_tracked_entries = 0;
+    g_defless_at_rebuild = 0;
+    for (std::uint32_t c = 0; c < kNameChains; ++c)
+        for (TypeEntry* e = g_entity_table[c]; e; e = e->next_entry()) {
+            if (e->def) {
+                e->tdef()->sharers.push_back(e);
+                ++g_tracked_entries;
+            } else {
+                ++g_defless_at_rebuild;
+            }
+        }
+    g_allocated_entries = g_tracked_entries + g_defless_at_rebuild;
+}
+
+void ensure_sharers()
+{
+    if (g_tracked_entries + g_defless_at_rebuild != g_allocated_entries) rebuild_sharers();
+}
+
+void free_users(TypeDef* d)
+{
+    UserNode* u = d->used_by;
+    while (u) {
+        UserNode* n = u->next;
+        delete static_cast<TypeUserNode*>(u);
+        u = n;
+    }
+    d->used_by = nullptr;
+    d->user_len = 0;
+    delete d->user_index;
+    d->user_index = nullptr;
+}
+
+void free_def(TypeDef* d)
+{
+    for (UseNode* m = d->uses; m;) {
+        UseNode* n = m->next;
+        delete static_cast<MemberRec*>(m);
+        m = n;
+    }
+    free_users(d);
+    for (BaseClassNode* b = d->bases; b;) {
+        BaseClassNode* n = b->next;
+        delete b;
+        b = n;
+    }
+    for (DerivedNode* x = d->derived; x;) {
+        DerivedNode* n = x->next;
+        delete x;
+        x = n;
+    }
+    delete d;
+}
+
+void build_user_index(TypeDef* d)
+{
+    d->user_index = new TypeUserIndex;
+    for (TypeUserNode* u = d->users(); u; u = u->next_user()) {
+        d->user_index->owners.insert(u->user);
+        d->user_index->last_of_name[u->user->name] = u;
+    }
+}
+
+std::uint32_t current_line() { return g_cur_file ? g_cur_file->line : 0; }
+
+}  // namespace
+
+void type_close_stars(std::string& name)
+{
+    if (name.find("* *") == std::string::npos) return;
+    std::string out;
+    out.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == ' ' && !out.empty() && out.back() == '*' && i + 1 < name.size() &&
+            name[i + 1] == '*')
+            continue;
+        out.push_back(name[i]);
+    }
+    name.swap(out);
+}
+
+// ---------------------------------------------------------------- creation and look-up
+
+TypeEntry* type_alloc_entry(std::uint32_t chain)
+{
+    TypeEntry* e = new TypeEntry;
+    e->order = ++g_entry_order;
+    entry_index().append(chain, e);
+    ++g_entity_count;
+    ++g_allocated_entries;
+    return e;
+}
+
+TypeEntry* type_lookup(std::string_view name) { return entry_index().find(name, name_hash(name)); }
+
+TypeEntry* name_list_find(std::string_view name, TypeEntry* chain)
+{
+    std::uint32_t h = name_hash(name);
+    if (chain && chain == g_entity_table[h]) return entry_index().find(name, h);
+    for (TypeEntry* e = chain; e; e = e->next_entry())
+        if (e->name == name) return e;
+    return nullptr;
+}
+
+std::uint32_t type_kind_of(std::string_view name, bool prefix_mode)
+{
+    static const struct {
+        std::string_view word;
+        std::uint32_t kind;
+    } kWords[] = {{"struct", TK_STRUCT},
+                  {"union", TK_UNION},
+                  {"enum", TK_ENUM},
+                  {"class", TK_CLASS},
+                  {"interface", TK_INTERFACE}};
+    for (const auto& w : kWords) {
+        if (prefix_mode) {
+            if (starts_with(name, w.word) && name.size() > w.word.size() && name[w.word.size()] == ' ')
+                return w.kind;
+        } else if (name == w.word) {
+            return w.kind;
+        }
+    }
+    return TK_PLAIN;
+}
+
+void type_stamp_def(TypeDef* def)
+{
+    if (!def) return;
+    def->file = filereg_lookup(g_cur_file_name);
+    def->line = current_line();
+}
+
+void type_stamp_entry(TypeEntry* entry)
+{
+    if (!entry) return;
+    entry->file = filereg_lookup(g_cur_file_name);
+    entry->line = current_line();
+}
+
+TypeEntry* type_new_entry(std::string_view name, std::uint32_t chain, std::uint32_t kind)
+{
+    TypeEntry* e = type_alloc_entry(chain);
+    e->name.assign(name);
+    TypeDef* d = new TypeDef;
+    d->body_lines = 1;
+    d->used = 0;
+    d->name_count = 1;
+    d->kind = kind == TK_PLAIN ? type_kind_of(name, true) : kind;
+    track(e, d);
+    type_stamp_def(d);
+    type_stamp_entry(e);
+    return e;
+}
+
+TypeEntry* type_find_or_add(std::string& name, std::uint32_t kind)
+{
+    type_close_stars(name);
+    if (name.empty()) name = g_possible_error_name;
+    std::uint32_t chain = name_hash(name);
+    TypeEntry* e = nullptr;
+    if (kind & TK_ALWAYS_NEW) {
+        kind &= ~TK_ALWAYS_NEW;
+    } else {
+        e = entry_index().find(name, chain);
+        if (e && e->def) e->def->kind |= kind;
+    }
+    if (!e) e = type_new_entry(name, chain, kind);
+    if (tname_has_qualifier(name)) type_add_trimmed(name, kind);
+    return e;
+}
+
+TypeEntry* type_find_or_add(std::string_view name, std::uint32_t kind)
+{
+    std::string buf(name);
+    return type_find_or_add(buf, kind);
+}
+
+void type_add_trimmed(std::string_view name, std::uint32_t kind)
+{
+    if (std::optional<std::string> core = tname_strip_qualifiers(name)) type_find_or_add(*core, kind);
+}
+
+TypeEntry* type_new_synonym_entry(std::string_view name, std::uint32_t chain, TypeEntry* existing)
+{
+    TypeEntry* e = type_alloc_entry(chain);
+    e->name.assign(name);
+    e->flags |= TF_SYNONYM;
+    TypeDef* d = existing->tdef();
+    d->kind |= type_kind_of(name, true);
+    d->name_count += 1;
+    track(e, d);
+    type_stamp_entry(e);
+    return e;
+}
+
+TypeEntry* type_add_synonym(std::string& name, TypeEntry* existing)
+{
+    type_close_stars(name);
+    if (name.empty()) name = g_possible_error_name;
+    if (!existing || !existing->def) return type_find_or_add(name, TK_PLAIN);
+    std::uint32_t chain = name_hash(name);
+    TypeEntry* found = entry_index().find(name, chain);
+    if (!found) return type_new_synonym_entry(name, chain, existing);
+    if (found->def && found->def->uses) return found;
+    type_merge_defs(found, existing);
+    return found;
+}
+
+TypeEntry* type_add_synonym(std::string_view name, TypeEntry* existing)
+{
+    std::string buf(name);
+    return type_add_synonym(buf, existing);
+}
+
+// ---------------------------------------------------------------- members, users, bases
+
+MemberRec* type_add_member(std::string& type_text, std::string_view member_name, TypeEntry* owner,
+                           std::uint32_t access, std::uint32_t params)
+{
+    if (!owner || !owner->def) return nullptr;
+    TypeDef* od = owner->tdef();
+
+    MemberRec* m = new MemberRec;
+    UseNode* tail = od->uses ? od->members_tail : nullptr;
+    if (od->uses && !tail) tail = od->uses;
+    while (tail && tail->next) tail = tail->next;
+    if (tail)
+        tail->next = m;
+    else
+        od->uses = m;
+    od->members_tail = m;
+
+    // Constructors and destructors are typed by their class.
+    if (type_text == "virtual" && starts_with(member_name, "~")) {
+        type_text = "virtual [C++ destructor]";
+    } else if ((type_text.empty() || type_text == "virtual") && contains(member_name, "(") &&
+               contains(owner->name, " ")) {
+        std::string_view mn = member_name.substr(0, member_name.find('('));
+        if (starts_with(mn, "~")) mn.remove_prefix(1);
+        std::string_view cls = std::string_view(owner->name).substr(owner->name.rfind(' ') + 1);
+        if (cls.size() >= mn.size() && cls.substr(0, mn.size()) == mn)
+            type_text = type_text.empty() ? owner->name : "virtual " + owner->name;
+    }
+
+    m->name = str_intern(member_name);
+    m->line = current_line();
+    m->access = access;
+    m->param_count = params;
+    TypeEntry* t = type_find_or_add(type_text, TK_PLAIN);
+    if (t->name == g_possible_error_name) {
+        if (warn_level(4))
+            msg_warning("identifier '%s' in '%s' lacks type or storage class",
+                        std::string(member_name).c_str(), owner->name.c_str());
+        type_text = "int";
+        t = type_find_or_add(type_text, TK_PLAIN);
+    }
+    m->target = t;
+    t->tdef()->used = 1;
+    type_add_user(t, owner);
+    return m;
+}
+
+MemberRec* type_add_member_once(std::string& type_text, std::string_view member_name,
+                                TypeEntry* owner, std::uint32_t access, std::uint32_t params)
+{
+    if (!owner || !owner->def) return nullptr;
+    for (MemberRec* m = owner->tdef()->members(); m; m = m->next_member())
+        if (m->type() && m->type()->name == type_text) return m;
+    return type_add_member(type_text, member_name, owner, access, params);
+}
+
+void type_add_user(TypeEntry* type, TypeEntry* owner)
+{
+    if (!type || !type->def || !owner) return;
+    TypeDef* d = type->tdef();
+    TypeUserIndex* ix = d->user_index;
+    if (!ix && d->user_len >= kUserIndexFrom) {
+        build_user_index(d);
+        ix = d->user_index;
+    }
+    if (ix) {
+        if (ix->owners.count(owner)) return;
+    } else {
+        for (UserNode* u = d->used_by; u; u = u->next)
+            if (u->user == owner) return;
+    }
+
+    TypeUserNode* node = new TypeUserNode;
+    node->user = owner;
+    const std::string& name = owner->name;
+    UserNode* first = d->used_by;
+    UserNode* after = nullptr;  // insert behind this node; null: becomes the first
+    if (first && name > first->user->name) {
+        if (ix) {
+            auto it = ix->last_of_name.upper_bound(name);
+            --it;  // exists: the first node's name is lower
+            after = it->second;
+        } else {
+            after = first;
+            while (after->next && after->next->user->name <= name) after = after->next;
+        }
+    }
+    if (after) {
+        node->next = after->next;
+        after->next = node;
+    } else {
+        node->next = first;
+        d->used_by = node;
+    }
+    ++d->user_len;
+    if (ix) {
+        ix->owners.insert(owner);
+        auto it = ix->last_of_name.find(name);
+        if (it == ix->last_of_name.end())
+            ix->last_of_name.emplace(name, node);
+        else if (after)  // placed behind the run of its name: it is the run's last node now
+            it->second = node;
+    }
+}
+
+void type_merge_defs(TypeEntry* from, TypeEntry* to)
+{
+    if (!from || !to || !from->def || !to->def) return;
+    TypeDef* d = from->tdef();
+    TypeDef* td = to->tdef();
+    if (d == td) return;  // one definition already: nothing to move, and it must not be freed
+    if (d->uses) return;
+
+    for (TypeUserNode* u = d->users(); u; u = u->next_user()) type_add_user(to, u->owner());
+    free_users(d);
+
+    ensure_sharers();
+    std::vector<TypeEntry*> moving;
+    moving.reserve(d->sharers.size());
+    for (TypeEntry* e : d->sharers)
+        if (e->def == d && e != to) moving.push_back(e);
+    // Chain order: by chain, then by position in the chain (creation order).
+    std::sort(moving.begin(), moving.end(), [](const TypeEntry* a, const TypeEntry* b) {
+        std::uint32_t ha = name_hash(a->name), hb = name_hash(b->name);
+        return ha != hb ? ha < hb : a->order < b->order;
+    });
+    bool first = true;
+    for (TypeEntry* e : moving) {
+        e->def = td;
+        td->sharers.push_back(e);
+        td->name_count += 1;
+        if (first || !e->is_synonym) {
+            e->file = td->file;
+            e->line = td->line;
+        }
+        first = false;
+    }
+    d->sharers.clear();
+    td->used |= d->used;
+
+    // A class with bases keeps them when a synonym's definition is merged into it.
+    for (BaseClassNode* b = d->bases; b;) {
+        BaseClassNode* n = b->next;
+        BaseClassNode** link = &td->bases;
+        bool dup = false;
+        for (; *link; link = &(*link)->next)
+            if ((*link)->base == b->base) dup = true;
+        if (dup) {
+            delete b;
+        } else {
+            b->next = nullptr;
+            *link = b;
+        }
+        b = n;
+    }
+    d->bases = nullptr;
+    for (DerivedNode* x = d->derived; x;) {
+        DerivedNode* n = x->next;
+        DerivedNode** link = &td->derived;
+        bool dup = false;
+        for (; *link; link = &(*link)->next)
+            if ((*link)->derived == x->derived) dup = true;
+        if (dup) {
+            delete x;
+        } else {
+            x->next = nullptr;
+            *link = x;
+        }
+        x = n;
+    }
+    d->derived = nullptr;
+    free_def(d);
+}
+
+BaseClassNode* type_add_base(TypeEntry* owner, std::string_view base_name,
+                             std::string_view access_text)
+{
+    if (!owner || !owner->def) return nullptr;
+    if (tname_has_qualifier(base_name) || tname_is_pseudo_type(base_name)) return nullptr;
+    TypeDef* d = owner->tdef();
+    BaseClassNode** link = &d->bases;
+    for (; *link; link = &(*link)->next)
+        if ((*link)->base && (*link)->base->name == base_name) return *link;
+    BaseClassNode* node = new BaseClassNode;
+    node->access = str_intern(access_text);
+    std::uint32_t k = type_kind_of(base_name, true);
+    node->base = type_find_or_add(base_name, k == TK_PLAIN ? TK_CLASS : k);
+    *link = node;
+    return node;
+}
+
+void type_attach_pending_bases(TypeEntry* owner)
+{
+    for (const std::string& item : g_pending_bases) {
+        std::size_t blank = item.rfind(' ');
+        if (blank == std::string::npos) continue;
+        std::string_view access = std::string_view(item).substr(0, blank);
+        std::string_view name = std::string_view(item).substr(blank + 1);
+        std::string chosen;
+        for (const char* fmt : {"class ", "struct ", "interface ", ""}) {
+            std::string candidate = fmt + std::string(name);
+            if (type_lookup(candidate)) {
+                chosen = candidate;
+                break;
+            }
+        }
+        if (chosen.empty()) chosen = "class " + std::string(name);
+        type_add_base(owner, chosen, access);
+    }
+    strlist_free(&g_pending_bases);
+}
+
+DerivedNode* type_add_derived(TypeEntry* cls, TypeEntry* derived)
+{
+    if (!cls || !cls->def || !derived) return nullptr;
+    if (tname_has_qualifier(derived->name) || tname_is_pseudo_type(derived->name)) return nullptr;
+    DerivedNode** link = &cls->tdef()->derived;
+    for (; *link; link = &(*link)->next)
+        if ((*link)->derived == derived) return *link;
+    DerivedNode* node = new DerivedNode;
+    node->derived = derived;
+    *link = node;
+    return node;
+}
+
+TypeEntry* type_add_tag_synonyms(std::string& name, TypeEntry* entry, std::uint32_t kind)
+{
+    type_close_stars(name);
+    if (name.empty() || name.back() == '*' || !entry || !entry->def) return nullptr;
+    std::string t = type_base_word(name);
+    if (!type_lookup(t)) {
+        TypeEntry* s = type_add_synonym(t, entry);
+        s->line = entry->line;
+        s->flags &= ~TF_SYNONYM;
+    }
+    TypeEntry* b = type_lookup(t);
+    if (!(kind & (TK_STRUCT | TK_UNION | TK_ENUM | TK_CLASS | TK_INTERFACE))) return b;
+    const char* word = (kind & TK_STRUCT)      ? "struct"
+                       : (kind & TK_UNION)     ? "union"
+                       : (kind & TK_ENUM)      ? "enum"
+                       : (kind & TK_INTERFACE) ? "interface"
+                                               : "class";
+    std::string k = std::string(word) + " " + t;
+    if (!type_lookup(k)) {
+        TypeEntry* s = type_add_synonym(k, entry);
+        s->line = entry->line;
+    }
+    return b != entry ? b : type_lookup(k);
+}
+
+// ---------------------------------------------------------------- name classification
+
+const std::string& type_base_word(std::string_view name)
+{
+    g_base_word_buf.assign(name);
+    std::size_t lt = name.find('<');
+    if (lt == std::string_view::npos) {
+        std::size_t blank = name.rfind(' ');
+        if (blank != std::string_view::npos) g_base_word_buf.assign(name.substr(blank + 1));
+        return g_base_word_buf;
+    }
+    std::size_t blank = lt == 0 ? std::string_view::npos : name.rfind(' ', lt - 1);
+    if (blank != std::string_view::npos) g_base_word_buf.assign(name.substr(blank + 1, lt - blank - 1));
+    return g_base_word_buf;
+}
+
+std::optional<std::string> tname_strip_qualifiers(std::string_view text)
+{
+    static const std::string_view kLeading[] = {"static ", "const ", "virtual ", "friend ", "inline "};
+    std::string_view rest = text;
+    for (bool again = true; again;) {
+        again = false;
+        for (std::string_view w : kLeading)
+            if (starts_with(rest, w)) {
+                rest.remove_prefix(w.size());
+                again = true;
+            }
+    }
+    while (!rest.empty() && (rest.back() == '&' || rest.back() == '*' || rest.back() == ' '))
+        rest.remove_suffix(1);
+    std::string out(rest);
+    str_trim_collapse(out);
+    if (out.size() == text.size()) return std::nullopt;
+    return out;
+}
+
+bool tname_has_qualifier(std::string_view n)
+{
+    if (n == "static" || n == "const" || n == "inline" || n == "[enum]") return true;
+    if (contains(n, " static ") || starts_with(n, "static ") || contains(n, " const ") ||
+        starts_with(n, "const ") || contains(n, " inline ") || starts_with(n, "inline "))
+        return true;
+    if (!opt_on(opt_cplusplus)) return false;
+    return n == "[C++ constructor]" || n == "[C++ destructor]" || n == "[C++ operator]" ||
+           n == "[C++ friend]" || n == "virtual" || n == "friend" || contains(n, " virtual ") ||
+           starts_with(n, "virtual ") || contains(n, " friend ") || starts_with(n, "friend ");
+}
+
+bool tname_is_pseudo_type(std::string_view n)
+{
+    if (n == "static " || n == "const " || n == "inline " || n == "[enum]") return true;
+    if (contains(n, "*") || contains(n, "&")) return true;
+    if (!opt_on(opt_cplusplus)) return false;
+    return n == "[C++ constructor]" || n == "[C++ destructor]" || n == "[C++ operator]" ||
+           n == "[C++ friend]" || n == "virtual " || n == "friend ";
+}
+
+bool tname_is_ctor_dtor(std::string_view name)
+{
+    if (!contains(name, "::")) return false;
+    std::string_view text = name.substr(0, name.find("()"));
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t p = text.find("::", start);
+        if (p == std::string_view::npos) return false;
+        std::string_view s = text.substr(start, p - start);
+        std::size_t q = p + 2;
+        if (q < text.size() && text[q] == '~') ++q;
+        if (text.substr(q) == s) return true;
+        start = q;
+    }
+}
+
+bool is_basic_type_name(std::string_view name)
+{
+    static const std::string_view kWords[] = {"void",  "char",   "short",  "int",     "long",
+                                              "float", "double", "signed", "unsigned", "bool",
+                                              "wchar_t"};
+    std::size_t count = opt_on(opt_cplusplus) ? 11 : 9;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string_view w = kWords[i];
+        std::size_t pos = name.find(w);
+        if (pos == std::string_view::npos) continue;
+        std::size_t end = pos + w.size();
+        if ((pos == 0 || name[pos - 1] == ' ') && (end == name.size() || name[end] == ' ')) return true;
+    }
+    return false;
+}
+
+void tname_kind_codes(TypeEntry* entry)
+{
+    static const struct {
+        std::string_view word;
+        std::uint8_t code;
+    } kWords[] = {{"class ", KW_CLASS},
+                  {"struct ", KW_STRUCT},
+                  {"union ", KW_UNION},
+                  {"enum ", KW_ENUM},
+                  {"interface ", KW_INTERFACE}};
+    entry->keyword_kind = 0;
+    entry->keyword_kind2 = 0;
+    for (const auto& w : kWords)
+        if (starts_with(entry->name, w.word)) {
+            entry->keyword_kind = w.code;
+            break;
+        }
+    for (const auto& w : kWords)
+        if (contains(entry->name, w.word)) {
+            entry->keyword_kind2 = w.code;
+            break;
+        }
+}
+
+// ---------------------------------------------------------------- definitions and aliases
+
+bool model_record_definition_place(TypeEntry* entry, FileRecord* file)
+{
+    std::uint32_t line = current_line();
+    EntityPlace** link = &entry->extra_places;
+    for (; *link; link = &(*link)->next)
+        if ((*link)->file == file && (*link)->line == line) return true;
+    RedefSite* site = new RedefSite;
+    site->file = file;
+    site->line = line;
+    *link = site;
+    return false;
+}
+
+void model_note_redefinition(TypeEntry* entry, std::string_view name)
+{
+    if (!entry || !entry->def) return;
+    TypeDef* d = entry->tdef();
+    FileRecord* f = filereg_lookup(g_cur_file_name);
+    if (f == d->file && current_line() == d->line) return;
+    if (model_record_definition_place(entry, f)) return;
+    if (warn_level(1))
+        msg_warning("data type '%s' redefinition, first definition in <%s%s, %u>",
+                    std::string(name).c_str(), d->file ? d->file->dir.c_str() : "",
+                    d->file ? d->file->name.c_str() : "", d->line);
+    if (!(entry->flags & TF_MULTI_DEFINED)) {
+        ++g_multi_defined_count;
+        entry->flags |= TF_MULTI_DEFINED;
+    }
+    entry->def_count = entry->def_count == 0 ? 2 : entry->def_count + 1;
+    f->MCNT += 1;
+}
+
+void entity_define_alias(const std::string& name, const std::string& value)
+{
+    std::string n = name, v = value;
+    TypeEntry* e = type_add_synonym(v, type_find_or_add(n, TK_PLAIN));
+    TypeDef* d = e->tdef();
+    // The definition belongs to the pseudo file of command-line definitions. Only that record is
+    // renamed: a real file the definition might name keeps its directory.
+    FileRecord* f = d->file;
+    if (!f || !f->name.empty()) f = filereg_lookup("");
+    f->dir = kUserDefinedName;
+    d->file = f;
+    d->line = 0;
+}
+
+// ---------------------------------------------------------------- clean-up
+
+void type_free_all()
+{
+    std::unordered_set<TypeDef*> defs;
+    for (std::uint32_t c = 0; c < kNameChains; ++c)
+        for (TypeEntry* e = g_entity_table[c]; e; e = e->next_entry())
+            if (e->def) defs.insert(e->tdef());
+    for (TypeDef* d : defs) free_def(d);
+    for (std::uint32_t c = 0; c < kNameChains; ++c) {
+        TypeEntry* e = g_entity_table[c];
+        while (e) {
+            TypeEntry* n = e->next_entry();
+            for (EntityPlace* p = e->extra_places; p;) {
+                EntityPlace* pn = p->next;
+                delete p;
+                p = pn;
+            }
+            delete e;
+            e = n;
+        }
+        g_entity_table[c] = nullptr;
+    }
+    entry_index().clear();
+    g_entity_count = 0;
+    g_tracked_entries = 0;
+    g_defless_at_rebuild = 0;
+    g_allocated_entries = 0;
+    strlist_free(&g_pending_bases);
+}

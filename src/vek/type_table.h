@@ -1,0 +1,193 @@
+// VEK's type table: one TypeEntry per spelled type text, each pointing at a TypeDef shared by its
+// synonyms, with members, users, base and derived classes; the name classification helpers;
+// redefinition bookkeeping and the -D alias hook.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/strlist.h"
+#include "common/strtab.h"
+#include "report/entity.h"
+
+struct FileRecord;
+struct TypeEntry;
+struct TypeDef;
+struct TypeUserIndex;
+
+// Kind bits of a definition.
+constexpr std::uint32_t TK_PLAIN = 0x01;
+constexpr std::uint32_t TK_BASIC = 0x02;
+constexpr std::uint32_t TK_ANON = 0x04;
+constexpr std::uint32_t TK_STRUCT = 0x08;
+constexpr std::uint32_t TK_UNION = 0x10;
+constexpr std::uint32_t TK_ENUM = 0x20;
+constexpr std::uint32_t TK_CLASS = 0x40;
+constexpr std::uint32_t TK_INTERFACE = 0x80;
+constexpr std::uint32_t TK_FUNCPTR = 0x100;
+constexpr std::uint32_t TK_BODY = 0x200;
+constexpr std::uint32_t TK_TEMPLATE = 0x2000;
+constexpr std::uint32_t TK_ALWAYS_NEW = 0x4000;  // only as an argument of type_find_or_add
+
+// Entry flag bits.
+constexpr std::uint32_t TF_SYNONYM = 0x100;
+constexpr std::uint32_t TF_MULTI_DEFINED = 0x400;
+constexpr std::uint32_t TF_ALIAS = 0x800;
+constexpr std::uint32_t TF_PLACE_SHOWN = 0x1000;
+
+// Keyword kind codes of keyword_kind / keyword_kind2.
+constexpr std::uint8_t KW_CLASS = 1, KW_STRUCT = 2, KW_UNION = 4, KW_ENUM = 8, KW_INTERFACE = 16;
+
+// Member access codes.
+constexpr std::uint32_t ACC_NONE = 0, ACC_PRIVATE = 1, ACC_PROTECTED = 2, ACC_PUBLIC = 4;
+
+using RedefSite = EntityPlace;
+
+// A member, enumerator or method; `target` (the view's name) is the member's type entry.
+struct MemberRec : UseNode {
+    const char* name = nullptr;          // interned
+    std::uint32_t access = 0;
+    std::uint32_t param_count = 0;
+
+    TypeEntry* type() const;
+    MemberRec* next_member() const { return static_cast<MemberRec*>(next); }
+};
+
+// A type that has a member of this type; `user` (the view's name) is the owner entry.
+struct TypeUserNode : UserNode {
+    TypeEntry* owner() const;
+    TypeUserNode* next_user() const { return static_cast<TypeUserNode*>(next); }
+};
+
+struct BaseClassNode {
+    BaseClassNode* next = nullptr;
+    const char* access = nullptr;        // interned access text as written before the base name
+    TypeEntry* base = nullptr;
+};
+
+struct DerivedNode {
+    DerivedNode* next = nullptr;
+    TypeEntry* derived = nullptr;
+};
+
+// The object-oriented metric values of a class.
+struct OomMetrics {
+    std::uint32_t public_methods = 0, protected_methods = 0, private_methods = 0;
+    std::uint32_t pure_virtual_methods = 0;  // database column ABSTRACT
+    std::uint32_t operator_methods = 0;
+    std::uint32_t public_attrs = 0, protected_attrs = 0, private_attrs = 0;
+    double MFA = 0, MAA = 0, DAM = 0, OAM = 0;
+    std::uint32_t DOI = 0, NOC = 0, NOA = 0, DAC = 0, NOM = 0, CIS = 0, NOI = 0, NOP = 0, NOD = 0;
+    double NPM = 0;
+    std::uint32_t NAD = 0, NRA = 0, NPA = 0, CEC = 0;
+};
+
+// The view fields of EntityDef: uses = members, used_by = users, level = nesting level.
+struct TypeDef : EntityDef {
+    BaseClassNode* bases = nullptr;
+    DerivedNode* derived = nullptr;
+    std::uint32_t member_count = 0;
+    std::uint32_t composite_member_count = 0;
+    std::uint32_t body_lines = 0;
+    std::uint32_t used = 0;
+    std::uint32_t inh_height = 0;
+    std::uint32_t inh_depth = 0;
+    OomMetrics oom;
+    // Kept by the table beside the lists (do not touch): the entries that point here, the last
+    // member, and the user index of long user lists.
+    std::vector<TypeEntry*> sharers;
+    UseNode* members_tail = nullptr;
+    TypeUserIndex* user_index = nullptr;
+    std::uint32_t user_len = 0;
+
+    MemberRec* members() const { return static_cast<MemberRec*>(uses); }
+    TypeUserNode* users() const { return static_cast<TypeUserNode*>(used_by); }
+};
+
+// The view fields of EntityEntry: extra_places = the redefinition sites.
+struct TypeEntry : EntityEntry {
+    const char* tag = nullptr;           // into name: the text after its first blank (report driver)
+    std::optional<std::string> tag_stripped;   // report driver
+    std::optional<std::string> name_stripped;  // report driver; only when stripping changed it
+    FileRecord* file = nullptr;          // where this name was first seen
+    std::uint32_t line = 0;
+    std::uint8_t is_synonym = 0;         // introduced by typedef or #define
+    std::uint8_t keyword_kind = 0;
+    std::uint8_t keyword_kind2 = 0;
+    std::uint8_t has_qualifier = 0;
+    std::uint8_t is_pseudo = 0;
+    std::uint64_t order = 0;             // creation number: chain order of entries of one chain
+
+    TypeDef* tdef() const { return static_cast<TypeDef*>(def); }
+    TypeEntry* next_entry() const { return static_cast<TypeEntry*>(next); }
+    RedefSite* redef_sites() const { return extra_places; }
+};
+
+inline TypeEntry* MemberRec::type() const { return static_cast<TypeEntry*>(target); }
+inline TypeEntry* TypeUserNode::owner() const { return static_cast<TypeEntry*>(user); }
+inline TypeEntry* type_entry(EntityEntry* e) { return static_cast<TypeEntry*>(e); }
+
+// ---- the table ----
+extern TypeEntry* g_entity_table[kNameChains];
+extern std::uint32_t g_multi_defined_count;
+// Base items of the class head being parsed ("access words base-name"), emptied at every head.
+extern StrList g_pending_bases;
+// Result buffer of type_base_word.
+extern std::string g_base_word_buf;
+
+// ---- creation and look-up ----
+// Finds or creates the entry of a type text (closes "* *" in the caller's text first). Never null.
+TypeEntry* type_find_or_add(std::string& name, std::uint32_t kind);
+TypeEntry* type_find_or_add(std::string_view name, std::uint32_t kind);
+// The first entry named exactly `name`, or null.
+TypeEntry* type_lookup(std::string_view name);
+TypeEntry* type_new_entry(std::string_view name, std::uint32_t chain, std::uint32_t kind);
+// A zeroed entry appended at the end of the chain (head set for an empty chain); counted.
+TypeEntry* type_alloc_entry(std::uint32_t chain);
+std::uint32_t type_kind_of(std::string_view name, bool prefix_mode);
+TypeEntry* type_add_synonym(std::string& name, TypeEntry* existing);
+TypeEntry* type_add_synonym(std::string_view name, TypeEntry* existing);
+TypeEntry* type_new_synonym_entry(std::string_view name, std::uint32_t chain, TypeEntry* existing);
+void type_add_trimmed(std::string_view name, std::uint32_t kind);
+void type_stamp_def(TypeDef* def);
+void type_stamp_entry(TypeEntry* entry);
+// The first entry of a chain named exactly `name`, or null; the chain head of the name's own
+// chain is answered through the index.
+TypeEntry* name_list_find(std::string_view name, TypeEntry* chain);
+// Closes every "* *" to "**" in place.
+void type_close_stars(std::string& name);
+
+// ---- members, users, bases ----
+MemberRec* type_add_member(std::string& type_text, std::string_view member_name, TypeEntry* owner,
+                           std::uint32_t access, std::uint32_t params);
+MemberRec* type_add_member_once(std::string& type_text, std::string_view member_name,
+                                TypeEntry* owner, std::uint32_t access, std::uint32_t params);
+void type_add_user(TypeEntry* type, TypeEntry* owner);
+void type_merge_defs(TypeEntry* from, TypeEntry* to);
+BaseClassNode* type_add_base(TypeEntry* owner, std::string_view base_name,
+                             std::string_view access_text);
+void type_attach_pending_bases(TypeEntry* owner);
+DerivedNode* type_add_derived(TypeEntry* cls, TypeEntry* derived);
+TypeEntry* type_add_tag_synonyms(std::string& name, TypeEntry* entry, std::uint32_t kind);
+
+// ---- name classification ----
+// Strips leading qualifier words and trailing '*', '&' and blanks, collapses blanks. Returns the
+// stripped text when that changed the length, else nothing.
+std::optional<std::string> tname_strip_qualifiers(std::string_view text);
+bool tname_has_qualifier(std::string_view name);
+bool tname_is_pseudo_type(std::string_view name);
+bool tname_is_ctor_dtor(std::string_view name);
+bool is_basic_type_name(std::string_view name);
+void tname_kind_codes(TypeEntry* entry);
+const std::string& type_base_word(std::string_view name);
+
+// ---- definitions and aliases ----
+void model_note_redefinition(TypeEntry* entry, std::string_view name);
+bool model_record_definition_place(TypeEntry* entry, FileRecord* file);
+// (entity_define_alias, the -D hook, is declared in common/hooks.h.)
+
+// Frees every entry, definition, node and list of the table (each shared definition once), the
+// pending bases, and empties the table.
+void type_free_all();
