@@ -36,6 +36,7 @@ struct FileRecord {
     std::uint32_t inclusion_sum = 0;
     // Look-up index beside `includes` (file -> its entry), kept by the include bookkeeping.
     std::unordered_map<const FileRecord*, IncludeRef*> include_index;
+    std::uint8_t read_this_run = 0;  // looked up while a source was open (not only restored)
 };
 
 constexpr std::uint32_t FILE_SCANNED = 1;

@@ -45,7 +45,8 @@ std::string fs_error_text(int err);
 
 // Opens a generated file (the preprocessor's temporary output) for writing without following
 // symbolic links: only when the name is absent or a regular file. Returns null with errno set
-// otherwise. The file is remembered as created by this run when it did not exist before.
+// otherwise. The file is remembered as written by this run.
 FILE* fs_open_output_nofollow(const std::string& path, const char* mode);
-// True when this run created the file through fs_open_output_nofollow.
+// True when this run wrote the file through fs_open_output_nofollow (the clean-up deletes
+// only such files).
 bool fs_created_by_run(const std::string& path);

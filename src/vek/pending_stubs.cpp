@@ -1,12 +1,16 @@
 // Temporary stand-ins for functions whose real versions are still being written.
 // Each block names what replaces it; the block is deleted when the real function lands.
+#include <cstdio>
 #include <string>
 
 #include "common/cmdline.h"
+#include "common/filereg.h"
+#include "common/include.h"
 #include "common/hooks.h"
 #include "common/messages.h"
 #include "common/state.h"
 #include "vek/vek_options.h"
+#include "vek/vek_pending.h"
 
 // Replaced by the compiler-type table of the preprocessor invocation: -T is accepted and ignored.
 void opt_compiler_type(std::string&) {}
@@ -31,5 +35,96 @@ void opt_read_undef_line(FILE* stream)
     if (cmd_read_name_line(stream, line)) strlist_append(line, &g_undefines);
 }
 
-// Replaced by the per-file driver (scan_file.cpp).
-int scan_file(const std::string&) { return 0; }
+// Replaced by the include bookkeeping (common/include.cpp).
+IncludeNode* g_cur_tree_node = nullptr;
+std::uint32_t g_tree_node_count = 0;
+IncludeRef* inc_note_main_include(FileRecord* record)
+{
+    if (!g_main_record || record == g_main_record) return nullptr;
+    record->FLAG |= FILE_INCLUDED;
+    return nullptr;
+}
+bool inc_count_main_include(FileRecord*) { return false; }
+IncludeNode* inctree_new_root(FileRecord* record)
+{
+    IncludeNode* n = new IncludeNode();
+    n->file = record;
+    return n;
+}
+void tree_free(IncludeNode* first)
+{
+    while (first) {
+        IncludeNode* next = first->next;
+        tree_free(first->child);
+        delete first;
+        first = next;
+    }
+}
+void inc_list_free(IncludeRef* first)
+{
+    while (first) {
+        IncludeRef* next = first->next;
+        delete first;
+        first = next;
+    }
+}
+void inc_build_dependency_lists() {}
+void incdir_append(const char* dir)
+{
+    if (!dir || !*dir) return;
+    std::string d = dir;
+    if (d.back() != '/' && d.back() != '\\') d += '/';
+    strlist_append(d, &g_include_dirs);
+}
+void incdir_prepend(const char* dir)
+{
+    if (!dir || !*dir) return;
+    std::string d = dir;
+    if (d.back() != '/' && d.back() != '\\') d += '/';
+    strlist_prepend(d, &g_include_dirs);
+}
+
+// Replaced by the preprocessor invocation (compiler types, the preprocessor run).
+void ctype_reset() {}
+void ctype_count_cpp_macros() {}
+int cpp_run_preprocessor() { return -1; }
+void file_bump_list_counts(FileRecord*) {}
+
+// Replaced by the declaration parser (decl_parse_file): reads the file to its end, counting lines.
+int decl_parse_file()
+{
+    for (int c; (c = src_getc(g_cur_file)) != -1;)
+        if (c == '\n') ++g_cur_file->line;
+    return 0;
+}
+
+// Replaced by the HTML page set.
+std::string g_html_name_main, g_html_name_names, g_html_name_files, g_html_name_xref,
+    g_html_name_stat, g_html_name_class, g_html_name_oom;
+FILE *g_out_html_tree = nullptr, *g_out_html_names = nullptr, *g_out_html_files = nullptr,
+     *g_out_html_xref = nullptr, *g_out_html_stat = nullptr, *g_out_html_classes = nullptr,
+     *g_out_html_oom = nullptr;
+void html_build_file_names() {}
+FILE* html_open_file(const std::string& name, const char* mode) { return std::fopen(name.c_str(), mode); }
+void html_end_calltree_page() {}
+void html_write_frameset() {}
+void html_write_help_project() {}
+
+// Replaced by the RTF writer.
+FILE* g_out_rtf = nullptr;
+void rtf_write_about_topics(const char*) {}
+void rtf_write_help_project() {}
+
+// Replaced by the database reader and writer.
+std::uint8_t g_db_loaded = 0;
+std::uint8_t g_bsc_import_active = 0;
+void db_read_database() {}
+void db_close_tables() {}
+
+// Replaced by the file statistics.
+void stat_print_summary() {}
+void stat_write_file_information(const char*, bool) {}
+
+// Replaced by the legend and the report driver.
+void rpt_print_legend() {}
+void rpt_run_reports() {}

@@ -1,10 +1,270 @@
-// VEK's main sequence (placeholder until the driver lands).
+// VEK's main sequence: start-up, options, the sources, the list file and the reports, and the
+// one clean-up that runs on every way out.
+#include <csignal>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "common/boxes.h"
+#include "common/cmdline.h"
+#include "common/filereg.h"
+#include "common/filesearch.h"
+#include "common/include.h"
 #include "common/messages.h"
+#include "common/optbits.h"
+#include "common/paths.h"
+#include "common/state.h"
+#include "common/strtab.h"
+#include "platform/fs.h"
+#include "report/entity.h"
+#include "vek/vek_options.h"
+#include "vek/vek_pending.h"
+#include "vek/vek_state.h"
+
+namespace {
+
+// A message and the ordinary exit (code 0) from the middle of the sequence.
+struct NormalEnd {};
+
+// The list file's stream buffer; it outlives every stream that uses it.
+std::vector<char> g_list_buffer;
+
+// Prints "\n<what> %s: %s" for an output file that could not be opened, after probing the name
+// with deletion (which leaves the system's reason in errno).
+void report_open_failure(const char* fmt, const std::string& name)
+{
+    int err = errno;
+    if (file_probe_or_delete(name, true) != 0) err = errno;
+    msg_print(fmt, name.c_str(), fs_error_text(err).c_str());
+}
+
+void close_html_pages()
+{
+    for (FILE** f : {&g_out_html_tree, &g_out_html_names, &g_out_html_files, &g_out_html_xref,
+                     &g_out_html_stat, &g_out_html_classes, &g_out_html_oom})
+        fclose_checked(*f);
+}
+
+void open_html_pages()
+{
+    struct Page {
+        FILE** stream;
+        const std::string* name;
+        bool wanted;
+    };
+    const Page pages[] = {
+        {&g_out_html_tree, &g_html_name_main, true},
+        {&g_out_html_names, &g_html_name_names, true},
+        {&g_out_html_files, &g_html_name_files, true},
+        {&g_out_html_xref, &g_html_name_xref, true},
+        {&g_out_html_stat, &g_html_name_stat, true},
+        {&g_out_html_classes, &g_html_name_class, opt_on(opt_class_graph)},
+        {&g_out_html_oom, &g_html_name_oom, opt_on(opt_cplusplus)},
+    };
+    for (const Page& p : pages) {
+        if (!p.wanted) continue;
+        *p.stream = html_open_file(*p.name, "w");
+        if (!*p.stream) {
+            report_open_failure("\nerror opening HTML output file %s: %s", *p.name);
+            for (FILE** f : {&g_out_html_tree, &g_out_html_names, &g_out_html_files,
+                             &g_out_html_xref, &g_out_html_stat, &g_out_html_classes,
+                             &g_out_html_oom})
+                fclose_quiet(*f);
+            throw NormalEnd{};
+        }
+    }
+    msg_print_err(", HTML-output files");
+}
+
+// Steps 3 to 23 of the sequence; a fatal stop leaves by FatalStop, an early ordinary end by
+// NormalEnd.
+void run(int argc, char** argv)
+{
+    tz_force_gmt(true);
+    g_time_misc = 0xFFFFFFFFu;
+    g_time_misc = clock_lap_ms();
+    vek_init_state();
+    msg_print("%s\n\n", g_banner.c_str());
+    if (argc <= 1) {
+        help_by_category();
+        throw NormalEnd{};
+    }
+
+    env_split_options("VEK", " ", cmd_take_env_token, false);
+    cmd_take_arguments(argc, argv);
+    ctype_count_cpp_macros();
+    strlist_append("", &g_include_dirs);
+    if (opt_on(opt_cplusplus)) str_intern("_JOL_CPLUSPLUS_ANALYZED_");
+    html_build_file_names();
+    if (!opt_on(opt_cplusplus)) {
+        opt_clear(opt_class_graph);
+        opt_clear(opt_oo_metrics);
+    }
+    if (opt_on(opt_html) && g_output_file == g_html_name_main) {
+        msg_print("error: identical names for output file and HTML-output file\n");
+        throw NormalEnd{};
+    }
+    if (opt_on(opt_rtf) && g_output_file == g_rtf_file) {
+        msg_print("error: identical names for output file and RTF-output file\n");
+        throw NormalEnd{};
+    }
+    if (opt_on(opt_html) && opt_on(opt_rtf) && g_html_name_main == g_rtf_file) {
+        msg_print("error: identical names for HTML-output file and RTF-output file\n");
+        throw NormalEnd{};
+    }
+
+    if (opt_on(opt_read_db)) {
+        g_time_misc += clock_lap_ms();
+        db_read_database();
+        g_time_db_read += clock_lap_ms();
+    }
+
+    // Second pass: list files and source arguments, in command-line order.
+    for (int i = 1; i < argc; ++i) {
+        if (!argv[i] || !argv[i][0]) continue;
+        std::string arg = argv[i];
+        if (arg[0] == '@')
+            cmd_read_file_list(arg.substr(1), "error option '@': no listfile specified\n",
+                               "error option '@': can't open listfile %s\n");
+        else
+            files_expand_argument(arg);
+    }
+
+    if (!filereg_any_scanned()) {
+        msg_print("nothing to do!\n");
+        throw NormalEnd{};
+    }
+    g_time_misc += clock_lap_ms();
+    msg_print_err("\n");
+    filereg_sort(false);
+    inc_build_dependency_lists();
+    stat_print_summary();
+
+    std::uint32_t k = 1000u * (g_entity_count / 1000u + 1u);
+    g_rtf_id_xref = k;
+    g_rtf_id_files = 2 * k;
+    g_rtf_id_stat = 3 * k;
+    g_rtf_id_classes = 4 * k;
+
+    if (!opt_on(opt_no_output)) {
+        errno = 0;
+        g_out_list = std::fopen(g_output_file.c_str(), "w");
+        if (!g_out_list) {
+            report_open_failure("\nerror opening output file %s: %s", g_output_file);
+            throw NormalEnd{};
+        }
+        g_list_name_copy = g_output_file;
+        g_list_buffer.resize(50000);
+        std::setvbuf(g_out_list, g_list_buffer.data(), _IOFBF, g_list_buffer.size());
+        msg_print_err("\nwriting output file %s", g_output_file.c_str());
+        if (g_entity_count != 0 && opt_on(opt_html)) open_html_pages();
+        if (g_entity_count != 0 && opt_on(opt_rtf)) {
+            g_out_rtf = std::fopen(g_rtf_file.c_str(), "w");
+            if (!g_out_rtf) {
+                report_open_failure("\nerror opening RTF output file %s: %s", g_rtf_file);
+                throw NormalEnd{};
+            }
+            msg_print_err(", RTF-output file %s", g_rtf_file.c_str());
+        }
+        msg_print_err("\n");
+        box_print_banner(g_out_list);
+        box_print_creation_date();
+        rpt_print_legend();
+        if (opt_on(opt_cmdline)) cmd_print_cmdline();
+    }
+
+    rpt_run_reports();
+
+    if (!opt_on(opt_no_output)) {
+        stat_write_file_information("data types", opt_on(opt_p));
+        fclose_checked(g_out_list);
+        if (g_out_html_tree) {
+            html_end_calltree_page();
+            close_html_pages();
+            html_write_frameset();
+            if (opt_on(opt_html_help)) html_write_help_project();
+        }
+        if (g_out_rtf) {
+            rtf_write_about_topics("VEK");
+            fclose_checked(g_out_rtf);
+            rtf_write_help_project();
+        }
+        g_time_output += clock_lap_ms();
+    }
+}
+
+void print_rate(FILE* stream, std::uint32_t ms)
+{
+    if (g_total_lines == 0 || g_total_bytes == 0 || ms == 0) return;
+    unsigned long lines = static_cast<unsigned long>(static_cast<double>(g_total_lines) / ms * 1000.0);
+    unsigned long bytes = static_cast<unsigned long>(static_cast<double>(g_total_bytes) / ms * 1000.0);
+    print_screen_and(stream, "  [%lu lines/s, %lu bytes/s]", lines, bytes);
+}
+
+// The -time report: on the screen, and appended to the list file when this run wrote one.
+void print_runtime_information(bool no_output)
+{
+    FILE* stream = nullptr;
+    if (!g_list_name_copy.empty() && !no_output) stream = std::fopen(g_list_name_copy.c_str(), "a");
+    print_screen_and(stream, "\nRuntime information [min:sec.msec]");
+    time_print(stream, "preprocessing", static_cast<std::int32_t>(g_time_preprocessing));
+    print_rate(stream, g_time_preprocessing);
+    time_print(stream, "analysis", static_cast<std::int32_t>(g_time_analysis));
+    print_rate(stream, g_time_analysis);
+    time_print(stream, "output", static_cast<std::int32_t>(g_time_output));
+    time_print(stream, "database read", static_cast<std::int32_t>(g_time_db_read));
+    time_print(stream, "database write", static_cast<std::int32_t>(g_time_db_write));
+    time_print(stream, "misc.", static_cast<std::int32_t>(g_time_misc));
+    std::uint32_t total = g_time_preprocessing + g_time_analysis + g_time_output + g_time_db_read +
+                          g_time_db_write + g_time_misc;
+    time_print(stream, "total run", static_cast<std::int32_t>(total));
+    print_screen_and(stream, "\n");
+    fclose_checked(stream);
+}
+
+}  // namespace
 
 int vek_main(int argc, char** argv)
 {
-    (void)argc;
-    (void)argv;
-    msg_print("VEK (TM) C DATA LATTICE CHARTER 2.59\n\n");
-    return 0;
+    g_start_dir.clear();
+    g_work_dir.clear();
+    g_list_name_copy.clear();
+    g_exit_code = 0;
+    g_first_file = 1;
+    g_start_dir = current_directory();
+    // A file-size limit must end in the disk-full stop, not kill the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    try {
+        run(argc, argv);
+    } catch (const NormalEnd&) {
+    } catch (const FatalStop&) {
+        g_exit_code = 1;
+    } catch (const std::bad_alloc&) {
+        msg_print_err_text("\n\nfatal error: out of memory\n");
+        g_exit_code = 1;
+    }
+
+    bool want_time = opt_on(opt_time);
+    bool no_output = opt_on(opt_no_output);
+    try {
+        vek_free_state();
+    } catch (const FatalStop&) {
+        g_exit_code = 1;
+    }
+    g_time_misc += clock_lap_ms();
+    if (g_exit_code == 0 && want_time) {
+        try {
+            print_runtime_information(no_output);
+        } catch (const FatalStop&) {
+            g_exit_code = 1;
+        }
+    }
+    if (!g_work_dir.empty()) change_directory(g_start_dir);
+    g_start_dir.clear();
+    g_work_dir.clear();
+    tz_restore_original();
+    return g_exit_code;
 }

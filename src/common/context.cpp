@@ -1,0 +1,160 @@
+// File contexts (the include stack) and the source reader, which reads a context from its stream
+// or from its in-memory copy with the same operations.
+#include <cstdio>
+
+#include "common/filereg.h"
+#include "common/include.h"
+
+FileContext* g_context_stack = nullptr;
+FileContext* g_cur_file = nullptr;
+std::string g_cur_file_name;
+FileRecord* g_cur_record = nullptr;
+FileRecord* g_main_record = nullptr;
+FileContext* g_top_file = nullptr;
+
+void ctx_init(FileContext* ctx)
+{
+    ctx->stream = nullptr;
+    ctx->record = nullptr;
+    ctx->saved_pos = 0;
+    ctx->comment_bytes = 0;
+    ctx->line = 1;
+    ctx->code_lines = 0;
+    ctx->directive_lines = 0;
+    ctx->cond_lines = 0;
+    ctx->code_on_line = 0;
+    ctx->last_line_code = 0;
+    ctx->phys_lines = 1;
+    ctx->pushback = ' ';
+    ctx->has_pushback = 0;
+    ctx->replay = 0;
+    ctx->brace_depth = 0;
+    ctx->in_directive = 0;
+    ctx->extern_c_blocks = 0;
+    ctx->in_memory = 0;
+    ctx->mem_buffer.clear();
+    ctx->mem_end = 0;
+    ctx->mem_pos = 0;
+}
+
+static FileContext* innermost()
+{
+    FileContext* c = g_context_stack;
+    while (c && c->next) c = c->next;
+    return c;
+}
+
+FileContext* src_push_file(const std::string& name)
+{
+    FileContext* ctx = new FileContext();
+    if (!g_context_stack) {
+        g_context_stack = ctx;
+    } else {
+        FileContext* outer = innermost();
+        outer->saved_pos = src_tell(outer);
+        outer->next = ctx;
+        ctx->prev = outer;
+    }
+    ctx_init(ctx);
+    ctx->record = filereg_lookup(name);
+    g_cur_record = ctx->record;
+    if (!g_main_record) {
+        g_main_record = ctx->record;
+        g_cur_tree_node = ctx->record->tree;
+        g_tree_node_count = 0;
+    } else if (ctx->record != g_main_record) {
+        inc_note_main_include(ctx->record);
+    }
+    return ctx;
+}
+
+FileContext* src_pop_file()
+{
+    FileContext* ctx = innermost();
+    if (!ctx) return nullptr;
+    FileContext* outer = ctx->prev;
+    delete ctx;  // releases the in-memory copy; the caller has closed the stream
+    if (!outer) {
+        g_context_stack = nullptr;
+        g_cur_file_name.clear();
+        g_main_record = nullptr;
+        g_cur_record = nullptr;
+        g_cur_tree_node = nullptr;
+        return nullptr;
+    }
+    outer->next = nullptr;
+    // Each stream keeps its own buffer; seeking back to the position taken at the push makes the
+    // outer file read on exactly where it stopped.
+    src_seek(outer, outer->saved_pos, SEEK_SET);
+    if (outer->record) {
+        g_cur_file_name = outer->record->dir + outer->record->name;
+        g_cur_record = outer->record;
+    }
+    return outer;
+}
+
+int src_getc(FileContext* ctx)
+{
+    if (ctx->in_memory) {
+        if (ctx->mem_pos >= ctx->mem_end) return -1;
+        return ctx->mem_buffer[ctx->mem_pos++];
+    }
+    if (!ctx->stream) return -1;
+    return getc_unlocked(ctx->stream);
+}
+
+int src_ungetc(FileContext* ctx, int c)
+{
+    if (ctx->in_memory) {
+        // Giving back the end of input must not step back over the last byte, or a reader that
+        // pushes back what it got would read that byte again for ever.
+        if (c == -1 || ctx->mem_pos == 0) return -1;
+        --ctx->mem_pos;
+        return c;
+    }
+    if (!ctx->stream) return -1;
+    return std::ungetc(c, ctx->stream);
+}
+
+std::int64_t src_tell(FileContext* ctx)
+{
+    if (ctx->in_memory) return static_cast<std::int64_t>(ctx->mem_pos);
+    if (!ctx->stream) return 0;
+    return static_cast<std::int64_t>(ftello(ctx->stream));
+}
+
+int src_seek(FileContext* ctx, std::int64_t offset, int whence)
+{
+    if (ctx->in_memory) {
+        std::int64_t base = whence == SEEK_SET ? 0
+                            : whence == SEEK_CUR ? static_cast<std::int64_t>(ctx->mem_pos)
+                                                 : static_cast<std::int64_t>(ctx->mem_end);
+        std::int64_t target = base + offset;
+        if (target < 0 || target > static_cast<std::int64_t>(ctx->mem_end)) return 1;
+        ctx->mem_pos = static_cast<std::size_t>(target);
+        return 0;
+    }
+    if (!ctx->stream) return -1;
+    return fseeko(ctx->stream, static_cast<off_t>(offset), whence);
+}
+
+int src_eof(FileContext* ctx)
+{
+    if (ctx->in_memory) return ctx->mem_pos >= ctx->mem_end ? 1 : 0;
+    if (!ctx->stream) return 1;
+    return std::feof(ctx->stream);
+}
+
+int src_close(FileContext* ctx)
+{
+    if (ctx->in_memory || !ctx->mem_buffer.empty()) {
+        std::vector<unsigned char>().swap(ctx->mem_buffer);
+        ctx->in_memory = 0;
+        ctx->mem_end = 0;
+        ctx->mem_pos = 0;
+    }
+    if (!ctx->stream) return 0;
+    int rc = std::fclose(ctx->stream);
+    ctx->stream = nullptr;
+    return rc;
+}

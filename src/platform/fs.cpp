@@ -1,0 +1,175 @@
+// Linux file-system services behind the path and registry modules: stat, the working directory,
+// deletion, file identity, case-insensitive component look-up and the no-follow output open.
+#include "platform/fs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unordered_set>
+#include <vector>
+
+std::string fs_current_dir()
+{
+    std::vector<char> buf(4096);
+    for (;;) {
+        if (::getcwd(buf.data(), buf.size())) return std::string(buf.data());
+        if (errno != ERANGE) return std::string();
+        buf.resize(buf.size() * 2);
+    }
+}
+
+int fs_change_dir(const std::string& path) { return ::chdir(path.c_str()) == 0 ? 0 : -1; }
+
+bool fs_stat(const std::string& path, FsStat* out)
+{
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
+    if (out) {
+        out->size = static_cast<std::uint64_t>(st.st_size);
+        out->mtime = st.st_mtime;
+        out->dev = static_cast<std::uint64_t>(st.st_dev);
+        out->ino = static_cast<std::uint64_t>(st.st_ino);
+        out->is_dir = S_ISDIR(st.st_mode);
+        out->is_regular = S_ISREG(st.st_mode);
+    }
+    return true;
+}
+
+bool fs_exists(const std::string& path) { return fs_stat(path, nullptr); }
+
+bool fs_is_dir(const std::string& path)
+{
+    FsStat st;
+    return fs_stat(path, &st) && st.is_dir;
+}
+
+int fs_remove(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : -1; }
+
+bool fs_same_file(const std::string& a, const std::string& b)
+{
+    FsStat sa, sb;
+    return fs_stat(a, &sa) && fs_stat(b, &sb) && sa.dev == sb.dev && sa.ino == sb.ino;
+}
+
+static bool equal_ignore_case(const char* a, const std::string& b)
+{
+    std::size_t n = std::strlen(a);
+    if (n != b.size()) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+bool fs_find_entry(const std::string& dir, const std::string& name, std::string& found)
+{
+    if (name.empty()) return false;
+    std::string base = dir.empty() ? std::string(".") : dir;
+    std::string exact = base;
+    if (exact.back() != '/') exact += '/';
+    exact += name;
+    struct stat st;
+    if (::lstat(exact.c_str(), &st) == 0) {
+        found = name;
+        return true;
+    }
+    DIR* d = ::opendir(base.c_str());
+    if (!d) return false;
+    // Take the first match in byte order so that the choice does not depend on the directory's
+    // internal order.
+    std::string best;
+    bool have = false;
+    while (struct dirent* e = ::readdir(d)) {
+        if (!equal_ignore_case(e->d_name, name)) continue;
+        if (!have || std::strcmp(e->d_name, best.c_str()) < 0) {
+            best = e->d_name;
+            have = true;
+        }
+    }
+    ::closedir(d);
+    if (have) found = best;
+    return have;
+}
+
+bool fs_resolve_case(const std::string& path, std::string& out)
+{
+    if (path.empty()) return false;
+    if (fs_exists(path)) {
+        out = path;
+        return true;
+    }
+    // Walk the components; a component that is not there as written is matched ignoring case.
+    bool absolute = path[0] == '/';
+    std::string done = absolute ? "/" : "";
+    std::size_t i = absolute ? 1 : 0;
+    while (i <= path.size()) {
+        std::size_t j = path.find('/', i);
+        if (j == std::string::npos) j = path.size();
+        std::string comp = path.substr(i, j - i);
+        i = j + 1;
+        if (comp.empty()) continue;
+        if (comp == "." || comp == "..") {
+            done += comp;
+        } else {
+            std::string found;
+            if (!fs_find_entry(done, comp, found)) return false;
+            done += found;
+        }
+        if (j < path.size()) done += '/';
+    }
+    if (!fs_exists(done)) return false;
+    out = done;
+    return true;
+}
+
+std::string fs_error_text(int err)
+{
+    std::string text = std::strerror(err);
+    text += '\n';
+    return text;
+}
+
+static std::unordered_set<std::string>& created_files()
+{
+    static std::unordered_set<std::string> files;
+    return files;
+}
+
+FILE* fs_open_output_nofollow(const std::string& path, const char* mode)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        errno = S_ISLNK(st.st_mode) ? ELOOP : EISDIR;
+        return nullptr;
+    }
+    int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
+    if (!mode || mode[0] != 'a') flags |= O_TRUNC;
+    else flags |= O_APPEND;
+    int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) return nullptr;
+    // Something may have been put in its place between the check and the open.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EISDIR;
+        return nullptr;
+    }
+    FILE* f = ::fdopen(fd, mode ? mode : "w");
+    if (!f) {
+        int e = errno;
+        ::close(fd);
+        errno = e;
+        return nullptr;
+    }
+    created_files().insert(path);
+    return f;
+}
+
+bool fs_created_by_run(const std::string& path) { return created_files().count(path) != 0; }

@@ -1,0 +1,166 @@
+// VEK's per-file driver: opens one file, preprocesses or reads it, runs the declaration parser
+// and books the file's counters; at include level 0 it is also the per-file recovery point.
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "common/filereg.h"
+#include "common/hooks.h"
+#include "common/include.h"
+#include "common/messages.h"
+#include "common/optbits.h"
+#include "common/paths.h"
+#include "common/state.h"
+#include "platform/fs.h"
+#include "vek/vek_pending.h"
+
+// Removes the preprocessor's output of this source, when this run wrote it.
+static void delete_cpp_output()
+{
+    if (!g_cpp_out_name.empty() && fs_created_by_run(g_cpp_out_name) && fs_exists(g_cpp_out_name))
+        fs_remove(g_cpp_out_name);
+}
+
+// Books the counters of the file just read (or of the file a line marker switched to).
+static void store_counters(const std::string& full)
+{
+    FileContext* cur = g_cur_file;
+    bool pp = opt_on(opt_preprocess);
+    if (g_cur_record == cur->record) {
+        FileRecord* r = cur->record;
+        r->SIZE = file_size_by_name(full);
+        r->LINES = cur->line;
+        r->CBYTES = cur->comment_bytes;
+        if (!pp) {
+            r->LOC = cur->code_lines;
+            r->PP_LINES = cur->directive_lines;
+            r->PP_COND = cur->cond_lines;
+            if (r->LOC > r->LINES) r->LOC = r->LINES;
+        }
+    } else if (g_top_file) {
+        cur->line = g_top_file->line;
+        cur->comment_bytes = g_top_file->comment_bytes;
+    } else if (g_cur_record) {
+        FileRecord* r = g_cur_record;
+        r->LINES = cur->line;
+        if (!pp) {
+            r->LOC = cur->code_lines;
+            r->PP_LINES = cur->directive_lines;
+            r->PP_COND = cur->cond_lines;
+            if (r->LOC > r->LINES) r->LOC = r->LINES;
+        }
+    }
+}
+
+// After preprocessing the last line marker may have left the parser in an included file: make
+// the source's own context current again.
+static void return_to_source(FileContext* ctx)
+{
+    if (g_context_stack != ctx || ctx->next || g_cur_record == ctx->record) return;
+    FileContext* was = g_cur_file;
+    if (was && was != ctx && was->record == ctx->record) {
+        ctx->stream = was->stream;
+        was->stream = nullptr;
+        ctx->mem_buffer.swap(was->mem_buffer);
+        ctx->in_memory = was->in_memory;
+        ctx->mem_end = was->mem_end;
+        ctx->mem_pos = was->mem_pos;
+        was->in_memory = 0;
+        was->mem_end = was->mem_pos = 0;
+        g_cur_record = ctx->record;
+    }
+    g_cur_file = ctx;
+}
+
+// Reads and parses the open file; the result is 0 when the text was parsed.
+static int read_file(FileContext* ctx)
+{
+    int result = 0;
+    if (opt_on(opt_preprocess)) {
+        g_top_file = ctx;
+        result = cpp_run_preprocessor();
+        if (result == 0) decl_parse_file();
+        if (!opt_on(opt_keep_cpp_output) && result != -3) {
+            if (ctx->stream) src_close(ctx);
+            delete_cpp_output();
+        }
+        if (opt_on(opt_gnu_cpp) && g_top_file) file_bump_list_counts(g_top_file->record);
+        return_to_source(ctx);
+    } else {
+        if (g_include_level == 0) g_top_file = ctx;
+        decl_parse_file();
+        if (g_include_level == 0) g_top_file = nullptr;
+    }
+    return result;
+}
+
+// The per-file stop: every context of this source is closed and dropped.
+static void abandon_source()
+{
+    while (g_context_stack) {
+        FileContext* c = g_context_stack;
+        while (c->next) c = c->next;
+        src_close(c);
+        src_pop_file();
+    }
+    g_cur_file = nullptr;
+    g_top_file = nullptr;
+    if (opt_on(opt_preprocess)) delete_cpp_output();
+    g_include_level = 0;
+    g_time_analysis += clock_lap_ms();
+}
+
+int scan_file(const std::string& path)
+{
+    if (g_include_level == 0) g_time_misc += clock_lap_ms();
+    FileContext* ctx = src_push_file(path);
+    g_cur_file = ctx;
+    std::string full = ctx->record->dir + ctx->record->name;
+    int result = 0;
+
+    if (!(ctx->record->FLAG & FILE_SCANNED)) {
+        ctx->stream = std::fopen(full.c_str(), "rb");
+        if (!ctx->stream) {
+            int err = errno;
+            if (file_probe_or_delete(full, false) != 0) err = errno;
+            msg_print("error opening %s: %s", full.c_str(), fs_error_text(err).c_str());
+            if (err == EMFILE) msg_error("include file nesting level too deep");
+        } else {
+            // Each source stream has a buffer of its own, given before any read.
+            std::setvbuf(ctx->stream, nullptr, _IOFBF, 1 << 16);
+            if (g_first_file) {
+                msg_print_err("VEK analysis with%s preprocessing\n", opt_on(opt_preprocess) ? "" : "out");
+                g_first_file = 0;
+            }
+            g_db_loaded = 0;
+            ctx->size = file_size_by_name(full);
+            if (g_include_level != 0)
+                msg_print_err("processing %s [include level %u]\n", full.c_str(), g_include_level);
+            else
+                msg_print_err("processing %s\n", full.c_str());
+            g_cur_file_name = full;
+
+            if (g_include_level == 0) {
+                try {
+                    result = read_file(ctx);
+                } catch (const FileStop&) {
+                    abandon_source();
+                    return 0;
+                }
+            } else {
+                if (!opt_on(opt_preprocess)) inc_count_main_include(ctx->record);
+                result = read_file(ctx);
+            }
+
+            if (g_cur_file && g_cur_file->stream) src_close(g_cur_file);
+            store_counters(full);
+            if (result == 0 && g_include_level == 0) g_cur_file->record->FLAG |= FILE_SCANNED;
+            if (g_cur_file->brace_depth > 0 && warn_level(1))
+                msg_warning("unexpected EOF - unbalanced braces");
+        }
+    }
+
+    g_cur_file = src_pop_file();
+    g_time_analysis += clock_lap_ms();
+    return result;
+}

@@ -1,0 +1,45 @@
+// Services that main and the per-file driver call whose own headers have not been written yet.
+// Each line moves to the real header (and its stand-in in pending_stubs.cpp goes) when it lands.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+struct FileRecord;
+
+// Preprocessor invocation and compiler types.
+void ctype_reset();
+void ctype_count_cpp_macros();
+int cpp_run_preprocessor();
+void file_bump_list_counts(FileRecord* record);
+
+// VEK's declaration parser: reads the current file to its end.
+int decl_parse_file();
+
+// HTML page set.
+extern std::string g_html_name_main, g_html_name_names, g_html_name_files, g_html_name_xref,
+    g_html_name_stat, g_html_name_class, g_html_name_oom;
+extern FILE *g_out_html_tree, *g_out_html_names, *g_out_html_files, *g_out_html_xref,
+    *g_out_html_stat, *g_out_html_classes, *g_out_html_oom;
+void html_build_file_names();
+FILE* html_open_file(const std::string& name, const char* mode);
+void html_end_calltree_page();
+void html_write_frameset();
+void html_write_help_project();
+
+// RTF file and Windows Help project.
+extern FILE* g_out_rtf;
+void rtf_write_about_topics(const char* program_name);
+void rtf_write_help_project();
+
+// Database.
+extern std::uint8_t g_db_loaded;
+extern std::uint8_t g_bsc_import_active;
+void db_read_database();
+void db_close_tables();
+
+// Statistics and reports.
+void stat_print_summary();
+void stat_write_file_information(const char* noun, bool with_code_stats);
+void rpt_print_legend();
+void rpt_run_reports();
