@@ -51,3 +51,5 @@ extern std::uint32_t g_total_bytes, g_total_lines;
 // RTF topic ids of the cross reference, files, statistics and classes (main sets them once the
 // entity count is known).
 extern std::uint32_t g_rtf_id_xref, g_rtf_id_files, g_rtf_id_stat, g_rtf_id_classes;
+// 1 when the last line a tree printer wrote was an empty separating line after a subtree.
+extern std::uint8_t g_indent_gap;
