@@ -60,7 +60,8 @@ std::string marker_unquote_name(std::string_view text);
 // string literal (trailing blanks removed), 0 when it is another token (left in g_token), -1 at
 // the end of input.
 int marker_read_name(std::string& name);
-// Reads up to COUNT decimal numbers (an optional '-' before each) of the current directive line
-// into FIELDS; stops before the newline that ends the line, which stays the current token. Fields
-// not given are 0. Returns the numbers read, or -1 at the end of input.
+// Reads up to COUNT decimal numbers (each may have a '-' before it) into FIELDS: tokens are read
+// until COUNT numbers came or a token that is no number (such as the newline that ends the line),
+// which stays the current token. Fields not given are 0. Returns the numbers read, or -1 at the
+// end of input.
 int marker_read_numbers(std::uint32_t* fields, int count);

@@ -1,0 +1,555 @@
+// Include bookkeeping: include directories, the include search, each source's include tree and
+// include list with inclusion counts, the line-marker reader and their completion.
+#include "common/include.h"
+
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "common/messages.h"
+#include "common/optbits.h"
+#include "common/paths.h"
+#include "common/state.h"
+#include "input/markers.h"
+#include "input/scan.h"
+#include "platform/fs.h"
+
+IncludeNode* g_cur_tree_node = nullptr;
+std::uint32_t g_tree_node_count = 0;
+FileContext g_marker_context;
+
+// ---- include directories ----
+
+static std::string with_separator(const char* dir)
+{
+    std::string d(dir);
+    if (d.back() != '/' && d.back() != '\\') d += '/';
+    return d;
+}
+
+void incdir_append(const char* dir)
+{
+    if (!dir || !*dir) return;
+    strlist_append(with_separator(dir), &g_include_dirs);
+}
+
+void incdir_prepend(const char* dir)
+{
+    if (!dir || !*dir) return;
+    strlist_prepend(with_separator(dir), &g_include_dirs);
+}
+
+// ---- existence tests ----
+
+namespace {
+
+// A name that is not there as written is looked for component by component ignoring case. That
+// costs directory reads, and the same candidates come up for every source: the answers of the
+// case-insensitive pass are kept for the run ("" for a miss).
+std::unordered_map<std::string, std::string>& case_cache()
+{
+    static std::unordered_map<std::string, std::string> cache;
+    return cache;
+}
+
+bool candidate_exists(const std::string& cand, std::string& found)
+{
+    if (cand.empty()) return false;
+    if (fs_exists(cand)) {
+        found = cand;
+        return true;
+    }
+    auto& cache = case_cache();
+    auto it = cache.find(cand);
+    if (it == cache.end()) {
+        std::string spelled;
+        if (!fs_resolve_case(cand, spelled) || fs_is_dir(spelled)) spelled.clear();
+        it = cache.emplace(cand, spelled).first;
+    }
+    if (it->second.empty()) return false;
+    found = it->second;
+    return true;
+}
+
+std::string normalised(std::string path)
+{
+    path_forward_slashes(path);
+    path_simplify(path);
+    return path;
+}
+
+std::string cur_file_dir()
+{
+    if (g_cur_file && g_cur_file->record) return g_cur_file->record->dir;
+    return std::string();
+}
+
+bool relative_incdir(const std::string& d)
+{
+    if (d.empty()) return false;
+    if (d.compare(0, 2, "..") == 0) return true;
+    return d[0] != '/' && d[0] != '\\';
+}
+
+// Cuts the file name to 8 characters and the extension (with its dot) to 4.
+std::string dos_8_3(const std::string& name)
+{
+    std::string drive, dir, fname, ext;
+    path_split(name, &drive, &dir, &fname, &ext);
+    if (fname.size() > 8) fname.resize(8);
+    if (ext.size() > 4) ext.resize(4);
+    return drive + dir + fname + ext;
+}
+
+// Step 1 of the search: a drive without a rooted directory gets a '/' in front of the directory.
+std::string prepared_name(const std::string& given, std::string* dir_part, std::string* file_part)
+{
+    std::string name = given, drive, dir, fname, ext;
+    path_split(name, &drive, &dir, &fname, &ext);
+    if (!drive.empty() && (dir.empty() || (dir[0] != '/' && dir[0] != '\\'))) {
+        dir = "/" + dir;
+        name = drive + dir + fname + ext;
+    }
+    if (dir_part) *dir_part = dir;
+    if (file_part) *file_part = fname + ext;
+    return name;
+}
+
+}  // namespace
+
+void inc_candidates(const std::string& given, bool quoted, std::vector<std::string>& out)
+{
+    out.clear();
+    std::string dir;
+    std::string name = prepared_name(given, &dir, nullptr);
+    bool has_colon = name.find(':') != std::string::npos;
+    if (has_colon) out.push_back(name);
+    if (quoted) {
+        out.push_back(normalised(dir.empty() ? cur_file_dir() + name : name));
+        if (!has_colon)
+            for (FileContext* c = g_context_stack; c; c = c->next)
+                if (c->record) out.push_back(normalised(c->record->dir + name));
+        if (has_colon) return;
+    }
+    for (const std::string& d : g_include_dirs) out.push_back(normalised(d + name));
+    if (g_top_file && g_top_file->record)
+        for (const std::string& d : g_include_dirs)
+            out.push_back(normalised(g_top_file->record->dir + "/" + d + "/" + name));
+    std::string cdir = cur_file_dir();
+    for (const std::string& d : g_include_dirs)
+        if (relative_incdir(d)) out.push_back(normalised(cdir + "/" + d + "/" + name));
+}
+
+bool inc_is_recursive(const std::string& path)
+{
+    std::string abs = path_make_absolute(path);
+    for (FileContext* c = g_cur_file; c; c = c->prev) {
+        if (!c->record) continue;
+        std::string open = c->record->dir + c->record->name;
+        if (open == abs) {
+            if (warn_level(1)) msg_warning("recursive call of include file %s", open.c_str());
+            return true;
+        }
+    }
+    return false;
+}
+
+bool inc_find_include_file(std::string& name, bool quoted)
+{
+    std::string given = name;
+    std::vector<std::string> cands;
+    std::string found;
+    for (int pass = 0; pass < 2; ++pass) {
+        inc_candidates(given, quoted, cands);
+        bool hit = false;
+        for (const std::string& c : cands)
+            if (candidate_exists(c, found)) {
+                hit = true;
+                break;
+            }
+        if (hit) {
+            if (inc_is_recursive(found)) return false;
+            name = found;
+            path_true_case(name);
+            FileRecord* r = filereg_lookup(name);
+            inc_note_main_include(r);
+            return (r->FLAG & FILE_SCANNED) == 0;
+        }
+        unsigned line = g_cur_file ? g_cur_file->line : 0;
+        if (opt_on(opt_include_star))
+            msg_warning("can't find include file %s (at or near line %u)", given.c_str(), line);
+        else
+            msg_error("can't find include file %s (at or near line %u)", given.c_str(), line);
+        if (pass == 1 || !opt_on(opt_include_8_3)) break;
+        std::string shorter = dos_8_3(given);
+        if (shorter == given) break;
+        given = shorter;
+    }
+    return false;
+}
+
+void inc_find_marker_file(std::string& name)
+{
+    // Markers name the same files over and over: remember each answer for the directory it was
+    // resolved against.
+    static std::unordered_map<std::string, std::string> answers;
+    std::string key = cur_file_dir();
+    key += '\0';
+    key += name;
+    if (auto it = answers.find(key); it != answers.end()) {
+        name = it->second;
+        return;
+    }
+    std::string dir;
+    std::string prepared = prepared_name(name, &dir, nullptr);
+    std::vector<std::string> cands;
+    cands.push_back(normalised(dir.empty() ? cur_file_dir() + prepared : prepared));
+    if (prepared.find(':') == std::string::npos) {
+        for (const std::string& d : g_include_dirs) cands.push_back(normalised(d + prepared));
+        if (g_top_file && g_top_file->record)
+            for (const std::string& d : g_include_dirs)
+                cands.push_back(normalised(g_top_file->record->dir + "/" + d + "/" + prepared));
+        std::string cdir = cur_file_dir();
+        for (const std::string& d : g_include_dirs)
+            if (relative_incdir(d)) cands.push_back(normalised(cdir + "/" + d + "/" + prepared));
+    }
+    std::string result = name, found;
+    for (const std::string& c : cands)
+        if (candidate_exists(c, found)) {
+            result = found;
+            break;
+        }
+    answers.emplace(std::move(key), result);
+    name = result;
+}
+
+bool inc_find_browse_file(std::string& name)
+{
+    std::string given = name;
+    for (int pass = 0; pass < 2; ++pass) {
+        std::string dir, file;
+        prepared_name(given, &dir, &file);
+        std::string drive;
+        path_split(given, &drive, nullptr, nullptr, nullptr);
+        bool relative_dir = !dir.empty() && drive.empty() && dir[0] != '/' && dir[0] != '\\';
+        std::vector<std::string> cands;
+        for (const std::string& d : g_include_dirs) cands.push_back(normalised(d + "/" + file));
+        if (relative_dir)
+            for (const std::string& d : g_include_dirs)
+                cands.push_back(normalised(d + "/" + dir + "/" + file));
+        std::string found;
+        for (const std::string& c : cands)
+            if (candidate_exists(c, found)) {
+                name = path_make_absolute(found);
+                path_true_case(name);
+                return true;
+            }
+        if (pass == 1 || !opt_on(opt_include_8_3)) break;
+        std::string shorter = dos_8_3(given);
+        if (shorter == given) break;
+        given = shorter;
+    }
+    return false;
+}
+
+// ---- include lists ----
+//
+// Each record's `includes` list has an index beside it (file -> entry); the entry under the
+// null key is the list's last entry, so appending needs no walk. The index is rebuilt when the
+// list was changed behind its back (emptied, or appended to directly).
+
+static IncludeRef*& list_tail(FileRecord* owner) { return owner->include_index[nullptr]; }
+
+static void rebuild_index(FileRecord* owner)
+{
+    owner->include_index.clear();
+    IncludeRef* last = nullptr;
+    for (IncludeRef* r = owner->includes; r; r = r->next) {
+        owner->include_index.emplace(r->file, r);
+        last = r;
+    }
+    list_tail(owner) = last;
+}
+
+static void check_index(FileRecord* owner)
+{
+    auto& idx = owner->include_index;
+    if (!owner->includes) {
+        if (!idx.empty()) idx.clear();
+        return;
+    }
+    auto t = idx.find(nullptr);
+    if (t == idx.end() || !t->second || t->second->next) rebuild_index(owner);
+}
+
+IncludeRef* inc_list_add(FileRecord* owner, FileRecord* file)
+{
+    if (!owner || !file) return nullptr;
+    check_index(owner);
+    auto& idx = owner->include_index;
+    if (auto it = idx.find(file); it != idx.end()) return it->second;
+    IncludeRef* ref = new IncludeRef();
+    ref->file = file;
+    IncludeRef*& tail = list_tail(owner);
+    if (tail) tail->next = ref;
+    else owner->includes = ref;
+    tail = ref;
+    idx.emplace(file, ref);
+    return ref;
+}
+
+void inc_list_free(IncludeRef* first)
+{
+    while (first) {
+        IncludeRef* next = first->next;
+        delete first;
+        first = next;
+    }
+}
+
+IncludeRef* inc_note_main_include(FileRecord* record)
+{
+    if (!g_main_record || !record || record == g_main_record) return nullptr;
+    IncludeRef* ref = inc_list_add(g_main_record, record);
+    record->FLAG |= FILE_INCLUDED;
+    return ref;
+}
+
+bool inc_count_main_include(FileRecord* record)
+{
+    if (!g_main_record || !record || record == g_main_record) return false;
+    check_index(g_main_record);
+    auto it = g_main_record->include_index.find(record);
+    if (it == g_main_record->include_index.end()) return false;
+    ++it->second->count;
+    return true;
+}
+
+// ---- include trees ----
+
+IncludeNode* inctree_new_root(FileRecord* record)
+{
+    IncludeNode* n = new IncludeNode();
+    n->file = record;
+    return n;
+}
+
+IncludeNode* inctree_add_child(IncludeNode* parent, FileRecord* file, std::uint32_t id)
+{
+    if (!parent) return nullptr;
+    IncludeNode* n = new IncludeNode();
+    n->file = file;
+    n->id = id;
+    n->parent = parent;
+    IncludeNode* last = parent->last_child;
+    if (!last || last->next || last->parent != parent) {  // children linked by someone else
+        last = parent->child;
+        while (last && last->next) last = last->next;
+    }
+    if (last) last->next = n;
+    else parent->child = n;
+    parent->last_child = n;
+    return n;
+}
+
+IncludeNode* inctree_push(FileRecord* record)
+{
+    if (!g_cur_tree_node) return nullptr;
+    IncludeNode* n = inctree_add_child(g_cur_tree_node, record, ++g_tree_node_count);
+    g_cur_tree_node = n;
+    return n;
+}
+
+void inctree_pop()
+{
+    if (g_cur_tree_node && g_cur_tree_node->parent) g_cur_tree_node = g_cur_tree_node->parent;
+}
+
+// Depth first: each node, then its subtree, then its next sibling (no recursion, so deep trees
+// cannot exhaust the stack).
+template <class Visit>
+static IncludeNode* tree_search(IncludeNode* first, Visit visit)
+{
+    std::vector<IncludeNode*> pending;
+    if (first) pending.push_back(first);
+    while (!pending.empty()) {
+        IncludeNode* n = pending.back();
+        pending.pop_back();
+        if (visit(n)) return n;
+        if (n->next) pending.push_back(n->next);
+        if (n->child) pending.push_back(n->child);
+    }
+    return nullptr;
+}
+
+IncludeNode* inctree_find_by_id(IncludeNode* first, std::uint32_t id)
+{
+    return tree_search(first, [id](IncludeNode* n) { return n->id == id; });
+}
+
+bool inctree_contains_file(IncludeNode* first, const FileRecord* record)
+{
+    return tree_search(first, [record](IncludeNode* n) { return n->file == record; }) != nullptr;
+}
+
+void tree_free(IncludeNode* first)
+{
+    std::vector<IncludeNode*> pending;
+    if (first) pending.push_back(first);
+    while (!pending.empty()) {
+        IncludeNode* n = pending.back();
+        pending.pop_back();
+        if (n->next) pending.push_back(n->next);
+        if (n->child) pending.push_back(n->child);
+        delete n;
+    }
+}
+
+// ---- completion ----
+
+void inc_build_dependency_lists()
+{
+    // Pruning: a file only named by a line marker has no node in the source's tree.
+    for (FileRecord* r = g_file_list; r; r = r->next) {
+        if (!r->includes) continue;
+        std::unordered_set<const FileRecord*> in_tree;
+        tree_search(r->tree ? r->tree->child : nullptr, [&](IncludeNode* n) {
+            in_tree.insert(n->file);
+            return false;
+        });
+        IncludeRef** link = &r->includes;
+        while (*link) {
+            IncludeRef* e = *link;
+            if (in_tree.count(e->file)) {
+                link = &e->next;
+            } else {
+                *link = e->next;
+                delete e;
+            }
+        }
+        rebuild_index(r);
+    }
+    // Direct includes: the parent file of every node lists the node's file.
+    for (FileRecord* r = g_file_list; r; r = r->next) {
+        if (!r->tree) continue;
+        tree_search(r->tree->child, [&](IncludeNode* n) {
+            FileRecord* parent = n->parent ? n->parent->file : r;
+            if (parent && n->file && parent != n->file) inc_list_add(parent, n->file);
+            return false;
+        });
+    }
+}
+
+// ---- line markers ----
+
+namespace {
+
+// The marker context takes the top-level context's place: every field is copied, and the
+// in-memory text moves over (the two share one text; only the current one reads it).
+void enter_marker_context(FileContext* cur)
+{
+    if (cur == &g_marker_context) return;
+    FileContext& m = g_marker_context;
+    std::vector<unsigned char> text;
+    text.swap(cur->mem_buffer);
+    m.mem_buffer.clear();
+    m.next = cur->next;
+    m.prev = cur->prev;
+    m.stream = cur->stream;
+    m.record = cur->record;
+    m.size = cur->size;
+    m.saved_pos = cur->saved_pos;
+    m.comment_bytes = cur->comment_bytes;
+    m.line = cur->line;
+    m.code_lines = cur->code_lines;
+    m.directive_lines = cur->directive_lines;
+    m.cond_lines = cur->cond_lines;
+    m.code_on_line = cur->code_on_line;
+    m.last_line_code = cur->last_line_code;
+    m.phys_lines = cur->phys_lines;
+    m.pushback = cur->pushback;
+    m.has_pushback = cur->has_pushback;
+    m.replay = cur->replay;
+    m.brace_depth = cur->brace_depth;
+    m.in_directive = cur->in_directive;
+    m.extern_c_blocks = cur->extern_c_blocks;
+    m.in_memory = cur->in_memory;
+    m.mem_buffer.swap(text);
+    m.mem_end = cur->mem_end;
+    m.mem_pos = cur->mem_pos;
+    cur->has_pushback = 0;
+    g_cur_file = &m;
+}
+
+// The top-level context takes over the line, the read position and the text again.
+void leave_marker_context(FileContext* cur, FileContext* top)
+{
+    if (cur == top) return;
+    top->line = cur->line;
+    if (cur->in_memory || !cur->mem_buffer.empty()) {
+        if (top->mem_buffer.empty()) top->mem_buffer.swap(cur->mem_buffer);
+        top->mem_end = cur->mem_end;
+        top->mem_pos = cur->mem_pos;
+    }
+    top->pushback = cur->pushback;
+    top->has_pushback = cur->has_pushback;
+    top->in_directive = cur->in_directive;
+    cur->has_pushback = 0;
+    g_cur_file = top;
+}
+
+std::uint32_t token_number()
+{
+    std::uint32_t v = 0;
+    for (char ch : g_token) {
+        if (ch < '0' || ch > '9') break;
+        v = v * 10u + static_cast<std::uint32_t>(ch - '0');
+    }
+    return v;
+}
+
+}  // namespace
+
+int inc_line_marker()
+{
+    if (!g_cur_file) return -1;
+    std::uint32_t n = 1;
+    bool have_next = false;
+    if (g_token_class != TC_NUMBER) {
+        if (scan_token() == -1) return -1;
+        // "#line" without a number: the token just read is what follows the number's place
+        // (reading one more could take the next line's first token).
+        if (g_token_class != TC_NUMBER) have_next = true;
+    }
+    if (!have_next) {
+        n = token_number();
+        if (scan_token() == -1) return -1;
+    }
+    if (n == 0) n = 1;
+    FileContext* cur = g_cur_file;
+    if (g_token_class != TC_STRING) {
+        cur->line = g_token == "\n" ? n : n - 1;
+        return 1;
+    }
+    std::string name = marker_unquote_name(g_token);
+    str_trim_right(name);
+    inc_find_marker_file(name);
+    g_cur_file_name = name;
+    FileRecord* left = g_cur_record;
+    FileRecord* rec = filereg_lookup(name);
+    g_cur_record = rec;
+    inc_note_main_include(rec);
+    if (rec != g_main_record) {
+        enter_marker_context(cur);
+    } else if (!g_top_file) {
+        g_top_file = cur;
+        if (left) left->LINES = cur->line;
+        cur->line = n - 1;
+        return 1;
+    } else {
+        leave_marker_context(cur, g_top_file);
+    }
+    if (left) left->LINES = g_cur_file->line;
+    g_cur_file->line = n - 1;
+    return 1;
+}

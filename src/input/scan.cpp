@@ -1,0 +1,594 @@
+// The lexical scanner: characters of the current file context become classified tokens, and the
+// context's line, code-line and comment counters are kept as they are read.
+#include "input/scan.h"
+
+#include "common/filereg.h"
+#include "common/messages.h"
+#include "common/optbits.h"
+#include "common/state.h"
+
+std::string g_token;
+std::uint32_t g_token_class = TC_ILLEGAL;
+std::uint32_t g_ident_offset = 0;
+std::uint8_t g_in_comment = 0;
+std::uint8_t g_literal_lenient = 0;
+
+namespace {
+
+// Character classes over unsigned bytes (the C locale: 0x80..0xFF are no letters or digits).
+enum : unsigned char { CH_OPERATOR = 1, CH_STOP = 2, CH_IDENT = 4, CH_SPACE = 8 };
+unsigned char g_class[256];
+bool g_class_built = false;
+bool g_class_charset_on = false;
+std::string g_class_charset;
+
+void build_classes()
+{
+    for (int c = 0; c < 256; ++c) {
+        unsigned char k = 0;
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+            c == '$')
+            k |= CH_IDENT;
+        g_class[c] = k;
+    }
+    for (unsigned char c : std::string_view(" -+*/=()[]<>!?%&|~^.,;:#\n\\")) g_class[c] |= CH_OPERATOR;
+    for (unsigned char c : std::string_view(" -+*/=()[]<>!?%&|~^.,;:#@'`\"\\\n\t\v\f\r"))
+        g_class[c] |= CH_STOP;
+    for (unsigned char c : std::string_view(" \t\n\v\f\r")) g_class[c] |= CH_SPACE;
+    g_class_charset_on = opt_on(opt_ident_charset);
+    g_class_charset = g_ident_charset;
+    if (g_class_charset_on)
+        for (unsigned char c : g_class_charset) g_class[c] |= CH_IDENT;
+    g_class_built = true;
+}
+
+// The -J characters are fixed once the options are read; the check is cheap and keeps the table
+// right when they change between runs (the unit tests do).
+inline void ensure_classes()
+{
+    if (!g_class_built || g_class_charset_on != opt_on(opt_ident_charset) ||
+        (g_class_charset_on && g_class_charset != g_ident_charset))
+        build_classes();
+}
+
+inline bool is_word_char(int c)
+{
+    return (g_class[c & 0xFF] & (CH_IDENT | CH_STOP)) == CH_IDENT && c != '{' && c != '}' &&
+           c != SCAN_END;
+}
+
+inline void count_comment(FileContext* f, std::uint32_t n)
+{
+    if (!f->replay) f->comment_bytes += n;
+}
+
+inline void warn(FileContext* f, unsigned level, const char* text)
+{
+    if (!f->replay && warn_level(level)) msg_warning("%s", text);
+}
+
+// One byte from the source: the in-memory copy is read inline, a stream through the reader.
+inline int raw_get(FileContext* f)
+{
+    if (f->in_memory) return f->mem_pos < f->mem_end ? f->mem_buffer[f->mem_pos++] : -1;
+    return src_getc(f);
+}
+
+inline void count_newline(FileContext* f)
+{
+    if (f->replay) return;
+    ++f->line;
+    ++f->phys_lines;
+    if (f->code_on_line) {
+        ++f->code_lines;
+        f->code_on_line = 0;
+        f->last_line_code = 1;
+    } else {
+        f->last_line_code = 0;
+    }
+}
+
+inline void uncount_newline(FileContext* f)
+{
+    if (f->replay) return;
+    --f->line;
+    --f->phys_lines;
+    if (f->last_line_code) {
+        --f->code_lines;
+        f->code_on_line = 1;
+        f->last_line_code = 0;
+    }
+}
+
+// Puts the character just read back into the source itself, below the one-character pushback.
+// The end mark is never put back (the source keeps answering the end); a newline gives its
+// counts back, since it will be counted again.
+void unread_to_source(int c)
+{
+    FileContext* f = g_cur_file;
+    if (!f || c == SCAN_END) return;
+    if (c == '\n') uncount_newline(f);
+    src_ungetc(f, c);
+}
+
+int scan_word(int c);
+int scan_operator(std::string& tok, int c, bool& restart);
+int scan_literal(int quote);
+
+}  // namespace
+
+int scan_getc()
+{
+    FileContext* f = g_cur_file;
+    if (!f) return SCAN_END;
+    int c;
+    if (f->has_pushback) {
+        f->has_pushback = 0;
+        c = static_cast<unsigned char>(f->pushback);
+    } else {
+        c = raw_get(f);
+        if (c > 0x1A && c != 0xFF) return c;  // the common case: nothing to normalise or count
+        switch (c) {
+        case -1:
+            return SCAN_END;
+        case '\r': {
+            int n = raw_get(f);
+            if (n == '\n') {
+                if (g_in_comment) count_comment(f, 1);
+            } else if (n >= 0) {
+                src_ungetc(f, n);
+            }
+            c = '\n';
+            break;
+        }
+        case 0xFF:
+            if (src_eof(f)) return SCAN_END;
+            warn(f, 2, "unknown/illegal character '0xff' (-1, not at EOF)");
+            return ' ';
+        case 0x1A: {
+            int n = raw_get(f);
+            if (n < 0) return SCAN_END;
+            warn(f, 2, "unexpected character '0x1a' (^Z) not at EOF");
+            src_ungetc(f, n);
+            return ' ';
+        }
+        case 0:
+            warn(f, 2, "unexpected character '0x00' (EOS) found");
+            return ' ';
+        case '\t':
+            if (opt_on(opt_tab_warn)) warn(f, 1, "tabulator character '0x09' found");
+            return c;
+        default:
+            break;
+        }
+    }
+    if (c == '\n') count_newline(f);
+    return c;
+}
+
+int scan_getc_nonblank()
+{
+    for (;;) {
+        int c = scan_getc();
+        if (c != ' ' && c != '\t' && c != '\v' && c != '\f' && c != '\r') return c;
+    }
+}
+
+void scan_ungetc(int c)
+{
+    FileContext* f = g_cur_file;
+    if (!f) return;
+    f->pushback = static_cast<char>(c);
+    f->has_pushback = 1;
+    if (c == '\n') uncount_newline(f);
+}
+
+void scan_put_char(int c)
+{
+    if (g_token.size() < SCAN_TOKEN_MAX) {
+        g_token.push_back(static_cast<char>(c));
+        return;
+    }
+    bool replay = g_cur_file && g_cur_file->replay;
+    if (opt_on(opt_ignore_overflow)) {
+        if (!replay) msg_warning("internal buffer overflow");
+        return;
+    }
+    msg_error("internal buffer overflow");
+    throw FileStop{};
+}
+
+int scan_is_ident_char(int c)
+{
+    ensure_classes();
+    return c >= 0 && c <= 0xFF && (g_class[c] & CH_IDENT) ? 1 : 0;
+}
+
+int scan_skip_comment(int* cp)
+{
+    FileContext* f = g_cur_file;
+    if (!f) {
+        *cp = SCAN_END;
+        return 0;
+    }
+    int n = scan_getc();
+    for (;;) {
+        if (n == '*') {
+            std::uint32_t start = f->line;
+            g_in_comment = 1;
+            count_comment(f, 2);
+            int prev = 0;
+            for (;;) {
+                int d = scan_getc();
+                if (d == SCAN_END) {
+                    g_in_comment = 0;
+                    if (!f->replay && warn_level(1))
+                        msg_warning("unexpected EOF - unterminated comment (starting at line %u)",
+                                    start);
+                    *cp = SCAN_END;
+                    return 0;
+                }
+                count_comment(f, 1);
+                if (prev == '*' && d == '/') break;
+                if (prev == '/' && d == '*' && !f->replay && warn_level(1))
+                    msg_warning("nested comment (starting at line %u)", start);
+                prev = d;
+            }
+            g_in_comment = 0;
+            int d = scan_getc();
+            if (d == '/') {  // another comment, or a '/' operator right after this one
+                n = scan_getc();
+                continue;
+            }
+            *cp = d;
+            return d == ' ' || d == '\t' || d == '\v' || d == '\f' ? 1 : 0;
+        }
+        if (n == '/') {
+            if (opt_on(opt_cplusplus) || opt_on(opt_cpp_comments)) {
+                count_comment(f, 2);
+                int prev = 0;
+                for (;;) {
+                    int d = scan_getc();
+                    if (d == SCAN_END || (d == '\n' && prev != '\\')) {
+                        *cp = d;
+                        return 0;
+                    }
+                    count_comment(f, 1);
+                    prev = d;
+                }
+            }
+            warn(f, 2,
+                 "probably use of C++ style comment '//' (use -C++ or -// option for correct "
+                 "processing)");
+            scan_ungetc('/');
+            *cp = '/';
+            return 0;
+        }
+        scan_ungetc(n);
+        *cp = '/';
+        return 0;
+    }
+}
+
+namespace {
+
+// The calling-convention words never reach the parsers.
+bool is_calling_convention(const std::string& w)
+{
+    switch (w.size()) {
+    case 5: return w == "cdecl";
+    case 6: return w == "_cdecl";
+    case 7: return w == "__cdecl";
+    case 8: return w == "_stdcall";
+    case 9: return w == "__stdcall" || w == "_fastcall";
+    case 10: return w == "__fastcall";
+    default: return false;
+    }
+}
+
+// A word: identifier, keyword or number. C is its first character.
+int scan_word(int c)
+{
+    FileContext* f = g_cur_file;
+    std::int64_t pos = f->in_memory ? static_cast<std::int64_t>(f->mem_pos) : src_tell(f);
+    g_ident_offset = static_cast<std::uint32_t>(pos - 1);
+    scan_put_char(c);
+    for (;;) {
+        c = scan_getc();
+        if (c == '\\') {
+            int n = scan_getc();
+            if (n != '\n') {  // the backslash ends the word; both are read again later
+                unread_to_source(n);
+                scan_ungetc('\\');
+                break;
+            }
+            // Spliced lines: the word goes on with the identifier characters after the newline.
+            for (;;) {
+                c = scan_getc();
+                if (c != '\\') break;
+                int k = scan_getc();
+                if (k == '\n') continue;
+                unread_to_source(k);
+                break;
+            }
+            if (c == '\\') {
+                scan_ungetc('\\');
+                break;
+            }
+            if (!is_word_char(c)) {
+                unread_to_source(c);
+                scan_ungetc(' ');
+                break;
+            }
+            scan_put_char(c);
+            continue;
+        }
+        if (!is_word_char(c)) {
+            scan_ungetc(c);
+            break;
+        }
+        scan_put_char(c);
+    }
+    unsigned char first = static_cast<unsigned char>(g_token[0]);
+    if (first >= '0' && first <= '9') {
+        g_token_class = TC_NUMBER;
+        return 1;
+    }
+    std::uint32_t flags = scan_keyword_lookup(g_token, false);
+    if (flags) {
+        g_token_class = TC_KEYWORD;
+        if ((flags & KW_ALT_OP) && !opt_on(opt_no_replace)) scan_replace_alt_token();
+        return 1;
+    }
+    g_token_class = TC_IDENT;
+    if (!opt_on(opt_cplusplus) && opt_on(opt_cpp_warn) && !f->replay && warn_level(1) &&
+        scan_is_cpp_keyword(g_token))
+        msg_warning("C++ keyword '%s' used in C source code", g_token.c_str());
+    return 1;
+}
+
+// Reads the continuation of an operator that begins with C (already in the token).
+// RESTART is set for a backslash-newline, which the token drops.
+int scan_operator(std::string& tok, int c, bool& restart)
+{
+    FileContext* f = g_cur_file;
+    g_token_class = TC_OPERATOR;
+    int n;
+    switch (c) {
+    case '!': case '%': case '/': case '=': case '^': case '~':
+        n = scan_getc_nonblank();
+        if (n == '=') scan_put_char(n); else scan_ungetc(n);
+        break;
+    case '#':
+        n = scan_getc_nonblank();
+        if (n == '#') {
+            scan_put_char(n);
+        } else {
+            scan_ungetc(n);
+            f->in_directive = 1;
+        }
+        break;
+    case '&': case '+': case '|':
+        n = scan_getc_nonblank();
+        if (n == c || n == '=') scan_put_char(n); else scan_ungetc(n);
+        break;
+    case '*':
+        n = scan_getc_nonblank();
+        if (n == '=') {
+            scan_put_char(n);
+        } else if (n == '*') {
+            do {
+                scan_put_char(n);
+                n = scan_getc_nonblank();
+            } while (n == '*');
+            scan_ungetc(n);
+        } else {
+            scan_ungetc(n);
+        }
+        break;
+    case '-':
+        n = scan_getc_nonblank();
+        if (n == '-' || n == '=') {
+            scan_put_char(n);
+        } else if (n == '>') {
+            scan_put_char(n);
+            n = scan_getc_nonblank();
+            if (n == '*') scan_put_char(n); else scan_ungetc(n);
+        } else {
+            scan_ungetc(n);
+        }
+        break;
+    case '.':
+        n = scan_getc_nonblank();
+        if (n == '.') {
+            do {
+                scan_put_char(n);
+                n = scan_getc_nonblank();
+            } while (n == '.');
+            scan_ungetc(n);
+        } else if (n == '*') {
+            scan_put_char(n);
+        } else {
+            scan_ungetc(n);
+        }
+        break;
+    case ':':
+        n = scan_getc_nonblank();
+        if (n == ':') {
+            scan_put_char(n);
+            n = scan_getc_nonblank();
+            if (n == '~' || n == '*') scan_put_char(n); else scan_ungetc(n);
+        } else if (n == '>') {
+            scan_put_char(n);
+        } else {
+            scan_ungetc(n);
+        }
+        break;
+    case '<': case '>':
+        n = scan_getc();
+        if (n == c) {
+            scan_put_char(n);
+            n = scan_getc();
+            if (n == '=') scan_put_char(n); else scan_ungetc(n);
+        } else if (n == '=') {
+            scan_put_char(n);
+        } else {
+            scan_ungetc(n);
+        }
+        break;
+    case '\\':
+        n = scan_getc();
+        if (n == '\n') {
+            tok.clear();
+            restart = true;
+        } else {
+            scan_ungetc(n);
+        }
+        break;
+    default:  // ( ) [ ] ? , ; newline: the character alone
+        break;
+    }
+    return 1;
+}
+
+// A string or character literal after its opening QUOTE: the text between the quotes as written.
+int scan_literal(int quote)
+{
+    FileContext* f = g_cur_file;
+    int prev = quote;
+    bool last_kept = false;  // the last character read went into the token
+    const char* failure = nullptr;
+    for (;;) {
+        int c = scan_getc();
+        if (c == SCAN_END) {
+            failure = "unexpected end of file";
+            break;
+        }
+        if (c == quote && prev != '\\') {
+            g_token_class = quote == '\'' ? TC_CHAR : TC_STRING;
+            return 1;
+        }
+        if (c == '\n') {
+            if (prev == '\\') {  // a spliced line: both characters leave the token
+                if (last_kept) g_token.pop_back();
+                prev = 0;
+                last_kept = false;
+                continue;
+            }
+            if (!g_literal_lenient) {
+                failure = quote == '\'' ? "no closing single quote" : "unexpected newline";
+                break;
+            }
+            c = ' ';
+        }
+        std::size_t before = g_token.size();
+        scan_put_char(c);
+        last_kept = g_token.size() > before;
+        prev = c == '\\' && prev == '\\' ? 0 : c;  // an escaped backslash escapes nothing
+    }
+    // An unclosed literal ends the file scan; it is always reported (a look-ahead leaves it to
+    // the reading that follows).
+    if (!f->replay) msg_error("%s - file scan stopped", failure);
+    g_token_class = TC_ILLEGAL;
+    return -1;
+}
+
+}  // namespace
+
+int scan_token()
+{
+    ensure_classes();
+    FileContext* f = g_cur_file;
+    for (;;) {
+        g_token.clear();
+        if (!f) {
+            g_token.assign(1, static_cast<char>(SCAN_END));
+            g_token_class = TC_OPERATOR;
+            return -1;
+        }
+        int c = scan_getc_nonblank();
+        while (c == '/') {
+            if (scan_skip_comment(&c) != 1) break;
+            c = scan_getc_nonblank();
+        }
+        int result = 1;
+        if (c == SCAN_END) {
+            g_token.assign(1, static_cast<char>(SCAN_END));
+            g_token_class = TC_OPERATOR;
+            return -1;
+        } else if (c == '{' || c == '}') {
+            g_token.assign(1, static_cast<char>(c));
+            g_token_class = TC_BRACE;
+        } else if (c == '"' || c == '\'') {
+            result = scan_literal(c);
+        } else if (g_class[c] & CH_OPERATOR) {
+            g_token.assign(1, static_cast<char>(c));
+            bool restart = false;
+            scan_operator(g_token, c, restart);
+            if (restart) continue;
+        } else if (g_class[c] & CH_IDENT) {
+            scan_word(c);
+            if (is_calling_convention(g_token)) continue;
+        } else {
+            g_token_class = TC_ILLEGAL;
+            if (opt_on(opt_char_warn) && !f->replay && warn_level(1))
+                msg_warning("unknown/illegal character '0x%02x'", static_cast<unsigned>(c & 0xFF));
+        }
+        if (result == 1 && !f->replay && !f->in_directive && !g_token.empty()) {
+            char first = g_token[0];
+            if (first != '\n' && first != '\r' && first != '#') f->code_on_line = 1;
+        }
+        return result;
+    }
+}
+
+int scan_rest_of_line()
+{
+    int prev = 0, c;
+    for (;;) {
+        c = scan_getc();
+        if (c == SCAN_END || (c == '\n' && prev != '\\')) break;
+        prev = c;
+    }
+    g_token.assign(1, static_cast<char>(c));
+    return c;
+}
+
+int scan_include_name(std::string& name, std::uint8_t* quoted)
+{
+    if (scan_token() == -1) return -1;
+    name.clear();
+    *quoted = 0;
+    if (g_token == "<") {
+        g_token.clear();
+        for (;;) {
+            int c = scan_getc();
+            if (c == SCAN_END) return -1;
+            if (c == '>') break;
+            if (c == '\n') {
+                // The operand ends with its line: an unclosed name is no name, and the newline
+                // stays for the directive's end.
+                scan_ungetc(c);
+                g_token.clear();
+                return 1;
+            }
+            if (c == '\\') {
+                int n = scan_getc();
+                if (n == '\n') continue;
+                if (n == SCAN_END) return -1;
+                scan_put_char(c);
+                scan_put_char(n);
+                continue;
+            }
+            scan_put_char(c);
+        }
+        name = g_token;
+    } else if (g_token_class == TC_STRING) {
+        name = g_token;
+        *quoted = 1;
+    } else {
+        return 1;
+    }
+    str_trim_right(name);
+    return 1;
+}
