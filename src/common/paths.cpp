@@ -109,12 +109,11 @@ static void replace_all(std::string& s, const std::string& from, const std::stri
     while ((pos = s.find(from, pos)) != std::string::npos) s.replace(pos, from.size(), to);
 }
 
-// The root has no parent: "/../x" is "/x" (also after a drive).
+// The root of the file system has no parent: "/../x" is "/x", not the relative "../x".
 static void fold_root_parents(std::string& s)
 {
-    std::size_t root = has_drive(s) ? 2 : 0;
-    while (s.compare(root, 4, "/../") == 0) s.erase(root, 3);
-    if (s.size() == root + 3 && s.compare(root, 3, "/..") == 0) s.erase(root + 1);
+    while (s.compare(0, 4, "/../") == 0) s.erase(0, 3);
+    if (s == "/..") s.erase(1);
 }
 
 void path_simplify(std::string& path)

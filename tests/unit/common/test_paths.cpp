@@ -1,0 +1,257 @@
+// Paths: separators, splitting, absolute and simplified forms, on-disk letter case, sizes, the
+// file time stamp, deletion probes, the working directory and the forced time zone.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "common/paths.h"
+#include "platform/fs.h"
+
+namespace {
+
+// Runs each test in a fresh temporary directory and returns to the old one afterwards.
+class PathsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        old_ = current_directory();
+        char tmpl[] = "/tmp/vwpaths-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        ASSERT_EQ(change_directory(dir_), 0);
+        dir_ = current_directory();  // the spelling getcwd reports
+    }
+    void TearDown() override
+    {
+        change_directory(old_);
+        std::string cmd = "rm -rf '" + dir_ + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    static void write_file(const std::string& name, const std::string& text)
+    {
+        std::ofstream(name, std::ios::binary) << text;
+    }
+    std::string old_, dir_;
+};
+
+TEST(PathText, ForwardSlashes)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"\\\\srv\\share\\a.c", "\\\\srv\\share\\a.c"},  // network name untouched
+        {"a\\b\\c.h", "a/b/c.h"},
+        {"a///b", "a/b"},
+        {"//x//y", "//x/y"},  // a leading pair is kept
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        std::string p = c.in;
+        path_forward_slashes(p);
+        EXPECT_EQ(p, c.out) << c.in;
+    }
+    std::string b = "a/b/c";
+    path_back_slashes(b);
+    EXPECT_EQ(b, "a\\b\\c");
+}
+
+TEST(PathText, Split)
+{
+    struct Case {
+        const char *in, *drive, *dir, *name, *ext, *normalised;
+    } cases[] = {
+        {"C:\\src\\util.h", "C:", "/src/", "util", ".h", "C:/src/util.h"},
+        {".", "", "", "", ".", "."},
+        {"..", "", "", ".", ".", ".."},
+        {"/a/b.tar.gz", "", "/a/", "b.tar", ".gz", "/a/b.tar.gz"},
+        {"/a.b/c", "", "/a.b/", "c", "", "/a.b/c"},
+        {"\\\\srv/share/x.c", "", "\\\\srv\\share\\", "x", ".c", "\\\\srv\\share\\x.c"},
+        {"C:x.c", "C:", "", "x", ".c", "C:x.c"},
+    };
+    for (const Case& c : cases) {
+        std::string p = c.in, drive = "?", dir = "?", name = "?", ext = "?";
+        path_split(p, &drive, &dir, &name, &ext);
+        EXPECT_EQ(drive, c.drive) << c.in;
+        EXPECT_EQ(dir, c.dir) << c.in;
+        EXPECT_EQ(name, c.name) << c.in;
+        EXPECT_EQ(ext, c.ext) << c.in;
+        EXPECT_EQ(p, c.normalised) << c.in;
+    }
+    // Outputs may be left out.
+    std::string p = "d/e.f", ext;
+    path_split(p, nullptr, nullptr, nullptr, &ext);
+    EXPECT_EQ(ext, ".f");
+}
+
+TEST(PathText, Simplify)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"C:/a/./b/../c.h", "C:/a/c.h"},
+        {"a/b/../c", "a/c"},
+        {"C:/a/../../c", "C:/../c"},
+        {"x/../y", "x/../y"},       // no component before x to fold with
+        {"./a/./b", "a/b"},
+        {"/a//b", "/a/b"},
+        {"/a/b/../../c", "/c"},
+        {"/../x.c", "/x.c"},        // the root has no parent
+        {"/a/../../x.c", "/x.c"},
+        {"/v1./x.c", "/v1./x.c"},   // a directory may end in a dot on Linux
+        {"../a/b/../c", "../a/c"},
+        {"\\\\srv\\a\\..\\b", "\\\\srv\\b"},
+    };
+    for (const Case& c : cases) {
+        std::string p = c.in;
+        path_simplify(p);
+        EXPECT_EQ(p, c.out) << c.in;
+    }
+}
+
+TEST_F(PathsTest, MakeAbsolute)
+{
+    std::string parent = dir_.substr(0, dir_.rfind('/'));
+    std::string deep;
+    for (int i = 0; i < 120; ++i) deep += "dd/";
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"x.c", dir_ + "/x.c"},
+        {"../inc/y.h", parent + "/inc/y.h"},
+        {"/lib/z.c", "/lib/z.c"},
+        {"/a/../b/x.c", "/b/x.c"},
+        {"sub\\.\\x.c", dir_ + "/sub/x.c"},
+        {"a//b.c", dir_ + "/a/b.c"},
+        {"", ""},
+        {deep + "x.c", dir_ + "/" + deep + "x.c"},  // longer than 260 bytes, nothing cut
+        {"D:x.c", "D:" + dir_ + "/x.c"},
+        {"C:sub/x.c", "C:sub/x.c"},
+        {"\\\\srv\\x.c", "\\\\srv\\x.c"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(path_make_absolute(c.in), c.out) << c.in;
+
+    ASSERT_EQ(change_directory("/"), 0);
+    EXPECT_EQ(path_make_absolute("x.c"), "/x.c");
+    EXPECT_EQ(path_make_absolute("s/x.c"), "/s/x.c");
+}
+
+TEST_F(PathsTest, TrueCase)
+{
+    ASSERT_EQ(mkdir("Sub", 0755), 0);
+    ASSERT_EQ(mkdir("Sub/Inner", 0755), 0);
+    write_file("Sub/Inner/File.H", "x");
+
+    std::string exact = dir_ + "/Sub/Inner/File.H";
+    std::string n = exact;
+    EXPECT_EQ(path_true_case(n), 1);
+    EXPECT_EQ(n, exact);
+
+    n = dir_ + "/sub/INNER/file.h";
+    EXPECT_EQ(path_true_case(n), 1);
+    EXPECT_EQ(n, exact);
+
+    n = dir_ + "/sub/missing.h";
+    EXPECT_EQ(path_true_case(n), 0);
+    EXPECT_EQ(n, dir_ + "/sub/missing.h");
+
+    std::string d = dir_ + "/SUB/inner";
+    path_true_case_dir(d);
+    EXPECT_EQ(d, dir_ + "/Sub/Inner");
+
+    std::string net = "\\\\srv\\x.c";
+    EXPECT_EQ(path_true_case(net), 1);
+    EXPECT_EQ(net, "\\\\srv\\x.c");
+}
+
+TEST(FileStamp, Formula)
+{
+    // 1999: 2087447296 + 1999 * 365 * 86400, modulo 2^32.
+    EXPECT_EQ(file_time_stamp(0, 0, 0, 0, 1999), 703401856u);
+    // 2000 adds ((2000 - 72) >> 2) * 86400 = 482 days.
+    EXPECT_EQ(file_time_stamp(0, 0, 0, 0, 2000), 776582656u);
+    EXPECT_EQ(file_time_stamp(5, 4, 3, 2, 1999), 703401856u + 5u + 240u + 10800u + 172800u);
+}
+
+TEST_F(PathsTest, SizesTimesAndProbes)
+{
+    write_file("five.txt", "12345");
+    EXPECT_EQ(file_size_by_name("five.txt"), 5u);
+    EXPECT_EQ(file_size_by_name("none.txt"), 0u);
+    EXPECT_EQ(file_time_by_name("none.txt"), 0u);
+
+    FILE* f = std::fopen("five.txt", "rb");
+    ASSERT_NE(f, nullptr);
+    std::fgetc(f);
+    std::fgetc(f);
+    EXPECT_EQ(file_size_of_stream(f), 5u);
+    EXPECT_EQ(std::ftell(f), 2);  // the read position is kept
+    std::fclose(f);
+    EXPECT_EQ(file_size_of_stream(nullptr), 0u);
+
+    // 2000-01-01 00:00:00 GMT read under GMT0 is the stamp of day 0 of the year 2000.
+    struct timeval tv[2] = {{946684800, 0}, {946684800, 0}};
+    ASSERT_EQ(utimes("five.txt", tv), 0);
+    tz_force_gmt(true);
+    EXPECT_EQ(file_time_by_name("five.txt"), 776582656u);
+    tz_restore_original();
+
+    errno = 0;
+    EXPECT_EQ(file_probe_or_delete("none.txt", false), -1);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(file_probe_or_delete("five.txt", false), 0);
+    EXPECT_TRUE(fs_exists("five.txt"));
+    EXPECT_EQ(file_probe_or_delete("five.txt", true), 0);
+    EXPECT_FALSE(fs_exists("five.txt"));
+}
+
+TEST_F(PathsTest, ChangeDirectory)
+{
+    EXPECT_EQ(change_directory(""), 0);
+    EXPECT_EQ(current_directory(), dir_);
+    EXPECT_EQ(change_directory(static_cast<const char*>(nullptr)), -1);
+    EXPECT_EQ(change_directory("no/such/dir"), -1);
+    EXPECT_EQ(current_directory(), dir_);
+    ASSERT_EQ(mkdir("w", 0755), 0);
+    EXPECT_EQ(change_directory("w"), 0);
+    EXPECT_EQ(current_directory(), dir_ + "/w");
+}
+
+TEST(TimeZone, ForcedAndRestored)
+{
+    const char* before = std::getenv("TZ");
+    std::string keep = before ? before : "";
+    bool had = before != nullptr;
+
+    setenv("TZ", "EST5", 1);
+    tz_force_gmt(true);
+    EXPECT_STREQ(std::getenv("TZ"), "GMT0");
+    tz_restore();
+    EXPECT_STREQ(std::getenv("TZ"), "EST5");
+    tz_force_gmt(false);
+    EXPECT_STREQ(std::getenv("TZ"), "GMT0");
+    tz_restore_original();
+    EXPECT_STREQ(std::getenv("TZ"), "EST5");
+
+    // Unset at start: GMT0 stays for the creation date, and the end of the run unsets it again.
+    unsetenv("TZ");
+    tz_force_gmt(true);
+    EXPECT_STREQ(std::getenv("TZ"), "GMT0");
+    tz_restore();
+    EXPECT_STREQ(std::getenv("TZ"), "GMT0");
+    tz_restore_original();
+    EXPECT_EQ(std::getenv("TZ"), nullptr);
+
+    if (had) setenv("TZ", keep.c_str(), 1);
+    tzset();
+}
+
+}  // namespace
