@@ -15,8 +15,9 @@ std::string help_format_text(const char* fmt, const HelpArg& a1, const HelpArg& 
 {
     std::string out;
     if (!fmt) return out;
+    // Conversions beyond the two arguments print an empty text or 0.
     const HelpArg* args[2] = {&a1, &a2};
-    const HelpArg none;
+    const HelpArg none("");
     int next = 0;
     for (const char* p = fmt; *p;) {
         if (*p != '%') {
@@ -164,11 +165,15 @@ void help_print_by_category(const HelpRecord* table, const HelpCategory* categor
 void page_wait_return()
 {
     if (!term_interactive()) return;
-    term_flush_input();
     std::fflush(stdout);
-    std::fputs("<press return>", stderr);
-    std::fflush(stderr);
-    term_read_key();
+    {
+        // Raw before the prompt shows, so a key typed at once is not echoed.
+        TermRawMode raw;
+        term_flush_input();
+        std::fputs("<press return>", stderr);
+        std::fflush(stderr);
+        term_read_key();
+    }
     std::fputs("\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b"
                "               "
                "\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b",

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <optional>
 #include <strings.h>
 
 #include "common/messages.h"
@@ -54,8 +55,15 @@ bool out_confirm_file(const std::string& name, const std::string& default_name)
     if (strcasecmp(file.c_str(), default_name.c_str()) == 0) return true;
 
     if (st.is_regular) {
-        msg_print_err("output file %s exists - overwrite? [Y/N] ", name.c_str());
-        char answer = term_interactive() ? answer_from_console() : answer_from_input();
+        bool console = term_interactive();
+        char answer;
+        {
+            // On the console raw mode starts before the question, so no early key is echoed.
+            std::optional<TermRawMode> raw;
+            if (console) raw.emplace();
+            msg_print_err("output file %s exists - overwrite? [Y/N] ", name.c_str());
+            answer = console ? answer_from_console() : answer_from_input();
+        }
         msg_print_err("%c", answer);
         if (answer == 'N') msg_print_err("\nusing default output file %s", default_name.c_str());
         msg_print_err("\n\n");

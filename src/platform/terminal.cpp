@@ -1,6 +1,7 @@
 // The console on Linux: window height from TIOCGWINSZ, single keys in termios raw mode, and
-// dropping keys typed meanwhile. Raw mode lasts only while one key is read; the saved mode is put
-// back on return, on an exception and from the handlers of the terminating and stop signals.
+// dropping keys typed meanwhile. Raw mode lasts only while a prompt waits for its key; the saved
+// mode is put back on return, on an exception and from the handlers of the terminating and stop
+// signals.
 #include "platform/terminal.h"
 
 #include <poll.h>
@@ -20,6 +21,9 @@ struct termios g_raw_mode;
 
 constexpr int k_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
 struct sigaction g_old_actions[sizeof k_signals / sizeof k_signals[0]];
+
+int g_raw_depth = 0;      // nesting of TermRawMode scopes
+bool g_raw_set = false;   // the outermost scope changed the mode
 
 void on_signal(int sig)
 {
@@ -42,52 +46,6 @@ void on_signal(int sig)
     if (g_raw_active) tcsetattr(STDIN_FILENO, TCSANOW, &g_raw_mode);
     errno = saved_errno;
 }
-
-// Raw mode for the lifetime of the object; the destructor puts the saved mode back.
-class RawMode {
-public:
-    RawMode()
-    {
-        if (tcgetattr(STDIN_FILENO, &g_saved_mode) != 0) return;
-        g_raw_mode = g_saved_mode;
-        g_raw_mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
-        g_raw_mode.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
-        g_raw_mode.c_cc[VMIN] = 1;
-        g_raw_mode.c_cc[VTIME] = 0;
-        struct sigaction act {};
-        act.sa_handler = on_signal;
-        sigemptyset(&act.sa_mask);
-        for (std::size_t i = 0; i < sizeof k_signals / sizeof k_signals[0]; ++i) {
-            sigaction(k_signals[i], nullptr, &g_old_actions[i]);
-            // A signal the run ignores (a job started with nohup) stays ignored.
-            if (g_old_actions[i].sa_handler != SIG_IGN) sigaction(k_signals[i], &act, nullptr);
-        }
-        g_raw_active = 1;
-        if (tcsetattr(STDIN_FILENO, TCSANOW, &g_raw_mode) != 0) {
-            g_raw_active = 0;
-            restore_actions();
-            return;
-        }
-        active_ = true;
-    }
-    ~RawMode()
-    {
-        if (!active_) return;
-        term_restore();
-        restore_actions();
-    }
-    RawMode(const RawMode&) = delete;
-    RawMode& operator=(const RawMode&) = delete;
-    bool active() const { return active_; }
-
-private:
-    static void restore_actions()
-    {
-        for (std::size_t i = 0; i < sizeof k_signals / sizeof k_signals[0]; ++i)
-            sigaction(k_signals[i], &g_old_actions[i], nullptr);
-    }
-    bool active_ = false;
-};
 
 // True when a byte can be read from standard input within TIMEOUT_MS.
 bool input_ready(int timeout_ms)
@@ -115,7 +73,47 @@ int read_byte()
 // read the terminal would be stopped.
 bool in_foreground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
 
+void restore_actions()
+{
+    for (std::size_t i = 0; i < sizeof k_signals / sizeof k_signals[0]; ++i)
+        sigaction(k_signals[i], &g_old_actions[i], nullptr);
+}
+
 } // namespace
+
+TermRawMode::TermRawMode()
+{
+    if (g_raw_depth++ > 0 || !term_interactive()) return;
+    if (tcgetattr(STDIN_FILENO, &g_saved_mode) != 0) return;
+    g_raw_mode = g_saved_mode;
+    g_raw_mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    g_raw_mode.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
+    g_raw_mode.c_cc[VMIN] = 1;
+    g_raw_mode.c_cc[VTIME] = 0;
+    struct sigaction act {};
+    act.sa_handler = on_signal;
+    sigemptyset(&act.sa_mask);
+    for (std::size_t i = 0; i < sizeof k_signals / sizeof k_signals[0]; ++i) {
+        sigaction(k_signals[i], nullptr, &g_old_actions[i]);
+        // A signal the run ignores (a job started with nohup) stays ignored.
+        if (g_old_actions[i].sa_handler != SIG_IGN) sigaction(k_signals[i], &act, nullptr);
+    }
+    g_raw_active = 1;
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &g_raw_mode) != 0) {
+        g_raw_active = 0;
+        restore_actions();
+        return;
+    }
+    g_raw_set = true;
+}
+
+TermRawMode::~TermRawMode()
+{
+    if (--g_raw_depth > 0 || !g_raw_set) return;
+    g_raw_set = false;
+    term_restore();
+    restore_actions();
+}
 
 bool term_interactive() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
@@ -130,7 +128,7 @@ std::int32_t term_page_rows()
 int term_read_key()
 {
     if (!term_interactive()) return -1;
-    RawMode raw;
+    TermRawMode raw;
     int c = read_byte();
     if (c == 0x1B) {
         // The rest of an escape sequence arrives at once; take it with the key.

@@ -8,8 +8,18 @@
 bool term_interactive();
 // Rows of the terminal on standard output; 25 when standard output is no terminal.
 std::int32_t term_page_rows();
-// Reads one key without echo in raw mode (the mode is put back before it returns, also on an
-// exception or a signal). An escape sequence (arrow and function keys) is read whole and gives
+// Raw mode (no echo, single keys) for the lifetime of the object, so that a prompt written inside
+// the scope cannot echo keys typed before its first read. Scopes nest; the outermost one puts the
+// saved mode back, also on an exception; a terminating signal puts it back before it ends the run.
+class TermRawMode {
+public:
+    TermRawMode();
+    ~TermRawMode();
+    TermRawMode(const TermRawMode&) = delete;
+    TermRawMode& operator=(const TermRawMode&) = delete;
+};
+
+// Reads one key without echo in raw mode (inside a TermRawMode scope, or in one of its own). An escape sequence (arrow and function keys) is read whole and gives
 // 0x1B. Returns -1 without a terminal or at end of input.
 int term_read_key();
 // Drops every key typed but not yet read.
