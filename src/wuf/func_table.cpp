@@ -1,0 +1,711 @@
+// The function table: recording of definitions, prototypes, calls, macros and links, the unit
+// and static look-up rules, merges, late rebinding to static functions and redefinitions.
+#include "wuf/func_table.h"
+
+#include <strings.h>
+
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "common/filereg.h"
+#include "common/include.h"
+#include "common/messages.h"
+#include "common/optbits.h"
+#include "common/state.h"
+#include "wuf/wuf_state.h"
+
+FunctionEntry* g_entity_table[kNameChains] = {};
+std::uint32_t g_entity_count = 0;
+std::uint32_t g_multi_defined_count = 0;
+CalldefPair* g_calldef_list = nullptr;
+
+namespace {
+
+// Entries of one spelled name in creation order: every look-up rule compares names exactly, so
+// walking only these gives the same first match as walking the whole chain.
+std::unordered_map<std::string, std::vector<FunctionEntry*>> g_by_name;
+// Call nodes by callee name, with the entry that made the call (late static rebinding).
+struct CallSite {
+    FunctionEntry* caller;
+    CalleeNode* node;
+};
+std::unordered_map<std::string, std::vector<CallSite>> g_calls_by_name;
+// Definitions alive (a merge frees one early; the clean-up frees each once).
+std::unordered_set<FunctionDef*> g_live_defs;
+// Definitions marked declared in the current unit (the reset clears only these).
+std::vector<FunctionDef*> g_declared_defs;
+
+// Tail of every chain and of every callee list, so appending stays constant time.
+std::unordered_map<FunctionEntry**, FunctionEntry*> g_chain_tails;
+std::unordered_map<const FunctionDef*, CalleeNode*> g_callee_tails;
+// Entries that share each definition (aliases), for merges.
+std::unordered_map<const FunctionDef*, std::vector<FunctionEntry*>> g_def_entries;
+
+// Records of the current unit: the top-level source and every file of its include list.
+const FileRecord* g_unit_top = nullptr;
+const IncludeRef* g_unit_last = nullptr;
+std::unordered_set<const FileRecord*> g_unit_files;
+
+bool starts_with(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::string_view drop_inline(std::string_view t)
+{
+    return starts_with(t, "inline ") ? t.substr(7) : t;
+}
+
+FileContext* current_context() { return g_cur_file; }
+
+std::uint32_t current_line()
+{
+    return g_cur_file ? g_cur_file->line : 0;
+}
+
+FileRecord* current_place_record()
+{
+    return filereg_lookup(g_cur_file_name);
+}
+
+void refresh_unit()
+{
+    const FileRecord* top = g_top_file ? g_top_file->record : nullptr;
+    if (top != g_unit_top) {
+        g_unit_top = top;
+        g_unit_last = nullptr;
+        g_unit_files.clear();
+        if (top)
+            g_unit_files.insert(top);
+    }
+    if (!top)
+        return;
+    // The include list only grows at its end: take the entries added since the last look.
+    const IncludeRef* r = g_unit_last ? g_unit_last->next : top->includes;
+    for (; r; r = r->next) {
+        g_unit_files.insert(r->file);
+        g_unit_last = r;
+    }
+}
+
+bool def_in_unit(const FunctionDef* d)
+{
+    return d && d->file && record_in_current_unit(d->file);
+}
+
+bool def_static(const FunctionDef* d) { return d && type_is_static(d->type_text); }
+
+std::vector<FunctionEntry*>* entries_named(std::string_view name)
+{
+    auto it = g_by_name.find(std::string(name));
+    return it == g_by_name.end() ? nullptr : &it->second;
+}
+
+FunctionDef* new_def()
+{
+    auto* d = new FunctionDef();
+    g_live_defs.insert(d);
+    return d;
+}
+
+void free_def(FunctionDef* d)
+{
+    if (!g_live_defs.erase(d))
+        return;
+    g_callee_tails.erase(d);
+    g_def_entries.erase(d);
+    for (CalleeNode* n = d->uses; n;) {
+        CalleeNode* nx = n->next;
+        delete n;
+        n = nx;
+    }
+    for (CallerNode* n = d->used_by; n;) {
+        CallerNode* nx = n->next;
+        delete n;
+        n = nx;
+    }
+    delete d;
+}
+
+// Runs FN with the current context's line counter set to LINE.
+template <class Fn>
+auto with_line(std::uint32_t line, Fn fn)
+{
+    FileContext* ctx = current_context();
+    if (!ctx)
+        return fn();
+    std::uint32_t saved = ctx->line;
+    ctx->line = line;
+    struct Restore {
+        FileContext* c;
+        std::uint32_t v;
+        ~Restore() { c->line = v; }
+    } restore{ctx, saved};
+    return fn();
+}
+
+}  // namespace
+
+// ---- helpers ----
+
+const char* func_intern(std::string_view text)
+{
+    g_strtab_keep_empty = true;
+    return str_intern(text);
+}
+
+NameNode* func_intern_node(std::string_view text)
+{
+    g_strtab_keep_empty = true;
+    return str_intern_node(text);
+}
+
+bool type_is_static(const char* type)
+{
+    return type && std::strncmp(type, "static ", 7) == 0;
+}
+
+bool is_ctor_dtor_name(std::string_view name)
+{
+    for (std::size_t pos = name.find("::"); pos != std::string_view::npos;
+         pos = name.find("::", pos + 1)) {
+        std::string_view before = name.substr(0, pos);
+        std::string_view after = name.substr(pos + 2);
+        if (!after.empty() && after[0] == '~')
+            after.remove_prefix(1);
+        // The class name is the last component before the "::".
+        std::size_t q = before.rfind("::");
+        std::string_view cls = q == std::string_view::npos ? before : before.substr(q + 2);
+        if (!after.empty() && (after == before || after == cls))
+            return true;
+    }
+    return false;
+}
+
+std::string func_kind_letters(std::uint32_t kind)
+{
+    if (!(kind & 0x8237))
+        return "";
+    std::string s = "<";
+    if (kind & FK_DEFINED)
+        s += 'D';
+    if (kind & (FK_MACRO | FK_LINK))
+        s += 'M';
+    if (kind & FK_PROTOTYPE)
+        s += 'P';
+    if (kind & FK_CALLED)
+        s += 'C';
+    if (kind & FK_ASM)
+        s += 'A';
+    if (kind & FK_LIBRARY)
+        s += 'L';
+    s += '>';
+    return s;
+}
+
+// ---- unit and place ----
+
+bool record_in_current_unit(const FileRecord* rec)
+{
+    if (!g_top_file) {
+        // Between sources the cache is dropped: the include lists may be pruned after the last.
+        g_unit_top = nullptr;
+        g_unit_last = nullptr;
+        g_unit_files.clear();
+        return false;
+    }
+    if (!rec)
+        return false;
+    refresh_unit();
+    return g_unit_files.count(rec) != 0;
+}
+
+bool path_in_current_unit(const std::string& path)
+{
+    if (!g_top_file)
+        return false;
+    return record_in_current_unit(filereg_lookup(path));
+}
+
+void func_stamp_place(FunctionDef* def)
+{
+    if (!g_cur_file) {
+        def->file = filereg_lookup(g_cur_file_name);
+        def->line = 0;
+        def->abs_line = 0;
+        return;
+    }
+    def->file = filereg_lookup(g_cur_file_name);
+    def->line = g_cur_file->line;
+    def->abs_line = g_cur_file->phys_lines;
+}
+
+void func_mark_declared(FunctionDef* def)
+{
+    if (!def || def->declared_in_unit)
+        return;
+    def->declared_in_unit = 1;
+    g_declared_defs.push_back(def);
+}
+
+void func_reset_declared()
+{
+    for (FunctionDef* d : g_declared_defs)
+        if (g_live_defs.count(d))
+            d->declared_in_unit = 0;
+    g_declared_defs.clear();
+}
+
+// ---- look-up and creation ----
+
+FunctionEntry* func_alloc_entry(FunctionEntry** chain)
+{
+    auto* e = new FunctionEntry();
+    if (chain && *chain) {
+        auto it = g_chain_tails.find(chain);
+        EntityEntry* last = it != g_chain_tails.end() ? it->second : *chain;
+        while (last->next)
+            last = last->next;
+        last->next = e;
+    }
+    if (chain)
+        g_chain_tails[chain] = e;
+    ++g_entity_count;
+    return e;
+}
+
+static void index_entry(FunctionEntry* e) { g_by_name[e->name].push_back(e); }
+
+FunctionEntry* func_lookup(std::string_view name, const char* type, FunctionEntry** chain,
+                           std::uint32_t kind)
+{
+    (void)chain;
+    std::vector<FunctionEntry*>* list = entries_named(name);
+    if (!list)
+        return nullptr;
+    if (kind & FK_CALLED) {
+        for (FunctionEntry* e : *list)
+            if (def_static(fdef(e)) && def_in_unit(fdef(e)))
+                return e;
+        for (FunctionEntry* e : *list)
+            if (!def_static(fdef(e)) && def_in_unit(fdef(e)))
+                return e;
+        for (FunctionEntry* e : *list)
+            if (!def_in_unit(fdef(e)))
+                return e;
+        return nullptr;
+    }
+    if (type && starts_with(type, "static ")) {
+        for (FunctionEntry* e : *list)
+            if (def_in_unit(fdef(e)))
+                return e;
+        return nullptr;
+    }
+    for (FunctionEntry* e : *list)
+        if (def_in_unit(fdef(e)))
+            return e;
+    for (FunctionEntry* e : *list)
+        if (!def_static(fdef(e)) && !def_in_unit(fdef(e)))
+            return e;
+    return nullptr;
+}
+
+FunctionEntry* func_new_entry(std::string_view name, std::string_view type, FunctionEntry** chain,
+                              std::uint32_t kind)
+{
+    FunctionEntry* e = func_alloc_entry(chain);
+    if (!*chain)
+        *chain = e;
+    e->name = std::string(name);
+    if ((kind & FK_MACRO) && !(kind & (FK_MACRO_PARAMS | FK_LINK_CALLED)))
+        e->flags = FK_LINK;
+    FunctionDef* d = new_def();
+    if (!type.empty())
+        d->type_text = func_intern(type);
+    else if (kind & FK_ASM_CALLED)
+        d->type_text = func_intern("<assembler procedure>");
+    else if (is_ctor_dtor_name(name))
+        d->type_text = func_intern("");
+    else
+        d->type_text = func_intern("int");
+    d->kind = kind & ~(FK_MACRO_PARAMS | FK_LINK_CALLED | FK_ASM_CALLED);
+    if (type_is_static(d->type_text))
+        d->kind |= FK_STATIC;
+    d->name_count = 1;
+    func_stamp_place(d);
+    e->def = d;
+    g_def_entries[d].push_back(e);
+    index_entry(e);
+    return e;
+}
+
+FunctionEntry* func_record(std::string_view name_in, std::string_view type, std::uint32_t kind)
+{
+    bool always = (kind & FK_ALWAYS_NEW) != 0;
+    kind &= ~FK_ALWAYS_NEW;
+    std::string name = name_in.empty() ? g_possible_error_name : std::string(name_in);
+    FunctionEntry** chain = &g_entity_table[name_hash(name)];
+    std::string type_s(type);
+    FunctionEntry* e = nullptr;
+    bool is_new = false;
+    if (!*chain || always ||
+        !(e = func_lookup(name, type_s.c_str(), chain, kind & 0x8017))) {
+        e = func_new_entry(name, type_s, chain, kind);
+        is_new = true;
+    } else {
+        FunctionDef* d = fdef(e);
+        std::uint32_t K = d->kind;
+        std::string_view oldt = d->type_text ? d->type_text : "";
+        bool differs = !type_s.empty() && drop_inline(type_s) != drop_inline(oldt);
+        if (differs && (kind & (FK_DEFINED | FK_PROTOTYPE | FK_MACRO | FK_LIBRARY))) {
+            bool replace = false, check = false;
+            if (kind & FK_DEFINED) {
+                if (kind & FK_ASM) {
+                } else if (K & FK_PROTOTYPE) {
+                    check = replace = true;
+                } else if (K & (FK_LIBRARY | FK_ASM | FK_ASM_CALLED | FK_MACRO | FK_LINK | FK_CALLED)) {
+                    replace = true;
+                    check = (K & (FK_DEFINED | FK_LIBRARY)) != 0;
+                }
+            } else if (kind & (FK_PROTOTYPE | FK_LIBRARY)) {
+                bool last_case = (kind & FK_PROTOTYPE) ? K == FK_LIBRARY : K == FK_PROTOTYPE;
+                if (((K & FK_MACRO) && !(K & FK_DEFINED)) ||
+                    ((K & FK_DEFINED) && (K & FK_ASM) && !(K & FK_PROTOTYPE)) || K == FK_CALLED ||
+                    last_case) {
+                    replace = true;
+                } else if ((K & FK_DEFINED) ||
+                           !(K & (FK_CALLED | FK_MACRO | FK_LINK | FK_ASM | FK_ASM_CALLED))) {
+                    check = true;
+                }
+            } else if (kind & FK_MACRO) {
+                replace = strcasecmp(std::string(oldt).c_str(), "<assembler procedure>") == 0;
+            }
+            if (check)
+                func_check_return_type(e, type_s, kind);
+            if (replace)
+                d->type_text = func_intern(type_s);
+        }
+        if (kind & (FK_DEFINED | FK_MACRO))
+            func_stamp_place(d);
+        d->kind |= kind & ~(FK_MACRO_PARAMS | FK_LINK_CALLED);
+    }
+    e->flags |= kind;
+    if (is_new && starts_with(type_s, "static "))
+        func_rebind_static_calls(e);
+    return e;
+}
+
+// ---- links and merges ----
+
+FunctionEntry* func_record_link(std::string_view target, std::string_view alias_in,
+                                std::uint32_t kind, std::uint32_t line)
+{
+    FunctionEntry* b = with_line(line, [&] {
+        return func_record(target, "int", (kind & ~(FK_MACRO_PARAMS | FK_MACRO)) | FK_LINK);
+    });
+    std::string alias = alias_in.empty() ? g_possible_error_name : std::string(alias_in);
+    FunctionEntry** chain = &g_entity_table[name_hash(alias)];
+    FunctionEntry* a = func_lookup(alias, nullptr, chain, FK_DEFINED);
+    if (!a) {
+        FunctionEntry* n = func_alloc_entry(chain);
+        if (!*chain)
+            *chain = n;
+        n->name = alias;
+        n->def = fdef(b);
+        g_def_entries[fdef(b)].push_back(n);
+        fdef(b)->name_count++;
+        if (!(kind & FK_MACRO_PARAMS))
+            n->flags |= FK_LINK;
+        index_entry(n);
+        return b;
+    }
+    if (fdef(a) == fdef(b))
+        return b;
+    FunctionDef* ad = fdef(a);
+    if (!(ad->kind & FK_DEFINED) && (!fdef(b)->uses || !ad->uses)) {
+        if (!ad->uses) {
+            fdef(b)->kind |= ad->kind;
+            func_merge_def(a, b);
+        }
+        return b;
+    }
+    if (warn_level(1)) {
+        std::string file = ad->file ? ad->file->name : std::string();
+        msg_warning("macro name '%s' already declared, first declaration in <%s, %u>, status %s\n",
+                    a->name.c_str(), file.c_str(), ad->line, func_kind_letters(ad->kind).c_str());
+    }
+    return b;
+}
+
+void func_merge_def(FunctionEntry* a, FunctionEntry* b)
+{
+    FunctionDef* old = fdef(a);
+    FunctionDef* to = fdef(b);
+    if (!old || old->uses || old == to)
+        return;
+    std::vector<FunctionEntry*> sharing = g_def_entries[old];
+    for (FunctionEntry* e : sharing) {
+        if (e == b || fdef(e) != old)
+            continue;
+        e->def = to;
+        to->name_count++;
+        g_def_entries[to].push_back(e);
+    }
+    for (CallerNode* n = old->used_by; n; n = n->next)
+        func_add_caller(b, fentry(n->user));
+    free_def(old);
+}
+
+// ---- calls ----
+
+void func_add_caller(FunctionEntry* callee, FunctionEntry* caller)
+{
+    FunctionDef* d = fdef(callee);
+    if (!d)
+        return;
+    CallerNode* prev = nullptr;
+    for (CallerNode* n = d->used_by; n; n = n->next) {
+        if (n->user == caller)
+            return;
+    }
+    // After the last node whose caller name is <= the new name; at the front when the list is
+    // empty or the new name is <= the first.
+    if (!d->used_by || caller->name <= d->used_by->user->name) {
+        auto* node = new CallerNode();
+        node->user = caller;
+        node->next = d->used_by;
+        d->used_by = node;
+        return;
+    }
+    for (CallerNode* n = d->used_by; n; n = n->next)
+        if (n->user->name <= caller->name)
+            prev = n;
+    auto* node = new CallerNode();
+    node->user = caller;
+    node->next = prev->next;
+    prev->next = node;
+}
+
+CalleeNode* func_add_call(std::string_view callee_name, FunctionEntry* caller, FunctionEntry* callee)
+{
+    if (!caller || !fdef(caller))
+        return nullptr;
+    FunctionDef* pd = fdef(caller);
+    auto* node = new CalleeNode();
+    if (!pd->uses) {
+        pd->uses = node;
+    } else {
+        auto it = g_callee_tails.find(pd);
+        CalleeNode* last = it != g_callee_tails.end() ? it->second : pd->uses;
+        while (last->next)
+            last = last->next;
+        last->next = node;
+    }
+    g_callee_tails[pd] = node;
+    std::uint32_t call_kind = FK_CALLED;
+    if (pd->kind & (FK_ASM | FK_ASM_CALLED))
+        call_kind |= FK_ASM_CALLED;
+    std::string name(callee_name);
+    if (!callee) {
+        callee = func_lookup(name, nullptr, &g_entity_table[name_hash(name)], FK_CALLED);
+        if (!callee)
+            callee = func_record(name, "", call_kind);
+        else
+            fdef(callee)->kind |= call_kind;
+    } else {
+        fdef(callee)->kind |= call_kind;
+    }
+    node->target = callee;
+    node->line = current_line();
+    g_calls_by_name[callee->name].push_back({caller, node});
+    func_add_caller(callee, caller);
+    return node;
+}
+
+// ---- late binding to static functions ----
+
+bool func_def_called_by_other(const FunctionDef* c, const FunctionDef* p)
+{
+    for (CallerNode* n = c->used_by; n; n = n->next) {
+        const FunctionDef* cd = fdef(n->user);
+        if (cd == p || !cd)
+            continue;
+        for (CalleeNode* k = cd->uses; k; k = k->next)
+            if (k->target && fdef(k->target) == c)
+                return true;
+    }
+    return false;
+}
+
+void func_unlink_caller(FunctionEntry* c, FunctionEntry* p, const CalleeNode* moving)
+{
+    FunctionDef* cd = fdef(c);
+    if (!cd || !fdef(p))
+        return;
+    CallerNode* prev = nullptr;
+    CallerNode* n = cd->used_by;
+    for (; n; prev = n, n = n->next)
+        if (fdef(n->user) == fdef(p))
+            break;
+    if (!n)
+        return;
+    // P stays a caller only while it still calls C through another node.
+    bool still_calls = false;
+    for (CalleeNode* k = fdef(p)->uses; k; k = k->next)
+        if (k != moving && k->target && fdef(k->target) == cd) {
+            still_calls = true;
+            break;
+        }
+    if (!still_calls) {
+        (prev ? prev->next : cd->used_by) = n->next;
+        delete n;
+    }
+    if (!cd->used_by) {
+        c->flags &= ~FK_CALLED;
+        cd->kind &= ~FK_CALLED;
+    }
+}
+
+void func_rebind_static_calls(FunctionEntry* e)
+{
+    FunctionDef* ed = fdef(e);
+    auto it = g_calls_by_name.find(e->name);
+    if (it == g_calls_by_name.end() || !ed)
+        return;
+    // Copy: func_add_caller does not add call sites, but keep the walk independent anyway.
+    std::vector<CallSite> sites = it->second;
+    for (const CallSite& s : sites) {
+        FunctionEntry* p = s.caller;
+        FunctionDef* pd = fdef(p);
+        if (p == e || !pd || pd == ed || s.node->target == e)
+            continue;
+        if (!g_live_defs.count(pd))
+            continue;
+        if (pd->file != ed->file || pd->line > ed->line)
+            continue;
+        func_unlink_caller(fentry(s.node->target), p, s.node);
+        s.node->target = e;
+        e->flags |= FK_CALLED;
+        ed->kind |= FK_CALLED;
+        func_add_caller(e, p);
+    }
+}
+
+// ---- redefinitions and types ----
+
+bool func_record_definition_place(FunctionEntry* entry, FileRecord* file, NameNode* type)
+{
+    std::uint32_t line = current_line();
+    EntityPlace* last = nullptr;
+    for (EntityPlace* n = entry->extra_places; n; n = n->next) {
+        if (n->file == file && n->line == line)
+            return true;
+        last = n;
+    }
+    auto* node = new PlaceNode();
+    node->file = file;
+    node->line = line;
+    if ((!type || type->text.empty()) && fdef(entry) && fdef(entry)->type_text)
+        node->type = func_intern_node(fdef(entry)->type_text);
+    else
+        node->type = type ? type : func_intern_node("");
+    (last ? last->next : entry->extra_places) = node;
+    return false;
+}
+
+void func_note_redefinition(FunctionEntry* entry, std::string_view type)
+{
+    FunctionDef* d = fdef(entry);
+    FileRecord* here = current_place_record();
+    std::uint32_t line = current_line();
+    if (here == d->file && line == d->line)
+        return;
+    NameNode* tnode = func_intern_node(type);
+    if (!opt_on(opt_cplusplus)) {
+        if (!func_record_definition_place(entry, here, tnode)) {
+            if (warn_level(1)) {
+                std::string dir = d->file ? d->file->dir : std::string();
+                std::string nm = d->file ? d->file->name : std::string();
+                msg_warning("function '%s' redefinition, first definition in <%s%s, %u>",
+                            entry->name.c_str(), dir.c_str(), nm.c_str(), d->line);
+            }
+            if (!(entry->flags & FK_MULTI)) {
+                ++g_multi_defined_count;
+                entry->flags |= FK_MULTI;
+            }
+            entry->def_count = entry->def_count == 0 ? 2 : entry->def_count + 1;
+            if (g_cur_file && g_cur_file->record)
+                g_cur_file->record->MCNT++;
+        }
+    } else if (!func_record_definition_place(entry, here, tnode)) {
+        d->overload_count = d->overload_count == 0 ? 2 : d->overload_count + 1;
+        d->kind |= FK_OVERLOADED;
+    }
+}
+
+void func_check_return_type(FunctionEntry* entry, std::string_view type, std::uint32_t kind)
+{
+    if (!warn_level(1) || opt_on(opt_cplusplus))
+        return;
+    FunctionDef* d = fdef(entry);
+    FileRecord* here = current_place_record();
+    if (here == d->file && current_line() == d->line)
+        return;
+    std::string oldt = d->type_text ? d->type_text : "";
+    std::string newt(type);
+    if (oldt == "static " + newt || newt == "static " + oldt)
+        return;
+    if (d->file && d->file->dir == g_user_defined_name)
+        return;
+    if (oldt == "<assembler procedure>")
+        return;
+    std::string dir = d->file ? d->file->dir : std::string();
+    std::string nm = d->file ? d->file->name : std::string();
+    msg_warning("function '%s' - return type mismatch, first declaration in <%s%s, %u> with type "
+                "'%s%s' %s, type found here '%s%s' %s",
+                entry->name.c_str(), dir.c_str(), nm.c_str(), d->line, oldt.c_str(),
+                (d->kind & FK_FUNCPTR) ? "())()" : "", func_kind_letters(d->kind).c_str(),
+                newt.c_str(), (kind & FK_FUNCPTR) ? "())()" : "", func_kind_letters(kind).c_str());
+}
+
+// ---- clean-up ----
+
+void func_free_all()
+{
+    for (std::uint32_t i = 0; i < kNameChains; ++i) {
+        for (FunctionEntry* e = g_entity_table[i]; e;) {
+            FunctionEntry* nx = fentry(e->next);
+            if (fdef(e))
+                free_def(fdef(e));
+            for (EntityPlace* p = e->extra_places; p;) {
+                EntityPlace* pn = p->next;
+                delete fplace(p);
+                p = pn;
+            }
+            delete e;
+            e = nx;
+        }
+        g_entity_table[i] = nullptr;
+    }
+    for (FunctionDef* d : std::vector<FunctionDef*>(g_live_defs.begin(), g_live_defs.end()))
+        free_def(d);
+    for (CalldefPair* p = g_calldef_list; p;) {
+        CalldefPair* nx = p->next;
+        delete p;
+        p = nx;
+    }
+    g_calldef_list = nullptr;
+    g_by_name.clear();
+    g_calls_by_name.clear();
+    g_declared_defs.clear();
+    g_unit_top = nullptr;
+    g_unit_last = nullptr;
+    g_unit_files.clear();
+    g_chain_tails.clear();
+    g_callee_tails.clear();
+    g_def_entries.clear();
+    g_entity_count = 0;
+    g_multi_defined_count = 0;
+}

@@ -1,0 +1,117 @@
+// WUF's model: the function table with its entries, definitions and call edges, and the rules
+// that decide which occurrences of a name are one function.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/strlist.h"
+#include "common/strtab.h"
+#include "report/entity.h"
+
+struct FileRecord;
+
+// Kind bits of a definition and of the kind argument of the operations.
+constexpr std::uint32_t FK_DEFINED = 0x1;       // D
+constexpr std::uint32_t FK_CALLED = 0x2;        // C
+constexpr std::uint32_t FK_PROTOTYPE = 0x4;     // P
+constexpr std::uint32_t FK_FUNCPTR = 0x8;       // returns a pointer to a function
+constexpr std::uint32_t FK_MACRO = 0x10;        // M: function-like macro
+constexpr std::uint32_t FK_LINK = 0x20;         // M: macro name or link target
+constexpr std::uint32_t FK_MACRO_PARAMS = 0x80; // only in the argument: macro with a parameter list
+constexpr std::uint32_t FK_LINK_CALLED = 0x100; // only in the argument: link target called in the body
+constexpr std::uint32_t FK_ASM = 0x200;         // A
+constexpr std::uint32_t FK_ASM_CALLED = 0x400;  // called from an assembler procedure
+constexpr std::uint32_t FK_MASM = 0x800;        // procedure of a MASM-style file
+constexpr std::uint32_t FK_MULTI = 0x1000;      // entry flag: multiply defined
+constexpr std::uint32_t FK_OVERLOADED = 0x2000;
+constexpr std::uint32_t FK_STATIC = 0x4000;
+constexpr std::uint32_t FK_LIBRARY = 0x8000;    // L
+constexpr std::uint32_t FK_DECL_LIST = 0x40000000;  // parser only: prototype in a declarator list
+constexpr std::uint32_t FK_ALWAYS_NEW = 0x80000000; // always create a new entry
+
+// The records present the shared entity view: a function entry is an EntityEntry, its
+// definition an EntityDef. The callee list is the view's `uses` (CalleeNode = UseNode, whose
+// `target` is the callee), the caller list its `used_by` (CallerNode = UserNode, `user` is the
+// caller, sorted by name, each caller once), the call depth its `level`.
+using CalleeNode = UseNode;
+using CallerNode = UserNode;
+
+// A further definition place of a name, with the type text found there.
+struct PlaceNode : EntityPlace {
+    NameNode* type = nullptr;
+};
+
+struct FunctionDef : EntityDef {
+    const char* type_text = nullptr;  // interned declaration prefix (return type, storage words)
+    std::uint32_t abs_line = 0;       // physical line of the place
+    std::uint32_t name_offset = 0;    // input position of the name (definitions)
+    std::uint32_t src_bytes = 0;      // body metrics
+    std::uint32_t comment_bytes = 0;
+    std::uint32_t lines = 0;
+    std::uint32_t brace_levels = 0;
+    std::uint32_t control_stmts = 0;
+    std::uint32_t call_sites = 0;
+    std::uint32_t overload_count = 0;
+    std::uint32_t declared_in_unit = 0;
+};
+
+struct FunctionEntry : EntityEntry {};
+
+inline FunctionDef* fdef(const EntityEntry* e) { return e ? static_cast<FunctionDef*>(e->def) : nullptr; }
+inline FunctionEntry* fentry(EntityEntry* e) { return static_cast<FunctionEntry*>(e); }
+inline PlaceNode* fplace(EntityPlace* p) { return static_cast<PlaceNode*>(p); }
+
+struct CalldefPair {
+    std::string caller;
+    std::string callee;
+    CalldefPair* next = nullptr;
+};
+
+extern FunctionEntry* g_entity_table[kNameChains];
+extern std::uint32_t g_multi_defined_count;
+extern CalldefPair* g_calldef_list;
+
+// ---- recording ----
+FunctionEntry* func_record(std::string_view name, std::string_view type, std::uint32_t kind);
+FunctionEntry* func_new_entry(std::string_view name, std::string_view type, FunctionEntry** chain,
+                              std::uint32_t kind);
+FunctionEntry* func_alloc_entry(FunctionEntry** chain);
+// type may be null (no type given).
+FunctionEntry* func_lookup(std::string_view name, const char* type, FunctionEntry** chain,
+                           std::uint32_t kind);
+FunctionEntry* func_record_link(std::string_view target, std::string_view alias, std::uint32_t kind,
+                                std::uint32_t line);
+CalleeNode* func_add_call(std::string_view callee_name, FunctionEntry* caller, FunctionEntry* callee);
+void func_add_caller(FunctionEntry* callee, FunctionEntry* caller);
+void func_merge_def(FunctionEntry* a, FunctionEntry* b);
+
+// ---- late binding of calls to a static function ----
+void func_rebind_static_calls(FunctionEntry* e);
+// Removes P from C's callers unless P still calls C through a node other than `moving`.
+void func_unlink_caller(FunctionEntry* c, FunctionEntry* p, const CalleeNode* moving = nullptr);
+bool func_def_called_by_other(const FunctionDef* c, const FunctionDef* p);
+
+// ---- unit and place ----
+bool path_in_current_unit(const std::string& path);
+bool record_in_current_unit(const FileRecord* rec);
+void func_stamp_place(FunctionDef* def);
+void func_reset_declared();
+// Sets declared_in_unit = 1 and remembers the definition for the next reset.
+void func_mark_declared(FunctionDef* def);
+
+// ---- redefinitions and types ----
+void func_note_redefinition(FunctionEntry* entry, std::string_view type);
+bool func_record_definition_place(FunctionEntry* entry, FileRecord* file, NameNode* type);
+void func_check_return_type(FunctionEntry* entry, std::string_view type, std::uint32_t kind);
+
+// ---- helpers ----
+// The letters D M P C A L of a kind between "<" and ">"; empty when none applies.
+std::string func_kind_letters(std::uint32_t kind);
+bool is_ctor_dtor_name(std::string_view name);
+bool type_is_static(const char* type);
+// Interns a type text in the shared string table (an empty text as itself).
+const char* func_intern(std::string_view text);
+NameNode* func_intern_node(std::string_view text);
+// Frees every entry, definition and node, and empties the table.
+void func_free_all();

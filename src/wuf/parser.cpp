@@ -1,0 +1,744 @@
+// WUF's declaration parser: collects the text of each file-scope declaration, decides at each
+// '(' whether a function is defined or prototyped, and records the calls and metrics of bodies.
+#include "wuf/parser.h"
+
+#include <cstring>
+#include <string>
+#include <unordered_set>
+
+#include "common/filereg.h"
+#include "common/messages.h"
+#include "common/optbits.h"
+#include "common/state.h"
+#include "input/scan.h"
+#include "wuf/func_table.h"
+#include "wuf/tokens.h"
+#include "wuf/wuf_state.h"
+
+namespace {
+
+constexpr std::size_t kDeclLimit = 3999;
+
+bool tok_is(const char* t) { return g_token == t; }
+bool is_word_class(std::uint32_t c) { return c == TC_IDENT || c == TC_KEYWORD; }
+std::int32_t depth() { return g_cur_file ? g_cur_file->brace_depth : 0; }
+
+bool contains_word(const std::string& text, const char* w)
+{
+    return text.find(w) != std::string::npos;
+}
+
+bool has_aggregate_word(const std::string& t)
+{
+    return contains_word(t, "struct") || contains_word(t, "union") || contains_word(t, "enum") ||
+           contains_word(t, "class") || contains_word(t, "interface");
+}
+
+// "asm", "_asm", "__asm" or "__asm__" as a whole blank-separated word of the text.
+bool has_asm_word(const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && text[i] == ' ')
+            ++i;
+        std::size_t j = text.find(' ', i);
+        if (j == std::string::npos)
+            j = text.size();
+        std::string_view w(text.data() + i, j - i);
+        if (w == "asm" || w == "_asm" || w == "__asm" || w == "__asm__")
+            return true;
+        i = j;
+    }
+    return false;
+}
+
+bool is_asm_keyword(const std::string& t)
+{
+    return t.find("asm") != std::string::npos;
+}
+
+bool is_attribute_word(std::string_view w) { return w == "__attribute__" || w == "__attribute"; }
+
+std::string last_word(const std::string& text)
+{
+    std::size_t p = text.find_last_of(' ');
+    return p == std::string::npos ? text : text.substr(p + 1);
+}
+
+// The text up to and including its last blank (a one-word text stays whole).
+void remove_last_word(std::string& text)
+{
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    std::size_t p = text.find_last_of(' ');
+    if (p != std::string::npos)
+        text.erase(p + 1);
+    else if (!text.empty())
+        text += ' ';
+}
+
+// Runs FN with the current context's line counters set to the place of the function's name.
+template <class Fn>
+void at_name_place(std::uint32_t line, std::uint32_t phys, Fn fn)
+{
+    FileContext* c = g_cur_file;
+    if (!c) {
+        fn();
+        return;
+    }
+    std::uint32_t sl = c->line, sp = c->phys_lines;
+    c->line = line;
+    c->phys_lines = phys;
+    fn();
+    c = g_cur_file;
+    if (c) {
+        c->line = sl;
+        c->phys_lines = sp;
+    }
+}
+
+// Appends the current token to the declaration text; false when it would overflow.
+bool append_token(std::string& text)
+{
+    const std::string& t = g_token;
+    if (text.size() + t.size() + 2 > kDeclLimit)
+        return false;
+    if (t == "::" || t == "::~" || t == "::*") {
+        if (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        text += t;
+        return true;
+    }
+    if (is_word_class(g_token_class)) {
+        if (!text.empty()) {
+            char e = text.back();
+            if (e != ' ' && e != '*' && e != '(' && e != ':' && e != '~')
+                text += ' ';
+        }
+        text += t;
+        text += ' ';
+        return true;
+    }
+    text += t;
+    return true;
+}
+
+// The tokens that may follow a parameter list: annotations (words with an optional argument
+// group, such as __THROW, __attribute__((...)), __asm__("..."), const, throw()), a C++
+// initialiser list, or old-style parameter declarations that name one of the parameters.
+int finish_declarator(bool first, bool knr, const std::unordered_set<std::string>& params,
+                      std::uint32_t* kind)
+{
+    for (;;) {
+        if (tok_is("{") && g_token_class == TC_BRACE) {
+            *kind = FK_DEFINED;
+            return 1;
+        }
+        if (tok_is(";")) {
+            *kind = FK_PROTOTYPE;
+            return 1;
+        }
+        if (tok_is(",")) {
+            *kind = FK_DECL_LIST;
+            return 1;
+        }
+        if (first && tok_is("*")) {
+            *kind = 0;
+            while (!tok_is(";") && !(tok_is("{") && g_token_class == TC_BRACE))
+                if (next_parser_token() < 0)
+                    return -1;
+            return 1;
+        }
+        first = false;
+        if (tok_is(":") || (is_word_class(g_token_class) && knr && params.count(g_token))) {
+            // Initialiser list or old-style declarations: the body follows.
+            while (!(tok_is("{") && g_token_class == TC_BRACE) && !(tok_is(";") && !knr))
+                if (next_parser_token() < 0)
+                    return -1;
+            *kind = tok_is(";") ? FK_PROTOTYPE : FK_DEFINED;
+            return 1;
+        }
+        if (is_word_class(g_token_class)) {
+            if (next_parser_token() < 0)
+                return -1;
+            if (tok_is("(")) {
+                g_literal_lenient = 1;
+                int r = skip_parens(next_parser_token);
+                g_literal_lenient = 0;
+                if (r < 0 || next_parser_token() < 0)
+                    return -1;
+            }
+            continue;
+        }
+        if (next_parser_token() < 0)
+            return -1;
+    }
+}
+
+struct DeclState {
+    std::uint32_t kind = 0;
+    FunctionEntry* entry = nullptr;
+    std::uint32_t prev = 128;
+    std::uint32_t name_pos = 0;
+    std::uint32_t word_line = 0, word_phys = 0;
+    bool missing_type = false;
+};
+
+// Records the function of a classified declarator. Returns false when the parse must end.
+void record_declarator(DeclState& st, std::uint32_t kind, bool comma_next)
+{
+    std::string& text = g_decl_buffer;
+    std::string work = text;
+    str_trim_collapse(work);
+    // The name: back from the end (or from "operator" in C++) to a blank, '*' or '('.
+    std::size_t from = work.size();
+    if (opt_on(opt_cplusplus)) {
+        std::size_t op = work.find("operator");
+        if (op != std::string::npos)
+            from = op + 1;
+    }
+    std::size_t sep = std::string::npos;
+    for (std::size_t i = from; i-- > 0;)
+        if (work[i] == ' ' || work[i] == '*' || work[i] == '(') {
+            sep = i;
+            break;
+        }
+    std::string name = sep == std::string::npos ? work : work.substr(sep + 1);
+    std::string type = sep == std::string::npos ? std::string() : work.substr(0, sep);
+    if (sep != std::string::npos && work[sep] == '*')
+        type += '*';
+    while (!type.empty() && type.back() == ' ')
+        type.pop_back();
+    st.missing_type = false;
+    if (type.empty()) {
+        if (!(name.find("::") != std::string::npos && is_ctor_dtor_name(name))) {
+            type = "int";
+            if (name.find("::") == std::string::npos)
+                st.missing_type = true;
+        }
+    } else if (!has_aggregate_word(type)) {
+        if (type_is_modifiers_only(type)) {
+            if (contains_word(type, "static") || contains_word(type, "const"))
+                type += " int";
+            else
+                type = "int " + type;
+            st.missing_type = true;
+        }
+    } else {
+        name_anonymous_aggregate(type);
+    }
+    if (scan_keyword_lookup(name, true) != 0)
+        kind = 0;
+
+    if (!(kind & (FK_DEFINED | FK_PROTOTYPE | FK_DECL_LIST))) {
+        if (!comma_next)
+            text.clear();
+        st.kind = 0;
+        return;
+    }
+    if (kind & (FK_PROTOTYPE | FK_DECL_LIST)) {
+        std::uint32_t k = (kind & ~FK_DECL_LIST) | FK_PROTOTYPE;
+        FunctionEntry* e = nullptr;
+        at_name_place(st.word_line, st.word_phys, [&] { e = func_record(name, type, k); });
+        if (warn_level(4) && st.missing_type)
+            msg_warning("function prototype '%s' lacks type or storage class", name.c_str());
+        func_mark_declared(fdef(e));
+        if (!(kind & FK_DECL_LIST)) {
+            text.clear();
+            st.kind = 0;
+            return;
+        }
+        // The next declarator of the list keeps the type.
+        std::string t = type;
+        if (kind & FK_FUNCPTR) {
+            std::size_t cut = t.find_first_of("*(");
+            if (cut != std::string::npos)
+                t.erase(cut);
+        }
+        while (!t.empty() && (t.back() == '*' || t.back() == ' '))
+            t.pop_back();
+        text = t + " ";
+        st.prev = TC_IDENT;
+        st.kind = 0;
+        return;
+    }
+    // A definition.
+    FunctionEntry** chain = &g_entity_table[name_hash(name)];
+    FunctionEntry* e = nullptr;
+    bool redefined = false;
+    at_name_place(st.word_line, st.word_phys, [&] {
+        e = func_lookup(name, type.c_str(), chain, FK_DEFINED);
+        if (!e || !(fdef(e)->kind & (FK_DEFINED | FK_MACRO))) {
+            e = func_record(name, type, kind);
+            FunctionDef* d = fdef(e);
+            if (warn_level(4) && !opt_on(opt_no_prot_warn) && d->declared_in_unit == 0 &&
+                name.find("::") == std::string::npos)
+                msg_warning("function '%s' definition used as prototype", name.c_str());
+            if (warn_level(4) && st.missing_type)
+                msg_warning("function '%s' return-type defaults to 'int'", name.c_str());
+            func_mark_declared(d);
+            d->name_offset = st.name_pos;
+        } else {
+            func_intern(type);
+            func_note_redefinition(e, type);
+            redefined = true;
+        }
+    });
+    text.clear();
+    if (redefined) {
+        st.kind = 0;
+        st.entry = nullptr;
+        skip_block();
+        return;
+    }
+    st.kind = kind;
+    st.entry = e;
+}
+
+}  // namespace
+
+// ---- helpers ----
+
+void name_anonymous_aggregate(std::string& text)
+{
+    static const char* const kWords[] = {"struct", "union", "enum", "class", "interface"};
+    const char* w = nullptr;
+    for (const char* k : kWords)
+        if (text.find(k) != std::string::npos) {
+            w = k;
+            break;
+        }
+    if (!w)
+        return;
+    std::size_t wl = std::strlen(w);
+    if (text.compare(0, wl, w) != 0)
+        return;
+    if (text.size() == wl) {
+        text += format(g_noname_fmt, ++g_noname_counter);
+        return;
+    }
+    if (text[wl] != ' ')
+        return;
+    for (std::size_t i = wl + 1; i < text.size(); ++i)
+        if (scan_is_ident_char(static_cast<unsigned char>(text[i])))
+            return;
+    std::string rest = text.substr(wl + 1);
+    text = std::string(w) + format(g_noname_fmt, ++g_noname_counter) + rest;
+}
+
+bool type_is_modifiers_only(const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && text[i] == ' ')
+            ++i;
+        std::size_t j = text.find(' ', i);
+        if (j == std::string::npos)
+            j = text.size();
+        std::size_t k = i;
+        while (k < j && !scan_is_ident_char(static_cast<unsigned char>(text[k])))
+            ++k;
+        if (k < j) {
+            std::uint32_t f = scan_keyword_lookup(std::string_view(text.data() + k, j - k), true);
+            if (!(f & KW_VENDOR))
+                return false;
+        }
+        i = j;
+    }
+    return true;
+}
+
+bool paren_is_star_group()
+{
+    FileContext* c = g_cur_file;
+    if (!c)
+        return false;
+    ReadState saved = tok_save_state();
+    std::uint8_t replay = c->replay;
+    c->replay = 1;
+    bool star = false;
+    if (next_code_token() > 0 && tok_is("*"))
+        star = next_code_token() > 0 && tok_is(")");
+    c = g_cur_file;
+    c->replay = replay;
+    tok_restore_state(saved);
+    return star;
+}
+
+int skip_block()
+{
+    if (depth() == 0) {
+        while (!(tok_is("{") && g_token_class == TC_BRACE && depth() > 0))
+            if (next_parser_token() < 0)
+                return -1;
+    }
+    while (depth() > 0)
+        if (next_parser_token() < 0)
+            return -1;
+    return 1;
+}
+
+int skip_typedef()
+{
+    for (;;) {
+        if (next_parser_token() < 0)
+            return -1;
+        if (tok_is(";") && depth() == 0)
+            return 1;
+        if (tok_is("{") && g_token_class == TC_BRACE)
+            return skip_block();
+    }
+}
+
+int classify_declarator(std::uint32_t* kind)
+{
+    *kind = 0;
+    std::string inner;
+    bool nested = false, comma = false, inner_done = false;
+    bool knr = true, expect_name = true, any = false;
+    std::unordered_set<std::string> params;
+    int d = 1;
+    for (;;) {
+        if (next_parser_token() < 0)
+            return -1;
+        if (tok_is("(")) {
+            if (d == 1) {
+                nested = true;
+                inner_done = true;
+                knr = false;
+                if (skip_parens(next_parser_token) < 0)
+                    return -1;
+                continue;
+            }
+            ++d;
+        } else if (tok_is(")")) {
+            if (--d == 0)
+                break;
+        } else if (d == 1 && tok_is(",")) {
+            comma = true;
+            inner_done = true;
+            if (expect_name)
+                knr = false;
+            expect_name = true;
+            continue;
+        }
+        if (d == 1) {
+            if (g_token_class == TC_IDENT && expect_name) {
+                params.insert(g_token);
+                expect_name = false;
+                any = true;
+            } else {
+                knr = false;
+            }
+        }
+        if (!inner_done) {
+            inner += g_token;
+            if (g_token_class != TC_OPERATOR)
+                inner += ' ';
+        }
+    }
+    knr = knr && any && !expect_name;
+    if (next_parser_token() < 0)
+        return -1;
+    if (tok_is("(")) {
+        if (skip_parens(next_parser_token) < 0)
+            return -1;
+        if (!(nested && !comma)) {
+            *kind = 0;
+            while (!tok_is(";") && !tok_is(","))
+                if (next_parser_token() < 0)
+                    return -1;
+            return 1;
+        }
+        while (!inner.empty() && inner.back() == ' ')
+            inner.pop_back();
+        std::string& text = g_decl_buffer;
+        if (text.empty())
+            text = "int ";
+        else if (text.back() != '*' && text.back() != ' ')
+            text += ' ';
+        text += "(";
+        text += inner;
+        if (next_parser_token() < 0)
+            return -1;
+        std::uint32_t k = 0;
+        static const std::unordered_set<std::string> none;
+        if (finish_declarator(false, false, none, &k) < 0)
+            return -1;
+        *kind = FK_FUNCPTR | k;
+        return 1;
+    }
+    return finish_declarator(true, knr, params, kind);
+}
+
+int parse_function_body(FunctionEntry* entry)
+{
+    if (entry->name == g_possible_error_name)
+        return skip_block();
+    if (g_cur_record)
+        g_cur_record->CNT++;
+    FunctionDef* def = fdef(entry);
+    if (def->type_text && has_asm_word(def->type_text))
+        return skip_block();
+    FileContext* c = g_cur_file;
+    const std::uint32_t start_line = c->line;
+    const std::uint32_t start_phys = c->phys_lines;
+    const std::int64_t start_pos = src_tell(c);
+    const std::uint32_t start_comments = c->comment_bytes;
+    g_control_count = 0;
+    std::int32_t deepest = 0;
+    std::uint32_t prev = 128;
+    std::string& text = g_decl_buffer;
+    text.clear();
+    bool have = false;
+    for (;;) {
+        if (!have && next_parser_token() < 0)
+            return -1;
+        have = false;
+        if (depth() <= 0)
+            break;
+        const std::uint32_t cls = g_token_class;
+        if (tok_is("(")) {
+            std::string t = text;
+            str_trim_collapse(t);
+            if (!t.empty() && (prev & ~5u) != 0 && scan_keyword_lookup(t, true) == 0 &&
+                !paren_is_star_group()) {
+                CalleeNode* n = func_add_call(t, entry, nullptr);
+                FunctionEntry* callee = n ? fentry(n->target) : nullptr;
+                FunctionDef* cd = fdef(callee);
+                if (cd) {
+                    if (warn_level(4) && cd->declared_in_unit == 0 &&
+                        !(callee->flags & FK_LIBRARY) && !(cd->kind & FK_LIBRARY) &&
+                        t.find("::") == std::string::npos) {
+                        msg_warning("implicit declaration of function '%s'", t.c_str());
+                        msg_warning("function '%s' return-type defaults to 'int'", t.c_str());
+                    }
+                    func_mark_declared(cd);
+                }
+            }
+        } else if (cls == TC_NUMBER || cls == TC_BRACE ||
+                   (cls == TC_OPERATOR && token_ends_name(true))) {
+            text.clear();
+        } else if (cls == TC_IDENT) {
+            text = g_token;
+        } else if (cls == TC_KEYWORD && is_asm_keyword(g_token)) {
+            // Inline assembler: the rest of its line, or its parenthesised operand.
+            std::uint32_t line = g_cur_file->line;
+            int parens = 0;
+            g_literal_lenient = 1;
+            for (;;) {
+                if (next_parser_token() < 0) {
+                    g_literal_lenient = 0;
+                    return -1;
+                }
+                if (depth() <= 0)
+                    break;
+                if (tok_is("("))
+                    ++parens;
+                else if (tok_is(")") && parens > 0)
+                    --parens;
+                else if (parens == 0 && g_cur_file->line != line)
+                    break;
+            }
+            g_literal_lenient = 0;
+            text.clear();
+            prev = 128;
+            have = true;
+            continue;
+        }
+        prev = cls;
+        if (depth() > deepest)
+            deepest = depth();
+    }
+    c = g_cur_file;
+    std::uint32_t lines;
+    if (c->line >= start_line)
+        lines = c->line - start_line;
+    else
+        lines = c->phys_lines - start_phys;
+    def->lines = lines ? lines : 1;
+    def->src_bytes = static_cast<std::uint32_t>(src_tell(c) - start_pos);
+    def->comment_bytes = c->comment_bytes - start_comments;
+    def->brace_levels = static_cast<std::uint32_t>(deepest);
+    def->control_stmts = g_control_count;
+    text.clear();
+    return 1;
+}
+
+void parse_declarations()
+{
+    std::string& text = g_decl_buffer;
+    text.clear();
+    g_ident_offset = 0;
+    g_in_comment = 0;
+    g_literal_lenient = 0;
+    DeclState st;
+    const bool cpp = opt_on(opt_cplusplus);
+    bool have = next_parser_token() > 0;
+    while (have) {
+        bool reread = true;  // false: the current token is handled once more
+        if (depth() > 0) {
+            if ((st.kind & FK_DEFINED) && st.entry) {
+                if (parse_function_body(st.entry) < 0)
+                    break;
+                st.kind = 0;
+                st.entry = nullptr;
+                text.clear();
+            } else {
+                if (skip_block() < 0)
+                    break;
+                if (next_parser_token() < 0)
+                    break;
+                if (!tok_is(",") && !has_aggregate_word(text))
+                    text.clear();
+                st.kind = 0;
+                continue;
+            }
+        } else if (!tok_is("(")) {
+            const std::uint32_t cls = g_token_class;
+            const bool scope_op = tok_is("::") || tok_is("::~") || tok_is("::*");
+            if ((cls == TC_OPERATOR && token_ends_name(false) && !scope_op &&
+                 !(cpp && tok_is("&"))) ||
+                cls == TC_NUMBER) {
+                // The declarator ends: skip its initialiser or bit field.
+                while (!tok_is(",") && !tok_is(";") && !(tok_is("{") && depth() > 0))
+                    if (next_parser_token() < 0)
+                        goto done;
+                if (tok_is(";")) {
+                    text.clear();
+                } else if (tok_is(",")) {
+                    remove_last_word(text);
+                    st.prev = TC_IDENT;
+                    have = next_parser_token() > 0;
+                    continue;
+                } else {
+                    if (skip_block() < 0)
+                        break;
+                    for (;;) {
+                        if (next_parser_token() < 0)
+                            goto done;
+                        if (tok_is(",") || tok_is(";") || is_word_class(g_token_class))
+                            break;
+                    }
+                    if (tok_is(";")) {
+                        text.clear();
+                    } else if (tok_is(",")) {
+                        remove_last_word(text);
+                        st.prev = TC_IDENT;
+                        have = next_parser_token() > 0;
+                        continue;
+                    } else {
+                        text = g_token + " ";
+                    }
+                }
+            } else if (cpp && tok_is("template")) {
+                // Template declarations are not recorded: up to the body, or the ';'.
+                int angle = 0;
+                for (;;) {
+                    if (next_parser_token() < 0)
+                        goto done;
+                    if (tok_is("<"))
+                        ++angle;
+                    else if (tok_is(">"))
+                        angle = angle > 0 ? angle - 1 : 0;
+                    else if (tok_is(">>"))
+                        angle = angle > 1 ? angle - 2 : 0;
+                    else if (angle == 0 && tok_is(";") && depth() == 0)
+                        break;
+                    else if (tok_is("{") && g_token_class == TC_BRACE) {
+                        if (skip_block() < 0)
+                            goto done;
+                        break;
+                    }
+                }
+                text.clear();
+            } else if (cls == TC_KEYWORD && tok_is("typedef")) {
+                if (skip_typedef() < 0)
+                    break;
+            } else {
+                if (!append_token(text)) {
+                    if (warn_level(1))
+                        msg_error("expression too long");
+                    break;
+                }
+                if (is_word_class(cls)) {
+                    st.word_line = g_cur_file->line;
+                    st.word_phys = g_cur_file->phys_lines;
+                }
+                if (cpp && tok_is("operator")) {
+                    if (next_parser_token() < 0)
+                        break;
+                    std::string op = g_token;
+                    if (op == "(" || op == "[") {
+                        if (next_parser_token() < 0)
+                            break;
+                        op = tok_is(")") ? "()" : "[]";
+                    }
+                    g_token = op;
+                    g_token_class = TC_OPERATOR;
+                    if (!append_token(text)) {
+                        if (warn_level(1))
+                            msg_error("expression too long");
+                        break;
+                    }
+                    st.prev = TC_IDENT;
+                    have = next_parser_token() > 0;
+                    continue;
+                }
+            }
+        } else {
+            // '(' at file scope.
+            st.name_pos = g_ident_offset;
+            str_trim_collapse(text);
+            const std::string lw = last_word(text);
+            if (text == "__declspec" || text == "__based" || text == "_based") {
+                if (skip_parens(next_parser_token) < 0)
+                    break;
+                text.clear();
+            } else if (text == "asm" || text == "_asm" || text == "__asm" || text == "__asm__") {
+                g_literal_lenient = 1;
+                int r = skip_parens(next_parser_token);
+                g_literal_lenient = 0;
+                if (r < 0)
+                    break;
+                text.clear();
+            } else if (is_attribute_word(lw)) {
+                // An attribute keeps the declaration it stands in.
+                if (skip_parens(next_parser_token) < 0)
+                    break;
+                text.erase(text.size() - lw.size());
+                if (!text.empty())
+                    text += ' ';
+                have = next_parser_token() > 0;
+                continue;
+            } else if ((text.size() > 1 || (text.size() == 1 && text[0] != '*')) &&
+                       ((st.prev & ~5u) != 0 ||
+                        (st.prev == TC_OPERATOR && !text.empty() && text.back() == '*'))) {
+                std::uint32_t kind = 0;
+                if (classify_declarator(&kind) < 0)
+                    break;
+                record_declarator(st, kind, tok_is(","));
+                if (depth() > 0) {
+                    reread = false;
+                    // A brace that classify stopped at: step 3 takes it.
+                    if (!(st.kind & FK_DEFINED))
+                        st.kind = 0;
+                    if (st.kind & FK_DEFINED)
+                        continue;
+                }
+                if (tok_is(",") && (kind & FK_DECL_LIST)) {
+                    have = next_parser_token() > 0;
+                    continue;
+                }
+            }
+        }
+        if (!reread)
+            continue;
+        st.prev = g_token_class;
+        have = next_parser_token() > 0;
+    }
+done:
+    if (g_include_level > 0 && opt_on(opt_inc_trace))
+        msg_print("%s(%u): [leaving include level %u]\n", g_cur_file_name.c_str(),
+                  g_cur_file ? g_cur_file->line : 0, g_include_level);
+}

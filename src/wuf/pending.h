@@ -1,0 +1,27 @@
+// Functions of other modules that WUF's start-up and driver call and whose headers are not in
+// the tree yet; src/wuf/pending_stubs.cpp holds temporary stand-ins for them.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Compiler types and the preprocessor invocation.
+void ctype_reset();
+void ctype_count_cpp_macros();
+// 0 when the .II text is loaded into the current context; -3 when nothing was written.
+int cpp_run_preprocessor();
+void file_bump_list_counts(struct FileRecord* record);
+// The assembler scanner: scans the current context; EXT is the file's extension or null.
+void asm_scan_file(const char* ext);
+// WUF's options and help.
+void wuf_help_by_category();
+// HTML page names (the main page's name for the clash tests) and the page set.
+void html_build_file_names();
+const std::string& html_main_page_name();
+// The database reader (with the browse-information import) and the -LIB names.
+void db_read_database();
+void func_register_libs();
+// Processing summary, report driver and file statistics.
+void stat_print_summary();
+void rpt_run_reports();
+void stat_write_file_information(const char* noun, bool per_file);
+void db_close_tables();

@@ -1,0 +1,173 @@
+// WUF's per-file driver: opens one source or include file, hands it to the preprocessor and the
+// C/C++ parser or to the assembler scanner, and books its counters in the file registry.
+#include <strings.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/filereg.h"
+#include "common/hooks.h"
+#include "common/include.h"
+#include "common/messages.h"
+#include "common/optbits.h"
+#include "common/paths.h"
+#include "common/state.h"
+#include "platform/fs.h"
+#include "wuf/func_table.h"
+#include "wuf/parser.h"
+#include "wuf/pending.h"
+#include "wuf/wuf_state.h"
+
+namespace {
+
+// The per-file stop at include level 0: every context of the source is closed and popped.
+void unwind_source()
+{
+    while (g_context_stack) {
+        FileContext* c = g_cur_file ? g_cur_file : g_context_stack;
+        src_close(c);
+        g_cur_file = src_pop_file();
+        if (!g_cur_file)
+            break;
+    }
+    if (opt_on(opt_preprocess) && !g_cpp_out_name.empty() && fs_exists(g_cpp_out_name))
+        fs_remove(g_cpp_out_name);
+    g_include_level = 0;
+    g_top_file = nullptr;
+}
+
+void store_counters(FileContext* ctx, const std::string& full)
+{
+    const bool pp = opt_on(opt_preprocess);
+    auto book = [&](FileRecord* rec) {
+        rec->LINES = ctx->line;
+        if (!pp) {
+            rec->LOC = ctx->code_lines;
+            rec->PP_LINES = ctx->directive_lines;
+            rec->PP_COND = ctx->cond_lines;
+        }
+        if (rec->LOC > rec->LINES)
+            rec->LOC = rec->LINES;
+    };
+    if (g_cur_record && g_cur_record == ctx->record) {
+        FileRecord* rec = ctx->record;
+        rec->SIZE = file_size_by_name(full);
+        rec->CBYTES = ctx->comment_bytes;
+        book(rec);
+    } else if (!g_top_file) {
+        if (g_cur_record)
+            book(g_cur_record);
+    } else {
+        ctx->line = g_top_file->line;
+        ctx->comment_bytes = g_top_file->comment_bytes;
+    }
+}
+
+bool is_asm_extension(const std::string& name, std::string& ext)
+{
+    std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return false;
+    ext = name.substr(dot);
+    return strcasecmp(ext.c_str(), ".ASM") == 0 || strcasecmp(ext.c_str(), ".S") == 0;
+}
+
+}  // namespace
+
+int scan_file(const std::string& path)
+{
+    const bool top = g_include_level == 0;
+    if (top)
+        g_time_misc += clock_lap_ms();
+    FileContext* ctx = src_push_file(path);
+    g_cur_file = ctx;
+    const std::string full = ctx->record->dir + ctx->record->name;
+    int result = 0;
+    if (ctx->record->FLAG & FILE_SCANNED)
+        goto pop;
+    ctx->stream = std::fopen(full.c_str(), "rb");
+    if (!ctx->stream) {
+        int err = errno;
+        file_probe_or_delete(full, false);
+        msg_print("error opening %s: %s", full.c_str(), fs_error_text(err).c_str());
+        if (err == EMFILE)
+            msg_error("include file nesting level too deep");
+        goto pop;
+    }
+    if (g_first_file) {
+        msg_print_err("WUF analysis with%s preprocessing\n", opt_on(opt_preprocess) ? "" : "out");
+        g_first_file = 0;
+    }
+    ctx->size = file_size_by_name(full);
+    msg_print_err("processing %s", full.c_str());
+    if (g_include_level)
+        msg_print_err(" [include level %u]", g_include_level);
+    msg_print_err("\n");
+    g_cur_file_name = full;
+
+    if (g_include_level == 0) {
+        func_reset_declared();
+    } else if (!opt_on(opt_preprocess)) {
+        inc_count_main_include(ctx->record);
+    }
+    try {
+        std::string ext;
+        if (is_asm_extension(ctx->record->name, ext) || (g_asm_include && g_include_level != 0)) {
+            bool has_dot = ctx->record->name.rfind('.') != std::string::npos;
+            if (has_dot && ext.empty())
+                ext = ctx->record->name.substr(ctx->record->name.rfind('.'));
+            asm_scan_file(has_dot ? ext.c_str() : nullptr);
+        } else if (opt_on(opt_preprocess)) {
+            g_top_file = ctx;
+            result = cpp_run_preprocessor();
+            if (result == 0)
+                parse_declarations();
+            if (!opt_on(opt_keep_cpp_output) && result != -3) {
+                if (ctx->stream)
+                    fclose_quiet(ctx->stream);
+                if (!g_cpp_out_name.empty() && fs_exists(g_cpp_out_name))
+                    fs_remove(g_cpp_out_name);
+            }
+            if (opt_on(opt_gnu_cpp) && g_top_file)
+                file_bump_list_counts(g_top_file->record);
+            if (g_context_stack == ctx && !ctx->next && g_cur_record != ctx->record) {
+                FileContext* cur = g_cur_file;
+                if (cur != ctx && cur && cur->record == ctx->record) {
+                    ctx->stream = cur->stream;
+                    cur->stream = nullptr;
+                    ctx->mem_buffer.swap(cur->mem_buffer);
+                    g_cur_record = ctx->record;
+                }
+                g_cur_file = ctx;
+            }
+        } else {
+            if (g_include_level == 0)
+                g_top_file = ctx;
+            parse_declarations();
+            if (g_include_level == 0)
+                g_top_file = nullptr;
+        }
+    } catch (const FileStop&) {
+        if (!top)
+            throw;
+        unwind_source();
+        g_time_analysis += clock_lap_ms();
+        return 0;
+    }
+    ctx = g_cur_file;
+    if (ctx->stream)
+        fclose_quiet(ctx->stream);
+    store_counters(ctx, full);
+    if (result == 0 && g_include_level == 0)
+        ctx->record->FLAG |= FILE_SCANNED;
+    if ((ctx->brace_depth > 0 || ctx->extern_c_blocks != 0) && warn_level(1))
+        msg_warning("unexpected EOF - unbalanced braces");
+pop:
+    if (g_cur_file && g_cur_file->stream)
+        fclose_quiet(g_cur_file->stream);
+    g_cur_file = src_pop_file();
+    g_time_analysis += clock_lap_ms();
+    return result;
+}

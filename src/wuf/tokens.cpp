@@ -1,0 +1,519 @@
+// WUF's token stream and directive lines: what the parser never sees is dropped here, control
+// statements are counted, #define lines become macros, links and macro-body calls, #include
+// lines are followed, and the preprocessors' markers are booked.
+#include "wuf/tokens.h"
+
+#include <strings.h>
+
+#include <cstring>
+#include <string>
+
+#include "common/filereg.h"
+#include "common/hooks.h"
+#include "common/include.h"
+#include "common/messages.h"
+#include "common/optbits.h"
+#include "common/state.h"
+#include "input/markers.h"
+#include "input/scan.h"
+#include "wuf/func_table.h"
+#include "wuf/wuf_state.h"
+
+namespace {
+
+constexpr std::uint32_t FLAG_CODE_BOOKED = 0x10;
+
+bool tok_is(const char* text) { return g_token == text; }
+
+bool is_newline_token() { return g_token_class == TC_OPERATOR && g_token == "\n"; }
+
+bool directive_open() { return g_cur_file && g_cur_file->in_directive; }
+
+bool is_inline_word()
+{
+    return tok_is("inline") || tok_is("_inline") || tok_is("__inline") || tok_is("__inline__");
+}
+
+// Books the context's code lines to the record of the current include node once.
+void book_code_lines()
+{
+    if (!g_cur_tree_node || !g_cur_tree_node->file || !g_cur_file)
+        return;
+    FileRecord* rec = g_cur_tree_node->file;
+    if (rec->FLAG & FLAG_CODE_BOOKED)
+        return;
+    rec->FLAG |= FLAG_CODE_BOOKED;
+    rec->LOC += g_cur_file->code_lines;
+    g_cur_file->code_lines = 0;
+}
+
+void lower_line(std::uint32_t by)
+{
+    if (!g_cur_file)
+        return;
+    g_cur_file->line = g_cur_file->line > by ? g_cur_file->line - by : 0;
+}
+
+// The file named by a marker, resolved like a line marker's name so both land on one record.
+FileRecord* marker_record(std::string name)
+{
+    inc_find_marker_file(name);
+    return filereg_lookup(name);
+}
+
+// The pragma markers; the 1 added to the directive lines is taken back. -1 at the end of input.
+int handle_marker(MarkerKind mk)
+{
+    if (g_cur_file && g_cur_file->directive_lines)
+        g_cur_file->directive_lines--;
+    std::string name;
+    std::uint32_t f[4] = {0, 0, 0, 0};
+    switch (mk) {
+    case MarkerKind::includefile: {
+        book_code_lines();
+        int r = marker_read_name(name);
+        if (r < 0)
+            return -1;
+        if (r == 1) {
+            FileRecord* rec = marker_record(name);
+            inc_count_main_include(rec);
+            inctree_push(rec);
+            lower_line(1);
+        }
+        break;
+    }
+    case MarkerKind::includefileend: {
+        if (marker_read_numbers(f, MARK_INCLUDEFILEEND_FIELDS) < 0)
+            return -1;
+        if (g_cur_tree_node && g_cur_tree_node->file) {
+            FileRecord* rec = g_cur_tree_node->file;
+            if (rec->CBYTES == 0)
+                rec->CBYTES = f[0];
+            if (rec->LOC == 0)
+                rec->LOC = f[1];
+            book_code_lines();
+            rec->PP_LINES = f[2];
+            rec->PP_COND = f[3];
+            inctree_pop();
+        }
+        if (g_cur_file)
+            lower_line(g_cur_file->line == 1 ? 1 : 2);
+        break;
+    }
+    case MarkerKind::fileend:
+        if (marker_read_numbers(f, MARK_FILEEND_FIELDS) < 0)
+            return -1;
+        book_code_lines();
+        if (g_cur_file && g_cur_file->record) {
+            g_cur_file->record->PP_LINES = f[0];
+            g_cur_file->record->PP_COND = f[1];
+        }
+        break;
+    case MarkerKind::includefileonce: {
+        int r = marker_read_name(name);
+        if (r < 0)
+            return -1;
+        if (r == 1) {
+            FileRecord* rec = marker_record(name);
+            inc_count_main_include(rec);
+            if (inctree_push(rec))
+                inctree_pop();
+            lower_line(1);
+        }
+        break;
+    }
+    case MarkerKind::none:
+        if (g_cur_file)
+            g_cur_file->directive_lines++;
+        break;
+    }
+    return 1;
+}
+
+// Follows an #include line when include scanning is on. The parser's shared texts and counters
+// are kept across the nested scan, so a declaration being read is not lost.
+int follow_include()
+{
+    std::string name;
+    std::uint8_t quoted = 0;
+    if (scan_include_name(name, &quoted) < 0)
+        return -1;
+    if (name.empty() || !inc_find_include_file(name, quoted != 0))
+        return 1;
+    g_include_level++;
+    if (opt_on(opt_inc_trace))
+        msg_print("%s(%u): including file '%s' [enter include level %u]\n", g_cur_file_name.c_str(),
+                  g_cur_file ? g_cur_file->line : 0, name.c_str(), g_include_level);
+    msg_print_err("include file ");
+    std::string decl = g_decl_buffer;
+    std::string define = g_define_buffer;
+    std::uint32_t controls = g_control_count;
+    std::uint8_t lenient = g_literal_lenient;
+    inctree_push(filereg_lookup(name));
+    scan_file(name);
+    inctree_pop();
+    g_include_level--;
+    g_decl_buffer = std::move(decl);
+    g_define_buffer = std::move(define);
+    g_control_count = controls;
+    g_literal_lenient = lenient;
+    return 1;
+}
+
+}  // namespace
+
+ReadState tok_save_state()
+{
+    FileContext* c = g_cur_file;
+    ReadState s;
+    s.pos = src_tell(c);
+    s.line = c->line;
+    s.phys_lines = c->phys_lines;
+    s.code_lines = c->code_lines;
+    s.comment_bytes = c->comment_bytes;
+    s.code_on_line = c->code_on_line;
+    s.last_line_code = c->last_line_code;
+    s.has_pushback = c->has_pushback;
+    s.in_directive = c->in_directive;
+    s.extern_c_blocks = c->extern_c_blocks;
+    s.pushback = c->pushback;
+    s.brace_depth = c->brace_depth;
+    s.token = g_token;
+    s.token_class = g_token_class;
+    s.ident_offset = g_ident_offset;
+    s.control_count = g_control_count;
+    return s;
+}
+
+void tok_restore_state(const ReadState& s)
+{
+    FileContext* c = g_cur_file;
+    src_seek(c, s.pos, SEEK_SET);
+    c->line = s.line;
+    c->phys_lines = s.phys_lines;
+    c->code_lines = s.code_lines;
+    c->comment_bytes = s.comment_bytes;
+    c->code_on_line = s.code_on_line;
+    c->last_line_code = s.last_line_code;
+    c->has_pushback = s.has_pushback;
+    c->in_directive = s.in_directive;
+    c->extern_c_blocks = s.extern_c_blocks;
+    c->pushback = s.pushback;
+    c->brace_depth = s.brace_depth;
+    g_token = s.token;
+    g_token_class = s.token_class;
+    g_ident_offset = s.ident_offset;
+    g_control_count = s.control_count;
+}
+
+namespace {
+
+bool is_decl_keyword(const std::string& text) { return scan_keyword_lookup(text, true) != 0; }
+
+}  // namespace
+
+bool token_ends_name(bool with_star)
+{
+    if (g_token.empty())
+        return false;
+    static const char* const kChars = "+-/=%!?)[]{}<>:.,;&|~^#";
+    char c = g_token[0];
+    if (c == '*')
+        return with_star;
+    return std::strchr(kChars, c) != nullptr;
+}
+
+int skip_parens(int (*token_fn)())
+{
+    bool in_dir = directive_open();
+    int depth = 1;
+    while (depth > 0) {
+        if (token_fn() < 0)
+            return -1;
+        if (in_dir && !directive_open())
+            return 1;
+        if (tok_is("("))
+            ++depth;
+        else if (tok_is(")"))
+            --depth;
+    }
+    return 1;
+}
+
+int next_code_token()
+{
+    bool after_else = false;
+    bool have = false;  // a token is waiting to be processed from step 2 on
+    for (;;) {
+        if (!have) {
+            if (scan_token() < 0)
+                return -1;
+            FileContext* ctx = g_cur_file;
+            if (is_newline_token()) {
+                if (!ctx || !ctx->in_directive)
+                    continue;
+                ctx->in_directive = 0;
+                return 1;
+            }
+        }
+        have = false;
+        if (is_inline_word())
+            continue;
+        FileContext* ctx = g_cur_file;
+        if (ctx && ctx->in_directive)
+            return 1;
+        std::uint32_t cls = g_token_class;
+        bool pass = cls == TC_OPERATOR || cls == TC_IDENT || cls == TC_NUMBER || cls == TC_BRACE;
+        if (cls == TC_KEYWORD) {
+            if (scan_keyword_lookup(g_token, true) != 0)
+                pass = true;
+            else if (opt_on(opt_cplusplus) &&
+                     (tok_is("delete") || tok_is("new") || tok_is("operator") || tok_is("template")))
+                pass = true;
+        }
+        if (!pass) {
+            if (cls == TC_KEYWORD && strcasecmp(g_token.c_str(), "extern") == 0) {
+                after_else = false;
+                if (scan_token() < 0)
+                    return -1;
+                if (is_newline_token()) {
+                    if (ctx && ctx->in_directive)
+                        ctx->in_directive = 0;
+                    continue;
+                }
+                if (g_token_class == TC_STRING) {
+                    // extern "C": a single declaration goes on, a '{' opens a block.
+                    for (;;) {
+                        if (scan_token() < 0)
+                            return -1;
+                        if (g_token_class == TC_IDENT || g_token_class == TC_KEYWORD) {
+                            have = true;
+                            break;
+                        }
+                        if (g_token_class == TC_BRACE && tok_is("{")) {
+                            if (ctx)
+                                ctx->extern_c_blocks++;
+                            break;
+                        }
+                    }
+                    continue;
+                }
+                have = true;
+                continue;
+            }
+            if (tok_is("if")) {
+                if (!after_else)
+                    ++g_control_count;
+                after_else = false;
+            } else if (tok_is("else") || tok_is("for") || tok_is("while") || tok_is("case") ||
+                       tok_is("default") || tok_is("goto") || tok_is("return") || tok_is("exit")) {
+                ++g_control_count;
+                after_else = tok_is("else");
+            } else {
+                after_else = false;
+            }
+            continue;
+        }
+        if (ctx && !g_token.empty()) {
+            if (g_token[0] == '{') {
+                ctx->brace_depth++;
+            } else if (g_token[0] == '}') {
+                ctx->brace_depth--;
+                if (ctx->brace_depth < 0) {
+                    if (ctx->extern_c_blocks) {
+                        ctx->brace_depth++;
+                        ctx->extern_c_blocks--;
+                        continue;
+                    }
+                    if (warn_level(1))
+                        msg_error("unbalanced braces, processing stopped");
+                    return -1;
+                }
+            }
+        }
+        return 1;
+    }
+}
+
+int parse_define(std::uint32_t* kind)
+{
+    *kind = 0;
+    if (next_code_token() < 0)
+        return -1;
+    if (!directive_open())
+        return 1;
+    std::string name = g_token;
+    g_define_buffer = name;
+    FileContext* ctx = g_cur_file;
+    bool params = false;
+    std::string first_param;
+    if (ctx->has_pushback && ctx->pushback == '(') {
+        params = true;
+        if (next_code_token() < 0)  // the '('
+            return -1;
+        if (next_code_token() < 0)
+            return -1;
+        if (!directive_open())
+            return 1;
+        if (!tok_is(")")) {
+            first_param = g_token;
+            int depth = tok_is("(") ? 2 : 1;
+            while (depth > 0) {
+                if (next_code_token() < 0)
+                    return -1;
+                if (!directive_open())
+                    return 1;
+                if (tok_is("("))
+                    ++depth;
+                else if (tok_is(")"))
+                    --depth;
+            }
+        }
+    }
+    const std::uint32_t with_params = params ? FK_MACRO_PARAMS : 0;
+    if (next_code_token() < 0)
+        return -1;
+    if (!directive_open())
+        return 1;
+    const std::uint32_t cls = g_token_class;
+    if (g_token[0] == '(' || g_token[0] == '{' || cls == TC_NUMBER || cls == TC_KEYWORD) {
+        *kind = params ? (FK_MACRO | FK_MACRO_PARAMS) : 0;
+        return 1;
+    }
+    if (cls != TC_IDENT)
+        return 1;
+    std::string b = g_token;
+    ReadState after_b = tok_save_state();
+    if (next_code_token() < 0)
+        return -1;
+    if (!directive_open()) {
+        if (b == first_param) {
+            g_define_buffer = name + " ";
+            *kind = FK_MACRO | FK_MACRO_PARAMS;
+        } else {
+            g_define_buffer = name + " " + b;
+            *kind = 0x50 | with_params;
+        }
+        return 1;
+    }
+    if (tok_is("(")) {
+        if (skip_parens(next_code_token) < 0)
+            return -1;
+        if (directive_open() && next_code_token() < 0)
+            return -1;
+        if (!directive_open()) {
+            g_define_buffer = name + " " + b;
+            *kind = 0x150 | with_params;
+            return 1;
+        }
+        tok_restore_state(after_b);
+        *kind = FK_MACRO | with_params;
+        return 1;
+    }
+    *kind = FK_MACRO | with_params;
+    return 1;
+}
+
+int scan_macro_body_calls(FunctionEntry* entry)
+{
+    g_define_buffer.clear();
+    std::uint32_t prev = 128;
+    for (;;) {
+        if (tok_is("(")) {
+            std::string t = g_define_buffer;
+            str_trim_collapse(t);
+            if (!t.empty() && (prev & ~5u) != 0 && !is_decl_keyword(t))
+                func_add_call(t, entry, nullptr);
+        } else if (g_token_class == TC_NUMBER || g_token_class == TC_BRACE ||
+                   (g_token_class == TC_OPERATOR && token_ends_name(true))) {
+            g_define_buffer.clear();
+        } else if (g_token_class == TC_IDENT) {
+            g_define_buffer = g_token;
+        }
+        prev = g_token_class;
+        if (!directive_open())
+            return 1;
+        if (next_code_token() < 0)
+            return -1;
+    }
+}
+
+int next_parser_token()
+{
+    if (next_code_token() < 0)
+        return -1;
+    for (;;) {
+        if (g_token.empty() || g_token[0] != '#' || g_token_class != TC_OPERATOR)
+            return 1;
+        FileContext* ctx = g_cur_file;
+        ctx->directive_lines++;
+        if (next_code_token() < 0)
+            return -1;
+        ctx = g_cur_file;
+        if (!directive_open()) {
+            // A lone '#' line: nothing more to skip.
+        } else if (tok_is("define")) {
+            std::uint32_t line = ctx->line;
+            std::uint32_t kind = 0;
+            if (parse_define(&kind) < 0)
+                return -1;
+            if (kind == 0) {
+                g_define_buffer.clear();
+            } else if (kind & FK_MACRO) {
+                std::string text = g_define_buffer;
+                str_trim_collapse(text);
+                if (text.size() > 1 || (text.size() == 1 && text[0] != '*')) {
+                    std::size_t cut = text.find_last_of(" *");
+                    std::string name = cut == std::string::npos ? text : text.substr(cut + 1);
+                    std::string rest = cut == std::string::npos ? std::string()
+                                                                : text.substr(0, cut + 1);
+                    if (!rest.empty() && rest.back() == ' ')
+                        rest.pop_back();
+                    if (!(kind & 0x40)) {
+                        if (rest.empty())
+                            rest = "int";
+                        FileContext* c = g_cur_file;
+                        std::uint32_t saved = c->line;
+                        c->line = line;
+                        FunctionEntry* e = func_record(name, rest, kind & ~FK_LINK_CALLED);
+                        c->line = saved;
+                        g_define_buffer.clear();
+                        if (scan_macro_body_calls(e) < 0)
+                            return -1;
+                    } else {
+                        str_trim_collapse(rest);
+                        func_record_link(name, rest, kind & ~0x40u, line);
+                    }
+                }
+                g_define_buffer.clear();
+            }
+        } else if (tok_is("include") && opt_on(opt_include_scan)) {
+            if (follow_include() < 0)
+                return -1;
+            if (directive_open() && next_code_token() < 0)
+                return -1;
+        } else if (tok_is("line") || g_token_class == TC_NUMBER) {
+            if (inc_line_marker() < 0)
+                return -1;
+            if (is_newline_token() && g_cur_file)
+                g_cur_file->in_directive = 0;
+        } else if (tok_is("error") || tok_is("warning")) {
+            if (scan_rest_of_line() == '\n' && g_cur_file)
+                g_cur_file->in_directive = 0;
+        } else if (tok_is("pragma")) {
+            if (next_code_token() < 0)
+                return -1;
+            MarkerKind mk = directive_open() ? marker_kind(g_token) : MarkerKind::none;
+            if (handle_marker(mk) < 0)
+                return -1;
+        } else if (tok_is("if") || tok_is("ifdef") || tok_is("ifndef") || tok_is("elif") ||
+                   tok_is("else") || tok_is("endif")) {
+            ctx->cond_lines++;
+        }
+        while (directive_open())
+            if (next_code_token() < 0)
+                return -1;
+        if (next_code_token() < 0)
+            return -1;
+    }
+}

@@ -1,0 +1,192 @@
+// WUF's main sequence: start-up, options, the sources, the list file and its reports, the
+// clean-up on every way out and the runtime information.
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "common/boxes.h"
+#include "common/cmdline.h"
+#include "common/filereg.h"
+#include "common/filesearch.h"
+#include "common/include.h"
+#include "common/messages.h"
+#include "common/optbits.h"
+#include "common/paths.h"
+#include "common/state.h"
+#include "common/strtab.h"
+#include "platform/fs.h"
+#include "wuf/func_table.h"
+#include "wuf/pending.h"
+#include "wuf/wuf_state.h"
+
+namespace {
+
+char g_list_buffer[50000];
+
+// The legend of the list file: the example item line and what each part of it means.
+void rpt_print_legend()
+{
+    static const char* const kLines[] = {
+        "EXAMPLE: int test()  (9999) <DMPCA> <TEST.C, 100>",
+        "- int          : function return type",
+        "- test()       : function name",
+        "- (9999)       : function cross reference number",
+        "- <DMPCAL>     : function found as D=definition, M=macro, P=prototype,",
+        "                 C=function call, A=assembler function, L=library function",
+        "- <TEST.C, 100>: filename, line number",
+    };
+    box_print_rule(g_out_list, true, 0, 1);
+    for (const char* l : kLines)
+        box_print_text(g_out_list, l, 3, true);
+    box_print_rule(g_out_list, false, 0, 2);
+}
+
+// Steps 15 to 21 of the run: only when there is something to report.
+void write_outputs()
+{
+    if (!filereg_any_scanned() && !g_calldef_list) {
+        msg_print("nothing to do!\n");
+        return;
+    }
+    g_time_misc += clock_lap_ms();
+    msg_print_err("\n");
+    filereg_sort(false);
+    inc_build_dependency_lists();
+    stat_print_summary();
+    if (!opt_on(opt_no_output)) {
+        FILE* out = std::fopen(g_output_file.c_str(), "w");
+        if (!out) {
+            int err = errno;
+            file_probe_or_delete(g_output_file, true);
+            msg_print("\nerror opening output file %s: %s", g_output_file.c_str(),
+                      fs_error_text(err).c_str());
+            return;
+        }
+        g_out_list = out;
+        g_list_name_copy = g_output_file;
+        std::setvbuf(g_out_list, g_list_buffer, _IOFBF, sizeof g_list_buffer);
+        msg_print_err("\nwriting output file %s", g_output_file.c_str());
+        msg_print_err("\n");
+        box_print_banner(g_out_list);
+        box_print_creation_date();
+        rpt_print_legend();
+        if (opt_on(opt_cmdline))
+            cmd_print_cmdline();
+    }
+    rpt_run_reports();
+    if (!opt_on(opt_no_output)) {
+        stat_write_file_information("functions", opt_on(opt_p));
+        fclose_checked(g_out_list);
+    }
+    g_time_output += clock_lap_ms();
+}
+
+void print_runtime()
+{
+    FILE* stream = nullptr;
+    if (!opt_on(opt_no_output) && !g_list_name_copy.empty())
+        stream = std::fopen(g_list_name_copy.c_str(), "a");
+    print_screen_and(stream, "\nRuntime information [min:sec.msec]");
+    const std::uint32_t counters[] = {g_time_preprocessing, g_time_analysis, g_time_output,
+                                      g_time_db_read,       g_time_db_write, g_time_misc};
+    static const char* const kLabels[] = {"preprocessing", "analysis",       "output",
+                                          "database read", "database write", "misc."};
+    std::uint32_t total = 0;
+    for (int i = 0; i < 6; ++i) {
+        time_print(stream, kLabels[i], static_cast<std::int32_t>(counters[i]));
+        total += counters[i];
+        if (i < 2 && g_total_lines && g_total_bytes && counters[i]) {
+            double ms = counters[i];
+            print_screen_and(stream, "  [%lu lines/s, %lu bytes/s]",
+                             static_cast<unsigned long>(g_total_lines / ms * 1000),
+                             static_cast<unsigned long>(g_total_bytes / ms * 1000));
+        }
+    }
+    time_print(stream, "total run", static_cast<std::int32_t>(total));
+    print_screen_and(stream, "\n");
+    if (stream)
+        fclose_checked(stream);
+}
+
+// Steps 5 to 21; returns at any ordinary early end (help, clashes, nothing to do).
+void run(int argc, char** argv)
+{
+    wuf_init_globals();
+    msg_print("%s\n\n", g_banner.c_str());
+    if (argc < 2) {
+        wuf_help_by_category();
+        return;
+    }
+    env_split_options("WUF", " ", cmd_take_env_token, false);
+    cmd_take_arguments(argc, argv);
+    ctype_count_cpp_macros();
+    strlist_append("", &g_include_dirs);
+    str_intern("");
+    if (opt_on(opt_cplusplus))
+        str_intern("_JOL_CPLUSPLUS_ANALYZED_");
+    html_build_file_names();
+    if (opt_on(opt_preprocess) && opt_on(opt_ctags)) {
+        msg_print("option -CTAGS cannot work together with option -P, -CTAGS will be ignored\n");
+        opt_clear(opt_ctags);
+    }
+    const std::string& html_main = html_main_page_name();
+    if (opt_on(opt_html) && g_output_file == html_main) {
+        msg_print("error: identical names for output file and HTML-output file\n");
+        return;
+    }
+    if (opt_on(opt_rtf) && g_output_file == g_rtf_file) {
+        msg_print("error: identical names for output file and RTF-output file\n");
+        return;
+    }
+    if (opt_on(opt_html) && opt_on(opt_rtf) && html_main == g_rtf_file) {
+        msg_print("error: identical names for HTML-output file and RTF-output file\n");
+        return;
+    }
+    if (opt_on(opt_read_db)) {
+        g_time_misc += clock_lap_ms();
+        db_read_database();
+        g_time_db_read += clock_lap_ms();
+    }
+    func_register_libs();
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i] ? argv[i] : "";
+        if (arg.empty())
+            continue;
+        if (arg[0] == '@')
+            cmd_read_file_list(arg.substr(1), "error option '@': no listfile specified\n",
+                               "error option '@': can't open listfile %s\n");
+        else
+            files_expand_argument(arg);
+    }
+    write_outputs();
+}
+
+}  // namespace
+
+int wuf_main(int argc, char** argv)
+{
+    g_list_name_copy.clear();
+    g_work_dir.clear();
+    g_exit_code = 0;
+    g_first_file = 1;
+    g_start_dir = current_directory();
+    try {
+        tz_force_gmt(true);
+        g_time_misc = 0xFFFFFFFFu;
+        g_time_misc = clock_lap_ms();
+        run(argc, argv);
+    } catch (const FatalStop&) {
+        g_exit_code = 1;
+    } catch (const FileStop&) {
+        g_exit_code = 1;
+    }
+    wuf_free_all();
+    g_time_misc += clock_lap_ms();
+    if (g_exit_code == 0 && opt_on(opt_time))
+        print_runtime();
+    if (!g_work_dir.empty())
+        change_directory(g_start_dir);
+    g_start_dir.clear();
+    g_work_dir.clear();
+    return g_exit_code;
+}
