@@ -91,7 +91,13 @@ bool cmd_read_file_with(const std::string& name, CmdStreamHandler handler, const
         return false;
     }
     if (file.stream) {
-        while (!std::feof(file.stream.get())) handler(file.stream.get());
+        FILE* stream = file.stream.get();
+        while (!std::feof(stream)) {
+            long before = std::ftell(stream);
+            handler(stream);
+            // A handler that took nothing would be called for ever.
+            if (!std::feof(stream) && std::ftell(stream) == before) break;
+        }
     }
     return true;
 }

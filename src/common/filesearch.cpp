@@ -60,6 +60,14 @@ void files_expand_argument(std::string& arg)
     path_split(arg, &drive, &dir, &name, &ext);
     if (!drive.empty() && (dir.empty() || dir[0] != '/')) dir.insert(0, "/");
     if (has_wildcards(drive) || has_wildcards(dir)) return;
-    unsigned found = expand_directory(drive + dir, name + ext, recurse);
+    std::string prefix = drive + dir;
+    // A directory written in another letter case (sources from Windows) is found by its
+    // on-disk spelling.
+    std::string on_disk;
+    if (!prefix.empty() && !fs_is_dir(prefix) && fs_resolve_case(prefix, on_disk) && fs_is_dir(on_disk)) {
+        prefix = on_disk;
+        if (prefix.back() != '/') prefix += '/';
+    }
+    unsigned found = expand_directory(prefix, name + ext, recurse);
     if (found == 0 && !recurse) msg_print("no matching files found for '%s'\n", arg.c_str());
 }

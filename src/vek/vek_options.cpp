@@ -579,7 +579,7 @@ void opt_parse(std::string& text)
             msg_option_error("'-o': no filename given, write to default file");
             g_output_file = "VEK.LST";
         } else {
-            g_output_file = out_confirm_file(rest, "VEK.LST") ? rest : std::string("VEK.LST");
+            if (out_confirm_file(rest, "VEK.LST")) g_output_file = rest;
         }
         break;
     case 'p':

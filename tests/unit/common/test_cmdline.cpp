@@ -166,10 +166,11 @@ TEST_F(CmdLine, ArgumentsTakeOptionsAndCommandFilesAndKeepSources)
 TEST_F(CmdLine, NameListsSkipCommentsAndKeepLongLines)
 {
     std::string long_name(700, 'L');
-    std::string s = write_file("WORD=other_word\nX=Y+1\n#comment\n\n   \n  lead\r\n" + long_name + "\n");
+    std::string s = write_file("WORD=other_word\nX=Y+1\n#comment\n\n   \n  lead\r\n" + long_name +
+                               "\n\xFF" "byte\n");
     ASSERT_TRUE(cmd_read_file_with(s, deflist_read_line, kNoName, kNoOpen));
     EXPECT_EQ(std::vector<std::string>(g_defines.begin(), g_defines.end()),
-              (std::vector<std::string>{"WORD=other_word", "X=Y+1", "lead", long_name}));
+              (std::vector<std::string>{"WORD=other_word", "X=Y+1", "lead", long_name, "\xFF" "byte"}));
 
     std::string q = write_file("a.c\n  a.c\nb.c");
     ASSERT_TRUE(cmd_read_file_with(q, list_read_dump_line, kNoName, kNoOpen));
