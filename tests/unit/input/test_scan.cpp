@@ -1,0 +1,550 @@
+// The lexical scanner: token classes, counters, literals, comments, odd bytes, the token limit,
+// the include operand and the keyword table.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/filereg.h"
+#include "common/messages.h"
+#include "common/optbits.h"
+#include "common/state.h"
+#include "input/scan.h"
+
+namespace {
+
+struct Tok {
+    std::string text;
+    std::uint32_t cls;
+    bool operator==(const Tok& o) const { return text == o.text && cls == o.cls; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Tok& t)
+{
+    std::string shown;
+    for (char c : t.text) shown += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return os << "{\"" << shown << "\", " << t.cls << "}";
+}
+
+// Reads a text through an in-memory context (as preprocessed text is read) or through a stream
+// (as a plain source is read).
+class Scan : public ::testing::Test {
+protected:
+    FileContext ctx;
+    FILE* stream = nullptr;
+    std::uint32_t a = 0, b = 0, c = 0, warn = 0;
+    std::string charset;
+
+    void SetUp() override
+    {
+        a = g_option_flags_a;
+        b = g_option_flags_b;
+        c = g_option_flags_c;
+        warn = g_warn_mask;
+        charset = g_ident_charset;
+        g_cur_file_name.clear();
+        g_literal_lenient = 0;
+    }
+    void TearDown() override
+    {
+        g_option_flags_a = a;
+        g_option_flags_b = b;
+        g_option_flags_c = c;
+        g_warn_mask = warn;
+        g_ident_charset = charset;
+        g_cur_file = nullptr;
+        if (stream) std::fclose(stream);
+        stream = nullptr;
+    }
+
+    void load(const std::string& text, bool from_stream = false)
+    {
+        ctx_init(&ctx);
+        if (stream) std::fclose(stream);
+        stream = nullptr;
+        if (from_stream) {
+            stream = std::tmpfile();
+            ASSERT_NE(stream, nullptr);
+            std::fwrite(text.data(), 1, text.size(), stream);
+            std::rewind(stream);
+            ctx.stream = stream;
+        } else {
+            ctx.in_memory = 1;
+            ctx.mem_buffer.assign(text.begin(), text.end());
+            ctx.mem_end = text.size();
+            ctx.mem_pos = 0;
+        }
+        g_cur_file = &ctx;
+    }
+
+    // Every token up to the end; a newline ends a directive, as the token streams do.
+    std::vector<Tok> tokens()
+    {
+        std::vector<Tok> out;
+        for (int guard = 0; guard < 10000; ++guard) {
+            if (scan_token() == -1) break;
+            out.push_back({g_token, g_token_class});
+            if (g_token == "\n") ctx.in_directive = 0;
+        }
+        return out;
+    }
+
+    std::vector<Tok> scan_all(const std::string& text, bool from_stream = false)
+    {
+        load(text, from_stream);
+        return tokens();
+    }
+};
+
+std::string capture(const std::function<void()>& f)
+{
+    testing::internal::CaptureStdout();
+    f();
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+}
+
+constexpr std::uint32_t O = TC_OPERATOR, I = TC_IDENT, N = TC_NUMBER, K = TC_KEYWORD,
+                        S = TC_STRING, C = TC_CHAR, B = TC_BRACE, X = TC_ILLEGAL;
+
+}  // namespace
+
+TEST_F(Scan, TokensAndClassesInBothReadModes)
+{
+    struct Case {
+        const char* text;
+        std::vector<Tok> want;
+    };
+    const Case cases[] = {
+        {"a+=b", {{"a", I}, {"+=", O}, {"b", I}}},
+        {"a + = b", {{"a", I}, {"+=", O}, {"b", I}}},
+        {"a< <b", {{"a", I}, {"<", O}, {"<", O}, {"b", I}}},
+        {"x->*p", {{"x", I}, {"->*", O}, {"p", I}}},
+        {"A::~A", {{"A", I}, {"::~", O}, {"A", I}}},
+        {"p**q", {{"p", I}, {"**", O}, {"q", I}}},
+        {"p***=q", {{"p", I}, {"***", O}, {"=", O}, {"q", I}}},
+        {"1.5", {{"1", N}, {".", O}, {"5", N}}},
+        {"0x1F", {{"0x1F", N}}},
+        {"1e+5", {{"1e", N}, {"+", O}, {"5", N}}},
+        {"a<<=b>>c<=d>=e", {{"a", I}, {"<<=", O}, {"b", I}, {">>", O}, {"c", I}, {"<=", O},
+                            {"d", I}, {">=", O}, {"e", I}}},
+        {"a << = b", {{"a", I}, {"<<", O}, {"=", O}, {"b", I}}},
+        {"f(...);a.*b::*c:>", {{"f", I}, {"(", O}, {"...", O}, {")", O}, {";", O}, {"a", I},
+                               {".*", O}, {"b", I}, {"::*", O}, {"c", I}, {":>", O}}},
+        {"--a-=b->c", {{"--", O}, {"a", I}, {"-=", O}, {"b", I}, {"->", O}, {"c", I}}},
+        {"&&&=||!=%===^=~=", {{"&&", O}, {"&=", O}, {"||", O}, {"!=", O}, {"%=", O}, {"==", O},
+                              {"^=", O}, {"~=", O}}},
+        {"a?b,c[d]", {{"a", I}, {"?", O}, {"b", I}, {",", O}, {"c", I}, {"[", O}, {"d", I},
+                      {"]", O}}},
+        {"{x}", {{"{", B}, {"x", I}, {"}", B}}},
+        {"x##y", {{"x", I}, {"##", O}, {"y", I}}},
+        {"$a_1 b", {{"$a_1", I}, {"b", I}}},
+        // the calling-convention words never reach the parser; stdcall is a plain name
+        {"int __cdecl f(void)", {{"int", K}, {"f", I}, {"(", O}, {"void", K}, {")", O}}},
+        {"_stdcall __fastcall _fastcall cdecl _cdecl __stdcall stdcall fastcall",
+         {{"stdcall", I}, {"fastcall", I}}},
+        // literals hold their text as written, without the quotes
+        {"\"abc\"", {{"abc", S}}},
+        {"''x", {{"", C}, {"x", I}}},
+        {"'\\\\'x", {{"\\\\", C}, {"x", I}}},
+        {"\"a\\\"b\"", {{"a\\\"b", S}}},
+        {"\"ab\\\ncd\"", {{"abcd", S}}},
+        // comments, splices and line ends
+        {"/* a */ /* b */x", {{"x", I}}},
+        {"/* a *//x", {{"/", O}, {"x", I}}},
+        {"/* a */\nx", {{"\n", O}, {"x", I}}},
+        {"a/b", {{"a", I}, {"/", O}, {"b", I}}},
+        {"ab\\\ncd", {{"abcd", I}}},
+        {"ab\\\n\\\ncd", {{"abcd", I}}},
+        {"ab\\\n+c", {{"ab", I}, {"+", O}, {"c", I}}},
+        {"ab\\\n\nc", {{"ab", I}, {"\n", O}, {"c", I}}},
+        {"a\\b", {{"a", I}, {"\\", O}, {"b", I}}},
+        {"\\\nx", {{"x", I}}},
+        {"a\r\nb", {{"a", I}, {"\n", O}, {"b", I}}},
+        {"a\rb", {{"a", I}, {"\n", O}, {"b", I}}},
+        {"a\r", {{"a", I}, {"\n", O}}},
+        // odd bytes read as blanks; ^Z at the very end ends the text
+        {"a\x1a", {{"a", I}}},
+        {"a\x1a" "b", {{"a", I}, {"b", I}}},
+        {"a\xff" "b", {{"a", I}, {"b", I}}},
+        {"a\x80" "b", {{"a", I}, {"", X}, {"b", I}}},
+        {"a@b", {{"a", I}, {"", X}, {"b", I}}},
+    };
+    g_warn_mask = 0;
+    opt_clear(opt_cplusplus);
+    for (bool from_stream : {false, true})
+        for (const Case& cs : cases)
+            EXPECT_EQ(scan_all(cs.text, from_stream), cs.want)
+                << "text: " << cs.text << (from_stream ? " (stream)" : " (memory)");
+
+    // NUL inside the text, with its warning at level 2
+    g_warn_mask = 0x3F;
+    std::string out = capture([&] {
+        EXPECT_EQ(scan_all(std::string("a\0b", 3)), (std::vector<Tok>{{"a", I}, {"b", I}}));
+    });
+    EXPECT_EQ(out, "(1): warning: unexpected character '0x00' (EOS) found\n");
+}
+
+TEST_F(Scan, OddBytesWarnAtLevelTwoAndNeverEndTheTextEarly)
+{
+    g_warn_mask = 0x3F;
+    std::string out = capture([&] {
+        EXPECT_EQ(scan_all("a\xff" "b\x1a" "c\n\x1a"),
+                  (std::vector<Tok>{{"a", I}, {"b", I}, {"c", I}, {"\n", O}}));
+    });
+    EXPECT_EQ(out,
+              "(1): warning: unknown/illegal character '0xff' (-1, not at EOF)\n"
+              "(1): warning: unexpected character '0x1a' (^Z) not at EOF\n");
+    g_warn_mask = 1;
+    out = capture([&] { scan_all(std::string("a\xff\0\x1a" "b", 5)); });
+    EXPECT_EQ(out, "");
+    // a long run of lone CRs, NULs and 0xFF bytes is read to its end
+    std::string odd;
+    for (int i = 0; i < 1000; ++i) odd += std::string("\r\0\xff", 3);
+    odd += "z";
+    g_warn_mask = 0;
+    std::vector<Tok> toks = scan_all(odd);
+    ASSERT_FALSE(toks.empty());
+    EXPECT_EQ(toks.back(), (Tok{"z", I}));
+    EXPECT_EQ(ctx.line, 1001u);
+}
+
+TEST_F(Scan, KeywordsDependOnTheLanguageMode)
+{
+    opt_clear(opt_cplusplus);
+    opt_clear(opt_no_replace);
+    EXPECT_EQ(scan_all("class a and b"),
+              (std::vector<Tok>{{"class", I}, {"a", I}, {"and", I}, {"b", I}}));
+    opt_set(opt_cplusplus);
+    EXPECT_EQ(scan_all("class a and b not_eq c"),
+              (std::vector<Tok>{{"class", K}, {"a", I}, {"&&", O}, {"b", I}, {"!=", O}, {"c", I}}));
+    opt_set(opt_no_replace);
+    EXPECT_EQ(scan_all("a and b"), (std::vector<Tok>{{"a", I}, {"and", K}, {"b", I}}));
+
+    opt_clear(opt_cplusplus);
+    opt_set(opt_cpp_warn);
+    g_warn_mask = 1;
+    std::string out = capture([&] { scan_all("int class;"); });
+    EXPECT_EQ(out, "(1): warning: C++ keyword 'class' used in C source code\n");
+}
+
+TEST_F(Scan, IdentifierCharactersOfTheJOption)
+{
+    g_warn_mask = 0;
+    g_ident_charset = "@";
+    opt_set(opt_ident_charset);
+    EXPECT_EQ(scan_all("@x x@y"), (std::vector<Tok>{{"@x", I}, {"x", I}, {"@y", I}}));
+    EXPECT_EQ(scan_is_ident_char('@'), 1);
+    opt_clear(opt_ident_charset);
+    EXPECT_EQ(scan_is_ident_char('@'), 0);
+    EXPECT_EQ(scan_is_ident_char('_'), 1);
+    EXPECT_EQ(scan_is_ident_char(0xE9), 0);
+}
+
+TEST_F(Scan, LinesCodeLinesAndCommentBytes)
+{
+    struct Case {
+        const char* text;
+        bool cplusplus;
+        std::uint32_t line, code_lines, comment_bytes;
+    };
+    const Case cases[] = {
+        {"x;\n", false, 2, 1, 0},
+        {"x;", false, 1, 0, 0},  // the last line is counted when the driver ends the file
+        {"/* c */\nx;\n", false, 3, 1, 7},
+        {"/* a */ /* b */x\n", false, 2, 1, 14},
+        {"/*a\r\nb*/\n", false, 3, 0, 8},
+        {"#define X 1\nx;\n", false, 3, 1, 0},
+        {"# 12\n", false, 2, 0, 0},
+        {"a\r\nb\r\n", false, 3, 2, 0},
+        {"a\rb\r", false, 3, 2, 0},
+        {"''\n", false, 2, 0, 0},
+        {"'a'\n", false, 2, 1, 0},
+        {"\"a\\\nb\"\n", false, 3, 1, 0},
+        {"// xy\nz\n", true, 3, 1, 5},
+        {"// a\\\nb\nz\n", true, 4, 1, 7},
+        {"a\n\n\nb\n", false, 5, 2, 0},
+        {"x\\\ny;\n", false, 3, 1, 0},
+    };
+    g_warn_mask = 0;
+    for (const Case& cs : cases) {
+        if (cs.cplusplus) opt_set(opt_cplusplus);
+        else opt_clear(opt_cplusplus);
+        scan_all(cs.text);
+        EXPECT_EQ(ctx.line, cs.line) << cs.text;
+        EXPECT_EQ(ctx.phys_lines, cs.line) << cs.text;
+        EXPECT_EQ(ctx.code_lines, cs.code_lines) << cs.text;
+        EXPECT_EQ(ctx.comment_bytes, cs.comment_bytes) << cs.text;
+    }
+}
+
+TEST_F(Scan, PushedBackNewlineGivesBackItsCounts)
+{
+    load("x\ny");
+    ASSERT_EQ(scan_token(), 1);
+    EXPECT_EQ(scan_getc(), '\n');
+    EXPECT_EQ(ctx.line, 2u);
+    EXPECT_EQ(ctx.code_lines, 1u);
+    scan_ungetc('\n');
+    EXPECT_EQ(ctx.line, 1u);
+    EXPECT_EQ(ctx.code_lines, 0u);
+    EXPECT_EQ(ctx.code_on_line, 1);
+    EXPECT_EQ(scan_getc(), '\n');
+    EXPECT_EQ(ctx.code_lines, 1u);
+    EXPECT_EQ(scan_getc(), 'y');
+    EXPECT_EQ(scan_getc(), SCAN_END);
+    EXPECT_EQ(scan_getc(), SCAN_END);
+
+    // nothing is counted while a parser replays text
+    load("a\n/* c */b\n");
+    ctx.replay = 1;
+    tokens();
+    EXPECT_EQ(ctx.line, 1u);
+    EXPECT_EQ(ctx.code_lines, 0u);
+    EXPECT_EQ(ctx.comment_bytes, 0u);
+}
+
+TEST_F(Scan, OffsetOfTheLastWord)
+{
+    load("  foo(bar)");
+    ASSERT_EQ(scan_token(), 1);
+    EXPECT_EQ(g_ident_offset, 2u);
+    scan_token();
+    ASSERT_EQ(scan_token(), 1);
+    EXPECT_EQ(g_token, "bar");
+    EXPECT_EQ(g_ident_offset, 6u);
+}
+
+TEST_F(Scan, CommentDiagnostics)
+{
+    g_warn_mask = 0x3F;
+    opt_clear(opt_cplusplus);
+    opt_clear(opt_cpp_comments);
+    std::string out = capture([&] {
+        EXPECT_EQ(scan_all("a // b"), (std::vector<Tok>{{"a", I}, {"/", O}, {"/", O}, {"b", I}}));
+    });
+    EXPECT_EQ(out, "(1): warning: probably use of C++ style comment '//' (use -C++ or -// option "
+                   "for correct processing)\n");
+    opt_set(opt_cpp_comments);
+    EXPECT_EQ(scan_all("a // b\nc"), (std::vector<Tok>{{"a", I}, {"\n", O}, {"c", I}}));
+
+    out = capture([&] { EXPECT_EQ(scan_all("\n/* a /* b */x"), (std::vector<Tok>{{"\n", O}, {"x", I}})); });
+    EXPECT_EQ(out, "(2): warning: nested comment (starting at line 2)\n");
+    out = capture([&] { EXPECT_EQ(scan_all("x\n/* abc\n\n"), (std::vector<Tok>{{"x", I}, {"\n", O}})); });
+    EXPECT_EQ(out, "(4): warning: unexpected EOF - unterminated comment (starting at line 2)\n");
+    EXPECT_EQ(g_token, "\xff");
+    EXPECT_EQ(g_in_comment, 0);
+    g_warn_mask = 0;
+    out = capture([&] { scan_all("/* a /* b"); });
+    EXPECT_EQ(out, "");
+}
+
+TEST_F(Scan, UnclosedLiteralsStopTheFileAndAreAlwaysReported)
+{
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"x \"abc\ny", "(2): error: unexpected newline - file scan stopped\n"},
+        {"x 'a\ny", "(2): error: no closing single quote - file scan stopped\n"},
+        {"x \"abc", "(1): error: unexpected end of file - file scan stopped\n"},
+    };
+    for (std::uint32_t mask : {0u, 0x3Fu}) {
+        g_warn_mask = mask;
+        for (const Case& cs : cases) {
+            std::string out = capture([&] {
+                load(cs.text);
+                ASSERT_EQ(scan_token(), 1);
+                EXPECT_EQ(scan_token(), -1);
+                EXPECT_EQ(g_token_class, TC_ILLEGAL);
+            });
+            EXPECT_EQ(out, cs.message) << cs.text;
+        }
+    }
+    // inside a skipped parenthesised group a newline is a blank
+    g_literal_lenient = 1;
+    EXPECT_EQ(scan_all("\"a\nb\""), (std::vector<Tok>{{"a b", S}}));
+}
+
+TEST_F(Scan, IllegalCharactersAndTabsWarnOnRequest)
+{
+    g_warn_mask = 0x3F;
+    opt_set(opt_char_warn);
+    opt_set(opt_tab_warn);
+    std::string out = capture([&] {
+        EXPECT_EQ(scan_all("a\t`"), (std::vector<Tok>{{"a", I}, {"", X}}));
+    });
+    EXPECT_EQ(out,
+              "(1): warning: tabulator character '0x09' found\n"
+              "(1): warning: unknown/illegal character '0x60'\n");
+    // an illegal character marks no code
+    opt_clear(opt_char_warn);
+    opt_clear(opt_tab_warn);
+    scan_all("`\n");
+    EXPECT_EQ(ctx.code_lines, 0u);
+}
+
+TEST_F(Scan, TokenLimit)
+{
+    g_warn_mask = 0;
+    std::string word(4000, 'a');
+    word += " b";
+    opt_clear(opt_ignore_overflow);
+    std::string out = capture([&] {
+        load(word);
+        EXPECT_THROW(scan_token(), FileStop);
+    });
+    EXPECT_EQ(out, "(1): error: internal buffer overflow\n");
+
+    opt_set(opt_ignore_overflow);
+    std::vector<Tok> toks;
+    out = capture([&] { toks = scan_all(std::string(4001, 'q') + " b"); });
+    ASSERT_EQ(toks.size(), 2u);
+    EXPECT_EQ(toks[0].text, std::string(3999, 'q'));
+    EXPECT_EQ(toks[1], (Tok{"b", I}));
+    EXPECT_EQ(out, "(1): warning: internal buffer overflow\n(1): warning: internal buffer overflow\n");
+
+    // a literal of exactly 3999 characters fits
+    opt_clear(opt_ignore_overflow);
+    toks = scan_all("\"" + std::string(3999, 's') + "\"");
+    ASSERT_EQ(toks.size(), 1u);
+    EXPECT_EQ(toks[0].text.size(), 3999u);
+}
+
+TEST_F(Scan, RestOfLine)
+{
+    load("#error a \\\n b\nx");
+    ASSERT_EQ(scan_token(), 1);
+    ASSERT_EQ(scan_token(), 1);
+    EXPECT_EQ(g_token, "error");
+    EXPECT_EQ(scan_rest_of_line(), '\n');
+    EXPECT_EQ(g_token, "\n");
+    EXPECT_EQ(ctx.line, 3u);
+    ctx.in_directive = 0;
+    ASSERT_EQ(scan_token(), 1);
+    EXPECT_EQ(g_token, "x");
+    load("abc");
+    EXPECT_EQ(scan_rest_of_line(), SCAN_END);
+}
+
+TEST_F(Scan, IncludeOperand)
+{
+    struct Case {
+        const char* text;
+        int result;
+        const char* name;
+        std::uint8_t quoted;
+        const char* next;  // the token after the operand
+    };
+    const Case cases[] = {
+        {"<stdio.h>\n", 1, "stdio.h", 0, "\n"},
+        {"\"a b.h  \"\n", 1, "a b.h", 1, "\n"},
+        {"<sys/a\\b.h  >\n", 1, "sys/a\\b.h", 0, "\n"},
+        {"<sys/\\\nx.h>\n", 1, "sys/x.h", 0, "\n"},
+        {"FOO\n", 1, "", 0, "\n"},
+        {"<abc\nint x;", 1, "", 0, "\n"},  // the operand ends with its line
+        {"<abc", -1, "", 0, "\xff"},
+        {"", -1, "", 0, "\xff"},
+    };
+    g_warn_mask = 0;
+    for (const Case& cs : cases) {
+        load(cs.text);
+        std::string name = "junk";
+        std::uint8_t quoted = 7;
+        EXPECT_EQ(scan_include_name(name, &quoted), cs.result) << cs.text;
+        if (cs.result == 1) {
+            EXPECT_EQ(name, cs.name) << cs.text;
+            EXPECT_EQ(quoted, cs.quoted) << cs.text;
+        }
+        scan_token();
+        EXPECT_EQ(g_token, cs.next) << cs.text;
+    }
+}
+
+TEST(Keywords, TableShapeAndLookup)
+{
+    std::uint32_t saved = g_option_flags_a, sb = g_option_flags_b, sc = g_option_flags_c;
+    // 144 rows, grouped by first letter a..z, the rest at the end; every word once
+    std::set<std::string> seen;
+    int n = 0;
+    char last = 'a';
+    bool others = false;
+    for (const KeywordEntry* e = g_keyword_table; e->text; ++e, ++n) {
+        EXPECT_TRUE(seen.insert(e->text).second) << e->text;
+        char f = e->text[0];
+        if (f >= 'a' && f <= 'z') {
+            EXPECT_FALSE(others) << e->text;
+            EXPECT_GE(f, last) << e->text;
+            last = f;
+        } else {
+            others = true;
+        }
+    }
+    EXPECT_EQ(n, 144);
+
+    struct Case {
+        const char* word;
+        bool decl_only, cplusplus;
+        std::uint32_t flags;
+    };
+    const Case cases[] = {
+        {"int", false, false, 0x01},     {"int", true, false, 0x01},
+        {"while", false, false, 0x02},   {"while", true, false, 0},
+        {"struct", true, false, 0x03},   {"class", false, false, 0},
+        {"class", false, true, 0x05},    {"template", false, true, 0x04},
+        {"template", true, true, 0},     {"__stdcall", false, false, 0x08},
+        {"__declspec", true, false, 0x09}, {"register", false, false, 0x0a},
+        {"__int64", false, false, 0x0b}, {"mutable", false, true, 0x0d},
+        {"mutable", false, false, 0},    {"__attribute__", false, false, 0x10},
+        {"__volatile__", true, false, 0x11}, {"xor_eq", false, true, 0x24},
+        {"xor_eq", false, false, 0},     {"Int", false, false, 0},
+        {"in", false, false, 0},         {"integer", false, false, 0},
+        {"", false, false, 0},           {"_", false, false, 0},
+        {"reinterpret_cast", false, true, 0x04},
+    };
+    for (const Case& cs : cases) {
+        if (cs.cplusplus) opt_set(opt_cplusplus);
+        else opt_clear(opt_cplusplus);
+        EXPECT_EQ(scan_keyword_lookup(cs.word, cs.decl_only), cs.flags)
+            << cs.word << " decl_only=" << cs.decl_only << " c++=" << cs.cplusplus;
+    }
+    // in C++ mode every row is found under its own flags
+    opt_set(opt_cplusplus);
+    for (const KeywordEntry* e = g_keyword_table; e->text; ++e)
+        EXPECT_EQ(scan_keyword_lookup(e->text, false), e->flags) << e->text;
+    opt_clear(opt_cplusplus);
+    EXPECT_EQ(scan_is_cpp_keyword("class"), 1);
+    EXPECT_EQ(scan_is_cpp_keyword("and"), 1);
+    EXPECT_EQ(scan_is_cpp_keyword("int"), 0);
+    EXPECT_EQ(scan_is_cpp_keyword("klass"), 0);
+    g_option_flags_a = saved;
+    g_option_flags_b = sb;
+    g_option_flags_c = sc;
+}
+
+TEST(Keywords, AlternativeOperatorWords)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"and_eq", "&="}, {"and", "&&"}, {"bitand", "&"}, {"bitor", "|"},  {"compl", "~"},
+        {"not_eq", "!="}, {"not", "!"},  {"or_eq", "|="}, {"or", "||"},    {"xor_eq", "^="},
+        {"xor", "^"},
+    };
+    int n = 0;
+    for (const AltToken* t = g_alt_tokens; t->name; ++t) ++n;
+    EXPECT_EQ(n, 11);
+    for (auto [word, op] : cases) {
+        g_token = word;
+        g_token_class = TC_KEYWORD;
+        EXPECT_EQ(scan_replace_alt_token(), 1) << word;
+        EXPECT_EQ(g_token, op);
+        EXPECT_EQ(g_token_class, TC_OPERATOR);
+    }
+    g_token = "andx";
+    g_token_class = TC_IDENT;
+    EXPECT_EQ(scan_replace_alt_token(), 0);
+    EXPECT_EQ(g_token, "andx");
+}
