@@ -14,6 +14,7 @@
 #include "common/messages.h"
 #include "common/optbits.h"
 #include "common/state.h"
+#include "vek/type_table.h"
 #include "vek/vek_state.h"
 
 namespace {
@@ -171,6 +172,14 @@ TEST_F(CmdLine, NameListsSkipCommentsAndKeepLongLines)
     ASSERT_TRUE(cmd_read_file_with(s, deflist_read_line, kNoName, kNoOpen));
     EXPECT_EQ(std::vector<std::string>(g_defines.begin(), g_defines.end()),
               (std::vector<std::string>{"WORD=other_word", "X=Y+1", "lead", long_name, "\xFF" "byte"}));
+    // Only the simple name=value pair links two names in the type table.
+    TypeEntry* word = type_lookup("WORD");
+    TypeEntry* other = type_lookup("other_word");
+    ASSERT_NE(word, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(word->def, other->def);
+    EXPECT_EQ(type_lookup("X"), nullptr);
+    EXPECT_EQ(type_lookup("Y+1"), nullptr);
 
     std::string q = write_file("a.c\n  a.c\nb.c");
     ASSERT_TRUE(cmd_read_file_with(q, list_read_dump_line, kNoName, kNoOpen));
