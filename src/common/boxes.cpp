@@ -1,6 +1,7 @@
 // Boxed rules, lines, titles, the banner and the creation-date box of the list file.
 #include "common/boxes.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "common/messages.h"
@@ -90,9 +91,18 @@ void box_print_creation_date()
     if (!g_out_list) return;
     std::time_t now = std::time(nullptr);
     std::tm local{};
-    tz_restore();
-    localtime_r(&now, &local);
-    tz_force_gmt(false);
+    // The user's own zone: while the run forces GMT0, the zone of the start is put back for the
+    // conversion (also when TZ was unset, which means the system's zone rather than GMT) and
+    // GMT0 is forced again, keeping the start value for the next time.
+    const char* tz = std::getenv("TZ");
+    if (tz && std::strcmp(tz, "GMT0") == 0) {
+        tz_restore_original();
+        localtime_r(&now, &local);
+        tz_force_gmt(true);
+    } else {
+        tzset();
+        localtime_r(&now, &local);
+    }
     std::string line = "File creation date: " + box_date_text(local);
     box_print_rule(g_out_list, true, 0, 1);
     box_print_text(g_out_list, line, 9, true);

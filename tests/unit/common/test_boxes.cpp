@@ -128,37 +128,72 @@ TEST(Boxes, DateText)
     EXPECT_EQ(box_date_text(t), "Thu Jan  5 07:03:09 10000");
 }
 
-// The date is the user's local time; GMT0 is in force again afterwards.
-TEST(Boxes, CreationDateUsesTheUsersTimeZone)
+// Prints the creation-date box while the run forces GMT0 over the start value START_TZ (null:
+// unset); returns the box and the second it was taken in, and checks that GMT0 is forced again
+// and the start value still known afterwards.
+std::string creation_date_box(const char* start_tz, std::time_t& when)
 {
-    setenv("TZ", "XYZ-3", 1); // three hours east of Greenwich
+    const char* env_tz = std::getenv("TZ");
+    std::string env_keep = env_tz ? env_tz : "";
+    bool env_set = env_tz != nullptr;
+    if (start_tz) setenv("TZ", start_tz, 1);
+    else unsetenv("TZ");
     tzset();
     tz_force_gmt(true);
-
     std::string out;
-    std::time_t before = 0, after = 0;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        before = std::time(nullptr);
+        when = std::time(nullptr);
         out = written(FRAME_CHARS_ASCII, [](FILE* f) {
             FILE* list = g_out_list;
             g_out_list = f;
             box_print_creation_date();
             g_out_list = list;
         });
-        after = std::time(nullptr);
-        if (before == after) break;
+        if (std::time(nullptr) == when) break;
     }
     const char* tz_after = std::getenv("TZ");
-    ASSERT_NE(tz_after, nullptr);
-    EXPECT_STREQ(tz_after, "GMT0");
+    EXPECT_TRUE(tz_after && std::string(tz_after) == "GMT0");
     tz_restore_original();
+    const char* tz_end = std::getenv("TZ");
+    if (start_tz) EXPECT_TRUE(tz_end && std::string(tz_end) == start_tz);
+    else EXPECT_EQ(tz_end, nullptr);
+    if (env_set) setenv("TZ", env_keep.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+    return out;
+}
 
-    std::time_t shifted = before + 3 * 3600;
+std::string date_box(const std::tm& t)
+{
+    std::string line = "File creation date: " + box_date_text(t);
+    std::string rule = "+" + std::string(78, '-') + "+";
+    EXPECT_EQ(line.size(), 44u);
+    return rule + "\n|" + sp(8) + line + sp(78 - 8 - 44) + "|\n" + rule + "\n\n";
+}
+
+// The date is the user's local time; GMT0 is in force again afterwards.
+TEST(Boxes, CreationDateUsesTheUsersTimeZone)
+{
+    std::time_t when = 0;
+    std::string out = creation_date_box("XYZ-3", when); // three hours east of Greenwich
+    std::time_t shifted = when + 3 * 3600;
     std::tm east{};
     gmtime_r(&shifted, &east);
-    std::string line = "File creation date: " + box_date_text(east);
-    std::string rule_top = "+" + std::string(78, '-') + "+";
-    std::string rule_bottom = rule_top;
-    ASSERT_EQ(line.size(), 44u);
-    EXPECT_EQ(out, rule_top + "\n|" + sp(8) + line + sp(78 - 8 - 44) + "|\n" + rule_bottom + "\n\n");
+    EXPECT_EQ(out, date_box(east));
+}
+
+// Without TZ the user's zone is the system's, not the GMT0 that the run forces.
+TEST(Boxes, CreationDateWithoutTzUsesTheSystemZone)
+{
+    const char* saved = std::getenv("TZ");
+    std::string keep = saved ? saved : "";
+    std::time_t when = 0;
+    std::string out = creation_date_box(nullptr, when);
+    unsetenv("TZ");
+    tzset();
+    std::tm local{};
+    localtime_r(&when, &local);
+    if (saved) setenv("TZ", keep.c_str(), 1);
+    tzset();
+    EXPECT_EQ(out, date_box(local));
 }
