@@ -44,9 +44,9 @@ static void rep_include_tree_level(IncludeNode* first)
     for (IncludeNode* n = first; n; n = n->next) {
         std::int32_t col = tree_newline_indent(true);
         if (n->next) {
-            fprintf_checked(g_out_list, "%c ", g_tree_chars[8]);
+            fprintf_checked(g_out_list, "%c ", g_tree_chars[FC_TEE_RIGHT]);
         } else {
-            fprintf_checked(g_out_list, "%c ", g_tree_chars[4]);
+            fprintf_checked(g_out_list, "%c ", g_tree_chars[FC_BOTTOM_LEFT]);
             g_tree_levels[g_tree_level].continues = 0;
         }
         fprintf_checked(g_out_list, "%s%s", n->file->dir.c_str(), n->file->name.c_str());
