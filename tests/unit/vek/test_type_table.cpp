@@ -1,0 +1,551 @@
+// The type table: entries and synonyms sharing definitions, members with their type texts,
+// users, base classes, merges, redefinitions, the -D alias and the name classification.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/filereg.h"
+#include "common/optbits.h"
+#include "common/state.h"
+#include "common/strtab.h"
+#include "common/hooks.h"
+#include "vek/type_table.h"
+
+namespace {
+
+class TypeTable : public ::testing::Test {
+protected:
+    FileContext ctx;
+
+    void SetUp() override
+    {
+        type_free_all();
+        str_free_all();
+        g_multi_defined_count = 0;
+        g_warn_mask = 0x3F;
+        g_strtab_keep_empty = false;
+        opt_clear(opt_cplusplus);
+        at("/src/a.h", 10);
+    }
+    void TearDown() override
+    {
+        type_free_all();
+        str_free_all();
+        opt_clear(opt_cplusplus);
+        g_cur_file = nullptr;
+        g_cur_file_name.clear();
+    }
+    void at(const char* file, std::uint32_t line)
+    {
+        g_cur_file_name = file;
+        ctx.line = line;
+        g_cur_file = &ctx;
+    }
+    static TypeEntry* add(const char* name, std::uint32_t kind = TK_PLAIN)
+    {
+        std::string n = name;
+        return type_find_or_add(n, kind);
+    }
+    static MemberRec* member(TypeEntry* owner, const char* type, const char* name,
+                             std::uint32_t access = 0)
+    {
+        std::string t = type;
+        return type_add_member(t, name, owner, access, 0);
+    }
+    static std::vector<std::string> user_names(TypeEntry* t)
+    {
+        std::vector<std::string> v;
+        for (TypeUserNode* u = t->tdef()->users(); u; u = u->next_user()) v.push_back(u->owner()->name);
+        return v;
+    }
+    static std::vector<std::string> member_types(TypeEntry* t)
+    {
+        std::vector<std::string> v;
+        for (MemberRec* m = t->tdef()->members(); m; m = m->next_member()) v.push_back(m->type()->name);
+        return v;
+    }
+    static std::vector<std::string> base_names(TypeEntry* t)
+    {
+        std::vector<std::string> v;
+        for (BaseClassNode* b = t->tdef()->bases; b; b = b->next) v.push_back(b->base->name);
+        return v;
+    }
+};
+
+std::string capture_stdout_of(const std::function<void()>& f)
+{
+    testing::internal::CaptureStdout();
+    f();
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
+
+TEST_F(TypeTable, FindOrAddClosesStarsAndCreatesTheCoreOfQualifiedNames)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> created;  // every entry that exists afterwards
+    };
+    const Case cases[] = {
+        {"S * *", {"S **"}},
+        {"static int *", {"static int *", "int"}},
+        {"static int", {"static int", "int"}},
+        {"int *", {"int *"}},
+        {"const struct S * *", {"const struct S **", "struct S"}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        TypeEntry* e = add(c.name);
+        EXPECT_EQ(g_entity_count, c.created.size()) << c.name;
+        EXPECT_EQ(e->name, c.created[0]);
+        for (const char* n : c.created) EXPECT_NE(type_lookup(n), nullptr) << c.name << " -> " << n;
+    }
+
+    SetUp();
+    TypeEntry* a = add("S * *");
+    EXPECT_EQ(add("S **"), a);
+    EXPECT_NE(add("S *"), add("S*"));
+    EXPECT_EQ(g_entity_count, 3u);
+}
+
+TEST_F(TypeTable, NewEntriesGetKindPlaceAndOneName)
+{
+    TypeEntry* s = add("struct S");
+    EXPECT_EQ(s->def->kind, TK_STRUCT);
+    EXPECT_EQ(s->tdef()->body_lines, 1u);
+    EXPECT_EQ(s->def->name_count, 1u);
+    EXPECT_EQ(s->def->line, 10u);
+    EXPECT_EQ(s->line, 10u);
+    EXPECT_EQ(s->def->file, filereg_lookup("/src/a.h"));
+    EXPECT_EQ(add("T")->def->kind, TK_PLAIN);
+    EXPECT_EQ(add("structure")->def->kind, TK_PLAIN);
+
+    // A known name only gains kind bits; the always-new bit makes a second entry of the name.
+    EXPECT_EQ(add("struct S", TK_BODY), s);
+    EXPECT_EQ(s->def->kind, TK_STRUCT | TK_BODY);
+    TypeEntry* again = add("struct S", TK_ALWAYS_NEW | TK_STRUCT);
+    EXPECT_NE(again, s);
+    EXPECT_EQ(again->def->kind, TK_STRUCT);
+    EXPECT_EQ(type_lookup("struct S"), s);
+
+    EXPECT_EQ(add("")->name, "<possible error?>");
+}
+
+TEST_F(TypeTable, MembersAreTypedInOrderWithConstructorsAndDestructors)
+{
+    opt_set(opt_cplusplus);
+    struct Case {
+        const char* type;
+        const char* member;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"", "~S()", "class S"},
+        {"virtual", "~S()", "virtual [C++ destructor]"},
+        {"virtual", "S(int)", "virtual class S"},
+        {"", "S()", "class S"},
+        {"int *", "p", "int *"},
+    };
+    TypeEntry* s = add("class S");
+    for (const Case& c : cases) {
+        MemberRec* m = member(s, c.type, c.member, ACC_PUBLIC);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->type()->name, c.typed) << c.member;
+        EXPECT_STREQ(m->name, c.member);
+        EXPECT_EQ(m->access, ACC_PUBLIC);
+        EXPECT_EQ(m->line, 10u);
+        EXPECT_EQ(m->type()->tdef()->used, 1u);
+        EXPECT_EQ(user_names(m->type()), std::vector<std::string>{"class S"});
+    }
+    EXPECT_EQ(member_types(s), (std::vector<std::string>{"class S", "virtual [C++ destructor]",
+                                                         "virtual class S", "class S", "int *"}));
+    // Member names are interned: the same text is one copy.
+    EXPECT_EQ(member(add("class T"), "int", "p")->name, str_intern("p"));
+    std::string text = "int";
+    EXPECT_EQ(type_add_member(text, "x", nullptr, 0, 0), nullptr);
+}
+
+TEST_F(TypeTable, MemberWithoutTypeBecomesIntWithOneWarningFromLevelFour)
+{
+    TypeEntry* s = add("struct S");
+    std::string out = capture_stdout_of([&] { member(s, "", "x"); });
+    EXPECT_EQ(out, "/src/a.h(10): warning: identifier 'x' in 'struct S' lacks type or storage class\n");
+    EXPECT_EQ(member_types(s), std::vector<std::string>{"int"});
+    EXPECT_EQ(user_names(type_lookup("int")), std::vector<std::string>{"struct S"});
+
+    g_warn_mask = 0x7;  // level 3
+    out = capture_stdout_of([&] { member(s, "", "y"); });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(member_types(s), (std::vector<std::string>{"int", "int"}));
+}
+
+TEST_F(TypeTable, UsersAreSortedByNameAndKeptOnce)
+{
+    TypeEntry* t = add("T");
+    for (const char* o : {"b", "c", "a", "b"}) type_add_user(t, add(o));
+    EXPECT_EQ(user_names(t), (std::vector<std::string>{"a", "b", "c"}));
+
+    // A long list (indexed) keeps the same rules: byte order, each user once, and a name equal
+    // to another one goes behind it unless it is equal to the first.
+    TypeEntry* u = add("U");
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) names.push_back("n" + std::to_string((i * 17) % 40 + 10));
+    for (const std::string& n : names) type_add_user(u, add(n.c_str()));
+    for (const std::string& n : names) type_add_user(u, add(n.c_str()));
+    std::vector<std::string> want = names;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(user_names(u), want);
+
+    TypeEntry* twin = add("n30", TK_ALWAYS_NEW | TK_PLAIN);   // a second entry named n30
+    TypeEntry* first_twin = add("n10", TK_ALWAYS_NEW | TK_PLAIN);
+    type_add_user(u, twin);
+    type_add_user(u, first_twin);
+    std::vector<const TypeEntry*> order;
+    for (TypeUserNode* n = u->tdef()->users(); n; n = n->next_user()) order.push_back(n->owner());
+    ASSERT_EQ(order.size(), 42u);
+    EXPECT_EQ(order[0], first_twin);
+    EXPECT_EQ(order[1], type_lookup("n10"));
+    EXPECT_EQ(order[21], type_lookup("n30"));
+    EXPECT_EQ(order[22], twin);
+    EXPECT_EQ(order[23], type_lookup("n31"));
+
+    // The same rules without an index.
+    TypeEntry* v = add("V");
+    type_add_user(v, add("m"));
+    type_add_user(v, twin = add("m", TK_ALWAYS_NEW | TK_PLAIN));
+    EXPECT_EQ(v->tdef()->users()->owner(), twin);
+    type_add_user(v, add("a"));
+    type_add_user(v, first_twin = add("m", TK_ALWAYS_NEW | TK_PLAIN));
+    order.clear();
+    for (TypeUserNode* n = v->tdef()->users(); n; n = n->next_user()) order.push_back(n->owner());
+    EXPECT_EQ(order, (std::vector<const TypeEntry*>{type_lookup("a"), twin, type_lookup("m"), first_twin}));
+}
+
+TEST_F(TypeTable, SynonymsShareOneDefinition)
+{
+    TypeEntry* s = add("struct S");
+    TypeEntry* t = type_add_synonym(std::string_view("T"), s);
+    EXPECT_EQ(t->def, s->def);
+    EXPECT_EQ(s->def->name_count, 2u);
+    EXPECT_TRUE(t->flags & TF_SYNONYM);
+    EXPECT_FALSE(s->flags & TF_SYNONYM);
+
+    // A name with members stays a type of its own.
+    TypeEntry* u = add("struct U");
+    member(u, "int", "x");
+    EXPECT_EQ(type_add_synonym(std::string_view("struct U"), s), u);
+    EXPECT_NE(u->def, s->def);
+
+    // A known name without members is merged: its users follow, it and its synonyms re-point.
+    at("/src/b.h", 20);
+    TypeEntry* w = add("W");
+    TypeEntry* w2 = type_add_synonym(std::string_view("W2"), w);
+    type_add_user(w, u);
+    at("/src/a.h", 10);
+    EXPECT_EQ(type_add_synonym(std::string_view("W"), s), w);
+    EXPECT_EQ(w->def, s->def);
+    EXPECT_EQ(w2->def, s->def);
+    EXPECT_EQ(s->def->name_count, 4u);
+    EXPECT_EQ(user_names(s), std::vector<std::string>{"struct U"});
+
+    // The same typedef read twice: one definition already, nothing moves, nothing is freed.
+    EXPECT_EQ(type_add_synonym(std::string_view("T"), s), t);
+    EXPECT_EQ(s->def->name_count, 4u);
+    EXPECT_EQ(t->def, s->def);
+}
+
+TEST_F(TypeTable, MergedEntriesTakeTheDefinitionPlace)
+{
+    at("/src/a.h", 5);
+    TypeEntry* to = add("struct S");
+    at("/src/b.h", 30);
+    TypeEntry* from = add("X");
+    TypeEntry* syn = type_add_synonym(std::string_view("Y"), from);
+    syn->is_synonym = 1;
+    TypeEntry* plain = type_add_synonym(std::string_view("Z"), from);
+    type_merge_defs(from, to);
+    for (TypeEntry* e : {from, syn, plain}) EXPECT_EQ(e->def, to->def) << e->name;
+    EXPECT_EQ(to->def->name_count, 4u);
+    EXPECT_EQ(from->line, 5u);
+    EXPECT_EQ(plain->line, 5u);
+    EXPECT_EQ(syn->line, 30u);  // a typedef name keeps its own place
+    EXPECT_EQ(from->file, to->def->file);
+}
+
+TEST_F(TypeTable, MergeKeepsBaseAndDerivedClasses)
+{
+    opt_set(opt_cplusplus);
+    TypeEntry* b = add("class B");
+    TypeEntry* c = add("class C");
+    TypeEntry* d = add("class D");
+    TypeEntry* e = add("class E");
+    ASSERT_NE(type_add_base(c, "class B", "public"), nullptr);
+    ASSERT_NE(type_add_base(c, "class A", "private"), nullptr);
+    ASSERT_NE(type_add_derived(c, e), nullptr);
+    ASSERT_NE(type_add_base(d, "class B", "public"), nullptr);
+    type_merge_defs(c, d);
+    EXPECT_EQ(c->def, d->def);
+    EXPECT_EQ(base_names(d), (std::vector<std::string>{"class B", "class A"}));  // each base once
+    EXPECT_STREQ(d->tdef()->bases->next->access, "private");
+    ASSERT_NE(d->tdef()->derived, nullptr);
+    EXPECT_EQ(d->tdef()->derived->derived, e);
+    EXPECT_EQ(b->def->name_count, 1u);
+}
+
+TEST_F(TypeTable, BaseClasses)
+{
+    opt_set(opt_cplusplus);
+    TypeEntry* c = add("class C");
+    EXPECT_EQ(type_add_base(c, "const B", "public"), nullptr);
+    EXPECT_EQ(type_add_base(c, "B *", "public"), nullptr);
+    BaseClassNode* b = type_add_base(c, "B", "public");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(type_add_base(c, "B", "private"), b);
+    EXPECT_STREQ(b->access, "public");
+    EXPECT_EQ(b->access, str_intern("public"));
+    EXPECT_EQ(b->base->def->kind, TK_CLASS);  // a plain base name is taken as a class
+
+    TypeEntry* d = add("class D");
+    add("struct A");
+    add("N");
+    for (const char* item : {"public A", "X", "protected virtual Q", "public N"})
+        strlist_append(item, &g_pending_bases);
+    type_attach_pending_bases(d);
+    EXPECT_EQ(base_names(d), (std::vector<std::string>{"struct A", "class Q", "N"}));
+    EXPECT_STREQ(d->tdef()->bases->next->access, "protected virtual");
+    EXPECT_TRUE(g_pending_bases.empty());
+}
+
+TEST_F(TypeTable, TagSynonyms)
+{
+    opt_set(opt_cplusplus);
+    at("/src/a.h", 3);
+    TypeEntry* s = add("class S");
+    at("/src/a.h", 40);
+    std::string n = "class S";
+    TypeEntry* bare = type_add_tag_synonyms(n, s, TK_CLASS);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->name, "S");
+    EXPECT_EQ(bare->def, s->def);
+    EXPECT_EQ(bare->line, 3u);
+    EXPECT_FALSE(bare->flags & TF_SYNONYM);
+
+    // Registered under its bare name, the keyword form is made and returned.
+    TypeEntry* t = add("T");
+    n = "T";
+    TypeEntry* k = type_add_tag_synonyms(n, t, TK_STRUCT);
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->name, "struct T");
+    EXPECT_EQ(k->def, t->def);
+    EXPECT_TRUE(k->flags & TF_SYNONYM);
+
+    n = "S *";
+    EXPECT_EQ(type_add_tag_synonyms(n, s, TK_CLASS), nullptr);
+    n = "";
+    EXPECT_EQ(type_add_tag_synonyms(n, s, TK_CLASS), nullptr);
+    n = "class V<int>";
+    EXPECT_EQ(type_add_tag_synonyms(n, add("class V<int>"), 0)->name, "V");
+}
+
+TEST_F(TypeTable, NameClassification)
+{
+    struct Word {
+        const char* name;
+        const char* base;
+    };
+    for (const Word& w : std::initializer_list<Word>{{"class S<int>", "S"},
+                                                     {"S<int>", "S<int>"},
+                                                     {"unsigned long", "long"},
+                                                     {"<x> y", "<x> y"},
+                                                     {"N::S", "N::S"}})
+        EXPECT_EQ(type_base_word(w.name), w.base) << w.name;
+
+    struct Flag {
+        const char* name;
+        bool basic, basic_cpp, ctor, qual, qual_cpp, pseudo, pseudo_cpp;
+    };
+    const Flag flags[] = {
+        //  name                 basic  b++    ctor   qual   q++    pseudo p++
+        {"unsigned long",        true,  true,  false, false, false, false, false},
+        {"interval",             false, false, false, false, false, false, false},
+        {"bool",                 false, true,  false, false, false, false, false},
+        {"my int",               true,  true,  false, false, false, false, false},
+        {"unsignedint",          false, false, false, false, false, false, false},
+        {"A::A()",               false, false, true,  false, false, false, false},
+        {"A::~A",                false, false, true,  false, false, false, false},
+        {"N::A::A",              false, false, true,  false, false, false, false},
+        {"A::B",                 false, false, false, false, false, false, false},
+        {"static",               false, false, false, true,  true,  false, false},
+        {"static ",              false, false, false, true,  true,  true,  true},
+        {"int static x",         true,  true,  false, true,  true,  false, false},
+        {"const char *",         true,  true,  false, true,  true,  true,  true},
+        {"[enum]",               false, false, false, true,  true,  true,  true},
+        {"virtual",              false, false, false, false, true,  false, false},
+        {"virtual ",             false, false, false, false, true,  false, true},
+        {"[C++ destructor]",     false, false, false, false, true,  false, true},
+        {"friend class F",       false, false, false, false, true,  false, false},
+        {"S &",                  false, false, false, false, false, true,  true},
+    };
+    for (const Flag& f : flags) {
+        opt_clear(opt_cplusplus);
+        EXPECT_EQ(is_basic_type_name(f.name), f.basic) << f.name;
+        EXPECT_EQ(tname_is_ctor_dtor(f.name), f.ctor) << f.name;
+        EXPECT_EQ(tname_has_qualifier(f.name), f.qual) << f.name;
+        EXPECT_EQ(tname_is_pseudo_type(f.name), f.pseudo) << f.name;
+        opt_set(opt_cplusplus);
+        EXPECT_EQ(is_basic_type_name(f.name), f.basic_cpp) << f.name;
+        EXPECT_EQ(tname_has_qualifier(f.name), f.qual_cpp) << f.name;
+        EXPECT_EQ(tname_is_pseudo_type(f.name), f.pseudo_cpp) << f.name;
+    }
+
+    struct Strip {
+        const char* text;
+        const char* stripped;  // null: nothing changed
+    };
+    for (const Strip& s : std::initializer_list<Strip>{{"static const int * &", "int"},
+                                                       {"inline  unsigned   long", "unsigned long"},
+                                                       {"int", nullptr},
+                                                       {"int static", nullptr},
+                                                       {"S **", "S"}}) {
+        std::optional<std::string> r = tname_strip_qualifiers(s.text);
+        EXPECT_EQ(r.has_value(), s.stripped != nullptr) << s.text;
+        if (r && s.stripped) EXPECT_EQ(*r, s.stripped);
+    }
+
+    EXPECT_EQ(type_kind_of("union", false), TK_UNION);
+    EXPECT_EQ(type_kind_of("union U", false), TK_PLAIN);
+    EXPECT_EQ(type_kind_of("union U", true), TK_UNION);
+    EXPECT_EQ(type_kind_of("interface I", true), TK_INTERFACE);
+    EXPECT_EQ(type_kind_of("enumeration", true), TK_PLAIN);
+
+    TypeEntry* e = add("const struct S");
+    tname_kind_codes(e);
+    EXPECT_EQ(e->keyword_kind, 0);
+    EXPECT_EQ(e->keyword_kind2, KW_STRUCT);
+    e = add("class union X");
+    tname_kind_codes(e);
+    EXPECT_EQ(e->keyword_kind, KW_CLASS);
+    EXPECT_EQ(e->keyword_kind2, KW_CLASS);
+}
+
+TEST_F(TypeTable, RedefinitionsAreWarnedAndCountedOncePerPlace)
+{
+    TypeEntry* s = add("struct S");
+    FileRecord* a = filereg_lookup("/src/a.h");
+    std::uint32_t mcnt = a->MCNT;
+
+    std::string out = capture_stdout_of([&] { model_note_redefinition(s, "struct S"); });
+    EXPECT_EQ(out, "");  // the definition's own place
+    EXPECT_EQ(s->def_count, 0u);
+
+    at("/src/a.h", 25);
+    out = capture_stdout_of([&] { model_note_redefinition(s, "struct S"); });
+    EXPECT_EQ(out, "/src/a.h(25): warning: data type 'struct S' redefinition, first definition in "
+                   "</src/a.h, 10>\n");
+    EXPECT_EQ(s->def_count, 2u);
+    EXPECT_EQ(g_multi_defined_count, 1u);
+    EXPECT_TRUE(s->flags & TF_MULTI_DEFINED);
+    EXPECT_EQ(a->MCNT, mcnt + 1);
+
+    out = capture_stdout_of([&] { model_note_redefinition(s, "struct S"); });
+    EXPECT_EQ(out, "");  // the same further place again
+    EXPECT_EQ(s->def_count, 2u);
+
+    g_warn_mask = 0;
+    at("/src/b.h", 25);
+    out = capture_stdout_of([&] { model_note_redefinition(s, "struct S"); });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(s->def_count, 3u);
+    EXPECT_EQ(g_multi_defined_count, 1u);
+    ASSERT_NE(s->redef_sites(), nullptr);
+    EXPECT_EQ(s->redef_sites()->line, 25u);
+    EXPECT_EQ(s->redef_sites()->file, a);
+    ASSERT_NE(s->redef_sites()->next, nullptr);
+    EXPECT_EQ(s->redef_sites()->next->file, filereg_lookup("/src/b.h"));
+    EXPECT_EQ(s->redef_sites()->next->next, nullptr);
+}
+
+TEST_F(TypeTable, CommandLineAliasIsPlacedAtTheUserDefinedName)
+{
+    g_cur_file = nullptr;
+    g_cur_file_name.clear();
+    entity_define_alias("WORD", "unsigned long");
+    TypeEntry* word = type_lookup("WORD");
+    TypeEntry* ul = type_lookup("unsigned long");
+    ASSERT_NE(word, nullptr);
+    ASSERT_NE(ul, nullptr);
+    EXPECT_EQ(ul->def, word->def);
+    EXPECT_TRUE(ul->flags & TF_SYNONYM);
+    ASSERT_NE(word->def->file, nullptr);
+    EXPECT_EQ(word->def->file->dir, "user defined name");
+    EXPECT_EQ(word->def->file->name, "");
+    EXPECT_EQ(word->def->line, 0u);
+
+    // A definition placed in a real file is moved to the pseudo file; the file keeps its name.
+    at("/src/a.h", 7);
+    TypeEntry* real = add("REAL");
+    FileRecord* a = real->def->file;
+    g_cur_file = nullptr;
+    g_cur_file_name.clear();
+    entity_define_alias("REAL", "long");
+    EXPECT_EQ(a->dir, "/src/");
+    EXPECT_EQ(real->def->file->dir, "user defined name");
+}
+
+TEST_F(TypeTable, ChainsKeepCreationOrderAndLookupsFindEveryName)
+{
+    std::vector<TypeEntry*> made;
+    for (int i = 0; i < 5000; ++i) made.push_back(add(("t" + std::to_string(i)).c_str()));
+    for (int i = 0; i < 5000; i += 7) EXPECT_EQ(type_lookup("t" + std::to_string(i)), made[i]);
+    std::size_t seen = 0;
+    for (std::uint32_t c = 0; c < kNameChains; ++c)
+        for (TypeEntry* e = g_entity_table[c]; e; e = e->next_entry(), ++seen) {
+            EXPECT_EQ(name_hash(e->name), c);
+            if (e->next) EXPECT_LT(e->order, e->next_entry()->order);
+            EXPECT_EQ(name_list_find(e->name, g_entity_table[c]), e);
+        }
+    EXPECT_EQ(seen, 5000u);
+
+    // An entry made bare (as the database reader does) and given its name is found too, and a
+    // later merge re-points it with the definition it was attached to.
+    TypeEntry* first = type_lookup("t1");
+    TypeEntry* bare = type_alloc_entry(name_hash("alias1"));
+    bare->name = "alias1";
+    bare->def = first->def;
+    first->def->name_count += 1;
+    EXPECT_EQ(type_lookup("alias1"), bare);
+    TypeEntry* s = add("struct S");
+    type_merge_defs(first, s);
+    EXPECT_EQ(bare->def, s->def);
+    EXPECT_EQ(first->def, s->def);
+}
+
+TEST_F(TypeTable, StringTableInternsOnce)
+{
+    const char* a = str_intern("size");
+    EXPECT_EQ(str_intern(std::string("si") + "ze"), a);
+    EXPECT_STREQ(str_intern(""), "<possible error?>");
+    g_strtab_keep_empty = true;
+    EXPECT_STREQ(str_intern(""), "");
+    g_strtab_keep_empty = false;
+
+    // Texts of one chain stay in creation order; the walk numbering of the database relies on it.
+    std::uint32_t h = name_hash("size");
+    std::vector<std::string> same_chain;
+    for (int i = 0; same_chain.size() < 3 && i < 100000; ++i) {
+        std::string t = "x" + std::to_string(i);
+        if (name_hash(t) == h) same_chain.push_back(t);
+    }
+    ASSERT_EQ(same_chain.size(), 3u);
+    for (const std::string& t : same_chain) str_intern(t);
+    std::vector<std::string> walk;
+    for (NameNode* n = g_string_table[h]; n; n = n->next) walk.push_back(n->text);
+    EXPECT_EQ(walk, (std::vector<std::string>{"size", same_chain[0], same_chain[1], same_chain[2]}));
+    EXPECT_EQ(name_list_find(same_chain[1], g_string_table[h]->next)->text, same_chain[1]);
+    EXPECT_EQ(name_list_find("size", g_string_table[h]->next), nullptr);
+}
