@@ -35,55 +35,6 @@ void opt_read_undef_line(FILE* stream)
     if (cmd_read_name_line(stream, line)) strlist_append(line, &g_undefines);
 }
 
-// Replaced by the include bookkeeping (common/include.cpp).
-IncludeNode* g_cur_tree_node = nullptr;
-std::uint32_t g_tree_node_count = 0;
-IncludeRef* inc_note_main_include(FileRecord* record)
-{
-    if (!g_main_record || record == g_main_record) return nullptr;
-    record->FLAG |= FILE_INCLUDED;
-    return nullptr;
-}
-bool inc_count_main_include(FileRecord*) { return false; }
-IncludeNode* inctree_new_root(FileRecord* record)
-{
-    IncludeNode* n = new IncludeNode();
-    n->file = record;
-    return n;
-}
-void tree_free(IncludeNode* first)
-{
-    while (first) {
-        IncludeNode* next = first->next;
-        tree_free(first->child);
-        delete first;
-        first = next;
-    }
-}
-void inc_list_free(IncludeRef* first)
-{
-    while (first) {
-        IncludeRef* next = first->next;
-        delete first;
-        first = next;
-    }
-}
-void inc_build_dependency_lists() {}
-void incdir_append(const char* dir)
-{
-    if (!dir || !*dir) return;
-    std::string d = dir;
-    if (d.back() != '/' && d.back() != '\\') d += '/';
-    strlist_append(d, &g_include_dirs);
-}
-void incdir_prepend(const char* dir)
-{
-    if (!dir || !*dir) return;
-    std::string d = dir;
-    if (d.back() != '/' && d.back() != '\\') d += '/';
-    strlist_prepend(d, &g_include_dirs);
-}
-
 // Replaced by the preprocessor invocation (compiler types, the preprocessor run).
 void ctype_reset() {}
 void ctype_count_cpp_macros() {}
