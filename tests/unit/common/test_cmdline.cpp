@@ -190,6 +190,23 @@ TEST_F(CmdLine, NameListsSkipCommentsAndKeepLongLines)
     EXPECT_EQ(g_search_names.size(), 2u);
 }
 
+TEST_F(CmdLine, ListFileWordsAreReadWhole)
+{
+    std::string long_word = std::string(400, 'w') + ".c";
+    std::string name = write_file("a.c \xFF" "b.c #c.c d.c\n\t e.c\r\n" + long_word + "\n# f.c\n");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(cmd_read_file_list(name, kNoName, kNoOpen));
+    testing::internal::GetCapturedStderr();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::vector<std::string>(g_cmdline_files.begin(), g_cmdline_files.end()),
+              (std::vector<std::string>{"a.c", "\xFF" "b.c", "e.c", long_word}));
+    EXPECT_TRUE(g_list_file_names.empty());
+    // Each listed name went to the per-file driver, which reports the missing files.
+    EXPECT_NE(out.find(long_word + ": "), std::string::npos);
+    EXPECT_EQ(out.find("d.c"), std::string::npos);
+}
+
 TEST_F(CmdLine, DefineAssignmentRecordsTheTextAsGiven)
 {
     std::string t = "  A  =  B  ";
