@@ -208,6 +208,25 @@ TEST(Terminal, InterruptDuringAKeyRestoresTheMode)
     EXPECT_TRUE(cooked(child.slave()));
 }
 
+TEST(Terminal, FatalStopInRawModeRestoresTheMode)
+{
+    PtyChild child([] {
+        try {
+            TermRawMode raw;
+            if (cooked(0)) return 3;
+            { TermRawMode nested; } // an inner scope leaves the mode to the outer one
+            if (cooked(0)) return 5;
+            throw FatalStop{};
+        } catch (const FatalStop&) {
+        }
+        return cooked(0) ? 0 : 4;
+    });
+    ASSERT_TRUE(child.started());
+    int status = child.finish();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(Terminal, NothingHappensWithoutATerminal)
 {
     if (isatty(0) && isatty(1)) GTEST_SKIP() << "needs standard input or output redirected";
