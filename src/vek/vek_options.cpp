@@ -3,7 +3,6 @@
 #include "vek/vek_options.h"
 
 #include <cctype>
-#include <cstring>
 #include <string_view>
 
 #include "common/boxes.h"
