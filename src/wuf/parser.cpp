@@ -57,14 +57,6 @@ bool is_asm_keyword(const std::string& t)
     return t.find("asm") != std::string::npos;
 }
 
-bool is_attribute_word(std::string_view w) { return w == "__attribute__" || w == "__attribute"; }
-
-std::string last_word(const std::string& text)
-{
-    std::size_t p = text.find_last_of(' ');
-    return p == std::string::npos ? text : text.substr(p + 1);
-}
-
 // The text up to and including its last blank (a one-word text stays whole).
 void remove_last_word(std::string& text)
 {
@@ -443,6 +435,13 @@ int classify_declarator(std::uint32_t* kind)
     if (tok_is("(")) {
         if (skip_parens(next_parser_token) < 0)
             return -1;
+        if (!nested && inner.compare(0, 1, "*") != 0 && inner.compare(0, 1, "&") != 0) {
+            // Not (*fp)(...): the second group is an exception specification whose word the
+            // token stream dropped (throw()); the declarator goes on after it.
+            if (next_parser_token() < 0)
+                return -1;
+            return finish_declarator(false, knr, params, kind);
+        }
         if (!(nested && !comma)) {
             *kind = 0;
             while (!tok_is(";") && !tok_is(","))
@@ -690,7 +689,6 @@ void parse_declarations()
             // '(' at file scope.
             st.name_pos = g_ident_offset;
             str_trim_collapse(text);
-            const std::string lw = last_word(text);
             if (text == "__declspec" || text == "__based" || text == "_based") {
                 if (skip_parens(next_parser_token) < 0)
                     break;
@@ -702,15 +700,6 @@ void parse_declarations()
                 if (r < 0)
                     break;
                 text.clear();
-            } else if (is_attribute_word(lw)) {
-                // An attribute keeps the declaration it stands in.
-                if (skip_parens(next_parser_token) < 0)
-                    break;
-                text.erase(text.size() - lw.size());
-                if (!text.empty())
-                    text += ' ';
-                have = next_parser_token() > 0;
-                continue;
             } else if ((text.size() > 1 || (text.size() == 1 && text[0] != '*')) &&
                        ((st.prev & ~5u) != 0 ||
                         (st.prev == TC_OPERATOR && !text.empty() && text.back() == '*'))) {

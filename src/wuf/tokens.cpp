@@ -301,6 +301,31 @@ int next_code_token()
                 have = true;
                 continue;
             }
+            if (tok_is("__attribute__") || tok_is("__attribute")) {
+                // An attribute goes with its argument group, so that no part of it is taken
+                // for a declarator.
+                after_else = false;
+                if (scan_token() < 0)
+                    return -1;
+                if (!tok_is("(")) {
+                    have = !is_newline_token();
+                    continue;
+                }
+                std::uint8_t lenient = g_literal_lenient;
+                g_literal_lenient = 1;
+                for (int depth = 1; depth > 0;) {
+                    if (scan_token() < 0) {
+                        g_literal_lenient = lenient;
+                        return -1;
+                    }
+                    if (tok_is("("))
+                        ++depth;
+                    else if (tok_is(")"))
+                        --depth;
+                }
+                g_literal_lenient = lenient;
+                continue;
+            }
             if (tok_is("if")) {
                 if (!after_else)
                     ++g_control_count;

@@ -1,0 +1,164 @@
+// The rules of the function table: which occurrences are one function (units and statics, late
+// rebinding to a static function), type changes with their warnings, redefinitions and overloads.
+#include "wuf/func_table.h"
+
+#include <string>
+
+#include "wuf_fixture.h"
+
+namespace {
+
+using FuncTable = WufTest;
+
+TEST_F(FuncTable, EachUnitCallsItsOwnStaticFunction)
+{
+    scan("a.c", "void u1(void) { f(); }\nstatic int f(void) { return 1; }\n");
+    scan("b.c", "void u2(void) { f(); }\nstatic int f(void) { return 2; }\n");
+    auto fs = all("f");
+    ASSERT_EQ(fs.size(), 2u);
+    EXPECT_EQ(fdef(fs[0])->file->name, "a.c");
+    EXPECT_EQ(fdef(fs[1])->file->name, "b.c");
+    EXPECT_EQ(fdef(find("u1"))->uses->target, fs[0]);
+    EXPECT_EQ(fdef(find("u2"))->uses->target, fs[1]);
+    EXPECT_EQ(callers(fs[0]), "u1");
+    EXPECT_EQ(callers(fs[1]), "u2");
+    EXPECT_STREQ(fdef(fs[0])->type_text, "static int");
+    EXPECT_EQ(fdef(fs[1])->kind, FK_STATIC | FK_DEFINED | FK_CALLED);
+}
+
+TEST_F(FuncTable, CallAboveAStaticDefinitionMovesToIt)
+{
+    scan("a.c", "int g(void) { return 0; }\nvoid q(void) { g(); }\n");
+    scan("b.c", "void u(void) { g(); g(); }\nstatic int g(void) { return 1; }\n");
+    auto gs = all("g");
+    ASSERT_EQ(gs.size(), 2u);
+    // The global g keeps only the caller that still calls it.
+    EXPECT_EQ(callers(gs[0]), "q");
+    EXPECT_EQ(callers(gs[1]), "u");
+    for (CalleeNode* n = fdef(find("u"))->uses; n; n = n->next)
+        EXPECT_EQ(n->target, gs[1]);
+    EXPECT_TRUE(fdef(gs[0])->kind & FK_CALLED);
+}
+
+TEST_F(FuncTable, UnlinkedCalleeLosesItsCallBit)
+{
+    scan("a.c", "int g(void) { return 0; }\n");
+    scan("b.c", "void u(void) { g(); }\nstatic int g(void) { return 1; }\n");
+    auto gs = all("g");
+    ASSERT_EQ(gs.size(), 2u);
+    EXPECT_EQ(callers(gs[0]), "");
+    EXPECT_EQ(fdef(gs[0])->kind, FK_DEFINED);
+    EXPECT_FALSE(gs[0]->flags & FK_CALLED);
+    EXPECT_EQ(callers(gs[1]), "u");
+}
+
+TEST_F(FuncTable, CallsBelowTheStaticDefinitionOfAnotherFileStay)
+{
+    scan("a.c", "int g(void) { return 0; }\n");
+    scan("b.c", "static int g(void) { return 1; }\nvoid u(void) { g(); }\n");
+    scan("c.c", "void w(void) { g(); }\n");
+    auto gs = all("g");
+    ASSERT_EQ(gs.size(), 2u);
+    EXPECT_EQ(callers(gs[1]), "u");
+    EXPECT_EQ(callers(gs[0]), "w");
+}
+
+TEST_F(FuncTable, DefinitionTypeReplacesPrototypeType)
+{
+    g_warn_mask = 1;
+    std::string err = scan_err("p.c", "void f(void);\nint f(void) { return 0; }\n");
+    ASSERT_EQ(all("f").size(), 1u);
+    EXPECT_STREQ(def("f")->type_text, "int");
+    EXPECT_EQ(def("f")->line, 2u);
+    EXPECT_EQ(def("f")->kind, FK_PROTOTYPE | FK_DEFINED);
+    EXPECT_NE(err.find("function 'f' - return type mismatch, first declaration in <" + dir_ +
+                       "/p.c, 1> with type 'void' <P>, type found here 'int' <D>"),
+              std::string::npos)
+        << err;
+}
+
+TEST_F(FuncTable, StaticPrototypeThenPlainDefinitionIsNoMismatch)
+{
+    g_warn_mask = 1;
+    std::string err = scan_err("p.c", "static int f(void);\nint f(void) { return 0; }\n");
+    EXPECT_EQ(err.find("mismatch"), std::string::npos) << err;
+    EXPECT_EQ(all("f").size(), 1u);
+}
+
+TEST_F(FuncTable, CallThenDefinitionTakesTheDefinitionType)
+{
+    scan("c.c", "void u(void) { f(); }\nchar *f(void) { return 0; }\n");
+    EXPECT_STREQ(def("f")->type_text, "char *");
+    EXPECT_EQ(def("f")->kind, FK_CALLED | FK_DEFINED);
+    EXPECT_EQ(def("f")->line, 2u);
+}
+
+TEST_F(FuncTable, CplusplusOverloadsAreCountedWithoutWarning)
+{
+    opt_set(opt_cplusplus);
+    g_warn_mask = 1;
+    std::string err = scan_err("x.cpp", "int X::f(int a) { return a; }\nint X::f(long a) { return 0; }\n"
+                                        "int X::f(char a) { return 1; }\n");
+    ASSERT_EQ(all("X::f").size(), 1u);
+    EXPECT_EQ(def("X::f")->overload_count, 3u);
+    EXPECT_TRUE(def("X::f")->kind & FK_OVERLOADED);
+    EXPECT_EQ(find("X::f")->def_count, 0u);
+    EXPECT_EQ(err.find("redefinition"), std::string::npos) << err;
+}
+
+TEST_F(FuncTable, SameTextTwiceIsNoRedefinition)
+{
+    opt_set(opt_include_scan);
+    g_warn_mask = 1;
+    write("h.h", "int hf(void) { return 0; }\n");
+    std::string err = scan_err("a.c", "#include \"h.h\"\n");
+    err += scan_err("b.c", "#include \"h.h\"\n");
+    EXPECT_EQ(all("hf").size(), 1u);
+    EXPECT_EQ(err.find("redefinition"), std::string::npos) << err;
+    EXPECT_EQ(find("hf")->def_count, 0u);
+}
+
+TEST_F(FuncTable, LinkRefusedWhenAliasIsDefined)
+{
+    g_warn_mask = 1;
+    std::string err = scan_err("l.c", "int F(void) { return 0; }\n#define F G\n");
+    EXPECT_NE(find("F")->def, find("G")->def);
+    EXPECT_NE(err.find("macro name 'F' already declared, first declaration in <l.c, 1>, status <D>"),
+              std::string::npos)
+        << err;
+}
+
+TEST_F(FuncTable, LinkMergesAnUncalledAlias)
+{
+    scan("l.c", "int F(void);\nvoid u(void) { G(); }\n#define F G\n");
+    EXPECT_EQ(find("F")->def, find("G")->def);
+    EXPECT_EQ(fdef(find("G"))->name_count, 2u);
+    EXPECT_TRUE(def("G")->kind & FK_PROTOTYPE);
+}
+
+TEST_F(FuncTable, KindLettersAndCtorNames)
+{
+    struct {
+        std::uint32_t kind;
+        const char* letters;
+    } kinds[] = {{0, ""},          {FK_FUNCPTR, ""},         {FK_DEFINED | FK_CALLED, "<DC>"},
+                 {FK_LINK, "<M>"}, {0x8237, "<DMPCAL>"},     {FK_ASM | FK_DEFINED, "<DA>"}};
+    for (auto& k : kinds)
+        EXPECT_EQ(func_kind_letters(k.kind), k.letters) << k.kind;
+    struct {
+        const char* name;
+        bool ctor;
+    } names[] = {{"X::X", true}, {"X::~X", true}, {"N::X::X", true},
+                 {"X::f", false}, {"X", false},   {"X::Y", false}};
+    for (auto& n : names)
+        EXPECT_EQ(is_ctor_dtor_name(n.name), n.ctor) << n.name;
+}
+
+TEST_F(FuncTable, CallerListIsSortedAndUnique)
+{
+    scan("s.c", "void c(void) { x(); x(); }\nvoid a(void) { x(); }\nvoid b(void) { x(); }\n");
+    EXPECT_EQ(callers("x"), "a b c");
+    EXPECT_EQ(callees("c"), "x x");
+}
+
+}  // namespace

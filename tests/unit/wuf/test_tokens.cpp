@@ -1,0 +1,154 @@
+// The token stream: #define macros and links with the calls of macro bodies, control statement
+// counts, extern "C" blocks, directive and conditional lines, and #include following.
+#include "wuf/tokens.h"
+
+#include <string>
+#include <vector>
+
+#include "wuf_fixture.h"
+
+namespace {
+
+using TokenStream = WufTest;
+
+struct DefineCase {
+    const char* line;
+    const char* macro;       // entry expected to be a macro (kind 0x10), or null
+    const char* callees;     // calls recorded from the macro body
+    const char* alias;       // link: alias name sharing the target's definition
+    const char* target;
+};
+
+const std::vector<DefineCase> kDefines = {
+    {"#define SQ(x) ((x) * 2)\n", "SQ", "", nullptr, nullptr},
+    {"#define M(x) bar(x) + baz(x)\n", "M", "bar baz", nullptr, nullptr},
+    {"#define ID(x) x\n", "ID", "", nullptr, nullptr},
+    {"#define FOO(x) bar(x)\n", nullptr, nullptr, "FOO", "bar"},
+    {"#define FOO bar\n", nullptr, nullptr, "FOO", "bar"},
+    {"#define FOO bar(1)\n", nullptr, nullptr, "FOO", "bar"},
+};
+
+TEST_F(TokenStream, DefineLinesMakeMacrosAndLinks)
+{
+    for (const DefineCase& c : kDefines) {
+        SCOPED_TRACE(c.line);
+        TearDown();
+        SetUp();
+        scan("d.c", c.line);
+        if (c.macro) {
+            FunctionEntry* e = find(c.macro);
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(fdef(e)->kind, FK_MACRO);
+            EXPECT_STREQ(fdef(e)->type_text, "int");
+            EXPECT_EQ(callees(e), c.callees);
+            EXPECT_EQ(g_entity_count, 1u + (std::string(c.callees).empty() ? 0u : 2u));
+        } else {
+            FunctionEntry* a = find(c.alias);
+            FunctionEntry* t = find(c.target);
+            ASSERT_NE(a, nullptr);
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(a->def, t->def);
+            EXPECT_EQ(fdef(t)->name_count, 2u);
+            EXPECT_TRUE(fdef(t)->kind & FK_LINK);
+            EXPECT_EQ(g_entity_count, 2u);
+        }
+    }
+}
+
+TEST_F(TokenStream, DefinesThatRecordNothing)
+{
+    scan("n.c", "#define FOO\n#define TEN 10\n#define ONE (1)\n#define TXT \"text\"\n");
+    EXPECT_EQ(g_entity_count, 0u);
+    FileRecord* r = filereg_lookup(path("n.c"));
+    EXPECT_EQ(r->PP_LINES, 4u);
+    EXPECT_EQ(r->LOC, 0u);
+}
+
+TEST_F(TokenStream, LinkAliasMatchesLaterCalls)
+{
+    scan("l.c", "void u(void) { G(); }\n#define F G\nvoid v(void) { F(); }\n");
+    EXPECT_EQ(find("F")->def, find("G")->def);
+    EXPECT_EQ(callers("G"), "u v");
+    EXPECT_EQ(fdef(find("G"))->line, 1u);
+}
+
+TEST_F(TokenStream, LookAheadInDefineCountsNothingTwice)
+{
+    scan("c.c", "#define M(x) bar(x) /* c */ + baz(x)\nint y;\n");
+    FileRecord* r = filereg_lookup(path("c.c"));
+    EXPECT_EQ(r->CBYTES, 7u);
+    EXPECT_EQ(r->LINES, 3u);
+    EXPECT_EQ(r->LOC, 1u);
+    EXPECT_EQ(r->PP_LINES, 1u);
+    EXPECT_EQ(callees("M"), "bar baz");
+}
+
+TEST_F(TokenStream, MacroLineIsTheDefineLine)
+{
+    scan("m.c", "int a;\n#define M(x) \\\n  foo(x) + 1\n");
+    EXPECT_EQ(fdef(find("M"))->line, 2u);
+    EXPECT_EQ(callees("M"), "foo");
+}
+
+TEST_F(TokenStream, ControlStatementsAndDirectiveCounts)
+{
+    scan("s.c",
+         "#if 1\n#include <none.h>\n#endif\n"
+         "void f(int a) {\n"
+         "  else if (a) b(); else c();\n"
+         "  switch (a) { case 1: break; default: continue; }\n"
+         "  do { goto x; } while (0);\n"
+         "  n = sizeof(a);\n"
+         "}\n");
+    FunctionDef* f = def("f");
+    // else, (if not again), else, case, default, goto, while
+    EXPECT_EQ(f->control_stmts, 6u);
+    EXPECT_EQ(callees("f"), "b c");
+    FileRecord* r = filereg_lookup(path("s.c"));
+    EXPECT_EQ(r->PP_LINES, 3u);
+    EXPECT_EQ(r->PP_COND, 2u);
+    EXPECT_EQ(r->LOC, 6u);
+}
+
+TEST_F(TokenStream, ExternCBlocks)
+{
+    g_warn_mask = 1;
+    std::string err = scan_err("e.c", "extern \"C\" {\nint f(void);\n}\nint g(void) { return f(); }\n"
+                                      "extern \"C\" int h(void);\n");
+    EXPECT_EQ(err.find("unbalanced"), std::string::npos) << err;
+    EXPECT_EQ(def("f")->kind, FK_PROTOTYPE | FK_CALLED);
+    EXPECT_EQ(def("g")->kind, FK_DEFINED);
+    EXPECT_EQ(def("h")->kind, FK_PROTOTYPE);
+
+    err = scan_err("o.c", "extern \"C\" {\nint k(void);\n");
+    EXPECT_NE(err.find("unexpected EOF - unbalanced braces"), std::string::npos) << err;
+    EXPECT_TRUE(filereg_lookup(path("o.c"))->FLAG & FILE_SCANNED);
+}
+
+TEST_F(TokenStream, IncludesAreFollowedWithIncludeScan)
+{
+    opt_set(opt_include_scan);
+    write("h.h", "int hf(void);\nint hd(void) { return 1; }\n");
+    scan("a.c", "static\n#include \"h.h\"\nint f(void) { return hf() + hd(); }\n");
+    EXPECT_EQ(def("hf")->kind, FK_PROTOTYPE | FK_CALLED);
+    EXPECT_EQ(file_of("hd"), "h.h");
+    EXPECT_EQ(def("hd")->line, 2u);
+    // The declaration around the #include keeps its first word.
+    EXPECT_STREQ(def("f")->type_text, "static int");
+    EXPECT_EQ(def("f")->line, 3u);
+    EXPECT_EQ(callers("hd"), "f");
+    FileRecord* h = filereg_lookup(path("h.h"));
+    EXPECT_EQ(h->LINES, 3u);
+    EXPECT_EQ(h->CNT, 1u);
+    EXPECT_FALSE(h->FLAG & FILE_SCANNED);
+}
+
+TEST_F(TokenStream, IncludesAreSkippedWithoutIncludeScan)
+{
+    write("h.h", "int hd(void) { return 1; }\n");
+    scan("a.c", "#include \"h.h\"\nint f(void) { return hd(); }\n");
+    EXPECT_EQ(def("hd")->kind, FK_CALLED);
+    EXPECT_EQ(file_of("hd"), "a.c");
+}
+
+}  // namespace
