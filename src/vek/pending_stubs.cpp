@@ -11,6 +11,7 @@
 #include "common/state.h"
 #include "vek/vek_options.h"
 #include "vek/vek_pending.h"
+#include "input/gnucpp/gcpp_internal.h"
 
 // Replaced by the compiler-type table of the preprocessor invocation: -T is accepted and ignored.
 void opt_compiler_type(std::string&) {}
@@ -79,3 +80,14 @@ void stat_write_file_information(const char*, bool) {}
 // Replaced by the legend and the report driver.
 void rpt_print_legend() {}
 void rpt_run_reports() {}
+
+// Replaced by the scanner and directive dispatch of the GNU-derived preprocessor.
+void gcpp_output_line_marker(GcppFileBuffer*, GcppFileBuffer*, int, int) {}
+const GcppDirective* gcpp_find_directive(int) { return nullptr; }
+
+// Replaced by the directive handlers of the GNU-derived preprocessor (definitions, assertions).
+void gcpp_pass_thru_directive(GcppUchar*, GcppUchar*, GcppFileBuffer*, const GcppDirective*) {}
+int gcpp_do_define(GcppUchar*, GcppUchar*, GcppFileBuffer*, const GcppDirective*) { return 0; }
+int gcpp_do_undef(GcppUchar*, GcppUchar*, GcppFileBuffer*, const GcppDirective*) { return 0; }
+int gcpp_do_assert(GcppUchar*, GcppUchar*, GcppFileBuffer*, const GcppDirective*) { return 0; }
+int gcpp_check_assertion(const GcppUchar*, int, int, GcppTokenList*) { return 0; }

@@ -1,0 +1,418 @@
+// Run state, records and internal interfaces of the GNU-derived preprocessor. Everything here
+// belongs to one run: gcpp_reset_run_state sets it at the start of a run and again after the
+// registry's clean-up at its end, so nothing of one source's run is seen by the next.
+#pragma once
+#include <sys/stat.h>
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+
+#include "common/messages.h"
+#include "input/gnucpp/xmem.h"
+
+using GcppUchar = unsigned char;
+
+struct GcppFileBuffer;
+struct GcppDirective;
+struct GcppHashNode;
+struct GcppIncludeFile;
+struct GcppIncludeDir;
+
+// Thrown by gcpp_exit wherever the preprocessor would end the process; gcpp_run catches it and
+// makes the run's result 1.
+struct GcppExit {};
+
+// ---- sizes of the tables ----
+constexpr int GCPP_INPUT_STACK_MAX = 400;
+constexpr int GCPP_HASHSIZE = 1403;          // macros
+constexpr int GCPP_INCLUDE_HASHSIZE = 61;    // include files, file identities, bypass entries
+constexpr int GCPP_ASSERTION_HASHSIZE = 37;  // assertions
+constexpr int GCPP_FNAME_HASHSIZE = 37;      // #line names
+
+// ---- node types of the macro and assertion tables ----
+enum : std::int32_t {
+    GCPP_T_SPECLINE = 20,
+    GCPP_T_DATE = 21,
+    GCPP_T_FILE = 22,
+    GCPP_T_BASE_FILE = 23,
+    GCPP_T_INCLUDE_LEVEL = 24,
+    GCPP_T_SIZE_TYPE = 26,
+    GCPP_T_PTRDIFF_TYPE = 27,
+    GCPP_T_WCHAR_TYPE = 28,
+    GCPP_T_USER_LABEL_PREFIX_TYPE = 29,
+    GCPP_T_REGISTER_PREFIX_TYPE = 30,
+    GCPP_T_IMMEDIATE_PREFIX_TYPE = 31,
+    GCPP_T_TIME = 32,
+    GCPP_T_CONST = 33,
+    GCPP_T_MACRO = 34,
+    GCPP_T_SPEC_DEFINED = 36,
+    GCPP_T_PCSTRING = 37,
+};
+
+// ---- directive types (rows of the directive table) ----
+enum : std::int32_t {
+    GCPP_D_DEFINE = 1,
+    GCPP_D_INCLUDE = 2,
+    GCPP_D_INCLUDE_NEXT = 3,
+    GCPP_D_IMPORT = 4,
+    GCPP_D_IFDEF = 5,
+    GCPP_D_IFNDEF = 6,
+    GCPP_D_IF = 7,
+    GCPP_D_ELSE = 8,
+    GCPP_D_PRAGMA = 9,
+    GCPP_D_ELIF = 10,
+    GCPP_D_UNDEF = 11,
+    GCPP_D_LINE = 12,
+    GCPP_D_ERROR = 13,
+    GCPP_D_WARNING = 14,
+    GCPP_D_ENDIF = 15,
+    GCPP_D_SCCS = 16,
+    GCPP_D_IDENT = 17,
+    GCPP_D_ASSERT = 18,
+    GCPP_D_UNASSERT = 19,
+};
+
+// Spelling codes of the # and ## operators in a definition.
+enum : std::int32_t {
+    GCPP_SHARP_TOKEN = 0x23,
+    GCPP_WHITE_SHARP_TOKEN = 0x24,
+    GCPP_PERCENT_COLON_TOKEN = 0x25,
+    GCPP_WHITE_PERCENT_COLON_TOKEN = 0x26,
+};
+
+// ---- records ----
+
+// One open conditional.
+struct GcppIfFrame {
+    GcppIfFrame* next;
+    const char* fname;          // nominal name when opened
+    std::int32_t lineno;
+    std::int32_t if_succeeded;  // a group of it has been taken
+    const GcppUchar* control_macro;  // name of an #ifndef guard at the start of a file, or null
+    std::int32_t type;          // GCPP_D_IF, GCPP_D_ELIF or GCPP_D_ELSE
+};
+
+// One use of a parameter in a macro body.
+struct GcppReflist {
+    GcppReflist* next;
+    std::int32_t stringify;   // 0 or a spelling code
+    std::int32_t raw_before;  // ## before the use: 0 or a spelling code
+    std::int32_t raw_after;   // ## after the use: 0 or a spelling code
+    std::uint8_t rest_args;
+    std::int32_t nchars;      // literal characters of the expansion before this use
+    std::int32_t argno;       // parameter index from 0
+};
+
+// A macro definition. Every part is a registry block: the record, `expansion`, `argnames` and
+// the pattern nodes.
+struct GcppDefinition {
+    std::int32_t nargs;       // -1 object-like
+    std::int32_t length;      // bytes of `expansion`
+    std::int32_t predefined;  // defined from the command line or at start-up
+    GcppUchar* expansion;     // the body; literal text between the parameter uses
+    std::int32_t line;        // where it was defined
+    const char* file;
+    std::uint8_t rest_args;   // the last parameter is variadic
+    GcppReflist* pattern;
+    GcppUchar* argnames;      // parameter names in their written order, joined by ", "
+};
+
+// One word of an assertion answer. In #if tests `name` points into the expression text.
+struct GcppTokenList {
+    GcppTokenList* next;
+    GcppUchar* name;
+    std::int32_t length;
+};
+
+// The answers of one assertion predicate.
+struct GcppAssertionValue {
+    GcppAssertionValue* next;
+    GcppTokenList* tokens;
+};
+
+union GcppHashValue {
+    const char* cpval;             // GCPP_T_CONST text
+    GcppDefinition* defn;          // GCPP_T_MACRO
+    GcppAssertionValue* aschain;   // assertion answers
+};
+
+// An entry of the macro table (and, in the same layout, of the assertion table).
+struct GcppHashNode {
+    GcppHashNode* next;
+    GcppHashNode* prev;
+    GcppHashNode** bucket_hdr;  // the chain head, fixed when the node is deleted
+    std::int32_t type;
+    std::int32_t length;
+    GcppUchar* name;            // stored inline after the node, zero-terminated
+    GcppHashValue value;
+};
+
+// A nominal name set by #line (table of 37 chains); the text is stored inline after it.
+struct GcppFileNameNode {
+    GcppFileNameNode* next;
+    std::int32_t length;
+    char* fname;
+};
+
+// `header.gcc` maps.
+struct GcppNameMap {
+    GcppNameMap* next;
+    char* map_from;
+    char* map_to;
+};
+
+struct GcppNameMapList {
+    GcppNameMapList* next;
+    char* map_list_name;
+    GcppNameMap* map_list_map;
+};
+
+// One search directory.
+struct GcppIncludeDir {
+    GcppIncludeDir* next;
+    std::int32_t c_system_include_path;
+    GcppNameMap* name_map;
+    std::int32_t got_name_map;
+    struct stat st;
+    char* fname;  // simplified, ending in '/', or empty for the current directory; inline
+};
+
+// One file that has been opened (table of 61 chains).
+struct GcppIncludeFile {
+    GcppIncludeFile* next;
+    GcppIncludeFile* next_ofile;
+    char* fname;
+    const GcppUchar* control_macro;  // null none, "" never again, else the guard macro
+    std::int32_t deps_output;
+    struct stat st;
+};
+
+struct GcppBypassEntry {
+    GcppBypassEntry* next;
+    char* fname;
+    GcppIncludeDir* searchptr;
+};
+
+// One input level, or an output buffer (then `lineno` is the output line, `length` the size
+// allocated and `bufp` the write position).
+struct GcppFileBuffer {
+    const char* fname;          // as opened; null for a macro expansion or temporary level
+    const char* nominal_fname;  // for messages and line markers, changed by #line
+    GcppIncludeFile* inc;       // null for the main file
+    GcppIncludeDir* dir;        // where it was found, for #include_next
+    std::int32_t lineno;
+    std::int32_t length;
+    std::int32_t comment_chars;
+    std::int32_t directive_lines;
+    std::int32_t cond_lines;
+    GcppUchar* buf;             // the text, followed by a zero byte
+    GcppUchar* bufp;
+    GcppHashNode* macro;        // the macro whose expansion this is; null for files
+    GcppIfFrame* if_stack;      // the conditional stack when the level was entered
+    GcppUchar* free_ptr;        // freed when the level is left
+    std::uint8_t system_header_p;  // 0 ordinary, 1 system header, 2 C system header from C++
+};
+
+// Handler of a directive: (operand start, operand end, output buffer, row) -> 0.
+using GcppDirectiveHandler = int (*)(GcppUchar*, GcppUchar*, GcppFileBuffer*, const GcppDirective*);
+
+struct GcppDirective {
+    std::int32_t length;  // -1 ends the table
+    GcppDirectiveHandler handler;
+    const char* name;
+    std::int32_t type;
+    std::uint8_t angle_brackets;
+    std::uint8_t traditional_comments;
+    std::uint8_t pass_thru;  // 0 never copied, 1 with -dN or -dD, 2 always
+};
+
+// ---- options of one run ----
+enum : std::int32_t { GCPP_DUMP_NONE = 0, GCPP_DUMP_NAMES = 1, GCPP_DUMP_DEFINITIONS = 2, GCPP_DUMP_ONLY = 3 };
+
+struct GcppOptions {
+    std::uint8_t pedantic;
+    std::uint8_t pedantic_errors;
+    std::uint8_t inhibit_warnings;     // -w
+    std::uint8_t warnings_are_errors;  // -Werror
+    std::uint8_t warn_trigraphs;
+    std::uint8_t warn_comments;
+    std::uint8_t warn_traditional;
+    std::uint8_t warn_undef;
+    std::uint8_t warn_import;
+    std::uint8_t no_line_directives;   // -P
+    std::uint8_t put_out_comments;     // -C
+    std::uint8_t print_include_names;  // -H
+    std::uint8_t missing_include_warn; // -M
+    std::int32_t dump_macros;          // GCPP_DUMP_...
+    std::uint8_t debug_output;         // -g3
+    std::uint8_t traditional;
+    std::uint8_t cplusplus;
+    std::uint8_t cplusplus_comments;   // // comments accepted
+    std::uint8_t objc;
+    std::uint8_t lang_asm;
+    std::uint8_t c89;
+    std::uint8_t no_trigraphs;         // trigraphs are not replaced
+    std::uint8_t dollars_in_ident;
+    std::uint8_t no_output;            // output suppressed (-dM, -imacros files)
+    std::uint8_t no_record_file;       // file recording suppressed (-imacros, -include files)
+    std::uint8_t ignore_srcdir;        // -I-
+    std::uint8_t ifoutput;             // -ifoutput
+    std::uint8_t lint;
+    std::uint8_t no_precomp;
+    std::uint8_t inhibit_predefs;
+    std::uint8_t no_standard_includes;            // -nostdinc
+    std::uint8_t no_standard_cplusplus_includes;  // -nostdinc++
+    std::uint8_t verbose;              // -v
+    std::uint8_t quote_8p3;            // -D__8P3__: the 8.3 retry of include names
+    std::uint8_t done_initializing;
+    std::uint8_t assertions_flag;      // #name(answer) groups are copied unexpanded
+    std::int32_t print_deps;           // 0 off, 1 DEPENDENCIES_OUTPUT, 2 SUNPRO_DEPENDENCIES
+};
+
+// ---- run state ----
+extern GcppOptions g_gcpp_opt;
+
+extern GcppFileBuffer g_gcpp_instack[GCPP_INPUT_STACK_MAX];
+extern std::int32_t g_gcpp_indepth;  // innermost level, -1 when empty
+extern GcppFileBuffer g_gcpp_outbuf;
+extern FILE* g_gcpp_out_file;
+extern const char* g_gcpp_out_fname;
+extern FILE* g_gcpp_pcp_outfile;
+extern std::int32_t g_gcpp_errors;
+extern const char* g_gcpp_progname;
+extern const char* g_gcpp_wchar_type;  // "int", "__wchar_t" in C++ mode
+
+extern GcppUchar g_gcpp_is_idchar[256];
+extern GcppUchar g_gcpp_is_idstart[256];
+extern GcppUchar g_gcpp_is_hor_space[256];
+extern GcppUchar g_gcpp_is_space[256];
+extern const char* g_gcpp_char_name[256];
+
+extern GcppHashNode* g_gcpp_hashtab[GCPP_HASHSIZE];
+extern GcppHashNode* g_gcpp_assertion_hashtab[GCPP_ASSERTION_HASHSIZE];
+extern GcppIncludeFile* g_gcpp_include_hashtab[GCPP_INCLUDE_HASHSIZE];
+extern GcppIncludeFile* g_gcpp_include_ino_hashtab[GCPP_INCLUDE_HASHSIZE];
+extern GcppBypassEntry* g_gcpp_include_bypass_hashtab[GCPP_INCLUDE_HASHSIZE];
+extern GcppFileNameNode* g_gcpp_fname_hashtab[GCPP_FNAME_HASHSIZE];
+extern GcppNameMapList* g_gcpp_map_list;
+extern GcppIfFrame* g_gcpp_if_stack;
+
+// Search list and its markers; the side chains of -isystem and -idirafter/-iwithprefix.
+extern GcppIncludeDir* g_gcpp_include;
+extern GcppIncludeDir* g_gcpp_first_bracket_include;
+extern GcppIncludeDir* g_gcpp_first_system_include;
+extern GcppIncludeDir* g_gcpp_last_include;
+extern GcppIncludeDir* g_gcpp_before_system;
+extern GcppIncludeDir* g_gcpp_last_before_system;
+extern GcppIncludeDir* g_gcpp_after_include;
+extern GcppIncludeDir* g_gcpp_last_after_include;
+extern const char* g_gcpp_include_prefix;  // -iprefix
+extern std::int32_t g_gcpp_system_include_depth;
+
+// Dependency text.
+extern char* g_gcpp_deps_buffer;
+extern std::int32_t g_gcpp_deps_allocated_size;
+extern std::int32_t g_gcpp_deps_size;
+extern std::int32_t g_gcpp_deps_column;
+
+// Per-argument pending items of the command line (argc slots each).
+extern char** g_gcpp_pend_files;       // -imacros
+extern char** g_gcpp_pend_defs;        // -D
+extern char** g_gcpp_pend_undefs;      // -U
+extern char** g_gcpp_pend_assertions;  // -A
+extern char** g_gcpp_pend_includes;    // -include
+extern char** g_gcpp_pend_assertion_options;
+
+// Kept for the whole process (not reset between runs).
+extern std::int32_t g_gcpp_import_warned;
+extern std::int32_t g_gcpp_max_include_len;
+extern std::int32_t g_gcpp_input_file_stack_tick;  // changes of the input stack
+extern std::int32_t g_gcpp_last_error_tick;        // tick when "In file included" was printed
+
+// Sets every item of the run state to its start value (the -lang-c state, -noprecomp and
+// -Wimport on, `$` in identifiers, empty tables and chains, no input level).
+void gcpp_reset_run_state();
+
+// ---- registry copies and names ----
+char* gcpp_savestring(const char* text);
+const char* gcpp_base_name(const char* name);
+bool gcpp_absolute_filename(const char* name);
+std::size_t gcpp_simplify_filename(char* name);
+
+// ---- ends of a run ----
+[[noreturn]] void gcpp_exit();
+[[noreturn]] void gcpp_fatal(const char* fmt, ...) VW_PRINTF(1, 2);
+[[noreturn]] void gcpp_fancy_abort();
+[[noreturn]] void gcpp_memory_full();
+void gcpp_perror_with_name(const char* name);
+[[noreturn]] void gcpp_pfatal_with_name(const char* name);
+
+// ---- diagnostics: standard error and the log, in the "%s:%d: " form ----
+void gcpp_error(const char* fmt, ...) VW_PRINTF(1, 2);
+void gcpp_error_from_errno(const char* name);
+void gcpp_warning(const char* fmt, ...) VW_PRINTF(1, 2);
+void gcpp_error_with_line(int line, const char* fmt, ...) VW_PRINTF(2, 3);
+void gcpp_warning_with_line(int line, const char* fmt, ...) VW_PRINTF(2, 3);
+void gcpp_pedwarn(const char* fmt, ...) VW_PRINTF(1, 2);
+void gcpp_pedwarn_with_line(int line, const char* fmt, ...) VW_PRINTF(2, 3);
+void gcpp_pedwarn_with_file_and_line(const char* file, int line, const char* fmt, ...)
+    VW_PRINTF(3, 4);
+void gcpp_print_containing_files();
+int gcpp_line_for_error(int line);
+const char* gcpp_my_strerror(int number);
+
+// ---- tables ----
+std::uint32_t gcpp_hashf(const GcppUchar* name, int len, int hashsize);
+GcppHashNode* gcpp_install(const GcppUchar* name, int len, int type, GcppHashValue value,
+                           int hash);
+GcppHashNode* gcpp_lookup(const GcppUchar* name, int len, int hash);
+void gcpp_delete_macro(GcppHashNode* hp);
+void gcpp_grow_outbuf(GcppFileBuffer* obuf, int needed);
+void gcpp_dump_single_macro(GcppHashNode* hp, FILE* of);
+void gcpp_dump_all_macros();
+void gcpp_dump_defn_1(const GcppUchar* base, int start, int length, FILE* of);
+void gcpp_dump_arg_n(const GcppDefinition* defn, int argnum, FILE* of);
+void gcpp_initialize_char_syntax();
+void gcpp_initialize_builtins(GcppFileBuffer* inp, GcppFileBuffer* outp);
+const std::tm* gcpp_timestamp();
+
+// ---- command-line definitions, search chains, dependency text ----
+void gcpp_make_definition(const char* text);
+void gcpp_make_undef(const char* name, GcppFileBuffer* op);
+void gcpp_make_assertion(const char* option, const char* text);
+GcppIncludeDir* gcpp_new_include_prefix(GcppIncludeDir* prev, const char* prefix,
+                                        const char* name);
+void gcpp_append_include_chain(GcppIncludeDir* first, GcppIncludeDir* last);
+void gcpp_deps_output(const char* text, int spacer);
+
+// ---- #if expressions ----
+// Value of the expression in `text` (ended by a newline or a zero byte); 0 after an error.
+std::int32_t gcpp_parse_if_expression(const GcppUchar* text);
+// The value of the escape after a backslash; advances *p. -2 for a backslash-newline, 0 at the
+// end of the text (not advanced).
+int gcpp_parse_escape(const GcppUchar** p, std::int32_t result_mask);
+
+// ---- the run, its scanner, directives and includes ----
+int gcpp_run(int argc, char** argv);
+int gcpp_main(int argc, char** argv);
+void gcpp_scan(GcppFileBuffer* op, int output_marks);
+int gcpp_handle_directive(GcppFileBuffer* ip, GcppFileBuffer* op);
+void gcpp_output_line_marker(GcppFileBuffer* ip, GcppFileBuffer* op, int conditional,
+                             int file_change);
+// The row of the directive table with the given type.
+const GcppDirective* gcpp_find_directive(int type);
+void gcpp_pass_thru_directive(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op,
+                              const GcppDirective* keyword);
+// A null output buffer marks the definition as predefined (command line, start-up).
+int gcpp_do_define(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op,
+                   const GcppDirective* keyword);
+int gcpp_do_undef(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op,
+                  const GcppDirective* keyword);
+int gcpp_do_assert(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op,
+                   const GcppDirective* keyword);
+int gcpp_check_assertion(const GcppUchar* name, int sym_length, int tokens_specified,
+                         GcppTokenList* tokens);
+GcppFileBuffer gcpp_expand_to_temp_buffer(const GcppUchar* buf, const GcppUchar* limit,
+                                          int output_marks, int assertions);

@@ -1,0 +1,192 @@
+// The macro table of the GNU-derived preprocessor (1403 chains, newest first), its hash
+// function, the growth of output buffers and the macro dump of -dM and -dD.
+#include <climits>
+#include <cstring>
+
+#include "input/gnucpp/gcpp_internal.h"
+
+std::uint32_t gcpp_hashf(const GcppUchar* name, int len, int hashsize)
+{
+    std::uint32_t r = 0;
+    while (len-- > 0) r = (r << 2) + *name++;
+    return (r & 0x7fffffffu) % static_cast<std::uint32_t>(hashsize);
+}
+
+static int identifier_length(const GcppUchar* name)
+{
+    int n = 0;
+    while (g_gcpp_is_idchar[name[n]]) ++n;
+    return n;
+}
+
+GcppHashNode* gcpp_install(const GcppUchar* name, int len, int type, GcppHashValue value,
+                           int hash)
+{
+    if (len < 0) len = identifier_length(name);
+    if (hash < 0) hash = static_cast<int>(gcpp_hashf(name, len, GCPP_HASHSIZE));
+    auto* hp = static_cast<GcppHashNode*>(
+        xmem_malloc(sizeof(GcppHashNode) + static_cast<std::size_t>(len) + 1));
+    hp->bucket_hdr = &g_gcpp_hashtab[hash];
+    hp->next = g_gcpp_hashtab[hash];
+    g_gcpp_hashtab[hash] = hp;
+    hp->prev = nullptr;
+    if (hp->next) hp->next->prev = hp;
+    hp->type = type;
+    hp->length = len;
+    hp->value = value;
+    hp->name = reinterpret_cast<GcppUchar*>(hp + 1);
+    std::memcpy(hp->name, name, static_cast<std::size_t>(len));
+    hp->name[len] = 0;
+    return hp;
+}
+
+GcppHashNode* gcpp_lookup(const GcppUchar* name, int len, int hash)
+{
+    if (len < 0) len = identifier_length(name);
+    if (hash < 0) hash = static_cast<int>(gcpp_hashf(name, len, GCPP_HASHSIZE));
+    for (GcppHashNode* hp = g_gcpp_hashtab[hash]; hp; hp = hp->next)
+        if (hp->length == len && std::memcmp(hp->name, name, static_cast<std::size_t>(len)) == 0)
+            return hp;
+    return nullptr;
+}
+
+// The definition stays allocated until the run's clean-up: an expansion in progress may still
+// read it.
+void gcpp_delete_macro(GcppHashNode* hp)
+{
+    if (hp->prev) hp->prev->next = hp->next;
+    if (hp->next) hp->next->prev = hp->prev;
+    if (hp == *hp->bucket_hdr) *hp->bucket_hdr = hp->next;
+    xmem_free(hp);
+}
+
+void gcpp_grow_outbuf(GcppFileBuffer* obuf, int needed)
+{
+    std::int64_t used = obuf->bufp - obuf->buf;
+    if (obuf->length - used > needed) return;
+    std::int64_t size = static_cast<std::int64_t>(obuf->length) * 2;
+    std::int64_t minsize = (3 * static_cast<std::int64_t>(needed)) / 2 + used;
+    if (minsize > size) size = minsize;
+    // The buffer's length is a 32-bit field: a text that would outgrow it is refused.
+    if (size > INT32_MAX) gcpp_memory_full();
+    auto* p = static_cast<GcppUchar*>(xmem_realloc(obuf->buf, static_cast<std::size_t>(size)));
+    if (!p) {
+        obuf->buf = obuf->bufp = nullptr;
+        obuf->length = 0;
+        gcpp_memory_full();
+    }
+    obuf->length = static_cast<std::int32_t>(size);
+    obuf->bufp = p + used;
+    obuf->buf = p;
+}
+
+// ---- macro dump ----
+
+// The end of the string or character literal that starts at p, not beyond limit.
+static const GcppUchar* skip_literal(const GcppUchar* p, const GcppUchar* limit)
+{
+    GcppUchar quote = *p++;
+    while (p < limit) {
+        GcppUchar c = *p++;
+        if (c == '\\' && p < limit) ++p;
+        else if (c == quote) break;
+    }
+    return p;
+}
+
+void gcpp_dump_defn_1(const GcppUchar* base, int start, int length, FILE* of)
+{
+    const GcppUchar* p = base + start;
+    const GcppUchar* limit = p + length;
+    if (g_gcpp_opt.traditional) {
+        std::fwrite(p, 1, static_cast<std::size_t>(length), of);
+        return;
+    }
+    while (p < limit) {
+        if (*p == '"' || *p == '\'') {
+            const GcppUchar* p1 = skip_literal(p, limit);
+            std::fwrite(p, 1, static_cast<std::size_t>(p1 - p), of);
+            p = p1;
+        } else {
+            if (*p != '\n') std::fputc(*p, of);
+            ++p;
+        }
+    }
+}
+
+void gcpp_dump_arg_n(const GcppDefinition* defn, int argnum, FILE* of)
+{
+    const GcppUchar* p = defn->argnames;
+    if (!p) return;
+    for (int i = 0; i < argnum; ++i) {
+        const GcppUchar* comma = reinterpret_cast<const GcppUchar*>(
+            std::strchr(reinterpret_cast<const char*>(p), ','));
+        if (!comma) return;
+        p = comma + 1;
+        while (*p == ' ') ++p;
+    }
+    while (*p && *p != ',') std::fputc(*p++, of);
+}
+
+static const char* sharp_spelling(int code, bool after)
+{
+    switch (code) {
+    case GCPP_SHARP_TOKEN: return "##";
+    case GCPP_WHITE_SHARP_TOKEN: return after ? " ##" : "## ";
+    case GCPP_PERCENT_COLON_TOKEN: return "%:%:";
+    case GCPP_WHITE_PERCENT_COLON_TOKEN: return after ? " %:%:" : "%:%: ";
+    default: return "";
+    }
+}
+
+void gcpp_dump_single_macro(GcppHashNode* hp, FILE* of)
+{
+    const GcppDefinition* defn = hp->value.defn;
+    std::fprintf(of, "#define %s", reinterpret_cast<const char*>(hp->name));
+    if (defn->nargs >= 0) {
+        std::fputc('(', of);
+        for (int i = 0; i < defn->nargs; ++i) {
+            gcpp_dump_arg_n(defn, i, of);
+            if (i + 1 < defn->nargs) std::fputs(", ", of);
+        }
+        std::fputc(')', of);
+    }
+    std::fputc(' ', of);
+    int offset = 0;
+    bool concat = false;
+    for (const GcppReflist* ap = defn->pattern; ap; ap = ap->next) {
+        gcpp_dump_defn_1(defn->expansion, offset, ap->nchars, of);
+        offset += ap->nchars;
+        if (!g_gcpp_opt.traditional) {
+            if (ap->nchars != 0) concat = false;
+            switch (ap->stringify) {
+            case GCPP_SHARP_TOKEN: std::fputs("#", of); break;
+            case GCPP_WHITE_SHARP_TOKEN: std::fputs("# ", of); break;
+            case GCPP_PERCENT_COLON_TOKEN: std::fputs("%:", of); break;
+            case GCPP_WHITE_PERCENT_COLON_TOKEN: std::fputs("%: ", of); break;
+            default: break;
+            }
+            if (ap->raw_before) {
+                if (!concat) std::fputs(sharp_spelling(ap->raw_before, false), of);
+                else if (ap->raw_before == GCPP_WHITE_SHARP_TOKEN ||
+                         ap->raw_before == GCPP_WHITE_PERCENT_COLON_TOKEN)
+                    std::fputc(' ', of);
+            }
+            concat = false;
+        }
+        gcpp_dump_arg_n(defn, ap->argno, of);
+        if (!g_gcpp_opt.traditional && ap->raw_after) {
+            std::fputs(sharp_spelling(ap->raw_after, true), of);
+            concat = true;
+        }
+    }
+    gcpp_dump_defn_1(defn->expansion, offset, defn->length - offset, of);
+    std::fputc('\n', of);
+}
+
+void gcpp_dump_all_macros()
+{
+    for (int bucket = 0; bucket < GCPP_HASHSIZE; ++bucket)
+        for (GcppHashNode* hp = g_gcpp_hashtab[bucket]; hp; hp = hp->next)
+            if (hp->type == GCPP_T_MACRO) gcpp_dump_single_macro(hp, g_gcpp_out_file);
+}

@@ -1,0 +1,260 @@
+// Allocation registry: 61 buckets of 16-entry pages keyed by block address, freed as a whole at
+// the end of every preprocessor run. An address index beside the pages keeps frees constant-time.
+#include "input/gnucpp/xmem.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <new>
+#include <unordered_map>
+#include <vector>
+
+XmemPage** g_xmem_buckets = nullptr;
+int g_xmem_trace = 1;
+XmemStats g_xmem_stats = {};
+void (*g_xmem_out_of_memory_hook)() = nullptr;
+
+namespace {
+
+constexpr std::uint64_t kBucketArrayBytes = 244;
+constexpr std::uint64_t kPageBytes = 396;
+// Requests above the largest object size cannot be met; they count as out of memory at once.
+constexpr std::size_t kMaxRequest = static_cast<std::size_t>(PTRDIFF_MAX);
+
+struct BucketSide {
+    XmemPage* tail = nullptr;
+    std::uint64_t next_seq = 0;
+    std::map<std::uint64_t, XmemPage*> nonfull;  // pages with room, in chain order
+};
+
+std::uint32_t g_alloc_counter = 0;
+std::vector<BucketSide>* g_sides = nullptr;
+std::unordered_map<const void*, XmemPage*>* g_index = nullptr;
+
+std::size_t bucket_of(const void* block)
+{
+    return static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(block) % XMEM_BUCKETS);
+}
+
+bool is_null(const void* block) { return reinterpret_cast<std::uintptr_t>(block) < 4; }
+
+[[noreturn]] void xmem_out_of_memory()
+{
+    xmem_cleanup();
+    if (g_xmem_out_of_memory_hook) g_xmem_out_of_memory_hook();
+    std::fflush(nullptr);
+    std::_Exit(-1);
+}
+
+void xmem_test_null(const void* block, std::size_t)
+{
+    if (is_null(block)) xmem_out_of_memory();
+}
+
+void xmem_create_buckets()
+{
+    g_xmem_buckets = static_cast<XmemPage**>(std::calloc(XMEM_BUCKETS, sizeof(XmemPage*)));
+    if (!g_xmem_buckets) xmem_out_of_memory();
+    try {
+        g_sides = new std::vector<BucketSide>(XMEM_BUCKETS);
+        g_index = new std::unordered_map<const void*, XmemPage*>();
+    } catch (const std::bad_alloc&) {
+        xmem_out_of_memory();
+    }
+    g_xmem_stats.registry_bytes += kBucketArrayBytes;
+}
+
+XmemPage* page_with_room(std::size_t bucket)
+{
+    BucketSide& side = (*g_sides)[bucket];
+    if (!side.nonfull.empty()) return side.nonfull.begin()->second;
+    auto* page = static_cast<XmemPage*>(std::calloc(1, sizeof(XmemPage)));
+    auto* entries = static_cast<XmemEntry*>(std::calloc(XMEM_PAGE_ENTRIES, sizeof(XmemEntry)));
+    if (!page || !entries) {
+        std::free(page);
+        std::free(entries);
+        xmem_out_of_memory();
+    }
+    page->entries = entries;
+    page->seq = side.next_seq++;
+    page->prev = side.tail;
+    if (side.tail) side.tail->next = page;
+    else g_xmem_buckets[bucket] = page;
+    side.tail = page;
+    try {
+        side.nonfull.emplace(page->seq, page);
+    } catch (const std::bad_alloc&) {
+        xmem_out_of_memory();
+    }
+    g_xmem_stats.registry_bytes += kPageBytes;
+    return page;
+}
+
+void xmem_register(void* block, std::size_t size, const char* name)
+{
+    if (!g_xmem_buckets) xmem_create_buckets();
+    std::size_t bucket = bucket_of(block);
+    XmemPage* page = page_with_room(bucket);
+    XmemEntry& e = page->entries[page->used];
+    e.size = size;
+    e.alloc_nr = ++g_alloc_counter;
+    e.free_nr = 0;
+    e.ptr = block;
+    e.copy = nullptr;
+    e.allocator = name;
+    if (++page->used == XMEM_PAGE_ENTRIES) (*g_sides)[bucket].nonfull.erase(page->seq);
+    try {
+        (*g_index)[block] = page;
+    } catch (const std::bad_alloc&) {
+        xmem_out_of_memory();
+    }
+    g_xmem_stats.bytes_allocated += size;
+    if (g_xmem_stats.bytes_allocated > g_xmem_stats.bytes_peak)
+        g_xmem_stats.bytes_peak = g_xmem_stats.bytes_allocated;
+}
+
+// Removes the entry of a registered block (without freeing the block); false when unknown.
+bool xmem_unregister(const void* block, const char*)
+{
+    if (!g_xmem_buckets) return false;
+    auto it = g_index->find(block);
+    if (it == g_index->end()) return false;
+    XmemPage* page = it->second;
+    g_index->erase(it);
+    std::uint32_t i = 0;
+    while (i < page->used && page->entries[i].ptr != block) ++i;
+    if (i == page->used) return false;
+    g_xmem_stats.bytes_allocated -= page->entries[i].size;
+    std::size_t bucket = bucket_of(block);
+    BucketSide& side = (*g_sides)[bucket];
+    bool was_full = page->used == XMEM_PAGE_ENTRIES;
+    page->entries[i] = page->entries[page->used - 1];
+    std::memset(&page->entries[page->used - 1], 0, sizeof(XmemEntry));
+    --page->used;
+    if (page->used == 0) {
+        side.nonfull.erase(page->seq);
+        if (page->prev) page->prev->next = page->next;
+        else g_xmem_buckets[bucket] = page->next;
+        if (page->next) page->next->prev = page->prev;
+        else side.tail = page->prev;
+        std::free(page->entries);
+        std::free(page);
+        g_xmem_stats.registry_bytes -= kPageBytes;
+    } else if (was_full) {
+        side.nonfull.emplace(page->seq, page);
+    }
+    return true;
+}
+
+void xmem_free_checked(void* block, const char* name)
+{
+    if (!block || is_null(block)) {
+        std::fflush(stdout);
+        return;
+    }
+    if (!xmem_unregister(block, name)) {
+        std::fflush(stdout);
+        return;
+    }
+    std::free(block);
+    ++g_xmem_stats.frees;
+}
+
+void* xmem_alloc(std::size_t size, const char* name)
+{
+    // A zero-byte request gets one byte: a null result must mean only that memory ran out.
+    if (size == 0) size = 1;
+    void* block = size > kMaxRequest ? nullptr : std::malloc(size);
+    if (block && g_xmem_trace) xmem_register(block, size, name);
+    xmem_test_null(block, size);
+    ++g_xmem_stats.allocs;
+    return block;
+}
+
+}  // namespace
+
+void* xmem_malloc(std::size_t size) { return xmem_alloc(size, "malloc"); }
+
+void* xmem_calloc(std::size_t count, std::size_t size)
+{
+    std::uint64_t product = static_cast<std::uint64_t>(count) * size;
+    if ((size != 0 && product / size != count) || product > UINT32_MAX) {
+        std::fflush(stdout);
+        return nullptr;
+    }
+    void* block = xmem_alloc(static_cast<std::size_t>(product), "calloc");
+    std::memset(block, 0, static_cast<std::size_t>(product));
+    return block;
+}
+
+void* xmem_realloc(void* block, std::size_t size)
+{
+    if (is_null(block)) {
+        std::fflush(stdout);
+        block = nullptr;
+    }
+    // A reallocation to size 0 is a free: the library would release the block itself, and
+    // reading its null result as a failure would free it a second time.
+    if (size == 0) {
+        if (block) {
+            xmem_free_checked(block, "realloc");
+            return nullptr;
+        }
+        size = 1;
+    }
+    void* fresh = size > kMaxRequest ? nullptr : std::realloc(block, size);
+    if (!fresh || is_null(fresh)) {
+        if (block) xmem_free_checked(block, "realloc");
+        return nullptr;
+    }
+    if (block) xmem_unregister(block, "realloc");
+    if (g_xmem_trace) {
+        xmem_register(fresh, size, "realloc");
+        --g_alloc_counter;
+    }
+    ++g_xmem_stats.reallocs;
+    return fresh;
+}
+
+void xmem_free(void* block) { xmem_free_checked(block, "free"); }
+
+void xmem_cleanup()
+{
+    if (g_xmem_buckets) {
+        for (int b = 0; b < XMEM_BUCKETS; ++b) {
+            XmemPage* page = g_xmem_buckets[b];
+            while (page) {
+                for (std::uint32_t i = 0; i < page->used; ++i) std::free(page->entries[i].ptr);
+                XmemPage* next = page->next;
+                std::free(page->entries);
+                std::free(page);
+                page = next;
+            }
+        }
+        std::free(g_xmem_buckets);
+        g_xmem_buckets = nullptr;
+    }
+    delete g_sides;
+    g_sides = nullptr;
+    delete g_index;
+    g_index = nullptr;
+    g_xmem_stats = XmemStats{};
+    g_alloc_counter = 0;
+}
+
+void xmem_set_trace(int level) { g_xmem_trace = level; }
+
+XmemEntry* xmem_find(const void* block)
+{
+    if (!g_xmem_buckets || is_null(block)) return nullptr;
+    auto it = g_index->find(block);
+    if (it == g_index->end()) return nullptr;
+    XmemPage* page = it->second;
+    for (std::uint32_t i = 0; i < page->used; ++i)
+        if (page->entries[i].ptr == block) return &page->entries[i];
+    return nullptr;
+}
+
+std::size_t xmem_live_count() { return g_index ? g_index->size() : 0; }

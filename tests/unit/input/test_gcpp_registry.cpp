@@ -1,0 +1,182 @@
+// The allocation registry of the GNU-derived preprocessor: pages per bucket, frees, the
+// clean-up after a run, reallocation and running out of memory.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "input/gnucpp/xmem.h"
+
+namespace {
+
+std::size_t bucket_of(const void* p) { return reinterpret_cast<std::uintptr_t>(p) % XMEM_BUCKETS; }
+
+class XmemTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        xmem_cleanup();
+        xmem_set_trace(1);
+    }
+    void TearDown() override { xmem_cleanup(); }
+};
+
+}  // namespace
+
+TEST_F(XmemTest, SeventeenBlocksOfOneBucketFillTwoPagesAndFreesSwapInTheLastEntry)
+{
+    void* first = xmem_malloc(24);
+    const std::size_t b = bucket_of(first);
+    std::vector<void*> same{first};
+    while (same.size() < 17) {
+        void* p = xmem_malloc(24);
+        if (bucket_of(p) == b) same.push_back(p);
+    }
+    XmemPage* p1 = g_xmem_buckets[b];
+    ASSERT_NE(p1, nullptr);
+    ASSERT_NE(p1->next, nullptr);
+    EXPECT_EQ(p1->used, 16u);
+    EXPECT_EQ(p1->next->used, 1u);
+    EXPECT_EQ(p1->next->next, nullptr);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(p1->entries[i].ptr, same[i]);
+    EXPECT_EQ(p1->next->entries[0].ptr, same[16]);
+    EXPECT_STREQ(p1->entries[0].allocator, "malloc");
+
+    xmem_free(same[3]);
+    EXPECT_EQ(p1->used, 15u);
+    EXPECT_EQ(p1->entries[3].ptr, same[15]);
+    EXPECT_EQ(p1->next->entries[0].ptr, same[16]);
+    EXPECT_EQ(xmem_find(same[3]), nullptr);
+
+    // The first page with room takes the next block of the bucket.
+    void* p = nullptr;
+    do p = xmem_malloc(24); while (bucket_of(p) != b);
+    EXPECT_EQ(p1->used, 16u);
+    EXPECT_EQ(p1->entries[15].ptr, p);
+
+    // Freeing the only entry of a page removes the page from its chain.
+    xmem_free(same[16]);
+    EXPECT_EQ(p1->next, nullptr);
+}
+
+TEST_F(XmemTest, UnknownAndRepeatedFreesLeaveTheHeapAlone)
+{
+    void* a = xmem_malloc(10);
+    int local = 0;
+    const std::size_t live = xmem_live_count();
+    const std::uint64_t bytes = g_xmem_stats.bytes_allocated;
+    xmem_free(&local);
+    xmem_free(nullptr);
+    xmem_free(reinterpret_cast<void*>(2));
+    EXPECT_EQ(xmem_live_count(), live);
+    EXPECT_EQ(g_xmem_stats.bytes_allocated, bytes);
+    xmem_free(a);
+    EXPECT_EQ(xmem_live_count(), live - 1);
+    xmem_free(a);  // a second free of the same block does nothing
+    EXPECT_EQ(xmem_live_count(), live - 1);
+}
+
+TEST_F(XmemTest, CleanupFreesEverythingARunLeftAndResetsTheStatistics)
+{
+    for (int i = 0; i < 1000; ++i) xmem_malloc(static_cast<std::size_t>(i % 50 + 1));
+    void* c = xmem_calloc(10, 10);
+    c = xmem_realloc(c, 500);
+    EXPECT_EQ(xmem_live_count(), 1001u);
+    EXPECT_GT(g_xmem_stats.bytes_peak, 0u);
+    xmem_cleanup();
+    EXPECT_EQ(g_xmem_buckets, nullptr);
+    EXPECT_EQ(xmem_live_count(), 0u);
+    EXPECT_EQ(g_xmem_stats.bytes_allocated, 0u);
+    EXPECT_EQ(g_xmem_stats.bytes_peak, 0u);
+    EXPECT_EQ(g_xmem_stats.registry_bytes, 0u);
+    EXPECT_EQ(g_xmem_stats.allocs, 0u);
+    xmem_cleanup();  // nothing registered since: nothing to do
+    EXPECT_EQ(g_xmem_buckets, nullptr);
+    // Numbering starts again from 1 after a clean-up.
+    void* p = xmem_malloc(4);
+    EXPECT_EQ(xmem_find(p)->alloc_nr, 1u);
+}
+
+TEST_F(XmemTest, CallocChecksTheProductAndZeroFills)
+{
+    EXPECT_EQ(xmem_calloc(65536, 65536), nullptr);
+    auto* z = static_cast<unsigned char*>(xmem_calloc(7, 9));
+    ASSERT_NE(z, nullptr);
+    for (int i = 0; i < 63; ++i) EXPECT_EQ(z[i], 0);
+    EXPECT_STREQ(xmem_find(z)->allocator, "calloc");
+    EXPECT_EQ(xmem_find(z)->size, 63u);
+}
+
+TEST_F(XmemTest, ReallocMovesTheEntryWithoutUsingANumber)
+{
+    auto* a = static_cast<char*>(xmem_malloc(8));
+    std::memcpy(a, "abcdefg", 8);
+    EXPECT_EQ(xmem_find(a)->alloc_nr, 1u);
+    auto* b = static_cast<char*>(xmem_realloc(a, 100000));
+    ASSERT_NE(b, nullptr);
+    EXPECT_STREQ(b, "abcdefg");
+    XmemEntry* e = xmem_find(b);
+    ASSERT_NE(e, nullptr);
+    EXPECT_STREQ(e->allocator, "realloc");
+    EXPECT_EQ(e->size, 100000u);
+    EXPECT_EQ(e->alloc_nr, 2u);
+    EXPECT_EQ(xmem_live_count(), 1u);
+    void* c = xmem_malloc(3);
+    EXPECT_EQ(xmem_find(c)->alloc_nr, 2u);
+    // A null block is a plain allocation.
+    void* d = xmem_realloc(nullptr, 16);
+    ASSERT_NE(xmem_find(d), nullptr);
+}
+
+TEST_F(XmemTest, ReallocToSizeZeroFreesTheBlockOnce)
+{
+    void* a = xmem_malloc(32);
+    const std::size_t live = xmem_live_count();
+    EXPECT_EQ(xmem_realloc(a, 0), nullptr);
+    EXPECT_EQ(xmem_live_count(), live - 1);
+    EXPECT_EQ(xmem_find(a), nullptr);
+    xmem_cleanup();  // must not free the block again (the sanitizer build would report it)
+    void* fresh = xmem_realloc(nullptr, 0);
+    EXPECT_NE(fresh, nullptr);
+    EXPECT_NE(xmem_find(fresh), nullptr);
+}
+
+TEST_F(XmemTest, FailedReallocFreesTheOldBlockAndReturnsNull)
+{
+    void* a = xmem_malloc(32);
+    EXPECT_EQ(xmem_realloc(a, SIZE_MAX - 16), nullptr);
+    EXPECT_EQ(xmem_find(a), nullptr);
+    EXPECT_EQ(xmem_live_count(), 0u);
+}
+
+namespace {
+std::string g_oom_marker;
+void remove_marker_and_say_so()
+{
+    std::remove(g_oom_marker.c_str());
+    std::fputs("hook ran\n", stderr);
+}
+}  // namespace
+
+TEST_F(XmemTest, RunningOutOfMemoryEndsTheProcessWithStatusMinusOneAfterTheHook)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    char tmpl[] = "/tmp/xmem_oom_XXXXXX";
+    int fd = mkstemp(tmpl);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    g_oom_marker = tmpl;
+    EXPECT_EXIT(
+        {
+            g_xmem_out_of_memory_hook = remove_marker_and_say_so;
+            xmem_malloc(10);
+            xmem_malloc(SIZE_MAX - 16);
+        },
+        ::testing::ExitedWithCode(255), "hook ran");
+    EXPECT_NE(access(tmpl, F_OK), 0) << "the hook did not delete the temporary file";
+    std::remove(tmpl);
+}
