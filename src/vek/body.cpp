@@ -1,0 +1,731 @@
+// VEK's aggregate bodies: every member declaration is collected into one text, split into its
+// type and its name, and recorded with its access and parameter count; nested aggregates recurse.
+#include "vek/body.h"
+
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "common/filereg.h"
+#include "common/messages.h"
+#include "common/optbits.h"
+#include "input/scan.h"
+#include "vek/decl.h"
+#include "vek/tokens.h"
+#include "vek/type_table.h"
+
+namespace {
+
+constexpr std::uint32_t kAggregateKinds = TK_STRUCT | TK_UNION | TK_ENUM | TK_CLASS | TK_INTERFACE;
+constexpr const char* kJoinOps = "+-*/%!()[]:?=<>|&~^";
+
+inline bool cpp_mode() { return opt_on(opt_cplusplus); }
+inline bool tok_is(char c) { return g_token.size() == 1 && g_token[0] == c; }
+inline bool ends_with(const std::string& s, const char* t)
+{
+    std::size_t n = std::strlen(t);
+    return s.size() >= n && s.compare(s.size() - n, n, t) == 0;
+}
+inline bool starts_with(const std::string& s, const char* t) { return s.rfind(t, 0) == 0; }
+inline std::uint32_t current_line() { return g_cur_file ? g_cur_file->line : 0; }
+inline bool is_defined(const TypeDef* d) { return d->uses != nullptr || (d->kind & TK_BODY); }
+
+// Words, numbers and the operators that take part in a member text.
+bool is_join_token()
+{
+    if (g_token_class == TC_IDENT || g_token_class == TC_KEYWORD || g_token_class == TC_NUMBER)
+        return true;
+    return g_token_class == TC_OPERATOR && !g_token.empty() && std::strchr(kJoinOps, g_token[0]);
+}
+
+void remove_blanks_after_scope(std::string& s)
+{
+    std::size_t p = 0;
+    while ((p = s.find("::", p)) != std::string::npos) {
+        p += 2;
+        while (p < s.size() && s[p] == ' ') s.erase(p, 1);
+    }
+}
+
+// Reads the value of a skipped initializer up to one of STOPS at parenthesis depth 0.
+int skip_value(const char* stops)
+{
+    int depth = 0;
+    for (;;) {
+        if (tok_next() == -1) return -1;
+        if (tok_is('(')) ++depth;
+        else if (tok_is(')') && depth > 0) --depth;
+        else if (depth == 0 && g_token.size() == 1 && std::strchr(stops, g_token[0])) return 1;
+        else if (tok_is('}')) return 1;
+    }
+}
+
+struct Body {
+    TypeEntry* owner = nullptr;
+    std::string owner_word;      // last word of the owner's name: the constructor's name
+    std::uint32_t access = ACC_NONE;
+};
+
+// One member declaration being collected.
+struct Decl {
+    std::string text;
+    int paren = 0, bracket = 0;
+    std::uint32_t params = 0;
+    bool blank_wanted = true, after_sizeof = false, first_paren = false, colon_seen = false;
+    bool ctor = false, op = false, friend_ = false, prev_keyword = false, closed_paren = false;
+    bool continuation = false;
+    std::size_t cont_len = 0;
+
+    // Clears the declarator state; a continuation keeps the type part of the text.
+    void restart()
+    {
+        paren = bracket = 0;
+        params = 0;
+        blank_wanted = true;
+        after_sizeof = first_paren = colon_seen = ctor = op = friend_ = prev_keyword = false;
+        closed_paren = false;
+        g_in_brackets = 0;
+    }
+};
+
+// True when the text before END closes a parameter list (after an optional const): "=0" there
+// marks a pure method, elsewhere it is an initializer.
+bool is_method_before(const std::string& text, std::size_t end)
+{
+    std::string t = text.substr(0, end);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '#')) t.pop_back();
+    if (ends_with(t, "const")) t.resize(t.size() - 5);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '#')) t.pop_back();
+    return !t.empty() && t.back() == ')';
+}
+
+// An initializer ("= value") is no part of a member's name; operators keep their '='.
+void cut_initializer(const Decl& d, std::string& text)
+{
+    if (d.op || d.ctor) return;
+    int depth = 0;
+    for (std::size_t i = d.continuation ? d.cont_len : 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '(' || c == '[') ++depth;
+        else if ((c == ')' || c == ']') && depth > 0) --depth;
+        else if (c == '=' && depth == 0) {
+            text.resize(i);
+            str_trim_right(text);
+            return;
+        }
+    }
+}
+
+// Splits a collected member text into type and name and records the member. Returns the length
+// of the type part of the text (the split point), which a following declarator shares.
+std::size_t register_member(Body& b, Decl& d)
+{
+    std::string text = d.text;
+    bool pure = false;
+    std::uint32_t params = d.params;
+    const bool cpp = cpp_mode();
+    std::string type, name;
+    std::size_t type_len = 0;
+
+    if (d.continuation) {
+        cut_initializer(d, text);
+        type_len = d.cont_len <= text.size() ? d.cont_len : text.size();
+        type = text.substr(0, type_len);
+        name = text.substr(type_len);
+    } else {
+        if (cpp && ends_with(text, "=0") && is_method_before(text, text.size() - 2)) {
+            text.resize(text.size() - 2);
+            pure = true;
+        }
+        cut_initializer(d, text);
+        // A function member: its parameters are counted and the list becomes "()".
+        if (!d.ctor) {
+            std::size_t lp = text.find('('), lb = text.find('[');
+            if (lp != std::string::npos && (lb == std::string::npos || lp < lb) &&
+                text.find(") const") == std::string::npos && text.find(")(") == std::string::npos) {
+                params = (lp + 1 < text.size() && text[lp + 1] != ')') ? 1 : 0;
+                int depth = 1;
+                for (std::size_t i = lp + 1; i < text.size() && depth > 0; ++i) {
+                    if (text[i] == '(') ++depth;
+                    else if (text[i] == ')') --depth;
+                    else if (text[i] == ',' && depth == 1) ++params;
+                }
+                text.resize(lp + 1);
+                text += ')';
+                if (lp > 0 && text[lp - 1] == ' ') text.erase(lp - 1, 1);
+            }
+        }
+        remove_blanks_after_scope(text);
+
+        std::size_t sp = std::string::npos;
+        bool colon_split = false;
+        if (d.op || text.find(") const") != std::string::npos) {
+            std::string t;
+            for (char c : text)
+                if (c != '#') t += c;
+            std::string u;
+            int depth = 0;
+            bool filled = false;
+            for (char c : t) {
+                if (c == '(') {
+                    if (depth++ == 0) {
+                        u += c;
+                        filled = false;
+                    }
+                    continue;
+                }
+                if (c == ')' && depth > 0) {
+                    if (--depth == 0) {
+                        if (filled) ++params;
+                        u += c;
+                    }
+                    continue;
+                }
+                if (depth > 0) {
+                    if (c == ',' && depth == 1) ++params;
+                    if (c != ' ') filled = true;
+                    continue;
+                }
+                u += c;
+            }
+            text = u;
+            std::size_t opos = text.find("operator");
+            std::size_t limit = opos != std::string::npos ? opos : text.find('(');
+            if (limit == std::string::npos) limit = text.size();
+            if (limit > 0) {
+                std::size_t blank = text.rfind(' ', limit - 1);
+                if (blank != std::string::npos) sp = blank;
+            }
+        } else {
+            int depth = 0;
+            for (std::size_t i = text.size(); i-- > 0;) {
+                char c = text[i];
+                if (c == ')') ++depth;
+                else if (c == '(') --depth;
+                else if (depth == 0 && c == ' ') {
+                    sp = i;
+                    break;
+                } else if (depth == 0 && c == ':' && i > 0 && text[i - 1] == '#') {
+                    sp = i;
+                    colon_split = true;
+                    break;
+                }
+            }
+        }
+        if (sp == std::string::npos) {
+            name = text;
+        } else if (colon_split) {
+            type = text.substr(0, sp);
+            name = text.substr(sp);
+        } else {
+            type = text.substr(0, sp);
+            name = text.substr(sp + 1);
+        }
+        type_len = type.size();
+        d.text = text;
+    }
+
+    decl_unmark(type);
+    decl_unmark(name);
+    if (d.ctor) {
+        type = starts_with(name, "~") ? "[C++ destructor]" : "[C++ constructor]";
+        params = d.params;
+    } else if (d.op && type.empty()) {
+        type = "[C++ operator]";
+    }
+    if (cpp && ends_with(name, "=0") && is_method_before(name, name.size() - 2)) {
+        name.resize(name.size() - 2);
+        str_trim_right(name);
+        pure = true;
+    }
+    if (d.friend_ && name.find(' ') == std::string::npos && type == "friend class") {
+        name = "friend class " + name;
+        type = "[C++ friend]";
+    }
+    for (std::size_t p; (p = name.find(" )")) != std::string::npos;) name.erase(p, 1);
+    if (ends_with(name, "const=0")) name.resize(name.size() - 2);
+    if (starts_with(name, "()")) {
+        std::size_t blank = type.rfind(' ');
+        std::string word = blank == std::string::npos ? type : type.substr(blank + 1);
+        type.resize(blank == std::string::npos ? 0 : blank);
+        str_trim_right(type);
+        name = word + name;
+    }
+    remove_blanks_after_scope(type);
+    if (type == "const") type += " int";
+
+    // An unnamed bit field of a named type, as UINT:4.
+    if (type.empty()) {
+        std::size_t c = name.find(':');
+        if (c != std::string::npos && c != 0 && !(c + 1 < name.size() && name[c + 1] == ':')) {
+            std::string part = name.substr(0, c);
+            if (type_lookup(part) || is_basic_type_name(part)) {
+                type = part;
+                name = name.substr(c);
+            }
+        }
+    }
+    if (cpp && (type.empty() || type == "virtual") && tname_is_ctor_dtor(name)) {
+        if (name.find('~') == std::string::npos)
+            type = "[C++ constructor]";
+        else
+            type = type.empty() ? "[C++ destructor]" : "virtual [C++ destructor]";
+    }
+
+    std::string found = type;
+    type_find_or_add(found, TK_PLAIN)->tdef()->used = 1;
+    type_add_member(type, name, b.owner, b.access, params);
+    if (pure && b.owner->tdef()) b.owner->tdef()->oom.pure_virtual_methods++;
+    return type_len;
+}
+
+bool first_colon_before_digit(const std::string& text)
+{
+    std::size_t c = text.find(':');
+    return c != std::string::npos && c + 1 < text.size() &&
+           std::isdigit(static_cast<unsigned char>(text[c + 1]));
+}
+
+// Appends the current token to the member text by the joining rules.
+void join_token(Body& b, Decl& d, bool force_blank)
+{
+    const bool cpp = cpp_mode();
+    const bool keyword = g_token_class == TC_KEYWORD;
+    std::string& t = d.text;
+    if (d.after_sizeof) {
+        if (!tok_is('(')) t += '#';
+        d.after_sizeof = false;
+    }
+    if (cpp && tok_is('(') && !d.ctor && !d.first_paren &&
+        (t == b.owner_word || (t.size() == b.owner_word.size() + 1 && t[0] == '~' &&
+                               t.compare(1, std::string::npos, b.owner_word) == 0)))
+        d.ctor = true;
+    if (cpp && (g_token == "new" || g_token == "delete")) force_blank = true;
+    if (d.ctor && tok_is('(')) {
+        // A constructor's name is followed by its "()" directly.
+    } else if (force_blank) {
+        if (!t.empty() && t.back() != ' ') t += ' ';
+    } else if (tok_is(':')) {
+        if (d.prev_keyword) t += '#';
+    } else if (t.empty() || t.back() == '(' || t.back() == '~' || t.back() == ' ' || d.bracket > 0) {
+    } else if (d.blank_wanted && !tok_is('[')) {
+        t += ' ';
+    }
+    t += g_token;
+    if (keyword && g_token != "sizeof" && !(cpp && g_token == "operator")) t += '#';
+    if (g_token_class == TC_OPERATOR) d.blank_wanted = false;
+    if (g_token == "sizeof") d.after_sizeof = true;
+    d.prev_keyword = keyword;
+}
+
+enum Outcome { DONE = 1, MISSING = 2 };
+
+// Skips a constructor's parameters (counting them) and its initializers and body.
+int finish_ctor(Decl& d)
+{
+    d.text += ')';
+    int depth = 1;
+    bool first = true;
+    for (;;) {
+        if (tok_next() == -1) return -1;
+        if (tok_is(';') || tok_is('{') || tok_is('}')) break;
+        if (first) {
+            if (decl_tok_is_word()) d.params = 1;
+            first = false;
+        }
+        // Only the parameter list counts, not the initializers after it.
+        if (depth == 0) continue;
+        if (tok_is('(')) ++depth;
+        else if (tok_is(')')) --depth;
+        else if (tok_is(',') && depth == 1) ++d.params;
+    }
+    if (tok_is('{')) return decl_skip_braces() == -1 ? -1 : DONE;
+    if (tok_is('}')) return MISSING;
+    return DONE;
+}
+
+int parse_members(Body& b, bool* missing);
+
+// A nested aggregate: its type is registered and its body parsed; the declarators after its '}'
+// give one member of the owner.
+int parse_nested(Body& b, Decl& d)
+{
+    const bool cpp = cpp_mode();
+    std::string text = d.text;
+    decl_unmark(text);
+    std::string bases;
+    if (d.colon_seen) {
+        std::size_t c = text.find(':');
+        if (c != std::string::npos) {
+            bases = text.substr(c + 1);
+            text.resize(c);
+            str_trim_collapse(text);
+        }
+    }
+    std::uint32_t kind = type_kind_of(text, false);
+    if (kind != TK_PLAIN) {
+        decl_make_noname(text);
+        kind |= TK_ANON;
+    } else {
+        if (text == "const") text += " int";
+        kind = type_kind_of(text, true);
+    }
+    TypeEntry* e = type_find_or_add(text, kind | TK_PLAIN);
+    e->tdef()->used = 1;
+    if (cpp && (kind & kAggregateKinds)) {
+        std::string n = text;
+        type_add_tag_synonyms(n, e, kind);
+    }
+    strlist_free(&g_pending_bases);
+    if (!bases.empty()) {
+        std::string item;
+        int angle = 0;
+        auto flush = [&item]() {
+            std::size_t lt = item.find('<');
+            if (lt != std::string::npos) item.resize(lt);
+            str_trim_collapse(item);
+            if (!item.empty()) strlist_append(item, &g_pending_bases);
+            item.clear();
+        };
+        for (char c : bases) {
+            if (c == '<') ++angle;
+            else if (c == '>' && angle > 0) --angle;
+            if (c == ',' && angle == 0) flush();
+            else item += c;
+        }
+        flush();
+    }
+    bool closed_by_missing = false;
+    if (!is_defined(e->tdef())) {
+        type_stamp_def(e->tdef());
+        type_stamp_entry(e);
+        if (kind & (TK_CLASS | TK_STRUCT | TK_INTERFACE)) type_attach_pending_bases(e);
+        if (decl_parse_body(e, &closed_by_missing) == -1) return -1;
+    } else {
+        model_note_redefinition(e, e->name);
+        if (decl_skip_braces() == -1) return -1;
+    }
+    if (!closed_by_missing && tok_next() == -1) return -1;
+    std::string member;
+    while (!tok_is(';') && !tok_is('{') && !tok_is('}')) {
+        if (is_join_token()) member += g_token;
+        if (tok_next() == -1) return -1;
+    }
+    bool missing = tok_is('}');
+    if (missing && warn_level(1)) msg_error("missing ';'");
+    if (!member.empty()) {
+        std::string t = e->name;
+        type_add_member(t, member, b.owner, b.access, 0);
+    }
+    return missing ? MISSING : DONE;
+}
+
+// Collects one member declaration that starts with the current token and records it.
+int parse_declaration(Body& b)
+{
+    const bool cpp = cpp_mode();
+    Decl d;
+    d.restart();
+    d.text = g_token;
+    d.prev_keyword = g_token_class == TC_KEYWORD;
+    if (cpp && g_token == "operator") d.op = true;
+    if (cpp && g_token == "friend") d.friend_ = true;
+    if (g_token == "sizeof") d.after_sizeof = true;
+    if (g_token_class == TC_OPERATOR) d.blank_wanted = false;
+    bool reuse = false;
+    for (;;) {
+        if (!reuse && tok_next() == -1) return -1;
+        reuse = false;
+        const bool outside = d.bracket == 0;
+        if (tok_is(';')) {
+            register_member(b, d);
+            return DONE;
+        }
+        if (tok_is('{')) {
+            if (cpp && (d.closed_paren || d.op)) {
+                if (decl_skip_braces() == -1) return -1;
+                register_member(b, d);
+                return DONE;
+            }
+            g_in_brackets = 0;
+            return parse_nested(b, d);
+        }
+        if (tok_is('}')) {
+            if (warn_level(1)) msg_error("missing ';'");
+            register_member(b, d);
+            return MISSING;
+        }
+        if (tok_is(',') && d.paren == 0 && (!d.colon_seen || first_colon_before_digit(d.text))) {
+            std::size_t len = register_member(b, d);
+            if (!d.continuation) d.cont_len = len;
+            d.text = d.ctor ? std::string() : d.text.substr(0, d.cont_len);
+            d.restart();
+            d.continuation = true;
+            continue;
+        }
+        if (outside && cpp && tok_is('<')) {
+            if (ends_with(d.text, "operator")) {
+                d.text += '<';
+                d.blank_wanted = false;
+                continue;
+            }
+            d.text += '<';
+            int r = decl_append_angles(d.text);
+            if (r == -1) return -1;
+            reuse = r == 2;
+            continue;
+        }
+        if (outside && cpp && g_token == "operator" && !d.text.empty()) {
+            d.op = true;
+            if (tok_next() == -1) return -1;
+            if (tok_is('<')) {
+                d.text += " operator <";
+                d.blank_wanted = false;
+                continue;
+            }
+            std::string held = g_token;
+            std::uint32_t held_class = g_token_class;
+            g_token = "operator";
+            g_token_class = TC_KEYWORD;
+            join_token(b, d, false);
+            g_token = held;
+            g_token_class = held_class;
+            reuse = true;
+            continue;
+        }
+        if (outside && cpp && g_token == "friend") d.friend_ = true;
+        if (outside && d.paren == 0 && starts_with(g_token, "::")) {
+            d.text += g_token;
+            d.blank_wanted = true;
+            d.prev_keyword = false;
+            continue;
+        }
+        if (is_join_token()) {
+            bool force = outside && cpp && g_token == "const" && (d.closed_paren || d.op);
+            if (tok_is('(') && d.first_paren && d.paren == 0 && outside) {
+                // The parameter list after a parenthesised declarator is not kept.
+                join_token(b, d, force);
+                int depth = 1;
+                while (depth > 0) {
+                    if (tok_next() == -1) return -1;
+                    if (tok_is('(')) ++depth;
+                    else if (tok_is(')')) --depth;
+                    else if (tok_is('}')) break;
+                }
+                if (tok_is('}')) {
+                    reuse = true;
+                    continue;
+                }
+                d.text += ')';
+                d.closed_paren = true;
+                continue;
+            }
+            join_token(b, d, force);
+            if (tok_is('(')) {
+                if (!d.first_paren) {
+                    d.first_paren = true;
+                    d.blank_wanted = true;
+                }
+                ++d.paren;
+                if (d.ctor) {
+                    int r = finish_ctor(d);
+                    if (r == -1) return -1;
+                    register_member(b, d);
+                    if (r == MISSING && warn_level(1)) msg_error("missing ';'");
+                    return r;
+                }
+            } else if (tok_is(')')) {
+                if (d.paren > 0) --d.paren;
+                d.closed_paren = true;
+            } else if (tok_is('[')) {
+                ++d.bracket;
+                g_in_brackets = 1;
+            } else if (tok_is(']')) {
+                if (d.bracket > 0) --d.bracket;
+                g_in_brackets = d.bracket > 0;
+            } else if (tok_is(':')) {
+                const std::string& t = d.text;
+                if (starts_with(t, "private:") || starts_with(t, "private#:")) {
+                    b.access = ACC_PRIVATE;
+                } else if (starts_with(t, "protected:") || starts_with(t, "protected#:")) {
+                    b.access = ACC_PROTECTED;
+                } else if (starts_with(t, "public:") || starts_with(t, "public#:")) {
+                    b.access = ACC_PUBLIC;
+                } else {
+                    d.colon_seen = true;
+                    continue;
+                }
+                g_in_brackets = 0;
+                return DONE;
+            }
+            continue;
+        }
+        if (tok_is(',') && (d.paren > 0 || d.colon_seen)) d.text += ',';
+    }
+}
+
+int parse_members(Body& b, bool* missing)
+{
+    const bool cpp = cpp_mode();
+    if (tok_next() == -1) return -1;
+    for (;;) {
+        if (tok_is('}')) return 1;
+        if (cpp && g_token == "template") {
+            int r = decl_skip_angles();
+            if (r == -1) return -1;
+            if (r == 2) continue;
+        } else if (g_token == "typedef") {
+            // A typedef inside a body is not registered: skipped to its ';', blocks whole.
+            for (;;) {
+                if (tok_next() == -1) return -1;
+                if (tok_is(';') || tok_is('}')) break;
+                if (tok_is('{') && decl_skip_braces() == -1) return -1;
+            }
+            if (tok_is('}')) continue;
+        } else if (decl_tok_is_word() || tok_is('~')) {
+            int r = parse_declaration(b);
+            g_in_brackets = 0;
+            if (r == -1) return -1;
+            if (r == MISSING) {
+                *missing = true;
+                return 1;
+            }
+        }
+        if (tok_next() == -1) return -1;
+    }
+}
+
+}  // namespace
+
+void decl_unmark(std::string& text)
+{
+    for (char& c : text)
+        if (c == '#') c = ' ';
+    str_trim_collapse(text);
+}
+
+int decl_parse_body(TypeEntry* owner, bool* closed_by_missing)
+{
+    *closed_by_missing = false;
+    if (g_cur_record) ++g_cur_record->CNT;
+    TypeDef* def = owner->tdef();
+    def->kind |= TK_BODY;
+    type_stamp_def(def);
+    type_stamp_entry(owner);
+    std::uint32_t start = current_line();
+    std::uint32_t kind = def->kind;
+    if (cpp_mode() && (kind & kAggregateKinds)) {
+        std::string n = owner->name;
+        if (TypeEntry* tag = type_add_tag_synonyms(n, owner, kind)) type_stamp_entry(tag);
+    }
+    int r;
+    if (kind & TK_ENUM) {
+        r = decl_parse_enum_body(owner);
+        return r;
+    }
+    if ((kind & (TK_CLASS | TK_INTERFACE)) && !cpp_mode()) {
+        r = decl_parse_class_body_c(owner);
+        if (r != -1) {
+            std::uint32_t now = current_line();
+            owner->tdef()->body_lines = now > start ? now - start : 1;
+        }
+        return r;
+    }
+    Body b;
+    b.owner = owner;
+    b.owner_word = type_base_word(owner->name);
+    b.access = (kind & (TK_CLASS | TK_INTERFACE)) ? ACC_PRIVATE : ACC_NONE;
+    r = parse_members(b, closed_by_missing);
+    g_in_brackets = 0;
+    if (r == -1) return -1;
+    std::uint32_t now = current_line();
+    owner->tdef()->body_lines = now > start ? now - start : 1;
+    if (*closed_by_missing) return tok_next();
+    return 1;
+}
+
+int decl_parse_aggregate_body(TypeEntry* owner)
+{
+    bool missing = false;
+    return decl_parse_body(owner, &missing);
+}
+
+int decl_parse_enum_body(TypeEntry* owner)
+{
+    std::uint32_t start = owner->tdef()->line;
+    if (tok_next() == -1) return -1;
+    for (;;) {
+        if (tok_is('}')) break;
+        if (decl_tok_is_word()) {
+            std::string type = "[enum]";
+            std::string name = g_token;
+            type_add_member(type, name, owner, ACC_NONE, 0);
+        } else if (tok_is('=')) {
+            if (skip_value(",") == -1) return -1;
+            continue;
+        }
+        if (tok_next() == -1) return -1;
+    }
+    std::uint32_t now = current_line();
+    owner->tdef()->body_lines = now > start ? now - start : 1;
+    return 1;
+}
+
+int decl_parse_class_body_c(TypeEntry* owner)
+{
+    if (tok_next() == -1) return -1;
+    for (;;) {
+        if (tok_is('}')) return 1;
+        std::uint32_t kind = type_kind_of(g_token, false);
+        if (kind == TK_PLAIN) {
+            if (tok_next() == -1) return -1;
+            continue;
+        }
+        std::string name = g_token;
+        if (tok_next() == -1) return -1;
+        if (kind & (TK_CLASS | TK_INTERFACE)) {
+            while (decl_tok_is_word()) {
+                name += ' ';
+                name += g_token;
+                if (tok_next() == -1) return -1;
+            }
+            while (g_token.empty() || !std::strchr("{;=(),", g_token[0]))
+                if (tok_next() == -1) return -1;
+        } else if (g_token_class == TC_IDENT) {
+            name += ' ';
+            name += g_token;
+            if (tok_next() == -1) return -1;
+        }
+        if (type_kind_of(name, false) != TK_PLAIN) {
+            decl_make_noname(name);
+            kind |= TK_ANON;
+        }
+        TypeEntry* e = type_find_or_add(name, kind);
+        e->tdef()->used = 1;
+        if (!is_defined(e->tdef())) {
+            type_stamp_def(e->tdef());
+            type_stamp_entry(e);
+            while (!tok_is(';') && !tok_is('{') && !tok_is('}'))
+                if (tok_next() == -1) return -1;
+            if (tok_is('}')) return 1;
+            if (tok_is('{')) {
+                // The nested body; its '}' ends the declaration.
+                bool missing = false;
+                if (decl_parse_body(e, &missing) == -1) return -1;
+                if (missing) continue;
+            }
+        } else {
+            // Further bodies of a defined type are redefinitions, skipped up to the ';'.
+            for (;;) {
+                while (!tok_is(';') && !tok_is('{') && !tok_is('}'))
+                    if (tok_next() == -1) return -1;
+                if (tok_is('}')) return 1;
+                if (tok_is(';')) break;
+                model_note_redefinition(e, e->name);
+                if (decl_skip_braces() == -1) return -1;
+                if (tok_next() == -1) return -1;
+            }
+        }
+        if (tok_next() == -1) return -1;
+    }
+}

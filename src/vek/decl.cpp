@@ -1,0 +1,729 @@
+// VEK's file-level declaration parser: walks the token stream of one file and acts on typedef,
+// extern, template, asm and the aggregate keywords; registers aggregate heads, their base
+// classes and typedef names, and hands bodies to the body parser.
+#include "vek/decl.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "common/filereg.h"
+#include "common/messages.h"
+#include "common/optbits.h"
+#include "common/state.h"
+#include "input/scan.h"
+#include "vek/body.h"
+#include "vek/tokens.h"
+#include "vek/type_table.h"
+
+std::uint32_t g_noname_counter = 0;
+
+namespace {
+
+constexpr std::uint32_t kAggregateKinds = TK_STRUCT | TK_UNION | TK_ENUM | TK_CLASS | TK_INTERFACE;
+constexpr const char* kDeclaratorOps = "+-*/%!()[]:";
+
+inline bool cpp_mode() { return opt_on(opt_cplusplus); }
+inline bool tok_is(char c) { return g_token.size() == 1 && g_token[0] == c; }
+inline bool tok_in(const char* set)
+{
+    return !g_token.empty() && g_token_class != TC_IDENT && g_token_class != TC_NUMBER &&
+           g_token_class != TC_KEYWORD && std::strchr(set, g_token[0]) != nullptr;
+}
+inline bool tok_is_stars()
+{
+    return !g_token.empty() && g_token.find_first_not_of('*') == std::string::npos;
+}
+inline std::uint32_t current_line() { return g_cur_file ? g_cur_file->line : 0; }
+inline bool is_defined(const TypeDef* d) { return d->uses != nullptr || (d->kind & TK_BODY); }
+
+// How a token moves the count of open angle brackets (">>" closes two lists).
+int angle_delta()
+{
+    if (g_token == "<") return 1;
+    if (g_token == ">") return -1;
+    if (g_token == ">>") return -2;
+    return 0;
+}
+
+inline bool angle_runaway() { return tok_is(';') || tok_is('{') || tok_is('}'); }
+
+// Skips an angle-bracket list whose '<' is the current token: 1 on its '>', 2 when a ';' or a
+// brace came first (left current), -1 at the end.
+int skip_angles_from_current()
+{
+    int count = 1;
+    while (count > 0) {
+        if (tok_next() == -1) return -1;
+        if (angle_runaway()) return 2;
+        count += angle_delta();
+    }
+    return 1;
+}
+
+int skip_to_any(const char* set)
+{
+    while (!tok_in(set))
+        if (tok_next() == -1) return -1;
+    return 1;
+}
+
+// Marks a synonym entry as the parser introduced it; with SAME_PLACE a name declared in the
+// definition's file takes the definition's line.
+void mark_synonym(TypeEntry* syn, TypeEntry* target, bool same_place)
+{
+    if (!syn) return;
+    if (syn->tdef()) syn->tdef()->used = 1;
+    syn->is_synonym = 1;
+    TypeDef* d = target->tdef();
+    if (same_place && d && syn->file == d->file) syn->line = d->line;
+}
+
+// NAME becomes a synonym of TARGET. A name equal to the target's own is the target itself.
+TypeEntry* add_synonym(std::string name, TypeEntry* target, bool same_place)
+{
+    if (name.empty()) return nullptr;
+    TypeEntry* syn = name == target->name ? target : type_add_synonym(name, target);
+    mark_synonym(syn, target, same_place);
+    return syn;
+}
+
+// ---- anonymous names ----
+
+// The places of anonymous aggregates: "text|file|line" -> the numbers given there, ascending.
+std::unordered_map<std::string, std::vector<std::uint32_t>> g_noname_places;
+std::uint32_t g_noname_known = 0;  // the counter value the index reflects
+
+std::string noname_key(const std::string& text, const FileRecord* file, std::uint32_t line)
+{
+    std::string key = text;
+    key += '\x01';
+    key += std::to_string(reinterpret_cast<std::uintptr_t>(file));
+    key += ':';
+    key += std::to_string(line);
+    return key;
+}
+
+void noname_index_add(const std::string& key, std::uint32_t n)
+{
+    auto& v = g_noname_places[key];
+    auto it = std::lower_bound(v.begin(), v.end(), n);
+    if (it == v.end() || *it != n) v.insert(it, n);
+}
+
+// Entries named elsewhere (a database that was read) are indexed once the counter moved.
+void noname_index_refresh()
+{
+    if (g_noname_counter == g_noname_known) return;
+    if (g_noname_counter < g_noname_known) g_noname_places.clear();
+    for (std::uint32_t c = 0; c < kNameChains; ++c) {
+        for (TypeEntry* e = g_entity_table[c]; e; e = e->next_entry()) {
+            std::size_t p = e->name.rfind(" NONAME_");
+            if (p == std::string::npos || !e->tdef()) continue;
+            const char* digits = e->name.c_str() + p + 8;
+            if (!std::isdigit(static_cast<unsigned char>(*digits))) continue;
+            std::uint32_t n = static_cast<std::uint32_t>(std::strtoul(digits, nullptr, 10));
+            noname_index_add(noname_key(e->name.substr(0, p), e->tdef()->file, e->tdef()->line), n);
+        }
+    }
+    g_noname_known = g_noname_counter;
+}
+
+}  // namespace
+
+bool decl_tok_is(const char* text) { return g_token == text; }
+bool decl_tok_is_word() { return g_token_class == TC_IDENT || g_token_class == TC_KEYWORD; }
+
+void decl_make_noname(std::string& text)
+{
+    noname_index_refresh();
+    FileRecord* file = filereg_lookup(g_cur_file_name);
+    std::uint32_t line = current_line();
+    std::string key = noname_key(text, file, line);
+    std::uint32_t n = 0;
+    auto it = g_noname_places.find(key);
+    if (it != g_noname_places.end()) {
+        for (std::uint32_t cand : it->second) {
+            if (cand > g_noname_counter) break;
+            TypeEntry* e = type_lookup(text + format(" NONAME_%u", cand));
+            if (e && e->tdef() && e->tdef()->file == file && e->tdef()->line == line) {
+                n = cand;
+                break;
+            }
+        }
+    }
+    if (n == 0) n = g_noname_counter + 1;
+    if (n > g_noname_counter) g_noname_counter = n;
+    noname_index_add(key, n);
+    g_noname_known = g_noname_counter;
+    text += format(" NONAME_%u", n);
+}
+
+// ---- token skippers ----
+
+int decl_skip_braces()
+{
+    int depth = 1;
+    while (depth > 0) {
+        if (tok_next() == -1) return -1;
+        if (tok_is('{')) ++depth;
+        else if (tok_is('}')) --depth;
+    }
+    return 1;
+}
+
+int decl_skip_angles()
+{
+    int count = 0;
+    do {
+        if (tok_next() == -1) return -1;
+        if (angle_runaway()) return 2;
+        count += angle_delta();
+    } while (count > 0);
+    return 1;
+}
+
+int decl_append_angles(std::string& text)
+{
+    int count = 1;
+    bool prev_word = false;
+    for (;;) {
+        if (tok_next() == -1) return -1;
+        if (angle_runaway()) return 2;
+        bool word = decl_tok_is_word();
+        if (word && prev_word) text += ' ';
+        text += g_token;
+        prev_word = word;
+        count += angle_delta();
+        if (count <= 0) return 1;
+    }
+}
+
+int decl_skip_to_char(char c)
+{
+    while (g_token.empty() || g_token[0] != c)
+        if (tok_next() == -1) return -1;
+    return 1;
+}
+
+// ---- look-ahead for the typedef name of an anonymous body ----
+
+int decl_peek_typedef_name(std::string& text)
+{
+    FileContext* ctx = g_cur_file;
+    TokMark mark = tok_mark();
+    const bool at_brace = tok_is('{');
+    if (ctx) ctx->replay = 1;
+    text.clear();
+    int r = 1;
+    if (!at_brace) r = decl_skip_to_char('{');
+    if (r != -1) r = decl_skip_braces();
+    while (r != -1) {
+        text.clear();
+        for (;;) {
+            r = tok_next();
+            if (r == -1 || tok_is(';') || tok_is(',')) break;
+            if (tok_is('[')) {
+                r = decl_skip_to_char(']');
+                if (r == -1) break;
+                continue;
+            }
+            if (g_token_class == TC_IDENT || g_token_class == TC_NUMBER ||
+                (g_token_class == TC_OPERATOR && std::strchr(kDeclaratorOps, g_token[0])))
+                text += g_token;
+        }
+        if (r == -1) break;
+        if (!(tok_is(',') && !text.empty() && std::isdigit(static_cast<unsigned char>(text[0]))))
+            break;
+    }
+    if (ctx) {
+        ctx->replay = 0;
+        if (at_brace) {
+            // The '{' is read (and counted) again.
+            mark.pos -= 1;
+            mark.brace_depth -= 1;
+        }
+        mark.has_pushback = 0;
+        tok_rewind(mark);
+    }
+    return tok_next();
+}
+
+// ---- typedef declarators ----
+
+int decl_parse_typedef_declarators(TypeEntry* entry, bool same_place)
+{
+    if (tok_is('}') || tok_is(',')) {
+        if (tok_next() == -1) return -1;
+    }
+    if (tok_is(';')) return 1;
+    std::string text;
+    for (;;) {
+        if (tok_is(';') || tok_is(',')) {
+            if (!text.empty()) {
+                if (std::isdigit(static_cast<unsigned char>(text[0]))) {
+                    if (warn_level(1)) msg_warning("identifier expected");
+                } else {
+                    std::size_t stars = text.find_first_not_of('*');
+                    if (stars == std::string::npos) stars = text.size();
+                    if (stars == 0) {
+                        add_synonym(text, entry, same_place);
+                    } else {
+                        std::string ptr = entry->name + " " + std::string(stars, '*');
+                        TypeEntry* pe = add_synonym(ptr, entry, same_place);
+                        if (pe) add_synonym(text.substr(stars), pe, same_place);
+                    }
+                }
+                text.clear();
+            }
+            if (tok_is(';')) return 1;
+        } else if (tok_is('{')) {
+            return 1;
+        } else if (tok_is('[')) {
+            if (decl_skip_to_char(']') == -1) return -1;
+        } else if (g_token_class == TC_IDENT || g_token_class == TC_NUMBER ||
+                   (g_token_class == TC_OPERATOR && std::strchr(kDeclaratorOps, g_token[0]))) {
+            text += g_token;
+        }
+        if (tok_next() == -1) return -1;
+    }
+}
+
+// ---- typedef of a non-aggregate type ----
+
+namespace {
+
+bool is_ident_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
+
+// The identifier that starts at or after position P of TEXT.
+std::string ident_from(const std::string& text, std::size_t p)
+{
+    while (p < text.size() && !std::isalnum(static_cast<unsigned char>(text[p])) && text[p] != '_')
+        ++p;
+    std::size_t e = p;
+    while (e < text.size() && is_ident_char(text[e])) ++e;
+    return text.substr(p, e - p);
+}
+
+void register_function_pointer(const std::string& name)
+{
+    if (name.empty()) return;
+    std::string n = name;
+    TypeEntry* e = type_find_or_add(n, TK_FUNCPTR);
+    e->tdef()->used = 1;
+    e->is_synonym = 1;
+}
+
+}  // namespace
+
+int decl_parse_simple_typedef()
+{
+    std::string text;
+    bool fp = false;
+    bool group_starts_pointer = false;
+    std::size_t group_at = std::string::npos;
+    for (;;) {
+        if (decl_tok_is_word() || tok_is_stars()) {
+            text += g_token;
+            text += ' ';
+        } else if (g_token == "::") {
+            str_trim_right(text);
+            text += "::";
+        } else if (tok_is('[')) {
+            int depth = 0;
+            for (;;) {
+                if (tok_is('[')) ++depth;
+                else if (tok_is(']')) --depth;
+                text += g_token;
+                if (depth == 0) break;
+                if (tok_next() == -1) return -1;
+                if (tok_is(';') || tok_is('{') || tok_is('}')) return 1;
+            }
+        } else if (tok_is('(')) {
+            fp = true;
+            str_trim_right(text);
+            if (!text.empty()) text += ' ';
+            group_at = text.size();
+            text += '(';
+            int depth = 1;
+            bool first = true;
+            while (depth > 0) {
+                if (tok_next() == -1) return -1;
+                if (tok_is(';') || tok_is('{') || tok_is('}')) return 1;
+                if (first) group_starts_pointer = tok_is_stars() || tok_is('&');
+                first = false;
+                if (tok_is('(')) ++depth;
+                else if (tok_is(')')) --depth;
+                if (decl_tok_is_word() || g_token_class == TC_NUMBER) {
+                    if (!text.empty() && is_ident_char(text.back())) text += ' ';
+                }
+                text += g_token;
+            }
+            break;
+        } else if (tok_is(',') || tok_is(';')) {
+            break;
+        } else {
+            return 1;
+        }
+        if (tok_next() == -1) return -1;
+    }
+    str_trim_collapse(text);
+    if (text.empty()) return 1;
+
+    if (fp) {
+        if (!group_starts_pointer) {
+            // A function type, as in typedef int FN(int): the name stands before its parameters.
+            std::string head = text.substr(0, group_at);
+            str_trim_right(head);
+            std::size_t b = head.find_last_of(" *");
+            register_function_pointer(ident_from(head, b == std::string::npos ? 0 : b + 1));
+            return 1;
+        }
+        std::size_t n = text.size();
+        if (n >= 2 && text[n - 1] == ')' && text[n - 2] == ')') {
+            register_function_pointer(ident_from(text, group_at + 1));
+        } else if (text.back() == ')') {
+            std::string inner = text.substr(0, n - 1);
+            std::size_t b = inner.find_last_of(" *(");
+            register_function_pointer(ident_from(inner, b == std::string::npos ? 0 : b + 1));
+        }
+        return 1;
+    }
+
+    TypeEntry* target = nullptr;
+    std::size_t lb = text.find('[');
+    if (lb == std::string::npos) {
+        std::size_t b = text.find_last_of(" *");
+        std::string name = b == std::string::npos ? text : text.substr(b + 1);
+        std::string type = b == std::string::npos ? std::string() : text.substr(0, b + 1);
+        str_trim_collapse(type);
+        if (name.empty() || type.empty()) return 1;
+        target = type_find_or_add(type, TK_PLAIN);
+        target->tdef()->used = 1;
+        add_synonym(name, target, false);
+    } else {
+        std::size_t e = lb;
+        while (e > 0 && text[e - 1] == ' ') --e;
+        std::size_t s = e;
+        while (s > 0 && is_ident_char(text[s - 1])) --s;
+        std::string name = text.substr(s, e - s);
+        std::string elem = text.substr(0, s);
+        std::string arr = elem + " " + text.substr(lb);
+        str_trim_collapse(elem);
+        str_trim_collapse(arr);
+        if (name.empty() || elem.empty()) return 1;
+        TypeEntry* at = type_find_or_add(arr, TK_PLAIN);
+        at->tdef()->kind |= TK_BODY;
+        at->tdef()->used = 1;
+        add_synonym(name, at, false);
+        target = type_find_or_add(elem, TK_PLAIN);
+        target->tdef()->used = 1;
+    }
+    if (tok_is(',')) return decl_parse_typedef_declarators(target, false);
+    return 1;
+}
+
+// ---- the file loop ----
+
+namespace {
+
+struct Head {
+    std::string name, alias;
+    std::uint32_t kind = 0;
+    bool is_typedef = false, after_extern = false, decl_only = false, has_alias = false;
+    bool template_pending = false;
+};
+
+enum Next { READ_NEXT = 1, KEEP_CURRENT = 2 };
+
+// Registers the aggregate of a head and parses its body and declarators.
+int register_head(Head& h)
+{
+    const bool cpp = cpp_mode();
+    TypeEntry* e = type_find_or_add(h.name, h.kind);
+    e->tdef()->used = 1;
+    if (h.template_pending) e->tdef()->kind |= TK_TEMPLATE;
+    TypeEntry* tag = nullptr;
+    if (cpp && (h.kind & kAggregateKinds)) {
+        std::string n = h.name;
+        tag = type_add_tag_synonyms(n, e, h.kind);
+    }
+    if (!is_defined(e->tdef())) {
+        type_stamp_def(e->tdef());
+        type_stamp_entry(e);
+        if (tag) type_stamp_entry(tag);
+        if (h.kind & (TK_CLASS | TK_STRUCT | TK_INTERFACE)) type_attach_pending_bases(e);
+        if (!tok_is(';')) {
+            while (g_token_class == TC_OPERATOR && !tok_in(";,(="))
+                if (tok_next() == -1) return -1;
+        }
+        if (tok_is('{') && !h.decl_only) {
+            if (decl_parse_aggregate_body(e) == -1) return -1;
+        }
+        if (h.is_typedef) {
+            if (h.has_alias) {
+                add_synonym(h.alias, e, true);
+            } else {
+                if (tok_is(';')) g_token = ",";
+                if (decl_parse_typedef_declarators(e, true) == -1) return -1;
+            }
+            return READ_NEXT;
+        }
+        if (tok_is('}')) return READ_NEXT;
+    } else if (h.is_typedef) {
+        if (h.has_alias) add_synonym(h.alias, e, true);
+        if (tok_is(';')) return READ_NEXT;
+        if (!tok_is('{')) {
+            if (tok_next() == -1) return -1;
+            if (!tok_is('{') && !tok_is(';')) {
+                if (decl_parse_typedef_declarators(e, false) == -1) return -1;
+                return READ_NEXT;
+            }
+        }
+    }
+    // Further bodies of this declaration are redefinitions, skipped.
+    for (;;) {
+        if (skip_to_any("{;=(),") == -1) return -1;
+        if (!tok_is('{')) break;
+        if (!h.decl_only) model_note_redefinition(e, e->name);
+        if (decl_skip_braces() == -1) return -1;
+        if (tok_next() == -1) return -1;
+    }
+    return READ_NEXT;
+}
+
+// The head of a union or enum, or of a struct in C: the last of several words before a
+// declarator stop is a declarator.
+int c_head(Head& h)
+{
+    int words = 0;
+    bool prev_star = false, star_ident = false;
+    TokMark before, star_mark, word_mark;
+    bool before_ok = false, star_ok = false, word_ok = false;
+    for (;;) {
+        if (decl_tok_is_word()) {
+            h.name += ' ';
+            h.name += g_token;
+            ++words;
+            if (prev_star && g_token_class == TC_IDENT) star_ident = true;
+            word_mark = prev_star ? star_mark : before;
+            word_ok = prev_star ? star_ok : before_ok;
+            prev_star = false;
+        } else if (tok_is_stars()) {
+            h.name += ' ';
+            h.name += g_token;
+            if (!prev_star) {
+                star_mark = before;
+                star_ok = before_ok;
+            }
+            prev_star = true;
+        } else {
+            break;
+        }
+        before = tok_mark();
+        before_ok = true;
+        if (tok_next() == -1) return -1;
+    }
+    str_trim_collapse(h.name);
+    if (!cpp_mode() && tok_is(':')) {
+        if (skip_to_any("{;=(,") == -1) return -1;
+    } else if (words >= 2 && tok_in(";,[]()=")) {
+        std::size_t b = h.name.rfind(' ');
+        if (b != std::string::npos) h.name.resize(b);
+        h.decl_only = true;
+        // The declarator (with its stars) is read again by whoever reads the declarators.
+        if (tok_in(";,") && word_ok && tok_rewind(word_mark)) g_token = ",";
+    }
+    if (star_ident) {
+        std::size_t s = h.name.find('*');
+        if (s != std::string::npos) h.name.resize(s);
+        str_trim_collapse(h.name);
+    }
+    return register_head(h);
+}
+
+bool is_access_word(const std::string& w)
+{
+    return w == "virtual" || w == "friend" || w == "public" || w == "private" || w == "protected";
+}
+
+// The head of a class or interface, or of a struct in C++: words, an alias, base classes.
+int class_head(Head& h)
+{
+    const bool cpp = cpp_mode();
+    int ordinary = 0;
+    for (;;) {
+        if (decl_tok_is_word()) {
+            h.name += ' ';
+            h.name += g_token;
+            if (!is_access_word(g_token)) ++ordinary;
+        } else if (tok_is_stars()) {
+            h.name += ' ';
+            h.name += g_token;
+        } else {
+            break;
+        }
+        if (tok_next() == -1) return -1;
+    }
+    if (ordinary >= 2) {
+        str_trim_collapse(h.name);
+        std::size_t b = h.name.rfind(' ');
+        h.alias = h.name.substr(b + 1);
+        h.name.resize(b);
+        h.has_alias = true;
+    }
+    str_trim_collapse(h.name);
+    strlist_free(&g_pending_bases);
+    if (tok_is(':')) {
+        std::string item;
+        auto flush = [&item]() {
+            str_trim_collapse(item);
+            if (!item.empty()) strlist_append(item, &g_pending_bases);
+            item.clear();
+        };
+        bool reuse = false;
+        for (;;) {
+            if (!reuse && tok_next() == -1) return -1;
+            reuse = false;
+            if (tok_is('{') || tok_is(';') || tok_is('}')) {
+                flush();
+                break;
+            }
+            if (tok_is(',')) {
+                flush();
+            } else if (decl_tok_is_word()) {
+                item += g_token;
+                item += ' ';
+            } else if (cpp && tok_is('<')) {
+                int r = skip_angles_from_current();
+                if (r == -1) return -1;
+                reuse = r == 2;
+            }
+        }
+    } else {
+        if (skip_to_any("{;=(),") == -1) return -1;
+    }
+    if (h.has_alias && !h.is_typedef && tok_in(";,[]()=")) {
+        // A declaration of a variable or function: the last word is its declarator.
+        h.has_alias = false;
+        h.decl_only = true;
+        std::size_t s = h.name.find('*');
+        if (s != std::string::npos) h.name.resize(s);
+        str_trim_collapse(h.name);
+    } else if (h.has_alias && !h.is_typedef && h.alias != type_base_word(h.name)) {
+        h.name += ' ';
+        h.name += h.alias;
+    }
+    return register_head(h);
+}
+
+bool is_asm_word(const std::string& w)
+{
+    return w == "asm" || w == "_asm" || w == "__asm" || w == "__asm__";
+}
+
+// One step of the file loop on the current token.
+int parse_step(bool& template_pending)
+{
+    Head h;
+    h.template_pending = template_pending;
+    if (is_asm_word(g_token)) {
+        if (tok_next() == -1) return -1;
+        if (!tok_is('(')) return KEEP_CURRENT;
+        g_literal_lenient = 1;
+        int depth = 1;
+        while (depth > 0) {
+            if (tok_next() == -1) {
+                g_literal_lenient = 0;
+                return -1;
+            }
+            if (tok_is('(')) ++depth;
+            else if (tok_is(')')) --depth;
+        }
+        g_literal_lenient = 0;
+        return READ_NEXT;
+    }
+    if (g_token == "typedef") {
+        if (tok_next() == -1) return -1;
+        h.is_typedef = true;
+    } else if (g_token == "extern") {
+        if (tok_next() == -1) return -1;
+        if (tok_is('{')) return READ_NEXT;
+        h.after_extern = true;
+    } else if (cpp_mode() && g_token == "template") {
+        template_pending = true;
+        int r = decl_skip_angles();
+        if (r == -1) return -1;
+        if (r == 2) return KEEP_CURRENT;
+        if (tok_next() == -1) return -1;
+        return KEEP_CURRENT;
+    }
+
+    h.kind = type_kind_of(g_token, false);
+    if (h.kind == TK_PLAIN) {
+        if (h.is_typedef) return decl_parse_simple_typedef() == -1 ? -1 : READ_NEXT;
+        if (!h.after_extern) return READ_NEXT;
+        // An extern variable or function of a plain type registers nothing.
+        if (skip_to_any("{;=(,") == -1) return -1;
+        return READ_NEXT;
+    }
+    h.name = g_token;
+    if (tok_next() == -1) return -1;
+    if (g_token_class == TC_OPERATOR) return READ_NEXT;
+    if (h.after_extern || !decl_tok_is_word()) {
+        if (h.is_typedef) {
+            std::string first;
+            if (decl_peek_typedef_name(first) == -1) return -1;
+            if (first.empty() || std::isdigit(static_cast<unsigned char>(first[0])))
+                decl_make_noname(h.name);
+            else
+                h.name = first;
+            h.kind |= TK_ANON;
+        } else {
+            if (h.after_extern) {
+                const bool keywords = (h.kind & (TK_CLASS | TK_INTERFACE)) != 0;
+                while (!tok_in("{;=(,")) {
+                    if (g_token_class == TC_IDENT || (keywords && g_token_class == TC_KEYWORD)) {
+                        h.name += ' ';
+                        h.name += g_token;
+                    }
+                    if (tok_next() == -1) return -1;
+                }
+                if (!tok_is('{')) return READ_NEXT;
+            }
+            if (type_kind_of(h.name, false) != TK_PLAIN) {
+                decl_make_noname(h.name);
+                h.kind |= TK_ANON;
+            }
+        }
+        return register_head(h);
+    }
+    if ((h.kind & (TK_UNION | TK_ENUM)) || ((h.kind & TK_STRUCT) && !cpp_mode())) return c_head(h);
+    return class_head(h);
+}
+
+}  // namespace
+
+int decl_parse_file()
+{
+    g_in_comment = 0;
+    g_literal_lenient = 0;
+    g_in_brackets = 0;
+    bool template_pending = false;
+    int r = tok_next();
+    while (r != -1) {
+        if (g_token != "class") template_pending = false;
+        r = parse_step(template_pending);
+        if (r == -1) break;
+        r = r == READ_NEXT ? tok_next() : 1;
+    }
+    g_literal_lenient = 0;
+    g_in_brackets = 0;
+    if (g_include_level != 0 && opt_on(opt_inc_trace))
+        msg_print("%s(%u): [leaving include level %u]\n", g_cur_file_name.c_str(), current_line(),
+                  g_include_level);
+    return 0;
+}

@@ -1,0 +1,34 @@
+// VEK's declaration parser for one file: file-level declarations, aggregate heads, typedefs,
+// the anonymous-name maker and the token skippers that the body parser shares.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct TypeEntry;
+
+// The highest number used in an anonymous name (" NONAME_%u") so far.
+extern std::uint32_t g_noname_counter;
+
+// Parses the current file to its end (called by the per-file driver).
+int decl_parse_file();
+// A typedef of a non-aggregate type; the current token is the first word after "typedef".
+int decl_parse_simple_typedef();
+// The declarator list that follows the type of a typedef; SAME_PLACE gives synonyms declared in
+// the definition's file the definition's line.
+int decl_parse_typedef_declarators(TypeEntry* entry, bool same_place);
+// Appends " NONAME_n" to TEXT: the number of the same anonymous aggregate seen at this place
+// before, else the next free number.
+void decl_make_noname(std::string& text);
+// Looks past the aggregate body at the current '{' for the first typedef name; the '{' is the
+// current token again afterwards. Returns the result of the final tok_next.
+int decl_peek_typedef_name(std::string& text);
+
+// Token skippers: 1, or -1 at the end of the input.
+int decl_skip_braces();                        // from the current '{' to its '}'
+int decl_skip_angles();                        // from the next token to the '>' that balances it
+int decl_append_angles(std::string& text);     // after a current '<': the list up to its '>'
+int decl_skip_to_char(char c);                 // to the first token that begins with C
+
+// Small token tests shared by the parsers.
+bool decl_tok_is(const char* text);
+bool decl_tok_is_word();

@@ -1,0 +1,306 @@
+// VEK's token stream: filters the scanner's tokens for the declaration parser, keeps the brace
+// depth and the directive counters of the current file, and interprets every directive line.
+#include "vek/tokens.h"
+
+#include <string>
+#include <utility>
+
+#include "common/filereg.h"
+#include "common/hooks.h"
+#include "common/include.h"
+#include "common/messages.h"
+#include "common/optbits.h"
+#include "common/state.h"
+#include "input/markers.h"
+#include "input/scan.h"
+#include "vek/type_table.h"
+
+std::uint8_t g_in_brackets = 0;
+
+namespace {
+
+inline bool is_newline_token() { return g_token.size() == 1 && g_token[0] == '\n'; }
+
+// Adds the code lines counted so far to the LOC of the current include node's file.
+void flush_code_lines()
+{
+    if (!g_cur_tree_node || !g_cur_tree_node->file || !g_cur_file) return;
+    g_cur_tree_node->file->LOC += g_cur_file->code_lines;
+    g_cur_file->code_lines = 0;
+}
+
+// A token read outside tok_next_raw (marker readers, the line-marker reader) may be the newline
+// that ends the directive: it ends the directive mark as tok_next_raw would.
+void end_directive_at_newline()
+{
+    if (g_cur_file && is_newline_token()) g_cur_file->in_directive = 0;
+}
+
+// #define NAME word word ...: NAME becomes a synonym of the type text "word word".
+int handle_define()
+{
+    FileContext* ctx = g_cur_file;
+    std::uint32_t directive_line = ctx->line;
+    if (tok_next_raw() == -1) return -1;
+    if (g_token_class != TC_IDENT) return 1;
+    std::string name = g_token;
+    std::string value;
+    for (;;) {
+        if (tok_next_raw() == -1) return -1;
+        if (g_token_class != TC_IDENT && g_token_class != TC_KEYWORD) break;
+        value += g_token;
+        value += ' ';
+    }
+    if (!is_newline_token() || value.empty()) return 1;
+    value.pop_back();
+    ctx = g_cur_file;
+    std::uint32_t saved_line = ctx->line;
+    ctx->line = directive_line;
+    TypeEntry* type = type_find_or_add(value, TK_PLAIN);
+    TypeEntry* syn = type_add_synonym(name, type);
+    syn->is_synonym = 1;
+    ctx->line = saved_line;
+    return 1;
+}
+
+// The parser's state that a nested file's parse would overwrite: kept aside while it runs.
+struct NestedParseGuard {
+    StrList bases;
+    std::uint8_t in_brackets, lenient;
+    NestedParseGuard() : bases(std::move(g_pending_bases)), in_brackets(g_in_brackets),
+                         lenient(g_literal_lenient)
+    {
+        g_pending_bases = StrList();
+        g_in_brackets = 0;
+        g_literal_lenient = 0;
+    }
+    ~NestedParseGuard()
+    {
+        g_pending_bases = std::move(bases);
+        g_in_brackets = in_brackets;
+        g_literal_lenient = lenient;
+    }
+};
+
+// #include: the file found is scanned completely at the next include level.
+int handle_include()
+{
+    std::string name;
+    std::uint8_t quoted = 0;
+    if (scan_include_name(name, &quoted) == -1) return -1;
+    end_directive_at_newline();
+    if (name.empty()) return 1;
+    if (!inc_find_include_file(name, quoted != 0)) return 1;
+    ++g_include_level;
+    if (opt_on(opt_inc_trace))
+        msg_print("%s(%u): including file '%s' [enter include level %u]\n", g_cur_file_name.c_str(),
+                  g_cur_file ? g_cur_file->line : 0u, name.c_str(), g_include_level);
+    msg_print_err("include file ");
+    inctree_push(filereg_lookup(name));
+    {
+        NestedParseGuard guard;
+        scan_file(name);
+    }
+    inctree_pop();
+    --g_include_level;
+    return tok_next_raw();
+}
+
+// #pragma includefile / includefileend / fileend / includefileonce, the preprocessors' markers.
+int handle_pragma()
+{
+    if (tok_next_raw() == -1) return -1;
+    MarkerKind kind = marker_kind(g_token);
+    if (kind == MarkerKind::none) return 1;
+    FileContext* ctx = g_cur_file;
+    --ctx->directive_lines;
+    std::string name;
+    std::uint32_t fields[4] = {0, 0, 0, 0};
+    switch (kind) {
+    case MarkerKind::includefile: {
+        flush_code_lines();
+        int r = marker_read_name(name);
+        if (r == -1) return -1;
+        end_directive_at_newline();
+        if (r == 1) {
+            FileRecord* rec = filereg_lookup(name);
+            inc_count_main_include(rec);
+            inctree_push(rec);
+            if (ctx->line > 0) --ctx->line;
+        }
+        break;
+    }
+    case MarkerKind::includefileonce: {
+        int r = marker_read_name(name);
+        if (r == -1) return -1;
+        end_directive_at_newline();
+        if (r == 1) {
+            FileRecord* rec = filereg_lookup(name);
+            inc_count_main_include(rec);
+            inctree_push(rec);
+            inctree_pop();
+            if (ctx->line > 0) --ctx->line;
+        }
+        break;
+    }
+    case MarkerKind::includefileend: {
+        if (marker_read_numbers(fields, MARK_INCLUDEFILEEND_FIELDS) == -1) return -1;
+        end_directive_at_newline();
+        FileRecord* rec = g_cur_tree_node ? g_cur_tree_node->file : nullptr;
+        if (rec) {
+            if (rec->CBYTES == 0) rec->CBYTES = fields[0];
+            if (rec->LOC == 0) rec->LOC = fields[1];
+            flush_code_lines();
+            rec->PP_LINES = fields[2];
+            rec->PP_COND = fields[3];
+        }
+        inctree_pop();
+        if (ctx->line >= 2)
+            ctx->line -= 2;
+        else if (ctx->line == 1)
+            ctx->line = 0;
+        break;
+    }
+    case MarkerKind::fileend: {
+        flush_code_lines();
+        if (marker_read_numbers(fields, MARK_FILEEND_FIELDS) == -1) return -1;
+        end_directive_at_newline();
+        if (ctx->record) {
+            ctx->record->PP_LINES = fields[0];
+            ctx->record->PP_COND = fields[1];
+        }
+        break;
+    }
+    case MarkerKind::none:
+        break;
+    }
+    return 1;
+}
+
+// Interprets one directive line whose '#' was just read; stops wherever the directive's handler
+// stopped (the rest of the line is skipped by the caller).
+int handle_directive()
+{
+    FileContext* ctx = g_cur_file;
+    ++ctx->directive_lines;
+    if (tok_next_raw() == -1) return -1;
+    const std::string& word = g_token;
+    if (word == "define") return handle_define();
+    if (word == "include" && opt_on(opt_include_scan)) return handle_include();
+    if (word == "line" || g_token_class == TC_NUMBER) {
+        if (inc_line_marker() == -1) return -1;
+        end_directive_at_newline();
+        return 1;
+    }
+    if (word == "error" || word == "warning") {
+        int c = scan_rest_of_line();
+        if (c == '\n' && g_cur_file) g_cur_file->in_directive = 0;
+        return c == SCAN_END ? -1 : 1;
+    }
+    if (word == "pragma") return handle_pragma();
+    if (word == "if" || word == "ifdef" || word == "ifndef" || word == "elif" || word == "else" ||
+        word == "endif")
+        ++ctx->cond_lines;
+    return 1;
+}
+
+}  // namespace
+
+int tok_next_raw()
+{
+    for (;;) {
+        if (scan_token() == -1) return -1;
+        FileContext* ctx = g_cur_file;
+        bool directive = ctx && ctx->in_directive;
+        std::uint32_t cls = g_token_class;
+        bool literal = cls == TC_STRING || cls == TC_CHAR;
+        if (!directive && is_newline_token()) continue;
+        bool keep = (directive && cls == TC_STRING) || (g_in_brackets && literal);
+        if (!keep && (literal || cls == TC_ILLEGAL)) continue;
+        if (directive) {
+            if (!is_newline_token()) return 1;
+            ctx->in_directive = 0;
+        }
+        if (ctx && !g_token.empty()) {
+            if (g_token[0] == '{') {
+                ++ctx->brace_depth;
+            } else if (g_token[0] == '}') {
+                if (--ctx->brace_depth < 0) {
+                    if (warn_level(1)) msg_error("unbalanced braces, processing stopped");
+                    return -1;
+                }
+            }
+        }
+        if (g_in_brackets && literal) {
+            std::string text = g_token;
+            for (char& ch : text)
+                if (ch == ' ') ch = '#';
+            char quote = cls == TC_CHAR ? '\'' : '"';
+            g_token.clear();
+            g_token += quote;
+            g_token += text;
+            g_token += quote;
+            g_token_class = TC_IDENT;
+        }
+        return 1;
+    }
+}
+
+int tok_next()
+{
+    if (tok_next_raw() == -1) return -1;
+    for (;;) {
+        if (g_token.empty() || g_token[0] != '#') return 1;
+        FileContext* ctx = g_cur_file;
+        if (!ctx) return 1;
+        if (ctx->replay) {
+            // A look-ahead reads text a second time: its directives were handled already.
+            if (!ctx->in_directive) return 1;
+            while (g_cur_file->in_directive)
+                if (tok_next_raw() == -1) return -1;
+            return 1;
+        }
+        if (handle_directive() == -1) return -1;
+        while (g_cur_file && g_cur_file->in_directive)
+            if (tok_next_raw() == -1) return -1;
+        if (tok_next_raw() == -1) return -1;
+    }
+}
+
+TokMark tok_mark()
+{
+    TokMark m;
+    FileContext* c = g_cur_file;
+    m.ctx = c;
+    if (!c) return m;
+    m.pos = src_tell(c);
+    m.pushback = c->pushback;
+    m.has_pushback = c->has_pushback;
+    m.code_on_line = c->code_on_line;
+    m.last_line_code = c->last_line_code;
+    m.in_directive = c->in_directive;
+    m.line = c->line;
+    m.phys_lines = c->phys_lines;
+    m.code_lines = c->code_lines;
+    m.comment_bytes = c->comment_bytes;
+    m.brace_depth = c->brace_depth;
+    return m;
+}
+
+bool tok_rewind(const TokMark& m)
+{
+    FileContext* c = g_cur_file;
+    if (!c || c != m.ctx || m.pos < 0) return false;
+    if (src_seek(c, m.pos, 0) != 0) return false;
+    c->pushback = m.pushback;
+    c->has_pushback = m.has_pushback;
+    c->code_on_line = m.code_on_line;
+    c->last_line_code = m.last_line_code;
+    c->in_directive = m.in_directive;
+    c->line = m.line;
+    c->phys_lines = m.phys_lines;
+    c->code_lines = m.code_lines;
+    c->comment_bytes = m.comment_bytes;
+    c->brace_depth = m.brace_depth;
+    return true;
+}

@@ -1,0 +1,37 @@
+// VEK's token stream: the tokens that declarations need, with every directive line interpreted on
+// the way (#define synonyms, followed #include files, line markers and the preprocessor markers).
+#pragma once
+#include <cstdint>
+
+struct FileContext;
+
+// Set by the member parser while it reads the text between '[' and ']' of a declarator: string
+// and character literals then reach the parser as words.
+extern std::uint8_t g_in_brackets;
+
+// 1 with the next token in g_token / g_token_class; -1 at the end of the input (end of file, an
+// unclosed literal, braces that went below zero).
+int tok_next();
+// The same one level lower: literals, illegal characters and newlines outside directives dropped,
+// the brace depth of the current file kept.
+int tok_next_raw();
+
+// A read position of the current file together with the scanner's counters, so that text read
+// after it can be read a second time with the same counts and line numbers.
+struct TokMark {
+    FileContext* ctx = nullptr;
+    std::int64_t pos = 0;
+    char pushback = ' ';
+    std::uint8_t has_pushback = 0;
+    std::uint8_t code_on_line = 0;
+    std::uint8_t last_line_code = 0;
+    std::uint8_t in_directive = 0;
+    std::uint32_t line = 0, phys_lines = 0, code_lines = 0, comment_bytes = 0;
+    std::int32_t brace_depth = 0;
+};
+
+// The current read position (after the token just read).
+TokMark tok_mark();
+// Goes back to a mark of the current file: false (nothing changed) when the current file is
+// another one by now or the position cannot be reached.
+bool tok_rewind(const TokMark& mark);

@@ -1,0 +1,189 @@
+// Aggregate, class and enum bodies: member texts split into type and name, parameter counts,
+// access, pseudo types, pure methods, bit fields, nested aggregates, enumerators, missing ';'.
+#include "vek/parser_fixture.h"
+
+#include "vek/body.h"
+
+namespace {
+
+using Body = ParserTest;
+
+struct BodyCase {
+    const char* label;
+    bool cpp;
+    const char* source;
+    const char* owner;
+    std::vector<MemberView> expected;
+};
+
+const BodyCase kBodyCases[] = {
+    {"c_members", false,
+     "struct S { unsigned long x; FOO *p; char name[20]; int (*fp)(int); unsigned f : 3; "
+     "unsigned : 4; };\n",
+     "struct S",
+     {{"unsigned long", "x", 0, 0},
+      {"FOO", "*p", 0, 0},
+      {"char", "name[20]", 0, 0},
+      {"int", "(*fp)()", 0, 0},
+      {"unsigned", "f:3", 0, 0},
+      {"unsigned", ":4", 0, 0}}},
+    {"declarator_list", false, "struct S { int a, b; char *c, d[2]; };\n", "struct S",
+     {{"int", "a", 0, 0}, {"int", "b", 0, 0}, {"char", "*c", 0, 0}, {"char", "d[2]", 0, 0}}},
+    {"bit_field_list", false, "struct S { unsigned a : 1, b : 2; };\n", "struct S",
+     {{"unsigned", "a:1", 0, 0}, {"unsigned", "b:2", 0, 0}}},
+    {"unnamed_bit_field_of_named_type", false,
+     "typedef unsigned int UINT;\nstruct S { UINT : 4; };\n", "struct S", {{"UINT", ":4", 0, 0}}},
+    {"string_in_brackets", false, "struct S { char a[sizeof \"x y\"]; };\n", "struct S",
+     {{"char", "a[sizeof \"x y\"]", 0, 0}}},
+    {"cpp_template_reference_function", true,
+     "struct S { vector<int> v; int& r; char *f(int a); map<int, long> m; };\n", "struct S",
+     {{"vector<int>", "v", 0, 0},
+      {"int", "&r", 0, 0},
+      {"char", "*f()", 0, 1},
+      {"map<int,long>", "m", 0, 0}}},
+    {"cpp_class_methods", true,
+     "class C { public: C(int a, int b); virtual ~C(); int get() const; virtual void f() = 0; "
+     "operator int(); friend class D; };\n",
+     "class C",
+     {{"[C++ constructor]", "C()", 4, 2},
+      {"virtual [C++ destructor]", "~C()", 4, 0},
+      {"int", "get() const", 4, 0},
+      {"virtual void", "f()", 4, 0},
+      {"[C++ operator]", "operator int()", 4, 0},
+      {"[C++ friend]", "friend class D", 4, 0}}},
+    {"cpp_parameters_and_inline_bodies", true,
+     "class K { int f(void); int g(); K(int a) : x(a), y(2) { run(); } int h(int a, int b) "
+     "{ return a; } };\n",
+     "class K",
+     {{"int", "f()", 1, 1},
+      {"int", "g()", 1, 0},
+      {"[C++ constructor]", "K()", 1, 1},
+      {"int", "h()", 1, 2}}},
+    {"cpp_access_labels", true,
+     "class A { int p; protected: int q; public: int r; private: int s; };\n", "class A",
+     {{"int", "p", 1, 0}, {"int", "q", 2, 0}, {"int", "r", 4, 0}, {"int", "s", 1, 0}}},
+    {"cpp_struct_access_none", true, "struct P { int a; };\n", "struct P", {{"int", "a", 0, 0}}},
+    {"cpp_static_initializer", true, "class V { static const int N = 10; int a[N]; };\n",
+     "class V", {{"static const int", "N", 1, 0}, {"int", "a[N]", 1, 0}}},
+    {"cpp_qualified_destructor_form", true, "class Q { virtual Q::~Q(); };\n", "class Q",
+     {{"virtual [C++ destructor]", "Q::~Q()", 1, 0}}},
+    {"enum_values", false, "enum E { A = 1, B, C = B + 2, D = M(1, 2) };\n", "enum E",
+     {{"[enum]", "A", 0, 0}, {"[enum]", "B", 0, 0}, {"[enum]", "C", 0, 0}, {"[enum]", "D", 0, 0}}},
+    {"typedef_in_body_skipped", false,
+     "struct S { typedef struct { int z; } T; int a; };\n", "struct S", {{"int", "a", 0, 0}}},
+};
+
+class BodyTable : public ParserTest, public ::testing::WithParamInterface<BodyCase> {};
+
+TEST_P(BodyTable, MembersSplitIntoTypeAndName)
+{
+    const BodyCase& c = GetParam();
+    cplusplus(c.cpp);
+    parse(c.source);
+    EXPECT_EQ(members(c.owner), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BodyTable, ::testing::ValuesIn(kBodyCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(Body, PureVirtualMethodsAreCountedOnTheOwner)
+{
+    cplusplus(true);
+    parse("class C { virtual void f() = 0; virtual int g() const = 0; void h(); };\n");
+    TypeEntry* c = find("class C");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->tdef()->oom.pure_virtual_methods, 2u);
+    EXPECT_EQ(members("class C"),
+              (std::vector<MemberView>{{"virtual void", "f()", 1, 0},
+                                       {"virtual int", "g() const", 1, 0},
+                                       {"void", "h()", 1, 0}}));
+}
+
+TEST_F(Body, ConstructorNeedsTheWholeClassName)
+{
+    // Foo() is no constructor of FooBar: an untyped member, typed int.
+    cplusplus(true);
+    parse("class FooBar { Foo(); FooBar(int a); };\n");
+    auto m = members("class FooBar");
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].name, "Foo()");
+    EXPECT_NE(m[0].type, "class FooBar");
+    EXPECT_NE(m[0].type, "[C++ constructor]");
+    EXPECT_EQ(m[1], (MemberView{"[C++ constructor]", "FooBar()", 1, 1}));
+}
+
+TEST_F(Body, NestedAggregates)
+{
+    parse("struct S {\n  struct { int i; } s;\n  union { int i; float f; };\n"
+          "  struct In { char c; } in1;\n};\n");
+    EXPECT_EQ(members("struct S"), (std::vector<MemberView>{{"struct NONAME_1", "s", 0, 0},
+                                                            {"struct In", "in1", 0, 0}}));
+    EXPECT_EQ(members("struct NONAME_1"), (std::vector<MemberView>{{"int", "i", 0, 0}}));
+    EXPECT_EQ(members("union NONAME_2"),
+              (std::vector<MemberView>{{"int", "i", 0, 0}, {"float", "f", 0, 0}}));
+    EXPECT_EQ(members("struct In"), (std::vector<MemberView>{{"char", "c", 0, 0}}));
+    TypeEntry* anon = find("struct NONAME_1");
+    ASSERT_NE(anon, nullptr);
+    EXPECT_TRUE(anon->tdef()->kind & TK_ANON);
+    EXPECT_EQ(anon->tdef()->line, 2u);
+}
+
+TEST_F(Body, NestedClassWithBasesInCpp)
+{
+    cplusplus(true);
+    parse("class O { class I : public A, protected B<int> { int x; } i; };\n");
+    TypeEntry* inner = find("class I");
+    ASSERT_NE(inner, nullptr);
+    std::vector<std::pair<std::string, std::string>> bases;
+    for (BaseClassNode* b = inner->tdef()->bases; b; b = b->next)
+        bases.push_back({b->access ? b->access : "", b->base->name});
+    EXPECT_EQ(bases, (std::vector<std::pair<std::string, std::string>>{{"public", "class A"},
+                                                                     {"protected", "class B"}}));
+    EXPECT_EQ(members("class O"), (std::vector<MemberView>{{"class I", "i", 1, 0}}));
+    EXPECT_EQ(members("class I"), (std::vector<MemberView>{{"int", "x", 1, 0}}));
+}
+
+TEST_F(Body, MissingSemicolonIsReportedAndTheMemberKept)
+{
+    testing::internal::CaptureStdout();
+    parse("struct S { int a; int b };\nstruct T { int c; };\n");
+    std::string err = testing::internal::GetCapturedStdout();
+    EXPECT_NE(err.find("missing ';'"), std::string::npos) << err;
+    EXPECT_EQ(members("struct S"),
+              (std::vector<MemberView>{{"int", "a", 0, 0}, {"int", "b", 0, 0}}));
+    EXPECT_EQ(members("struct T"), (std::vector<MemberView>{{"int", "c", 0, 0}}));
+}
+
+TEST_F(Body, BodyLinesAndDefinitionCount)
+{
+    std::string path = parse("struct A { int a; };\nstruct B {\n  int b;\n  int c;\n};\n");
+    EXPECT_EQ(find("struct A")->tdef()->body_lines, 1u);
+    EXPECT_EQ(find("struct B")->tdef()->body_lines, 3u);
+    EXPECT_EQ(find("struct B")->tdef()->line, 2u);
+    EXPECT_EQ(record(path)->CNT, 2u);
+}
+
+TEST_F(Body, ClassBodyInCModeRecordsNestedTypesOnly)
+{
+    parse("class K { int a; struct N { int n; } x; };\n");
+    TypeEntry* k = find("class K");
+    ASSERT_NE(k, nullptr);
+    EXPECT_TRUE(members("class K").empty());
+    EXPECT_EQ(members("struct N"), (std::vector<MemberView>{{"int", "n", 0, 0}}));
+}
+
+TEST_F(Body, EndOfInputInsideABodyKeepsWhatWasRead)
+{
+    parse("struct S { int a; int b;");
+    EXPECT_EQ(members("struct S"),
+              (std::vector<MemberView>{{"int", "a", 0, 0}, {"int", "b", 0, 0}}));
+}
+
+TEST(Unmark, MarkersBecomeBlanksAndBlanksCollapse)
+{
+    std::string t = " unsigned#  long# ";
+    decl_unmark(t);
+    EXPECT_EQ(t, "unsigned long");
+}
+
+}  // namespace
