@@ -42,14 +42,6 @@ void ctype_count_cpp_macros() {}
 int cpp_run_preprocessor() { return -1; }
 void file_bump_list_counts(FileRecord*) {}
 
-// Replaced by the declaration parser (decl_parse_file): reads the file to its end, counting lines.
-int decl_parse_file()
-{
-    for (int c; (c = src_getc(g_cur_file)) != -1;)
-        if (c == '\n') ++g_cur_file->line;
-    return 0;
-}
-
 // Replaced by the HTML page set.
 std::string g_html_name_main, g_html_name_names, g_html_name_files, g_html_name_xref,
     g_html_name_stat, g_html_name_class, g_html_name_oom;
