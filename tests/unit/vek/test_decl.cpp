@@ -1,0 +1,193 @@
+// File-level declarations: aggregate heads in C and C++, typedefs with their declarators, extern,
+// template, asm, anonymous names, redefinitions and base classes.
+#include "vek/parser_fixture.h"
+
+namespace {
+
+using Decl = ParserTest;
+
+std::vector<std::pair<std::string, std::string>> bases_of(const std::string& name)
+{
+    std::vector<std::pair<std::string, std::string>> v;
+    TypeEntry* e = type_lookup(name);
+    if (!e || !e->tdef()) return v;
+    for (BaseClassNode* b = e->tdef()->bases; b; b = b->next)
+        v.push_back({b->access ? b->access : "", b->base ? b->base->name : ""});
+    return v;
+}
+
+// Which texts a declaration registers, and which it must not.
+struct RegCase {
+    const char* label;
+    bool cpp;
+    const char* source;
+    std::vector<const char*> present;
+    std::vector<const char*> absent;
+};
+
+const RegCase kRegCases[] = {
+    {"c_variable", false, "struct S s;\nstruct S *p;\n", {"struct S"}, {"struct S s", "struct S *", "s", "p"}},
+    {"cpp_variable", true, "struct S *p;\nstruct T t = { 1 };\n", {"struct S", "struct T"},
+     {"struct S * p", "struct S *", "struct T t"}},
+    {"c_function_returning_struct", false, "struct S *make(void) { return 0; }\n", {"struct S"},
+     {"struct S make"}},
+    {"extern_declarations", false, "extern struct S s;\nextern int f(void);\nextern struct S2 *g(int);\n",
+     {}, {"struct S", "struct S s", "struct S2", "f", "int"}},
+    {"linkage_block", true, "extern \"C\" {\nstruct T { int a; };\n}\n", {"struct T"}, {}},
+    {"asm_group", false, "__asm__(\"movl %eax, struct X {\");\nstruct Y { int y; };\n",
+     {"struct Y"}, {"struct X"}},
+    {"string_outside_directive", false, "char *s = \"struct Z { int a; }\";\n", {}, {"struct Z"}},
+    {"cpp_alias_keeps_macro_word", true, "class DLLEXPORT Foo : public Bar { int x; };\n",
+     {"class DLLEXPORT Foo"}, {"class DLLEXPORT"}},
+};
+
+class RegTable : public ParserTest, public ::testing::WithParamInterface<RegCase> {};
+
+TEST_P(RegTable, RegistersTheTypeTextsOfTheDeclaration)
+{
+    const RegCase& c = GetParam();
+    cplusplus(c.cpp);
+    parse(c.source);
+    for (const char* n : c.present) EXPECT_NE(find(n), nullptr) << n;
+    for (const char* n : c.absent) EXPECT_EQ(find(n), nullptr) << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RegTable, ::testing::ValuesIn(kRegCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(Decl, ForwardDeclarationThenBodyThenRedefinition)
+{
+    std::string path = parse("struct S;\n\nstruct S { int a; };\nstruct S { long b; };\n");
+    TypeEntry* s = find("struct S");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->tdef()->line, 3u);
+    EXPECT_EQ(s->tdef()->file, record(path));
+    EXPECT_EQ(members("struct S"), (std::vector<MemberView>{{"int", "a", 0, 0}}));
+    EXPECT_EQ(s->def_count, 2u);
+    EXPECT_EQ(g_multi_defined_count, 1u);
+    EXPECT_EQ(record(path)->MCNT, 1u);
+}
+
+TEST_F(Decl, TypedefWithTagAndPointerDeclarator)
+{
+    std::string path = parse("typedef struct tagX {\n  int a;\n} X, *PX;\n");
+    EXPECT_EQ(members("struct tagX"), (std::vector<MemberView>{{"int", "a", 0, 0}}));
+    EXPECT_TRUE(same_def("X", "struct tagX"));
+    EXPECT_TRUE(same_def("struct tagX *", "struct tagX"));
+    EXPECT_TRUE(same_def("PX", "struct tagX *"));
+    for (const char* n : {"X", "struct tagX *", "PX"}) {
+        TypeEntry* e = find(n);
+        ASSERT_NE(e, nullptr) << n;
+        EXPECT_TRUE(e->is_synonym) << n;
+        EXPECT_EQ(e->line, 1u) << n;  // declared in the definition's file: the definition's line
+    }
+}
+
+TEST_F(Decl, AnonymousAggregates)
+{
+    parse("typedef struct { int x; } POINT;\nstruct { int a; } v;\nunion { int i; } u;\n"
+          "typedef struct { int y; } *PP;\n");
+    TypeEntry* point = find("POINT");
+    ASSERT_NE(point, nullptr);
+    EXPECT_TRUE(point->tdef()->kind & TK_ANON);
+    EXPECT_TRUE(point->tdef()->kind & TK_STRUCT);
+    EXPECT_TRUE(point->is_synonym);
+    EXPECT_EQ(members("POINT"), (std::vector<MemberView>{{"int", "x", 0, 0}}));
+    EXPECT_EQ(members("struct NONAME_1"), (std::vector<MemberView>{{"int", "a", 0, 0}}));
+    EXPECT_EQ(members("union NONAME_2"), (std::vector<MemberView>{{"int", "i", 0, 0}}));
+    // A first declarator with a star names the structure with its star.
+    EXPECT_EQ(members("*PP"), (std::vector<MemberView>{{"int", "y", 0, 0}}));
+    EXPECT_EQ(g_noname_counter, 2u);
+}
+
+TEST_F(Decl, SameAnonymousAggregateFromTwoSourcesKeepsItsNumber)
+{
+    opt_set(opt_include_scan);
+    write("h.h", "struct { int a; } shared;\n");
+    parse("#include \"h.h\"\nstruct { long b; } own1;\n", "one.c");
+    parse("#include \"h.h\"\nstruct { long b; } own2;\n", "two.c");
+    EXPECT_EQ(members("struct NONAME_1"), (std::vector<MemberView>{{"int", "a", 0, 0}}));
+    EXPECT_EQ(members("struct NONAME_2"), (std::vector<MemberView>{{"long", "b", 0, 0}}));
+    EXPECT_EQ(members("struct NONAME_3"), (std::vector<MemberView>{{"long", "b", 0, 0}}));
+    EXPECT_EQ(find("struct NONAME_4"), nullptr);
+    EXPECT_EQ(g_noname_counter, 3u);
+}
+
+TEST_F(Decl, TemplateMarksClassesOnly)
+{
+    cplusplus(true);
+    parse("template <class T> class V { T t; };\ntemplate <class T> struct W { T t; };\n"
+          "template <class A, class B<A> > class P { };\n");
+    EXPECT_TRUE(find("class V")->tdef()->kind & TK_TEMPLATE);
+    EXPECT_FALSE(find("struct W")->tdef()->kind & TK_TEMPLATE);
+    EXPECT_TRUE(find("class P")->tdef()->kind & TK_TEMPLATE);
+    EXPECT_EQ(members("class V"), (std::vector<MemberView>{{"T", "t", 1, 0}}));
+}
+
+TEST_F(Decl, ClassHeadsAliasesAndBases)
+{
+    cplusplus(true);
+    parse("class DLLEXPORT Foo : public Bar, private ns::Baz<int> { int x; };\n"
+          "typedef class Foo2 Bar2;\nclass D : public A<B<int>>, public C { };\n");
+    EXPECT_EQ(bases_of("class DLLEXPORT Foo"),
+              (std::vector<std::pair<std::string, std::string>>{{"public", "class Bar"},
+                                                               {"private ns", "class Baz"}}));
+    EXPECT_TRUE(same_def("Bar2", "class Foo2"));
+    EXPECT_TRUE(find("Bar2")->is_synonym);
+    EXPECT_EQ(bases_of("class D"),
+              (std::vector<std::pair<std::string, std::string>>{{"public", "class A"},
+                                                               {"public", "class C"}}));
+    // The tag forms of a C++ aggregate.
+    EXPECT_TRUE(same_def("Foo", "class DLLEXPORT Foo"));
+}
+
+TEST_F(Decl, SimpleTypedefs)
+{
+    parse("typedef unsigned long DWORD, *PDWORD;\ntypedef char NAME[20];\ntypedef char T[4][8];\n"
+          "typedef int (*PFN)(int);\ntypedef void HANDLER(int);\ntypedef char *PSTR;\n");
+    EXPECT_TRUE(same_def("DWORD", "unsigned long"));
+    EXPECT_TRUE(same_def("PDWORD", "unsigned long *"));
+    EXPECT_TRUE(find("DWORD")->is_synonym);
+    EXPECT_TRUE(same_def("NAME", "char [20]"));
+    TypeEntry* t = find("char [4][8]");
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->tdef()->kind & TK_BODY);
+    EXPECT_TRUE(same_def("T", "char [4][8]"));
+    EXPECT_NE(find("char"), nullptr);
+    ASSERT_NE(find("PFN"), nullptr);
+    EXPECT_TRUE(find("PFN")->tdef()->kind & TK_FUNCPTR);
+    ASSERT_NE(find("HANDLER"), nullptr);
+    EXPECT_TRUE(find("HANDLER")->tdef()->kind & TK_FUNCPTR);
+    EXPECT_TRUE(same_def("PSTR", "char *"));
+}
+
+TEST_F(Decl, CPointerTypedefKeepsItsStar)
+{
+    parse("struct S { int a; };\ntypedef struct S *PS, S1;\n");
+    EXPECT_TRUE(same_def("PS", "struct S *"));
+    EXPECT_TRUE(find("PS")->is_synonym);
+    EXPECT_TRUE(same_def("S1", "struct S"));
+}
+
+TEST_F(Decl, DigitLedTypedefDeclaratorIsRefused)
+{
+    testing::internal::CaptureStdout();
+    parse("struct S { int a; };\ntypedef struct S X, 5;\n");
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("identifier expected"), std::string::npos) << out;
+    EXPECT_TRUE(same_def("X", "struct S"));
+    EXPECT_EQ(find("5"), nullptr);
+}
+
+TEST_F(Decl, DefinitionPlaceAndFileCount)
+{
+    std::string path = parse("int x;\n\nunion U {\n int i;\n};\nenum E { A };\n");
+    TypeEntry* u = find("union U");
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->tdef()->file, record(path));
+    EXPECT_EQ(u->tdef()->line, 3u);
+    EXPECT_EQ(find("enum E")->tdef()->line, 6u);
+    EXPECT_EQ(record(path)->CNT, 2u);
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// The token stream: #define synonyms, directive and conditional counts, followed #include files,
+// the preprocessors' pragma markers, unbalanced braces and the end of input inside a directive.
+#include "vek/parser_fixture.h"
+
+#include "input/scan.h"
+
+namespace {
+
+using Tokens = ParserTest;
+
+TEST_F(Tokens, DefineOfWordsMakesASynonym)
+{
+    cplusplus(true);
+    parse("\n#define BYTE unsigned char\n#define MAX 10\n#define F(x) int\n#define EMPTY\n"
+          "#define const volatile\n#define ALIAS BYTE\n");
+    EXPECT_TRUE(same_def("BYTE", "unsigned char"));
+    TypeEntry* byte = find("BYTE");
+    ASSERT_NE(byte, nullptr);
+    EXPECT_TRUE(byte->is_synonym);
+    EXPECT_EQ(byte->line, 2u);
+    for (const char* n : {"MAX", "10", "F", "EMPTY", "volatile", "const"})
+        EXPECT_EQ(find(n), nullptr) << n;
+    EXPECT_TRUE(same_def("ALIAS", "BYTE"));
+}
+
+TEST_F(Tokens, DirectiveAndConditionalLinesAreCounted)
+{
+    std::string path = parse("#if A\n#define X 1\n#elif B\n#else\n#endif\n#include <nothing.h>\n"
+                             "#pragma once\nstruct S { int a; };\n#error stop here\n#ifdef Q\n#endif\n");
+    FileRecord* r = record(path);
+    EXPECT_EQ(r->PP_LINES, 10u);
+    EXPECT_EQ(r->PP_COND, 6u);
+    EXPECT_EQ(r->LOC, 1u);
+    EXPECT_EQ(r->LINES, 12u);
+    EXPECT_EQ(members("struct S"), (std::vector<MemberView>{{"int", "a", 0, 0}}));
+}
+
+TEST_F(Tokens, IncludeIgnoredWithoutIncludeScanning)
+{
+    write("a.h", "struct A { int a; };\n");
+    parse("#include \"a.h\"\nstruct M { int m; };\n");
+    EXPECT_EQ(find("struct A"), nullptr);
+    EXPECT_NE(find("struct M"), nullptr);
+}
+
+TEST_F(Tokens, IncludeFollowedAtTheNextLevel)
+{
+    opt_set(opt_include_scan);
+    std::string a = write("a.h", "#include \"b.h\"\nstruct A { int a; };\n");
+    std::string b = write("b.h", "#include \"a.h\"\nstruct B { int b; };\n");
+    std::string path = parse("#include \"a.h\"\n#include \"b.h\"\n\nstruct M { struct A x; };\n");
+    ASSERT_NE(find("struct A"), nullptr);
+    EXPECT_EQ(find("struct A")->tdef()->file, record(a));
+    EXPECT_EQ(find("struct A")->tdef()->line, 2u);
+    EXPECT_EQ(find("struct B")->tdef()->file, record(b));
+    EXPECT_EQ(find("struct M")->tdef()->line, 4u);
+    EXPECT_EQ(record(path)->LINES, 5u);
+    // The include tree: a.h with b.h below it (whose include of the open a.h is refused as
+    // recursive), then b.h again.
+    IncludeNode* root = record(path)->tree;
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(root->child, nullptr);
+    EXPECT_EQ(root->child->file, record(a));
+    ASSERT_NE(root->child->child, nullptr);
+    EXPECT_EQ(root->child->child->file, record(b));
+    ASSERT_NE(root->child->next, nullptr);
+    EXPECT_EQ(root->child->next->file, record(b));
+    EXPECT_TRUE(record(path)->FLAG & FILE_SCANNED);
+    EXPECT_FALSE(record(a)->FLAG & FILE_SCANNED);
+}
+
+TEST_F(Tokens, NestedIncludeDoesNotDisturbTheDeclarationBeingRead)
+{
+    cplusplus(true);
+    opt_set(opt_include_scan);
+    write("x.h", "class X : public Y { int y; };\n");
+    write("f.h", "struct T { int t; };\n");
+    parse("class D : public B\n#include \"x.h\"\n{ int d; };\n"
+          "struct S {\n  int a;\n#include \"f.h\"\n  unsigned\n#include \"f.h\"\n  long b;\n};\n");
+    ASSERT_NE(find("class D"), nullptr);
+    ASSERT_NE(find("class D")->tdef()->bases, nullptr);
+    EXPECT_EQ(find("class D")->tdef()->bases->base->name, "class B");
+    EXPECT_EQ(find("class D")->tdef()->bases->next, nullptr);
+    ASSERT_NE(find("class X")->tdef()->bases, nullptr);
+    EXPECT_EQ(find("class X")->tdef()->bases->base->name, "class Y");
+    EXPECT_EQ(members("class D"), (std::vector<MemberView>{{"int", "d", 1, 0}}));
+    EXPECT_EQ(members("struct S"),
+              (std::vector<MemberView>{{"int", "a", 0, 0}, {"unsigned long", "b", 0, 0}}));
+    EXPECT_EQ(members("struct T"), (std::vector<MemberView>{{"int", "t", 0, 0}}));
+}
+
+TEST_F(Tokens, PragmaMarkersBookCountsToTheIncludedFile)
+{
+    std::string inc = dir + "/inc.h";
+    std::string path = parse("#pragma includefile \"" + inc + "\"\nstruct I { int i; };\n"
+                             "#pragma includefileend 12 0 5 3\n#pragma includefileonce \"" + inc +
+                             "\"\n#if 1\n#endif\n#pragma fileend 7 9\n");
+    FileRecord* r = record(inc);
+    EXPECT_EQ(r->CBYTES, 12u);
+    EXPECT_EQ(r->LOC, 1u);
+    EXPECT_EQ(r->PP_LINES, 5u);
+    EXPECT_EQ(r->PP_COND, 3u);
+    ASSERT_NE(find("struct I"), nullptr);
+    // The markers are no directive lines of the source.
+    EXPECT_EQ(record(path)->PP_LINES, 2u);
+    EXPECT_EQ(record(path)->PP_COND, 2u);
+    IncludeNode* root = record(path)->tree;
+    ASSERT_NE(root->child, nullptr);
+    EXPECT_EQ(root->child->file, r);
+    ASSERT_NE(root->child->next, nullptr);
+    EXPECT_EQ(root->child->next->file, r);
+    EXPECT_EQ(root->child->next->child, nullptr);
+}
+
+TEST_F(Tokens, UnbalancedBracesStopTheFile)
+{
+    testing::internal::CaptureStdout();
+    std::string path = parse("struct A { int a; };\n}\nstruct B { int b; };\n");
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("unbalanced braces, processing stopped"), std::string::npos) << out;
+    EXPECT_NE(find("struct A"), nullptr);
+    EXPECT_EQ(find("struct B"), nullptr);
+    EXPECT_TRUE(record(path)->FLAG & FILE_SCANNED);
+}
+
+TEST_F(Tokens, EndOfInputInsideADirective)
+{
+    parse("struct A { int a; };\n#define BYTE unsigned char");
+    EXPECT_NE(find("struct A"), nullptr);
+    EXPECT_EQ(find("BYTE"), nullptr);
+    parse("#include", "u.c");
+    parse("#pragma includefileend 1 2", "v.c");
+}
+
+TEST_F(Tokens, MarkRewindReadsTheSameTokensAndLinesAgain)
+{
+    std::string path = write("r.c", "a\n  b /* c */\n\nd");
+    FileContext* ctx = src_push_file(path);
+    ctx->stream = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(ctx->stream, nullptr);
+    g_cur_file = ctx;
+    ASSERT_EQ(tok_next(), 1);
+    EXPECT_EQ(g_token, "a");
+    TokMark m = tok_mark();
+    ASSERT_EQ(tok_next(), 1);
+    EXPECT_EQ(g_token, "b");
+    ASSERT_EQ(tok_next(), 1);
+    EXPECT_EQ(g_token, "d");
+    EXPECT_EQ(ctx->line, 4u);
+    EXPECT_TRUE(tok_rewind(m));
+    EXPECT_EQ(ctx->line, 1u);
+    ASSERT_EQ(tok_next(), 1);
+    EXPECT_EQ(g_token, "b");
+    EXPECT_EQ(ctx->line, 2u);
+    ASSERT_EQ(tok_next(), 1);
+    EXPECT_EQ(g_token, "d");
+    EXPECT_EQ(ctx->line, 4u);
+    EXPECT_EQ(ctx->comment_bytes, 7u);
+    src_close(ctx);
+    g_cur_file = src_pop_file();
+}
+
+}  // namespace
