@@ -5,6 +5,8 @@
 #include <strings.h>
 
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -26,12 +28,14 @@ namespace {
 // Entries of one spelled name in creation order: every look-up rule compares names exactly, so
 // walking only these gives the same first match as walking the whole chain.
 std::unordered_map<std::string, std::vector<FunctionEntry*>> g_by_name;
-// Call nodes by callee name, with the entry that made the call (late static rebinding).
+// Call nodes by callee name and the caller's file, with the entry that made the call (late
+// rebinding to a static function looks only at the calls of its own file).
 struct CallSite {
     FunctionEntry* caller;
     CalleeNode* node;
 };
-std::unordered_map<std::string, std::vector<CallSite>> g_calls_by_name;
+std::unordered_map<std::string, std::unordered_map<const FileRecord*, std::vector<CallSite>>>
+    g_calls_by_name;
 // Definitions alive (a merge frees one early; the clean-up frees each once).
 std::unordered_set<FunctionDef*> g_live_defs;
 // Definitions marked declared in the current unit (the reset clears only these).
@@ -40,6 +44,13 @@ std::vector<FunctionDef*> g_declared_defs;
 // Tail of every chain and of every callee list, so appending stays constant time.
 std::unordered_map<FunctionEntry**, FunctionEntry*> g_chain_tails;
 std::unordered_map<const FunctionDef*, CalleeNode*> g_callee_tails;
+// Callers of each definition: membership and the sorted insertion point of the caller list.
+struct CallerIndex {
+    std::unordered_set<const EntityEntry*> members;
+    std::multimap<std::string_view, CallerNode*> by_name;
+};
+std::unordered_map<const FunctionDef*, CallerIndex> g_caller_index;
+
 // Entries that share each definition (aliases), for merges.
 std::unordered_map<const FunctionDef*, std::vector<FunctionEntry*>> g_def_entries;
 
@@ -116,6 +127,7 @@ void free_def(FunctionDef* d)
         return;
     g_callee_tails.erase(d);
     g_def_entries.erase(d);
+    g_caller_index.erase(d);
     for (CalleeNode* n = d->uses; n;) {
         CalleeNode* nx = n->next;
         delete n;
@@ -465,27 +477,24 @@ void func_add_caller(FunctionEntry* callee, FunctionEntry* caller)
     FunctionDef* d = fdef(callee);
     if (!d)
         return;
-    CallerNode* prev = nullptr;
-    for (CallerNode* n = d->used_by; n; n = n->next) {
-        if (n->user == caller)
-            return;
-    }
+    CallerIndex& idx = g_caller_index[d];
+    if (!idx.members.insert(caller).second)
+        return;
+    auto* node = new CallerNode();
+    node->user = caller;
     // After the last node whose caller name is <= the new name; at the front when the list is
     // empty or the new name is <= the first.
     if (!d->used_by || caller->name <= d->used_by->user->name) {
-        auto* node = new CallerNode();
-        node->user = caller;
         node->next = d->used_by;
         d->used_by = node;
-        return;
+        idx.by_name.emplace_hint(idx.by_name.lower_bound(caller->name), caller->name, node);
+    } else {
+        auto it = idx.by_name.upper_bound(caller->name);
+        CallerNode* prev = std::prev(it)->second;
+        node->next = prev->next;
+        prev->next = node;
+        idx.by_name.emplace_hint(it, caller->name, node);
     }
-    for (CallerNode* n = d->used_by; n; n = n->next)
-        if (n->user->name <= caller->name)
-            prev = n;
-    auto* node = new CallerNode();
-    node->user = caller;
-    node->next = prev->next;
-    prev->next = node;
 }
 
 CalleeNode* func_add_call(std::string_view callee_name, FunctionEntry* caller, FunctionEntry* callee)
@@ -519,7 +528,7 @@ CalleeNode* func_add_call(std::string_view callee_name, FunctionEntry* caller, F
     }
     node->target = callee;
     node->line = current_line();
-    g_calls_by_name[callee->name].push_back({caller, node});
+    g_calls_by_name[callee->name][pd->file].push_back({caller, node});
     func_add_caller(callee, caller);
     return node;
 }
@@ -560,6 +569,14 @@ void func_unlink_caller(FunctionEntry* c, FunctionEntry* p, const CalleeNode* mo
         }
     if (!still_calls) {
         (prev ? prev->next : cd->used_by) = n->next;
+        CallerIndex& idx = g_caller_index[cd];
+        idx.members.erase(n->user);
+        auto range = idx.by_name.equal_range(n->user->name);
+        for (auto it = range.first; it != range.second; ++it)
+            if (it->second == n) {
+                idx.by_name.erase(it);
+                break;
+            }
         delete n;
     }
     if (!cd->used_by) {
@@ -571,11 +588,15 @@ void func_unlink_caller(FunctionEntry* c, FunctionEntry* p, const CalleeNode* mo
 void func_rebind_static_calls(FunctionEntry* e)
 {
     FunctionDef* ed = fdef(e);
-    auto it = g_calls_by_name.find(e->name);
-    if (it == g_calls_by_name.end() || !ed)
+    if (!ed)
         return;
-    // Copy: func_add_caller does not add call sites, but keep the walk independent anyway.
-    std::vector<CallSite> sites = it->second;
+    auto it = g_calls_by_name.find(e->name);
+    if (it == g_calls_by_name.end())
+        return;
+    auto in_file = it->second.find(ed->file);
+    if (in_file == it->second.end())
+        return;
+    const std::vector<CallSite> sites = in_file->second;
     for (const CallSite& s : sites) {
         FunctionEntry* p = s.caller;
         FunctionDef* pd = fdef(p);
@@ -704,6 +725,7 @@ void func_free_all()
     g_unit_last = nullptr;
     g_unit_files.clear();
     g_chain_tails.clear();
+    g_caller_index.clear();
     g_callee_tails.clear();
     g_def_entries.clear();
     g_entity_count = 0;
