@@ -11,6 +11,8 @@
 #include "common/state.h"
 #include "vek/vek_options.h"
 #include "vek/vek_pending.h"
+#include "vek/report_steps.h"
+#include "report/escape.h"
 #include "input/gnucpp/gcpp_internal.h"
 
 // Replaced by the compiler-type table of the preprocessor invocation: -T is accepted and ignored.
@@ -69,9 +71,58 @@ void db_close_tables() {}
 void stat_print_summary() {}
 void stat_write_file_information(const char*, bool) {}
 
-// Replaced by the legend and the report driver.
+// Replaced by the legend.
 void rpt_print_legend() {}
-void rpt_run_reports() {}
+
+// Replaced by the reports, exports and page frames that the report driver dispatches; each
+// line goes when its module lands (declarations in vek/report_steps.h).
+std::uint8_t g_inh_title_written = 0;
+void cls_build_derived_lists(EntityArray&) {}
+void cls_compute_heights(EntityArray&) {}
+void cls_compute_depths(EntityArray&) {}
+void rpt_inheritance_graph(EntityArray&) {}
+void rpt_class_relationships(EntityArray&) {}
+void rpt_count_uses(EntityArray&) {}
+void rpt_call_statistics(EntityArray&) {}
+void rpt_caller_member_list(EntityArray&, int) {}
+void rpt_summary(EntityArray&) {}
+void rpt_nesting(EntityArray&) {}
+void rpt_file_type_tables(EntityArray&) {}
+void rpt_formatted_text_files(EntityArray&) {}
+void write_call_reference_list(EntityArray&) {}
+void write_file_cross_link_list(EntityArray&) {}
+void stat_compute_scanned_totals() {}
+void stat_collect_directories() {}
+void stat_write_directory_information(const char*) {}
+void write_scanned_file_list() {}
+void oom_compute(EntityArray&) {}
+void oom_write(EntityArray&) {}
+void offs_write_program(EntityArray&) {}
+void petal_write_uses_class_diagram(EntityArray&) {}
+void petal_write_uses_state_machine(EntityArray&) {}
+void petal_write_inheritance_class_diagram(EntityArray&) {}
+void petal_write_inheritance_state_machine(EntityArray&) {}
+void vcg_write_graph(EntityArray&) {}
+void gml_write_graph(EntityArray&) {}
+void dot_write_graph(EntityArray&) {}
+void davinci_write_graph(EntityArray&) {}
+void write_tags_file(EntityArray&) {}
+void write_metrics_limits(EntityArray&) {}
+bool db_write_database(EntityArray&) { return true; }
+void html_begin_calltree_page() {}
+void html_write_names_page() {}
+void html_write_index_frame() {}
+void html_write_files_page() {}
+void html_write_class_metrics_page() {}
+std::string html_file_url(std::string_view dir) { return "///" + std::string(dir); }
+void report_write_tree_prefix(FILE*) {}
+void rtf_write_header() {}
+void rtf_begin_calltree_topic() {}
+void rtf_end_topic() {}
+void rtf_write_file_index() {}
+void rtf_write_type_keyword(const std::string&) {}
+void rtf_write_tree_prefix() {}
+std::string rtf_escape_path(std::string_view dir) { return rtf_escape(dir); }
 
 // Replaced by the scanner and directive dispatch of the GNU-derived preprocessor.
 void gcpp_output_line_marker(GcppFileBuffer*, GcppFileBuffer*, int, int) {}

@@ -1,0 +1,185 @@
+// The type-model finishing passes: name unification for C++ and kind classification. Every pass
+// walks the entity table chain by chain, each chain from its head; look-ups go through indexes so
+// that no pass is quadratic in the number of names.
+#include "vek/model_passes.h"
+
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "common/optbits.h"
+#include "report/entity.h"
+#include "vek/type_table.h"
+
+namespace {
+
+constexpr std::uint32_t kAggregateBits = TK_STRUCT | TK_UNION | TK_ENUM | TK_CLASS | TK_INTERFACE;
+
+template <typename F>
+void for_each_entry(F&& f)
+{
+    for (std::uint32_t c = 0; c < kNameChains; ++c)
+        for (TypeEntry* e = g_entity_table[c]; e; e = e->next_entry()) f(e);
+}
+
+bool ends_with_star(const std::string& name) { return !name.empty() && name.back() == '*'; }
+
+// Pass 1: keyword names whose bare alias already shares their definition; base and derived
+// nodes that name the bare alias are re-pointed to the keyword name.
+void unify_shared_aliases()
+{
+    std::unordered_map<TypeEntry*, std::vector<BaseClassNode*>> base_refs;
+    std::unordered_map<TypeEntry*, std::vector<DerivedNode*>> derived_refs;
+    std::unordered_set<TypeDef*> seen;
+    for_each_entry([&](TypeEntry* e) {
+        TypeDef* d = e->tdef();
+        if (!d || !seen.insert(d).second) return;
+        for (BaseClassNode* b = d->bases; b; b = b->next)
+            if (b->base) base_refs[b->base].push_back(b);
+        for (DerivedNode* n = d->derived; n; n = n->next)
+            if (n->derived) derived_refs[n->derived].push_back(n);
+    });
+
+    for_each_entry([&](TypeEntry* k) {
+        if (k->is_synonym == 1 || !k->def) return;
+        if (!(k->def->kind & kAggregateBits) || k->keyword_kind2 == 0 || !k->tag) return;
+        TypeEntry* b = type_lookup(k->tag);
+        if (!b || b->def != k->def) return;
+        model_copy_kind(b);
+        b->flags |= TF_ALIAS;
+        if (b == k) return;
+        if (auto it = base_refs.find(b); it != base_refs.end()) {
+            std::vector<BaseClassNode*> nodes = std::move(it->second);
+            base_refs.erase(it);
+            for (BaseClassNode* n : nodes) n->base = k;
+            auto& to = base_refs[k];
+            to.insert(to.end(), nodes.begin(), nodes.end());
+        }
+        if (auto it = derived_refs.find(b); it != derived_refs.end()) {
+            std::vector<DerivedNode*> nodes = std::move(it->second);
+            derived_refs.erase(it);
+            for (DerivedNode* n : nodes) n->derived = k;
+            auto& to = derived_refs[k];
+            to.insert(to.end(), nodes.begin(), nodes.end());
+        }
+    });
+}
+
+// Pass 2: names that decorate the same core share its definition.
+void unify_decorated_names()
+{
+    reset_visit_flags();
+    std::unordered_map<std::string_view, std::vector<TypeEntry*>> by_core;
+    for_each_entry([&](TypeEntry* f) {
+        std::string_view key = f->name_stripped ? std::string_view(*f->name_stripped)
+                                                : std::string_view(f->name);
+        by_core[key].push_back(f);
+    });
+
+    for_each_entry([&](TypeEntry* e) {
+        if (e->is_synonym == 1 || e->mark != 0) return;
+        e->mark = 1;
+        std::string_view key;
+        if (ends_with_star(e->name) || e->keyword_kind == 0) {
+            if (!e->name_stripped) return;
+            key = *e->name_stripped;
+        } else {
+            if (!e->tag || !e->tag_stripped) return;
+            key = *e->tag_stripped;
+        }
+        auto it = by_core.find(key);
+        if (it == by_core.end()) return;
+        for (TypeEntry* f : it->second) {
+            if (f == e) continue;
+            if (f->def != e->def) type_merge_defs(f, e);
+            model_copy_kind(f);
+            f->mark = 1;
+        }
+    });
+}
+
+// Pass 3: bare names with a definition of their own fold into their keyword name.
+void unify_bare_names()
+{
+    reset_visit_flags();
+    for_each_entry([&](TypeEntry* e) {
+        if (e->is_synonym == 1 || e->mark != 0) return;
+        e->mark = 1;
+        if (e->keyword_kind == 0 || !e->tag) return;
+        TypeEntry* b = type_lookup(e->tag);
+        if (!b || b->def == e->def) return;
+        type_merge_defs(b, e);
+        model_copy_kind(b);
+        b->flags |= TF_ALIAS;
+        b->mark = 1;
+    });
+}
+
+// Pass 4: stripped names fold into the decorated name that carries a definition.
+void unify_stripped_names()
+{
+    reset_visit_flags();
+    for_each_entry([&](TypeEntry* e) {
+        if (e->is_synonym == 1 || e->mark != 0) return;
+        e->mark = 1;
+        if (!e->name_stripped || *e->name_stripped == e->name) return;
+        TypeEntry* s = type_lookup(*e->name_stripped);
+        if (!s || s->def == e->def) return;
+        type_merge_defs(s, e);
+        model_copy_kind(s, true);
+        s->flags |= TF_ALIAS;
+        s->mark = 1;
+    });
+}
+
+}  // namespace
+
+void model_copy_kind(TypeEntry* entry, bool with_funcptr)
+{
+    if (!entry || !entry->def) return;
+    std::uint32_t cleared = with_funcptr ? KIND_MASK : (KIND_MASK & 0xFFu);
+    entry->flags = (entry->flags & ~cleared) | (entry->def->kind & KIND_MASK);
+}
+
+void model_unify_cpp_names()
+{
+    if (!opt_on(opt_cplusplus)) return;
+    unify_shared_aliases();
+    unify_decorated_names();
+    unify_bare_names();
+    unify_stripped_names();
+}
+
+void model_classify_kinds()
+{
+    for_each_entry([](TypeEntry* e) {
+        EntityDef* d = e->def;
+        if (!d) return;
+        if (d->kind & TK_PLAIN) {
+            if (is_basic_type_name(e->name)) {
+                d->kind = (d->kind & ~KIND_MASK) | TK_BASIC;
+                model_copy_kind(e);
+            } else if (d->kind & (TK_BASIC | kAggregateBits)) {
+                d->kind &= ~TK_PLAIN;
+                model_copy_kind(e);
+            }
+        }
+        std::uint32_t bit;
+        switch (e->keyword_kind) {
+        case KW_STRUCT: bit = TK_STRUCT; break;
+        case KW_UNION: bit = TK_UNION; break;
+        case KW_ENUM: bit = TK_ENUM; break;
+        case KW_CLASS: bit = TK_CLASS; break;
+        case KW_INTERFACE: bit = TK_INTERFACE; break;
+        default:
+            if (!is_basic_type_name(e->name)) return;
+            bit = TK_BASIC;
+        }
+        d->kind = (d->kind & ~KIND_MASK) | bit;
+        model_copy_kind(e);
+    });
+    for_each_entry([](TypeEntry* e) {
+        if (e->def && (e->flags & TK_PLAIN) && !(e->def->kind & TK_PLAIN)) model_copy_kind(e, true);
+    });
+}

@@ -1,0 +1,32 @@
+// The reference markers that follow a type name wherever one is printed: the cross-reference
+// number, the kind letter, the definition place and the redefinition count, in the list file,
+// HTML and RTF flavours.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+struct TypeEntry;
+struct EntityDef;
+
+// Output flavours: list file, HTML calltree page, RTF file.
+constexpr int FLAVOUR_LIST = 1, FLAVOUR_HTML = 2, FLAVOUR_RTF = 4;
+
+// Last cross-reference number given; a definition keeps the number of its first list print.
+extern std::uint32_t g_xref_counter;
+// Number of list-flavour prints of number markers (read by the summary).
+extern std::uint32_t g_items_numbered;
+
+extern const char* const g_relations_shown_fmt;  // "  ...relations shown at (%u)"
+extern const char* const g_recursive_fmt;        // "  ...recursive declaration"
+extern const char* const g_defined_times_fmt;    // " <%u * defined>"
+
+// The stream of a flavour (null when it is not written).
+FILE* ref_stream(int flavour);
+
+// Number, kind letter, places and redefinition count of a type; the list flavour numbers the
+// definition at its first print.
+void ref_print_number_and_place(TypeEntry* entry, int flavour);
+// The name's own declaration place when it differs from its definition's; marks it shown.
+void ref_print_name_place(TypeEntry* entry, int flavour);
+// The kind letter; a null HTML stream means the calltree page.
+void ref_print_kind(const EntityDef* def, int flavour, FILE* html_stream = nullptr);
