@@ -7,9 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -56,17 +56,34 @@ bool fs_same_file(const std::string& a, const std::string& b)
     return fs_stat(a, &sa) && fs_stat(b, &sb) && sa.dev == sb.dev && sa.ino == sb.ino;
 }
 
-static bool equal_ignore_case(const char* a, const std::string& b)
+static std::string fold_case(const std::string& name)
 {
-    std::size_t n = std::strlen(a);
-    if (n != b.size()) return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y) return false;
+    std::string out = name;
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// Folded name -> the on-disk name (the first in byte order when several fold alike), per
+// directory. A directory is read once per run: include searches miss in many directories for
+// every #include, and re-reading them each time would cost a directory scan per miss. Names are
+// always tried exactly first, so files created during the run are still found as written.
+static const std::unordered_map<std::string, std::string>* folded_listing(const std::string& dir)
+{
+    static std::unordered_map<std::string, std::unordered_map<std::string, std::string>> cache;
+    auto it = cache.find(dir);
+    if (it != cache.end()) return &it->second;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return nullptr;
+    std::unordered_map<std::string, std::string> names;
+    while (struct dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        auto [slot, added] = names.emplace(fold_case(name), name);
+        if (!added && name < slot->second) slot->second = name;
     }
-    return true;
+    ::closedir(d);
+    return &cache.emplace(dir, std::move(names)).first->second;
 }
 
 bool fs_find_entry(const std::string& dir, const std::string& name, std::string& found)
@@ -81,22 +98,14 @@ bool fs_find_entry(const std::string& dir, const std::string& name, std::string&
         found = name;
         return true;
     }
-    DIR* d = ::opendir(base.c_str());
-    if (!d) return false;
-    // Take the first match in byte order so that the choice does not depend on the directory's
-    // internal order.
-    std::string best;
-    bool have = false;
-    while (struct dirent* e = ::readdir(d)) {
-        if (!equal_ignore_case(e->d_name, name)) continue;
-        if (!have || std::strcmp(e->d_name, best.c_str()) < 0) {
-            best = e->d_name;
-            have = true;
-        }
-    }
-    ::closedir(d);
-    if (have) found = best;
-    return have;
+    // The cache is keyed by absolute folder names: a relative one means another folder after a
+    // change of the working directory.
+    const auto* names = folded_listing(base[0] == '/' ? base : fs_current_dir() + "/" + base);
+    if (!names) return false;
+    auto it = names->find(fold_case(name));
+    if (it == names->end()) return false;
+    found = it->second;
+    return true;
 }
 
 bool fs_resolve_case(const std::string& path, std::string& out)

@@ -124,7 +124,13 @@ int scan_file(const std::string& path)
             int err = errno;
             if (file_probe_or_delete(full, false) != 0) err = errno;
             msg_print("error opening %s: %s", full.c_str(), fs_error_text(err).c_str());
-            if (err == EMFILE) msg_error("include file nesting level too deep");
+            if (err == EMFILE) {
+                // Reported at the #include that asked for the file, not at line 1 of the file
+                // that could not be opened.
+                if (ctx->prev) g_cur_file = ctx->prev;
+                msg_error("include file nesting level too deep");
+                g_cur_file = ctx;
+            }
         } else {
             // Each source stream has a buffer of its own, given before any read.
             std::setvbuf(ctx->stream, nullptr, _IOFBF, 1 << 16);

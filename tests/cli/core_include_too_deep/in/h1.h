@@ -1,0 +1,3 @@
+struct s1 { int x; };
+struct t1 { int y; };
+#include "h2.h"

@@ -1,0 +1,3 @@
+struct s2 { int x; };
+struct t2 { int y; };
+#include "h3.h"

@@ -1,0 +1,3 @@
+struct s3 { int x; };
+struct t3 { int y; };
+#include "h4.h"

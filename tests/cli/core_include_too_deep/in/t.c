@@ -1,0 +1,2 @@
+#include "h1.h"
+struct a { int x; };
