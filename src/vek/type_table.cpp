@@ -212,8 +212,9 @@ TypeEntry* type_new_entry(std::string_view name, std::uint32_t chain, std::uint3
     d->name_count = 1;
     d->kind = kind == TK_PLAIN ? type_kind_of(name, true) : kind;
     track(e, d);
-    type_stamp_def(d);
-    type_stamp_entry(e);
+    // One registry look-up stamps both (the same place as type_stamp_def and type_stamp_entry).
+    d->file = e->file = filereg_lookup(g_cur_file_name);
+    d->line = e->line = current_line();
     return e;
 }
 
