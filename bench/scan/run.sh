@@ -2,6 +2,7 @@
 # Speed of the lexical scanner over a large real tree: the .c and .h files of the Linux kernel
 # corpus, read as plain sources (stream) and as preprocessed text (memory), beside Universal
 # Ctags over the same files. Prints bytes per second and peak memory of each run.
+# The sources are read with // comments on (option -//), as a user would for such a tree.
 # Usage: bench/scan/run.sh [build-dir] [source-folder]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

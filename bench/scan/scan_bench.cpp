@@ -11,6 +11,7 @@
 
 #include "common/filereg.h"
 #include "common/messages.h"
+#include "common/optbits.h"
 #include "common/paths.h"
 #include "common/state.h"
 #include "input/scan.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     for (std::string line; std::getline(list, line);)
         if (!line.empty()) files.push_back(line);
     g_warn_mask = 0;  // the speed of reading, not of printing warnings
+    opt_set(opt_cpp_comments);  // these trees use // comments (-//)
     std::freopen("/dev/null", "w", stdout);  // nor of the errors of odd files
 
 
