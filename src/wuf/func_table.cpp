@@ -76,9 +76,18 @@ std::uint32_t current_line()
     return g_cur_file ? g_cur_file->line : 0;
 }
 
+// The record of g_cur_file_name; the last answer is kept, since the name changes only when
+// another file becomes current and every look-up makes the name absolute.
+std::string g_place_name;
+FileRecord* g_place_record = nullptr;
+
 FileRecord* current_place_record()
 {
-    return filereg_lookup(g_cur_file_name);
+    if (!g_place_record || g_place_name != g_cur_file_name) {
+        g_place_record = filereg_lookup(g_cur_file_name);
+        g_place_name = g_cur_file_name;
+    }
+    return g_place_record;
 }
 
 void refresh_unit()
@@ -243,13 +252,12 @@ bool path_in_current_unit(const std::string& path)
 
 void func_stamp_place(FunctionDef* def)
 {
+    def->file = current_place_record();
     if (!g_cur_file) {
-        def->file = filereg_lookup(g_cur_file_name);
         def->line = 0;
         def->abs_line = 0;
         return;
     }
-    def->file = filereg_lookup(g_cur_file_name);
     def->line = g_cur_file->line;
     def->abs_line = g_cur_file->phys_lines;
 }
@@ -725,6 +733,8 @@ void func_free_all()
     g_unit_last = nullptr;
     g_unit_files.clear();
     g_chain_tails.clear();
+    g_place_record = nullptr;
+    g_place_name.clear();
     g_caller_index.clear();
     g_callee_tails.clear();
     g_def_entries.clear();
