@@ -245,14 +245,37 @@ int decl_peek_typedef_name(std::string& text)
             // The '{' is read (and counted) again.
             mark.pos -= 1;
             mark.brace_depth -= 1;
+            mark.has_pushback = 0;
         }
-        mark.has_pushback = 0;
         tok_rewind(mark);
     }
     return tok_next();
 }
 
 // ---- typedef declarators ----
+
+namespace {
+
+// One typedef declarator: a name, or stars and a name (a synonym of the pointer text).
+void register_declarator(const std::string& text, TypeEntry* entry, bool same_place)
+{
+    if (text.empty()) return;
+    if (std::isdigit(static_cast<unsigned char>(text[0]))) {
+        if (warn_level(1)) msg_warning("identifier expected");
+        return;
+    }
+    std::size_t stars = text.find_first_not_of('*');
+    if (stars == std::string::npos) stars = text.size();
+    if (stars == 0) {
+        add_synonym(text, entry, same_place);
+        return;
+    }
+    std::string ptr = entry->name + " " + std::string(stars, '*');
+    TypeEntry* pe = add_synonym(ptr, entry, same_place);
+    if (pe) add_synonym(text.substr(stars), pe, same_place);
+}
+
+}  // namespace
 
 int decl_parse_typedef_declarators(TypeEntry* entry, bool same_place)
 {
@@ -263,22 +286,8 @@ int decl_parse_typedef_declarators(TypeEntry* entry, bool same_place)
     std::string text;
     for (;;) {
         if (tok_is(';') || tok_is(',')) {
-            if (!text.empty()) {
-                if (std::isdigit(static_cast<unsigned char>(text[0]))) {
-                    if (warn_level(1)) msg_warning("identifier expected");
-                } else {
-                    std::size_t stars = text.find_first_not_of('*');
-                    if (stars == std::string::npos) stars = text.size();
-                    if (stars == 0) {
-                        add_synonym(text, entry, same_place);
-                    } else {
-                        std::string ptr = entry->name + " " + std::string(stars, '*');
-                        TypeEntry* pe = add_synonym(ptr, entry, same_place);
-                        if (pe) add_synonym(text.substr(stars), pe, same_place);
-                    }
-                }
-                text.clear();
-            }
+            register_declarator(text, entry, same_place);
+            text.clear();
             if (tok_is(';')) return 1;
         } else if (tok_is('{')) {
             return 1;
@@ -432,6 +441,7 @@ namespace {
 
 struct Head {
     std::string name, alias;
+    std::string held_declarator;  // a cut declarator that could not be read again
     std::uint32_t kind = 0;
     bool is_typedef = false, after_extern = false, decl_only = false, has_alias = false;
     bool template_pending = false;
@@ -467,6 +477,10 @@ int register_head(Head& h)
             if (h.has_alias) {
                 add_synonym(h.alias, e, true);
             } else {
+                if (!h.held_declarator.empty()) {
+                    register_declarator(h.held_declarator, e, true);
+                    if (tok_is(';')) return READ_NEXT;
+                }
                 if (tok_is(';')) g_token = ",";
                 if (decl_parse_typedef_declarators(e, true) == -1) return -1;
             }
@@ -475,6 +489,7 @@ int register_head(Head& h)
         if (tok_is('}')) return READ_NEXT;
     } else if (h.is_typedef) {
         if (h.has_alias) add_synonym(h.alias, e, true);
+        if (!h.held_declarator.empty()) register_declarator(h.held_declarator, e, false);
         if (tok_is(';')) return READ_NEXT;
         if (!tok_is('{')) {
             if (tok_next() == -1) return -1;
@@ -501,6 +516,7 @@ int c_head(Head& h)
 {
     int words = 0;
     bool prev_star = false, star_ident = false;
+    std::string tail;  // the last word with the stars right before it
     TokMark before, star_mark, word_mark;
     bool before_ok = false, star_ok = false, word_ok = false;
     for (;;) {
@@ -511,6 +527,7 @@ int c_head(Head& h)
             if (prev_star && g_token_class == TC_IDENT) star_ident = true;
             word_mark = prev_star ? star_mark : before;
             word_ok = prev_star ? star_ok : before_ok;
+            tail = (prev_star ? tail : std::string()) + g_token;
             prev_star = false;
         } else if (tok_is_stars()) {
             h.name += ' ';
@@ -518,7 +535,9 @@ int c_head(Head& h)
             if (!prev_star) {
                 star_mark = before;
                 star_ok = before_ok;
+                tail.clear();
             }
+            tail += g_token;
             prev_star = true;
         } else {
             break;
@@ -535,7 +554,12 @@ int c_head(Head& h)
         if (b != std::string::npos) h.name.resize(b);
         h.decl_only = true;
         // The declarator (with its stars) is read again by whoever reads the declarators.
-        if (tok_in(";,") && word_ok && tok_rewind(word_mark)) g_token = ",";
+        if (tok_in(";,")) {
+            if (word_ok && tok_rewind(word_mark))
+                g_token = ",";
+            else
+                h.held_declarator = tail;
+        }
     }
     if (star_ident) {
         std::size_t s = h.name.find('*');
