@@ -37,6 +37,7 @@ struct FileRecord {
     // Look-up index beside `includes` (file -> its entry), kept by the include bookkeeping.
     std::unordered_map<const FileRecord*, IncludeRef*> include_index;
     std::uint8_t read_this_run = 0;  // looked up while a source was open (not only restored)
+    std::uint8_t funcdef_place = 0;  // named by a -funcdef= item (WUF); marked scanned after the sources
 };
 
 constexpr std::uint32_t FILE_SCANNED = 1;

@@ -1,32 +1,60 @@
 // Temporary stand-ins for functions whose real versions are still being written.
 // Each block names what replaces it; the block is deleted when the real function lands.
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
+#include "common/cmdline.h"
 #include "common/hooks.h"
 #include "common/messages.h"
 #include "common/optbits.h"
+#include "common/state.h"
 #include "wuf/pending.h"
+#include "wuf/wuf_options.h"
+#include "wuf/wuf_state.h"
 
-// Replaced by WUF's option parser (options and help); meanwhile the few words the tests use.
-void opt_parse(std::string& text)
+// Replaced by the -T, -B and -U@ handlers of the preprocessor invocation: -T is accepted and
+// ignored, -B keeps its two parts, -U@ lines go to g_undefines.
+void opt_compiler_type(std::string&) {}
+void opt_type_sizes(std::string& text)
 {
-    if (text == "C++")
-        opt_set(opt_cplusplus);
-    else if (text == "I")
-        opt_set(opt_include_scan);
-    else if (text == "P")
-        opt_set(opt_preprocess);
-    else if (text == "N")
-        opt_set(opt_no_output);
-    else if (text == "CTAGS")
-        opt_set(opt_ctags);
-    else if (text.size() == 2 && text[0] == 'W' && text[1] >= '0' && text[1] <= '6')
-        g_warn_mask = (1u << (text[1] - '0')) - 1;
+    std::size_t star = text.find('*');
+    auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+    if (!digit(0) || star == std::string::npos || !digit(star + 1)) {
+        msg_option_error("'-B': check type sizes declaration");
+        return;
+    }
+    g_type_sizes = text.substr(0, star);
+    g_pointer_sizes = text.substr(star);
 }
-void wuf_help_by_category() {}
+void opt_read_undef_line(FILE* stream)
+{
+    std::string line;
+    if (cmd_read_name_line(stream, line))
+        strlist_append(line, &g_undefines);
+}
 
-// Replaced by the -D link hook of the command-line function items.
-void entity_define_alias(const std::string&, const std::string&) {}
+// Replaced by the assembler scanner's keyword lists and its name case (set by -asmupper and
+// -asmlower; 1 keeps the case).
+std::uint32_t g_asm_name_case = 1;
+void asm_begin_keywords_read_line(FILE* stream)
+{
+    std::string line;
+    if (cmd_read_name_line(stream, line))
+        strlist_append(line, &g_asm_begin_keywords);
+}
+void asm_call_keywords_read_line(FILE* stream)
+{
+    std::string line;
+    if (cmd_read_name_line(stream, line))
+        strlist_append(line, &g_asm_call_keywords);
+}
+void asm_end_keywords_read_line(FILE* stream)
+{
+    std::string line;
+    if (cmd_read_name_line(stream, line))
+        strlist_append(line, &g_asm_end_keywords);
+}
 
 // Replaced by the compiler-type table and the preprocessor invocation.
 void ctype_reset() {}
@@ -45,9 +73,8 @@ const std::string& html_main_page_name()
     return none;
 }
 
-// Replaced by WUF's database reader and the command-line function items.
+// Replaced by WUF's database reader.
 void db_read_database() {}
-void func_register_libs() {}
 void db_close_tables() {}
 
 // Replaced by the processing summary, WUF's report driver and the file statistics.

@@ -1,0 +1,691 @@
+// WUF's option parser: the meaning of every option word, the help table and its categories,
+// the two help entry points, the -i@ list handler and the TAGS / CTAGS name test.
+#include "wuf/wuf_options.h"
+
+#include "common/boxes.h"
+#include "common/cmdline.h"
+#include "common/help.h"
+#include "common/include.h"
+#include "common/messages.h"
+#include "common/opt_common.h"
+#include "common/optbits.h"
+#include "common/paths.h"
+#include "common/state.h"
+#include "wuf/cmd_items.h"
+#include "wuf/wuf_state.h"
+
+namespace {
+
+enum : std::uint32_t {
+    CAT_HEAD = 1,
+    CAT_SOURCE = 2,
+    CAT_PREPROCESSING = 3,
+    CAT_ASSEMBLER = 4,
+    CAT_OUTPUT = 5,
+    CAT_FORMAT = 6,
+    CAT_DATABASE = 7,
+    CAT_LIMITS = 8,
+    CAT_WARNING = 9,
+    CAT_MISC = 10,
+    CAT_TAIL = 11,
+    CONT = HELP_CONTINUES,
+};
+
+const HelpCategory kHelpCategories[] = {
+    {CAT_HEAD, ""},
+    {CAT_SOURCE, "SOURCE ANALYSIS"},
+    {CAT_PREPROCESSING, "PREPROCESSING"},
+    {CAT_ASSEMBLER, "ASSEMBLER SOURCE ANALYSIS"},
+    {CAT_OUTPUT, "OUTPUT"},
+    {CAT_FORMAT, "OUTPUT FORMAT"},
+    {CAT_DATABASE, "DATABASE"},
+    {CAT_LIMITS, "METRICS LIMIT"},
+    {CAT_WARNING, "WARNING"},
+    {CAT_MISC, "MISC."},
+    {CAT_TAIL, ""},
+    {0, nullptr},
+};
+
+constexpr HelpRecord row(std::uint32_t category, const char* label, const char* text,
+                         HelpArg arg1 = {}, HelpArg arg2 = {})
+{
+    return HelpRecord{category, label, text, arg1, arg2};
+}
+
+const HelpRecord kHelpTable[] = {
+    row(CAT_HEAD, nullptr, "Syntax: WUF [options [$cmdfile]] <[+]file> <@filelist>"),
+    row(CAT_PREPROCESSING, "-Bsizes", "redefine values of basic type/pointer type sizes for preprocessor,"),
+    row(CONT, "", "format for 'sizes' = v,c,s,i,l,f,d,ld*data,code"),
+    row(CAT_OUTPUT, "-C[s]", "list of files with function tables, 's' sorts by line numbers"),
+    row(CAT_SOURCE, "-C++", "scan C++ source code"),
+    row(CAT_WARNING, "-CPPWARN", "check for C++ keywords being used in C source code"),
+    row(CAT_FORMAT, "-CSSLST=x", "specifies cascaded style sheet (CSS) file for HTML output"),
+    row(CAT_FORMAT, "-CSSSRC=x", "specifies cascaded style sheet (CSS) file for HTML source view"),
+    row(CAT_FORMAT, "-CTAGS[x]", "generate CTAGS file, 'x' is optional filename (default: TAGS)"),
+    row(CAT_SOURCE, "-D[..]", "specifies names (-Dname1=name2) or file with names (-D@namelist) of"),
+    row(CONT, "", "functions which should be linked together, also preprocessor define"),
+    row(CAT_FORMAT, "-DOT[x]", "generate DOT file, 'x' is optional filename (default: %s)", "WUF.DOT"),
+    row(CAT_SOURCE, "-Ename", "scan include files, path from environment variable 'name'"),
+    row(CAT_OUTPUT, "-F", "use ASCII characters for calltree output, default: semigraphic"),
+    row(CAT_FORMAT, "-FILES", "generate list of scanned files sorted by filename"),
+    row(CAT_FORMAT, "-FILESDIR", "generate list of scanned files sorted by directory name"),
+    row(CAT_DATABASE, "-G[name]", "generate database, use 'name' as base name for database files"),
+    row(CAT_FORMAT, "-GML[x]", "generate GML file, 'x' is optional filename (default: %s)", "WUF.GML"),
+    row(CAT_FORMAT, "-HTML[x]", "generate HTML files, 'x' is optional path"),
+    row(CAT_FORMAT, "-HTMLHELP", "generate Microsoft HTML Help project file"),
+    row(CAT_FORMAT, "-HTMLPREx", "generate HTML files, 'x' is filename prefix (default: %s)", "WUF"),
+    row(CAT_SOURCE, "-I[path]", "scan include files, path from INCLUDE environment or user defined"),
+    row(CAT_SOURCE, "-I8.3", "handle include file names with DOS 8.3 format"),
+    row(CAT_SOURCE, "-Jcharset", "add extended character set for identifier recognition"),
+    row(CAT_MISC, "-L[L][+]", "redirect screen output to file '%s', '+' writes to screen", "WUF.LOG"),
+    row(CONT, "", "and file, -LL[+] appends to existing file"),
+    row(CAT_SOURCE, "-LIB[..]", "specifies name (-LIBname) or file with names (-LIB@namelist) of"),
+    row(CONT, "", "library functions"),
+    row(CAT_OUTPUT, "-M", "list source file/include file dependency for every source file"),
+    row(CAT_OUTPUT, "-N", "do not write output file"),
+    row(CAT_SOURCE, "-NOCPPCMT", "do not accept C++ comments '//' in C source code"),
+    row(CAT_PREPROCESSING, "-NOCPPONCE", "disable '#pragma once' handling during preprocessing"),
+    row(CAT_PREPROCESSING, "-NODIGRAPH", "no digraph translation"),
+    row(CAT_PREPROCESSING, "-NOGNUCPP", "do not use GNU C preprocessor, use alternative preprocessor "),
+    row(CAT_OUTPUT, "-NOLIB", "ignore library functions (-LIB) in output tree"),
+    row(CAT_WARNING, "-NOPROT", "no warning if definition used as prototype"),
+    row(CAT_OUTPUT, "-NOREL", "display every branch, do not use 'relations shown at ...' messages"),
+    row(CAT_PREPROCESSING, "-NOREPLACE", "no C++ keyword replacing"),
+    row(CAT_WARNING, "-NOUNSAFE", "only warning, but no fatal error with unsafe preprocessing features"),
+    row(CAT_PREPROCESSING, "-P[name]", "run C preprocessor before file scan, uses default include path from"),
+    row(CONT, "", "INCLUDE, user defined 'name' environment, path from -I and -E"),
+    row(CONT, "", "options, -D, -U, -B preprocessor defines, -T type/memory model info"),
+    row(CAT_OUTPUT, "-Q[..]", "specifies name (-Qname) or file with names (-Q@namelist) of source"),
+    row(CONT, "", "files to dump contents"),
+    row(CAT_OUTPUT, "-R", "display the function tree hierarchy in reverse order as a list of"),
+    row(CONT, "", "the calling functions of the referenced basic function"),
+    row(CAT_FORMAT, "-RATIONAL", "generate Rational Rose Petal files for callgraph visualisation"),
+    row(CAT_FORMAT, "-RTF[x]", "generate RTF file, 'x' is optional filename (default: %s)", "WUF.RTF"),
+    row(CAT_OUTPUT, "-S[..]", "specifies name (-Sname) or file with names (-S@namelist) of"),
+    row(CONT, "", "functions to search for and to dump"),
+    row(CAT_PREPROCESSING, "-Ttype,m", "set compiler type and memory model for preprocessing"),
+    row(CAT_FORMAT, "-TAGS[x]", "generate TAGS file, 'x' is optional filename (default: TAGS)"),
+    row(CAT_PREPROCESSING, "-U[..]", "specifies predefined name (-Uname) or file with predefined names"),
+    row(CONT, "", "(-U@namelist) to be undefined for preprocessing"),
+    row(CAT_OUTPUT, "-V", "list functions which are prototyped but not called or defined"),
+    row(CAT_FORMAT, "-VCG[x]", "generate VCG file, 'x' is optional filename (default: %s)", "WUF.VCG"),
+    row(CAT_WARNING, "-Wlevel", "set error message and warning level: 0...%lu (default: %lu)", 6, 6),
+    row(CAT_MISC, "-WD=path", "set working directory to 'path'"),
+    row(CAT_OUTPUT, "-Z[s]", "list callers/members for each function, 's' sorts by number of"),
+    row(CONT, "", "calls"),
+    row(CAT_OUTPUT, "-a", "list all functions (also previously referenced functions)"),
+    row(CAT_ASSEMBLER, "-asmb[..]", "specifies name (-asmbname) or file with names (-asmb@namelist) of"),
+    row(CONT, "", "assembler procedure begin keywords"),
+    row(CAT_ASSEMBLER, "-asmc[..]", "specifies name (-asmcname) or file with names (-asmc@namelist) of"),
+    row(CONT, "", "assembler procedure call keywords"),
+    row(CAT_ASSEMBLER, "-asme[..]", "specifies name (-asmename) or file with names (-asme@namelist) of"),
+    row(CONT, "", "assembler procedure end keywords"),
+    row(CAT_ASSEMBLER, "-asmlower", "convert assembler names to lower case (default: case sensitive)"),
+    row(CAT_ASSEMBLER, "-asmupper", "convert assembler names to upper case (default: case sensitive)"),
+    row(CAT_OUTPUT, "-c[s]", "number of calls to each function, 's' sorts by number of calls"),
+    row(CAT_SOURCE, "-calldef=x", "define function caller/callee relationship"),
+    row(CAT_WARNING, "-charwarn", "warning if illegal characters are found in the source code"),
+    row(CAT_OUTPUT, "-cmdline", "print command line information to output file"),
+    row(CAT_FORMAT, "-daVinci[x]", "generate daVinci file, 'x' is optional filename"),
+    row(CONT, "", "(default: %s)", "WUF.daVinci"),
+    row(CAT_OUTPUT, "-dirstat", "show directory statistics"),
+    row(CAT_OUTPUT, "-dn", "limitation of the maximum function nestinglevel (n <= %lu)", 9999),
+    row(CAT_FORMAT, "-e[char]", "generate formatted text-files with function and file list"),
+    row(CAT_OUTPUT, "-f", "display in short form, only function names, no elements"),
+    row(CAT_OUTPUT, "-filetree", "display include file hierarchy tree for every source file"),
+    row(CAT_SOURCE, "-funcdef=x", "define function name and file location"),
+    row(CAT_DATABASE, "-g[name]", "read database, use 'name' as base name for database files"),
+    row(CAT_WARNING, "-ignoflow", "ignore internal buffer overflow (try to resync)"),
+    row(CAT_OUTPUT, "-i[..]", "specifies name (-iname) or file with names (-i@namelist) of"),
+    row(CONT, "", "function members to ignore in output tree"),
+    row(CAT_SOURCE, "-inctrace", "trace including files"),
+    row(CAT_OUTPUT, "-l[1]", "list functions only once in case of consecutive calls, -l1 lists"),
+    row(CONT, "", "only once for every function body"),
+    row(CAT_LIMITS, "-lbpfile#", "limit for bytes per file"),
+    row(CAT_LIMITS, "-lbpfunc#", "limit for brace nesting levels per function"),
+    row(CAT_LIMITS, "-lcpfile#", "limit for comment portion per file [%%]"),
+    row(CAT_LIMITS, "-lcpfunc#", "limit for control statements per function"),
+    row(CAT_LIMITS, "-lfpfile#", "limit for functions per file"),
+    row(CAT_LIMITS, "-llpfile#", "limit for lines per file"),
+    row(CAT_LIMITS, "-llpfunc#", "limit for lines per function"),
+    row(CAT_LIMITS, "-lopfile#", "limit for LOC per file"),
+    row(CAT_OUTPUT, "-m[name]", "start with function 'main' (-m) or 'name' (-mname) or topmost (-m+)"),
+    row(CAT_OUTPUT, "-n[a]", "display the most critical function call path, 'a' displays for"),
+    row(CONT, "", "all functions without callers (descending order)"),
+    row(CAT_OUTPUT, "-noundef", "ignore undefined functions in output tree"),
+    row(CAT_OUTPUT, "-ofile", "output to 'file' (default file: '%s')", "WUF.LST"),
+    row(CAT_WARNING, "-tabwarn", "warning if tabulator characters are found in the source code"),
+    row(CAT_MISC, "-time", "print runtime information"),
+    row(CAT_DATABASE, "-touch", "touch file information in database if not up-to-date"),
+    row(CAT_OUTPUT, "-u", "list undefined functions"),
+    row(CAT_PREPROCESSING, "-vpath", "set 'path' for preprocessor output file"),
+    row(CAT_OUTPUT, "-y", "file cross link list"),
+    row(CAT_OUTPUT, "-z", "function call file reference"),
+    row(CAT_MISC, "-?", "user help information, same as -h[elp]"),
+    row(CAT_MISC, "-??", "alphabetical sorted user help information"),
+    row(CONT, nullptr, ""),
+    row(CAT_MISC, "cmdfile", "file(s) with (additional) command line options"),
+    row(CAT_MISC, "[+]file", "source file(s), '+' searches also subdirectories for given file"),
+    row(CAT_MISC, "filelist", "file(s) with list of source file(s), wildcards accepted"),
+    row(CONT, nullptr, ""),
+    row(CAT_TAIL, nullptr, "The use of command line wildcards '*' and '?' is possible."),
+    row(CAT_TAIL, nullptr, "Options can be stored in environment variable '%s' (use space as delimiter).",
+        "WUF"),
+    row(0, nullptr, nullptr),
+};
+
+[[noreturn]] void help_and_stop(bool table_order)
+{
+    if (table_order)
+        help_in_table_order();
+    else
+        help_by_category();
+    throw FatalStop{};
+}
+
+// The -asmb, -asmc and -asme lists: "-asmX@file", "-asmXname" or the no-name message.
+void asm_keyword_option(const std::string& arg, CmdStreamHandler handler, StrList& list)
+{
+    if (!arg.empty() && arg[0] == '@')
+        cmd_read_file_with(arg.substr(1), handler, "error option '-ASM...': no listfile specified\n",
+                           "error option '-ASM...': can't open listfile %s\n");
+    else if (arg.empty())
+        msg_option_error("'-ASM...': no name specified");
+    else
+        strlist_append(arg, &list);
+}
+
+void limit_option(const std::string& text)
+{
+    struct Limit {
+        const char* key;
+        std::uint32_t* value;
+    };
+    static const Limit limits[] = {
+        {"lbpfile", &g_limit_bytes_per_file},        {"lbpfunc", &g_limit_braces_per_function},
+        {"lcpfile", &g_limit_comment_percent},       {"lcpfunc", &g_limit_controls_per_function},
+        {"lfpfile", &g_limit_functions_per_file},    {"llpfile", &g_limit_lines_per_file},
+        {"llpfunc", &g_limit_lines_per_function},    {"lopfile", &g_limit_loc_per_file},
+    };
+    for (const Limit& l : limits) {
+        if (!opt_starts_with(text, l.key) || text.size() <= 7)
+            continue;
+        std::uint32_t v = opt_read_decimal(std::string_view(text).substr(7), 0xFFFFFFFFu);
+        if (l.value == &g_limit_comment_percent && v > 100)
+            v = 100;
+        *l.value = v;
+        opt_set(opt_limits);
+        return;
+    }
+    if (text == "l1")
+        opt_set(opt_list_once_body);
+    else if (text == "l")
+        opt_set(opt_list_once);
+}
+
+void option_C(const std::string& text, const std::string& rest)
+{
+    if (opt_starts_with(text, "CSSLST=")) {
+        g_css_list_file = opt_rest_after(text, 7);
+        path_forward_slashes(g_css_list_file);
+    } else if (opt_starts_with(text, "CSSSRC=")) {
+        g_css_source_file = opt_rest_after(text, 7);
+        path_forward_slashes(g_css_source_file);
+    } else if (text == "C++") {
+        opt_set(opt_cplusplus);
+    } else if (text == "CPPWARN") {
+        opt_set(opt_cpp_warn);
+    } else if (opt_starts_with(text, "CTAGS")) {
+        opt_set(opt_ctags);
+        if (text.size() > 5)
+            g_ctags_file = text.substr(5);
+    } else {
+        opt_set(opt_file_tables);
+        if (!rest.empty() && rest[0] == 's')
+            opt_set(opt_file_tables_by_line);
+        else
+            opt_clear(opt_file_tables_by_line);
+    }
+}
+
+void option_D(const std::string& text, const std::string& rest)
+{
+    if (!rest.empty() && rest[0] == '@') {
+        opt_read_list("D", opt_rest_after(text, 2), deflist_read_line);
+    } else if (opt_starts_with(text, "DOT")) {
+        opt_graph_file(opt_rest_after(text, 3), opt_dot, &opt_dot_plus, nullptr, g_dot_file,
+                       "WUF.DOT");
+    } else if (rest.empty()) {
+        msg_option_error("'-D': no defines specified");
+    } else {
+        std::string define = rest;
+        deflist_parse_assignment(define);
+    }
+}
+
+void option_I(const std::string& text, const std::string& rest)
+{
+    if (opt_starts_with(text, "I8.3")) {
+        opt_set(opt_include_8_3);
+        return;
+    }
+    opt_set(opt_include_scan);
+    if (rest.empty())
+        opt_include_dirs_from_env("INCLUDE", false, false);
+    else if (rest[0] == '*')
+        opt_set(opt_include_star);
+    else
+        incdir_prepend(rest.c_str());
+}
+
+void option_L(const std::string& text)
+{
+    if (!opt_starts_with(text, "LIB")) {
+        opt_open_log(text);
+        return;
+    }
+    std::string arg = opt_rest_after(text, 3);
+    if (!arg.empty() && arg[0] == '@')
+        opt_read_list("LIB", arg.substr(1), lib_list_read_line);
+    else if (arg.empty())
+        msg_option_error("'-LIB': no items specified");
+    else
+        strlist_append(arg, &g_lib_functions);
+}
+
+void option_N(const std::string& text)
+{
+    if (opt_starts_with(text, "NOGNUCPP"))
+        opt_clear(opt_gnu_cpp);
+    else if (opt_starts_with(text, "NOLIB"))
+        opt_set(opt_no_lib);
+    else if (opt_starts_with(text, "NOUNSAFE"))
+        opt_set(opt_no_unsafe);
+    else if (opt_starts_with(text, "NODIGRAPH"))
+        opt_set(opt_no_digraph);
+    else if (opt_starts_with(text, "NOREPLACE"))
+        opt_set(opt_no_replace);
+    else if (opt_starts_with(text, "NOCPPCMT"))
+        opt_clear(opt_cpp_comments);
+    else if (opt_starts_with(text, "NOCPPONCE"))
+        opt_clear(opt_pragma_once);
+    else if (opt_starts_with(text, "NOPROT"))
+        opt_set(opt_no_prot_warn);
+    else if (text == "NOREL")
+        opt_set(opt_no_rel);
+    else
+        opt_set(opt_no_output);
+}
+
+// -Q and -S: a list file or one name; true when the list was read or the name was new.
+bool name_list_option(char letter, const std::string& text, const std::string& rest,
+                      CmdStreamHandler handler, StrList& list)
+{
+    if (!rest.empty() && rest[0] == '@') {
+        const char label[2] = {letter, '\0'};
+        return opt_read_list(label, opt_rest_after(text, 2), handler);
+    }
+    if (rest.empty()) {
+        msg_option_error("'-%c': no name specified", letter);
+        return false;
+    }
+    if (strlist_contains(rest, list))
+        return false;
+    strlist_append(rest, &list);
+    return true;
+}
+
+void option_a(const std::string& text)
+{
+    if (opt_starts_with(text, "asmb"))
+        asm_keyword_option(opt_rest_after(text, 4), asm_begin_keywords_read_line,
+                           g_asm_begin_keywords);
+    else if (opt_starts_with(text, "asmc"))
+        asm_keyword_option(opt_rest_after(text, 4), asm_call_keywords_read_line, g_asm_call_keywords);
+    else if (opt_starts_with(text, "asme"))
+        asm_keyword_option(opt_rest_after(text, 4), asm_end_keywords_read_line, g_asm_end_keywords);
+    else if (text == "asmlower")
+        g_asm_name_case = 4;
+    else if (text == "asmupper")
+        g_asm_name_case = 2;
+    else if (!opt_on(opt_search))
+        opt_set(opt_list_all);
+}
+
+void option_c(const std::string& text, const std::string& rest)
+{
+    if (text == "cmdline") {
+        opt_set(opt_cmdline);
+    } else if (text == "charwarn") {
+        opt_set(opt_char_warn);
+    } else if (opt_starts_with(text, "calldef=")) {
+        opt_calldef(opt_rest_after(text, 8));
+    } else {
+        opt_set(opt_call_count);
+        if (!rest.empty() && rest[0] == 's')
+            opt_set(opt_call_count_sorted);
+        else
+            opt_clear(opt_call_count_sorted);
+    }
+}
+
+void option_d(const std::string& text, const std::string& rest)
+{
+    if (text == "dirstat")
+        opt_set(opt_dir_stat);
+    else if (opt_starts_with(text, "daVinci"))
+        opt_graph_file(opt_rest_after(text, 7), opt_davinci, &opt_davinci_plus, nullptr,
+                       g_davinci_file, "WUF.daVinci");
+    else if (opt_starts_with(text, "dereraz"))
+        msg_print("Compilation: %s, %s\n", __DATE__, __TIME__);
+    else
+        opt_nesting_limit(rest);
+}
+
+void option_i(const std::string& text, const std::string& rest)
+{
+    if (text == "inctrace") {
+        opt_set(opt_inc_trace);
+    } else if (text == "ignoflow") {
+        opt_set(opt_ignore_overflow);
+    } else if (!rest.empty() && rest[0] == '@') {
+        opt_read_list("i", opt_rest_after(text, 2), ignore_list_read_line);
+        opt_set(opt_ignore_list);
+    } else if (!rest.empty()) {
+        strlist_append(rest, &g_ignore_names);
+        opt_set(opt_ignore_list);
+    }
+}
+
+void option_default_again(char letter)
+{
+    msg_print("option -%c is set by default\n", letter);
+    switch (letter) {
+    case 'p':
+        opt_set(opt_p);
+        break;
+    case 'r':
+        opt_set(opt_x);
+        opt_set(opt_r);
+        break;
+    case 's':
+        opt_set(opt_s);
+        break;
+    default:
+        opt_set(opt_x);
+        break;
+    }
+}
+
+}  // namespace
+
+void help_by_category() { help_print_by_category(kHelpTable, kHelpCategories, 3); }
+
+void help_in_table_order() { help_print_table(kHelpTable, 3); }
+
+void wuf_help_by_category() { help_by_category(); }
+
+void ignore_list_read_line(FILE* stream)
+{
+    std::string line;
+    if (cmd_read_name_line(stream, line) && static_cast<unsigned char>(line[0]) != 0xFF)
+        strlist_append(line, &g_ignore_names);
+}
+
+bool opt_tags_ctags_clash()
+{
+    if (!opt_on(opt_tags) || !opt_on(opt_ctags))
+        return false;
+    // One file on disk under two spellings ("TAGS", "./TAGS") is a clash as well.
+    if (path_make_absolute(g_tags_file) != path_make_absolute(g_ctags_file))
+        return false;
+    msg_print("error: identical names for TAGS-output file and CTAGS-output file\n");
+    return true;
+}
+
+void opt_parse(std::string& text)
+{
+    if (text.empty()) {
+        // A lone '-': no letter to show.
+        msg_print_err("illegal option '' (use option -? for help)\n");
+        throw FatalStop{};
+    }
+    const unsigned char letter = static_cast<unsigned char>(text[0]);
+    const std::string rest = opt_rest_after(text, 1);
+    switch (letter) {
+    case '?':
+    case 'h':
+        help_and_stop(!rest.empty() && rest[0] == '?');
+    case 'B': {
+        std::string sizes = rest;
+        opt_type_sizes(sizes);
+        break;
+    }
+    case 'C':
+        option_C(text, rest);
+        break;
+    case 'D':
+        option_D(text, rest);
+        break;
+    case 'E':
+        if (rest.empty()) {
+            msg_option_error("'-E': no environment variable specified");
+        } else {
+            opt_set(opt_include_scan);
+            opt_include_dirs_from_env(rest.c_str(), true, true);
+        }
+        break;
+    case 'F':
+        if (opt_starts_with(text, "FILESDIR")) {
+            opt_set(opt_files_by_dir);
+            opt_clear(opt_files_by_name);
+        } else if (opt_starts_with(text, "FILES")) {
+            opt_set(opt_files_by_name);
+            opt_clear(opt_files_by_dir);
+        } else {
+            g_tree_chars = FRAME_CHARS_ASCII;
+            g_box_chars = FRAME_CHARS_ASCII;
+        }
+        break;
+    case 'G':
+        if (opt_starts_with(text, "GML")) {
+            opt_graph_file(opt_rest_after(text, 3), opt_gml, &opt_gml_plus, nullptr, g_gml_file,
+                           "WUF.GML");
+        } else {
+            opt_set(opt_write_db);
+            opt_set_db_base(g_db_write_base, rest);
+        }
+        break;
+    case 'H':
+        if (!opt_starts_with(text, "HTML"))
+            break;
+        opt_set(opt_html);
+        if (opt_starts_with(text, "HTMLHELP"))
+            opt_set(opt_html_help);
+        else if (opt_starts_with(text, "HTMLPRE"))
+            g_html_prefix = opt_rest_after(text, 7);
+        else
+            g_html_path = opt_rest_after(text, 4);
+        break;
+    case 'I':
+        option_I(text, rest);
+        break;
+    case 'J':
+        g_ident_charset = rest;
+        if (rest.empty())
+            opt_clear(opt_ident_charset);
+        else
+            opt_set(opt_ident_charset);
+        break;
+    case 'K':
+        opt_set(opt_keep_cpp_output);
+        break;
+    case 'L':
+        option_L(text);
+        break;
+    case 'M':
+        opt_set(opt_dependencies);
+        break;
+    case 'N':
+        option_N(text);
+        break;
+    case 'P':
+        opt_set(opt_preprocess);
+        if (rest.empty())
+            opt_include_dirs_from_env("INCLUDE", false, false);
+        else
+            opt_include_dirs_from_env(rest.c_str(), true, true);
+        break;
+    case 'Q':
+        if (name_list_option('Q', text, rest, list_read_dump_line, g_dump_files))
+            opt_set(opt_dump_files);
+        break;
+    case 'R':
+        if (opt_starts_with(text, "RTF")) {
+            opt_set(opt_rtf);
+            g_rtf_file = text.size() > 3 ? text.substr(3) : std::string("WUF.RTF");
+        } else if (text == "RATIONAL") {
+            opt_set(opt_rational);
+        } else {
+            opt_set(opt_reverse);
+            opt_clear(opt_no_undefined);
+        }
+        break;
+    case 'S':
+        if (name_list_option('S', text, rest, list_read_search_line, g_search_names)) {
+            opt_set(opt_search);
+            opt_clear(opt_start_name);
+            opt_clear(opt_short_form);
+            opt_clear(opt_list_all);
+        }
+        break;
+    case 'T':
+        if (opt_starts_with(text, "TAGS")) {
+            opt_set(opt_tags);
+            if (text.size() > 4)
+                g_tags_file = text.substr(4);
+        } else if (rest.empty()) {
+            msg_option_error("'-T': no/unknown compiler type specified %s", "");
+        } else {
+            std::string type = rest;
+            opt_compiler_type(type);
+        }
+        break;
+    case 'U':
+        if (!rest.empty() && rest[0] == '@')
+            opt_read_list("U", opt_rest_after(text, 2), opt_read_undef_line);
+        else if (rest.empty())
+            msg_option_error("'-U': nothing to undefine specified");
+        else
+            strlist_append(rest, &g_undefines);
+        break;
+    case 'V':
+        if (opt_starts_with(text, "VCG"))
+            opt_graph_file(opt_rest_after(text, 3), opt_vcg, &opt_vcg_plus, nullptr, g_vcg_file,
+                           "WUF.VCG");
+        else
+            opt_set(opt_list_unused_prototypes);
+        break;
+    case 'W':
+        if (opt_starts_with(text, "WD="))
+            opt_work_dir(opt_rest_after(text, 3));
+        else
+            opt_warning_level(rest);
+        break;
+    case 'X':
+    case 'Y':
+    case 'q':
+        msg_print("option -%c is no longer available\n", letter);
+        break;
+    case 'Z':
+        opt_set(opt_members);
+        if (!rest.empty() && rest[0] == 's')
+            opt_set(opt_members_sorted);
+        else
+            opt_clear(opt_members_sorted);
+        break;
+    case 'a':
+        option_a(text);
+        break;
+    case 'c':
+        option_c(text, rest);
+        break;
+    case 'd':
+        option_d(text, rest);
+        break;
+    case 'e':
+        opt_set(opt_text_files);
+        if (!rest.empty())
+            g_field_separator = rest[0];
+        break;
+    case 'f':
+        if (text == "filetree")
+            opt_set(opt_file_tree);
+        else if (opt_starts_with(text, "funcdef="))
+            opt_funcdef(opt_rest_after(text, 8));
+        else if (!opt_on(opt_search))
+            opt_set(opt_short_form);
+        break;
+    case 'g':
+        opt_set(opt_read_db);
+        opt_set_db_base(g_db_read_base, rest);
+        break;
+    case 'i':
+        option_i(text, rest);
+        break;
+    case 'l':
+        limit_option(text);
+        break;
+    case 'm':
+        if (opt_on(opt_search))
+            break;
+        opt_set(opt_start_name);
+        g_start_name = rest.empty() ? std::string("main") : rest;
+        break;
+    case 'n':
+        if (text == "noundef") {
+            if (!opt_on(opt_reverse))
+                opt_set(opt_no_undefined);
+        } else {
+            opt_set(opt_nesting);
+            if (!rest.empty() && rest[0] == 'a')
+                opt_set(opt_nesting_all);
+            else
+                opt_clear(opt_nesting_all);
+        }
+        break;
+    case 'o':
+        opt_output_file(rest);
+        break;
+    case 'p':
+    case 'r':
+    case 's':
+    case 'x':
+        option_default_again(static_cast<char>(letter));
+        break;
+    case 't':
+        if (text == "time")
+            opt_set(opt_time);
+        else if (text == "touch")
+            opt_set(opt_touch);
+        else if (text == "tabwarn")
+            opt_set(opt_tab_warn);
+        break;
+    case 'u':
+        opt_set(opt_list_undefined);
+        break;
+    case 'v':
+        opt_cpp_out_dir(rest);
+        break;
+    case 'y':
+        opt_set(opt_file_xref);
+        break;
+    case 'z':
+        opt_set(opt_call_file_ref);
+        break;
+    default:
+        msg_print_err("illegal option '%c' (use option -? for help)\n", letter);
+        throw FatalStop{};
+    }
+    text.resize(1);
+}
