@@ -369,6 +369,9 @@ GcppHashNode* gcpp_install(const GcppUchar* name, int len, int type, GcppHashVal
                            int hash);
 GcppHashNode* gcpp_lookup(const GcppUchar* name, int len, int hash);
 void gcpp_delete_macro(GcppHashNode* hp);
+// The chains of g_gcpp_hashtab are changed only through gcpp_install and gcpp_delete_macro,
+// which keep the look-up index beside them; the reset of a run clears it.
+void gcpp_clear_macro_index();
 void gcpp_grow_outbuf(GcppFileBuffer* obuf, int needed);
 void gcpp_dump_single_macro(GcppHashNode* hp, FILE* of);
 void gcpp_dump_all_macros();

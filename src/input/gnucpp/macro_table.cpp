@@ -2,6 +2,8 @@
 // function, the growth of output buffers and the macro dump of -dM and -dD.
 #include <climits>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "input/gnucpp/gcpp_internal.h"
 
@@ -11,6 +13,34 @@ std::uint32_t gcpp_hashf(const GcppUchar* name, int len, int hashsize)
     while (len-- > 0) r = (r << 2) + *name++;
     return (r & 0x7fffffffu) % static_cast<std::uint32_t>(hashsize);
 }
+
+namespace {
+
+// Index beside the chains: (chain, name) -> the chain's first node of that name, so a look-up
+// does not walk a long chain. The chains stay as they are for every walk and dump.
+struct IndexKey {
+    int bucket;
+    std::string_view name;
+    bool operator==(const IndexKey&) const = default;
+};
+struct IndexHash {
+    std::size_t operator()(const IndexKey& k) const
+    {
+        return std::hash<std::string_view>()(k.name) * 31u + static_cast<std::size_t>(k.bucket);
+    }
+};
+std::unordered_map<IndexKey, GcppHashNode*, IndexHash> g_index;
+
+IndexKey key_of(const GcppHashNode* hp)
+{
+    return IndexKey{static_cast<int>(hp->bucket_hdr - g_gcpp_hashtab),
+                    std::string_view(reinterpret_cast<const char*>(hp->name),
+                                     static_cast<std::size_t>(hp->length))};
+}
+
+}  // namespace
+
+void gcpp_clear_macro_index() { g_index.clear(); }
 
 static int identifier_length(const GcppUchar* name)
 {
@@ -37,6 +67,7 @@ GcppHashNode* gcpp_install(const GcppUchar* name, int len, int type, GcppHashVal
     hp->name = reinterpret_cast<GcppUchar*>(hp + 1);
     std::memcpy(hp->name, name, static_cast<std::size_t>(len));
     hp->name[len] = 0;
+    g_index[key_of(hp)] = hp;
     return hp;
 }
 
@@ -44,16 +75,26 @@ GcppHashNode* gcpp_lookup(const GcppUchar* name, int len, int hash)
 {
     if (len < 0) len = identifier_length(name);
     if (hash < 0) hash = static_cast<int>(gcpp_hashf(name, len, GCPP_HASHSIZE));
-    for (GcppHashNode* hp = g_gcpp_hashtab[hash]; hp; hp = hp->next)
-        if (hp->length == len && std::memcmp(hp->name, name, static_cast<std::size_t>(len)) == 0)
-            return hp;
-    return nullptr;
+    auto it = g_index.find(IndexKey{hash, std::string_view(reinterpret_cast<const char*>(name),
+                                                           static_cast<std::size_t>(len))});
+    return it == g_index.end() ? nullptr : it->second;
 }
 
 // The definition stays allocated until the run's clean-up: an expansion in progress may still
 // read it.
 void gcpp_delete_macro(GcppHashNode* hp)
 {
+    auto it = g_index.find(key_of(hp));
+    if (it != g_index.end() && it->second == hp) {
+        g_index.erase(it);
+        for (GcppHashNode* older = hp->next; older; older = older->next) {
+            if (older->length == hp->length &&
+                std::memcmp(older->name, hp->name, static_cast<std::size_t>(hp->length)) == 0) {
+                g_index[key_of(older)] = older;
+                break;
+            }
+        }
+    }
     if (hp->prev) hp->prev->next = hp->next;
     if (hp->next) hp->next->prev = hp->prev;
     if (hp == *hp->bucket_hdr) *hp->bucket_hdr = hp->next;

@@ -78,6 +78,7 @@ void gcpp_reset_run_state()
     g_gcpp_wchar_type = "int";
 
     std::memset(g_gcpp_hashtab, 0, sizeof g_gcpp_hashtab);
+    gcpp_clear_macro_index();
     std::memset(g_gcpp_assertion_hashtab, 0, sizeof g_gcpp_assertion_hashtab);
     std::memset(g_gcpp_include_hashtab, 0, sizeof g_gcpp_include_hashtab);
     std::memset(g_gcpp_include_ino_hashtab, 0, sizeof g_gcpp_include_ino_hashtab);
@@ -97,6 +98,10 @@ void gcpp_reset_run_state()
     g_gcpp_deps_allocated_size = 0;
     g_gcpp_deps_size = 0;
     g_gcpp_deps_column = 0;
+
+    // The tick goes on counting over the process; a listing that is due from the last run's
+    // stack must not appear in front of this run's first message.
+    g_gcpp_last_error_tick = g_gcpp_input_file_stack_tick;
 
     g_gcpp_pend_files = g_gcpp_pend_defs = g_gcpp_pend_undefs = nullptr;
     g_gcpp_pend_assertions = g_gcpp_pend_includes = g_gcpp_pend_assertion_options = nullptr;

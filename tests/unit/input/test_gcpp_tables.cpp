@@ -10,6 +10,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "input/gnucpp/gcpp_internal.h"
 
@@ -487,9 +488,17 @@ TEST_F(GcppTables, ResetLeavesNothingOfTheLastRun)
     g_gcpp_opt.dollars_in_ident = 0;
     gcpp_initialize_char_syntax();
     g_gcpp_errors = 3;
-    g_gcpp_indepth = 2;
+    nested_includes();  // the stack changed after the last listing
     xmem_cleanup();
     gcpp_reset_run_state();
+    // A command-line definition's level above the main file at start-up: no include listing.
+    g_gcpp_instack[0].fname = g_gcpp_instack[0].nominal_fname = "m.c";
+    g_gcpp_instack[1].fname = g_gcpp_instack[1].nominal_fname = "*Initialization*";
+    g_gcpp_instack[1].lineno = 1;
+    g_gcpp_indepth = 1;
+    EXPECT_EQ(captured([] { gcpp_error("e"); }), "*Initialization*:1: e\n");
+    g_gcpp_indepth = -1;
+    g_gcpp_errors = 0;
     EXPECT_EQ(gcpp_lookup(U("LEFT"), -1, -1), nullptr);
     EXPECT_EQ(g_gcpp_errors, 0);
     EXPECT_EQ(g_gcpp_indepth, -1);
@@ -501,4 +510,28 @@ TEST_F(GcppTables, ResetLeavesNothingOfTheLastRun)
     EXPECT_TRUE(g_gcpp_is_idchar['$']);
     EXPECT_EQ(g_gcpp_out_file, stdout);
     EXPECT_STREQ(g_gcpp_wchar_type, "int");
+}
+
+TEST_F(GcppTables, LookupsAgreeWithTheChainAfterManyInstallsAndDeletes)
+{
+    // 301 names installed twice into one chain, then every second node deleted (one of each
+    // name's two nodes): each look-up must
+    // give the first node of that name in chain order, as a walk of the chain would.
+    const int h = 7;
+    std::vector<GcppHashNode*> nodes;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 301; ++i) {
+            std::string name = "N" + std::to_string(i);
+            nodes.push_back(gcpp_install(U(name.c_str()), -1, GCPP_T_CONST, GcppHashValue{.cpval = "1"}, h));
+        }
+    for (std::size_t i = 0; i < nodes.size(); i += 2) gcpp_delete_macro(nodes[i]);
+    for (int i = 0; i < 301; ++i) {
+        std::string name = "N" + std::to_string(i);
+        GcppHashNode* walk = nullptr;
+        for (GcppHashNode* hp = g_gcpp_hashtab[h]; hp && !walk; hp = hp->next)
+            if (std::string(reinterpret_cast<char*>(hp->name)) == name) walk = hp;
+        EXPECT_EQ(gcpp_lookup(U(name.c_str()), -1, h), walk) << name;
+        EXPECT_NE(walk, nullptr) << name;
+        EXPECT_EQ(gcpp_lookup(U(name.c_str()), -1, h + 1), nullptr) << name;
+    }
 }
