@@ -158,7 +158,8 @@ int scan_file(const std::string& path)
                 result = read_file(ctx);
             }
 
-            if (g_cur_file && g_cur_file->stream) src_close(g_cur_file);
+            if (!g_cur_file) g_cur_file = ctx;
+            if (g_cur_file->stream) src_close(g_cur_file);
             store_counters(full);
             if (result == 0 && g_include_level == 0) g_cur_file->record->FLAG |= FILE_SCANNED;
             if (g_cur_file->brace_depth > 0 && warn_level(1))

@@ -255,3 +255,33 @@ TEST(TimeZone, ForcedAndRestored)
 }
 
 }  // namespace
+
+namespace {
+
+class GeneratedFileTest : public PathsTest {};
+
+TEST_F(GeneratedFileTest, OpenedWithoutFollowingLinks)
+{
+    write_file("victim.c", "keep");
+    ASSERT_EQ(symlink("victim.c", "link.II"), 0);
+    errno = 0;
+    EXPECT_EQ(fs_open_output_nofollow("link.II", "w"), nullptr);
+    EXPECT_NE(errno, 0);
+    EXPECT_FALSE(fs_created_by_run("link.II"));
+    ASSERT_EQ(mkdir("dir.II", 0755), 0);
+    EXPECT_EQ(fs_open_output_nofollow("dir.II", "w"), nullptr);
+
+    // An absent name and a regular file are written, and remembered as written by this run.
+    for (const char* name : {"new.II", "victim.c"}) {
+        FILE* f = fs_open_output_nofollow(name, "w");
+        ASSERT_NE(f, nullptr) << name;
+        std::fputs("x", f);
+        std::fclose(f);
+        EXPECT_TRUE(fs_created_by_run(name)) << name;
+        EXPECT_EQ(file_size_by_name(name), 1u) << name;
+    }
+    EXPECT_TRUE(fs_same_file("link.II", "victim.c"));
+    EXPECT_FALSE(fs_same_file("new.II", "victim.c"));
+}
+
+}  // namespace
