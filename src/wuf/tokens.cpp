@@ -305,10 +305,12 @@ int next_code_token()
                 // An attribute goes with its argument group, so that no part of it is taken
                 // for a declarator.
                 after_else = false;
-                if (scan_token() < 0)
-                    return -1;
+                do {
+                    if (scan_token() < 0)
+                        return -1;
+                } while (is_newline_token());
                 if (!tok_is("(")) {
-                    have = !is_newline_token();
+                    have = true;
                     continue;
                 }
                 std::uint8_t lenient = g_literal_lenient;
