@@ -15,8 +15,10 @@
 #include "common/state.h"
 #include "common/strtab.h"
 #include "platform/fs.h"
+#include "wuf/cmd_items.h"
 #include "wuf/func_table.h"
 #include "wuf/pending.h"
+#include "wuf/wuf_options.h"
 #include "wuf/wuf_state.h"
 
 namespace {
@@ -142,6 +144,8 @@ void run(int argc, char** argv)
         msg_print("error: identical names for HTML-output file and RTF-output file\n");
         return;
     }
+    if (opt_tags_ctags_clash())
+        return;
     if (opt_on(opt_read_db)) {
         g_time_misc += clock_lap_ms();
         db_read_database();
@@ -158,6 +162,7 @@ void run(int argc, char** argv)
         else
             files_expand_argument(arg);
     }
+    func_mark_funcdef_files();
     write_outputs();
 }
 
