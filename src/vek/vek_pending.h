@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "vek/decl.h"
+#include "vek/report_driver.h"
+
 struct FileRecord;
 
 // Preprocessor invocation and compiler types.
@@ -12,9 +15,6 @@ void ctype_reset();
 void ctype_count_cpp_macros();
 int cpp_run_preprocessor();
 void file_bump_list_counts(FileRecord* record);
-
-// VEK's declaration parser: reads the current file to its end.
-int decl_parse_file();
 
 // HTML page set.
 extern std::string g_html_name_main, g_html_name_names, g_html_name_files, g_html_name_xref,
@@ -42,4 +42,3 @@ void db_close_tables();
 void stat_print_summary();
 void stat_write_file_information(const char* noun, bool with_code_stats);
 void rpt_print_legend();
-void rpt_run_reports();
