@@ -481,7 +481,7 @@ int register_head(Head& h)
                     register_declarator(h.held_declarator, e, true);
                     if (tok_is(';')) return READ_NEXT;
                 }
-                if (tok_is(';')) g_token = ",";
+                if (tok_is(';')) g_token.assign(1, ',');
                 if (decl_parse_typedef_declarators(e, true) == -1) return -1;
             }
             return READ_NEXT;
@@ -556,7 +556,7 @@ int c_head(Head& h)
         // The declarator (with its stars) is read again by whoever reads the declarators.
         if (tok_in(";,")) {
             if (word_ok && tok_rewind(word_mark))
-                g_token = ",";
+                g_token.assign(1, ',');
             else
                 h.held_declarator = tail;
         }

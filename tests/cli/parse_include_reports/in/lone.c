@@ -1,0 +1,1 @@
+struct L { int l; };

@@ -1,0 +1,1 @@
+struct O { int o; };
