@@ -1,0 +1,3 @@
+#include "self.h"
+#include "gone.h"
+struct O { int o; };

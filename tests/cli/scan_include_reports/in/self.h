@@ -1,0 +1,2 @@
+#include "self.h"
+struct S { int s; };
