@@ -1,11 +1,48 @@
 // VEK's walks over the type model: nesting levels, the further names of a definition and the
 // reset of the visit marks.
 #include <cstdio>
+#include <unordered_map>
+#include <vector>
 
 #include "common/boxes.h"
 #include "common/messages.h"
 #include "report/entity.h"
 #include "vek/type_table.h"
+
+namespace {
+
+// Positions of the names of each definition in the sorted array, so that listing the further
+// names of an item does not scan the rest of the array on every call. The positions of a
+// definition are trusted while the array is the same one and each still holds a name of that
+// definition (a re-sort that moved any of them forces a rebuild, once per re-sort).
+struct AliasPositions {
+    const EntityEntry* const* data = nullptr;
+    std::size_t size = 0;
+    std::unordered_map<const EntityDef*, std::vector<std::uint32_t>> of;
+
+    const std::vector<std::uint32_t>& positions(const EntityDef* d)
+    {
+        const std::vector<EntityEntry*>& a = g_sorted_entities;
+        if (data == a.data() && size == a.size()) {
+            auto it = of.find(d);
+            if (it != of.end()) {
+                bool valid = true;
+                for (std::uint32_t p : it->second)
+                    if (a[p]->def != d) valid = false;
+                if (valid) return it->second;
+            }
+        }
+        of.clear();
+        data = a.data();
+        size = a.size();
+        for (std::uint32_t i = 0; i < a.size(); ++i) of[a[i]->def].push_back(i);
+        return of[d];
+    }
+};
+
+AliasPositions g_alias_positions;
+
+}  // namespace
 
 void reset_visit_flags()
 {
@@ -43,6 +80,7 @@ void level_compute(EntityEntry* entry)
 
 void level_compute_all(std::vector<EntityEntry*>& array)
 {
+    g_alias_positions = AliasPositions();  // a new report run: nothing cached is valid
     reset_visit_flags();
     for (EntityEntry* e : array) e->def->level = e->def->uses ? 0 : 1;
     for (EntityEntry* e : array)
@@ -54,15 +92,16 @@ void level_compute_all(std::vector<EntityEntry*>& array)
 void print_aliases(std::uint32_t index, EntityEntry* const* element, std::uint32_t indent)
 {
     EntityDef* d = (*element)->def;
-    bool first = true;
-    for (std::size_t i = std::size_t(index) + 1; i < g_sorted_entities.size() && d->mark == 0; ++i) {
-        EntityEntry* e = g_sorted_entities[i];
-        if (e->def != d) continue;
-        fprintf_checked(g_out_list, "%*s%s", static_cast<int>(indent), "",
-                        first ? "  alias: " : "         ");
-        fputs_checked(e->name, g_out_list);
-        fputs_checked("\n", g_out_list);
-        first = false;
+    if (d->mark == 0) {
+        bool first = true;
+        for (std::uint32_t i : g_alias_positions.positions(d)) {
+            if (i <= index) continue;
+            fprintf_checked(g_out_list, "%*s%s", static_cast<int>(indent), "",
+                            first ? "  alias: " : "         ");
+            fputs_checked(g_sorted_entities[i]->name, g_out_list);
+            fputs_checked("\n", g_out_list);
+            first = false;
+        }
     }
     d->mark = 1;
 }

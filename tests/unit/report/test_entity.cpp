@@ -2,6 +2,7 @@
 // graphs (with a self-reference and a cycle) and the listing of further names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -214,13 +215,19 @@ TEST_F(Levels, AliasesListTheLaterNamesOnce)
     print_aliases(2, &g_sorted_entities[2], 7);  // names before Y are not listed
     print_aliases(0, &g_sorted_entities[0], 0);  // M has no further names
     EXPECT_EQ(g_sorted_entities[0]->def->mark, 1u);
+    // Another order of the same array (as a report that sorts for itself leaves it): Z Y X M.
+    std::reverse(g_sorted_entities.begin(), g_sorted_entities.end());
+    reset_visit_flags();
+    print_aliases(0, &g_sorted_entities[0], 0);
     std::fflush(g_out_list);
     std::rewind(g_out_list);
     std::string text;
     for (int c; (c = std::fgetc(g_out_list)) != EOF;) text.push_back(static_cast<char>(c));
     std::fclose(g_out_list);
     g_out_list = saved;
-    EXPECT_EQ(text, "  alias: Y\n         Z\n       " "  alias: Z\n");
+    EXPECT_EQ(text, "  alias: Y\n         Z\n"
+                    "         alias: Z\n"
+                    "  alias: Y\n         X\n");
 }
 
 }  // namespace
