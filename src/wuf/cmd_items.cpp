@@ -4,6 +4,7 @@
 
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "common/cmdline.h"
 #include "common/filereg.h"
@@ -40,6 +41,13 @@ bool defined_in_real_file(const FunctionDef* d)
     return d && (d->kind & FK_DEFINED) && d->file && !d->file->name.empty();
 }
 
+// The -funcdef= items, recorded once the sources are read.
+struct FuncdefItem {
+    std::string name, type, file;
+    std::uint32_t line = 0;
+};
+std::vector<FuncdefItem> s_funcdefs;
+
 // Index of the -calldef= pairs beside g_calldef_list, rebuilt when the list was replaced.
 struct CalldefIndex {
     std::unordered_set<std::string> keys;
@@ -71,45 +79,61 @@ void sync_calldef_index()
 
 }  // namespace
 
-FunctionEntry* opt_funcdef(const std::string& text)
+bool opt_funcdef(const std::string& text)
 {
     std::size_t lt = text.find('<');
     if (lt == std::string::npos)
-        return nullptr;
+        return false;
     std::size_t comma = text.find(',', lt + 1);
     if (comma == std::string::npos)
-        return nullptr;
-    std::string file = text.substr(lt + 1, comma - lt - 1);
-    str_trim_collapse(file);
-    path_forward_slashes(file);
+        return false;
+    FuncdefItem item;
+    item.file = text.substr(lt + 1, comma - lt - 1);
+    str_trim_collapse(item.file);
+    path_forward_slashes(item.file);
     // Without a file name the item names no place: the empty name is the pseudo file.
-    if (file.empty())
-        return nullptr;
+    if (item.file.empty())
+        return false;
     std::size_t pos = comma + 1;
     while (pos < text.size() && text[pos] == ' ')
         ++pos;
-    std::uint32_t line = opt_read_decimal(std::string_view(text).substr(pos), 0xFFFFFFFFu);
+    item.line = opt_read_decimal(std::string_view(text).substr(pos), 0xFFFFFFFFu);
 
     std::string head = trimmed(std::string_view(text).substr(0, lt));
     std::size_t blank = head.rfind(' ');
-    std::string name = blank == std::string::npos ? head : head.substr(blank + 1);
-    std::string type = blank == std::string::npos ? std::string() : trimmed(head.substr(0, blank));
-    if (name.empty())
-        return nullptr;
-
-    g_cur_file_name = file;
-    FunctionEntry* e = func_record(name, type, FK_DEFINED);
-    FunctionDef* d = fdef(e);
-    FileRecord* rec = filereg_lookup(g_cur_file_name);
-    d->file = rec;
-    d->line = line;
-    d->abs_line = line;
+    item.name = blank == std::string::npos ? head : head.substr(blank + 1);
+    item.type = blank == std::string::npos ? std::string() : trimmed(head.substr(0, blank));
+    if (item.name.empty())
+        return false;
+    // The record exists from here on (relative names against the directory of the options).
+    FileRecord* rec = filereg_lookup(item.file);
     rec->funcdef_place = 1;
-    return e;
+    item.file = rec->dir + rec->name;
+    s_funcdefs.push_back(std::move(item));
+    return true;
 }
 
 void func_mark_funcdef_files()
 {
+    if (s_funcdefs.empty())
+        return;
+    std::string saved_name = g_cur_file_name;
+    for (const FuncdefItem& item : s_funcdefs) {
+        FunctionEntry* known =
+            func_lookup(item.name, item.type.c_str(), &g_entity_table[name_hash(item.name)], FK_DEFINED);
+        const FunctionDef* kd = known ? fdef(known) : nullptr;
+        // A definition read from a source (or restored from the database) is the real one.
+        if (kd && (kd->kind & FK_DEFINED) && kd->file && (kd->file->FLAG & FILE_SCANNED))
+            continue;
+        g_cur_file_name = item.file;
+        FunctionEntry* e = func_record(item.name, item.type, FK_DEFINED);
+        FunctionDef* d = fdef(e);
+        d->file = filereg_lookup(item.file);
+        d->line = item.line;
+        d->abs_line = item.line;
+    }
+    g_cur_file_name = saved_name;
+    s_funcdefs.clear();
     for (FileRecord* r = g_file_list; r; r = r->next)
         if (r->funcdef_place)
             r->FLAG |= FILE_SCANNED;
@@ -139,6 +163,8 @@ void opt_calldef(const std::string& text)
 
 void apply_calldefs()
 {
+    // Normally done by main right after the sources; a second call does nothing.
+    func_mark_funcdef_files();
     for (CalldefPair* p = g_calldef_list; p; p = p->next) {
         FunctionEntry* known =
             func_lookup(p->caller, nullptr, &g_entity_table[name_hash(p->caller)], FK_DEFINED);

@@ -17,6 +17,7 @@
 #include "common/messages.h"
 #include "common/optbits.h"
 #include "common/state.h"
+#include "wuf/cmd_items.h"
 #include "wuf/func_table.h"
 #include "wuf/wuf_options.h"
 #include "wuf/wuf_state.h"
@@ -214,7 +215,10 @@ TEST_F(WufOptions, EverySpellingReachesItsSettingAndNoOther)
         {{"f"}, {opt_short_form}, {}, nullptr},
         {{"filetree"}, {opt_file_tree}, {}, nullptr},
         {{"filetreex"}, {opt_short_form}, {}, nullptr},
-        {{"funcdef=int main<m.c,3>"}, {}, {}, [] { EXPECT_NE(g_entity_table[name_hash("main")], nullptr); }},
+        {{"funcdef=int main<m.c,3>"}, {}, {}, [] {
+             func_mark_funcdef_files();
+             EXPECT_NE(g_entity_table[name_hash("main")], nullptr);
+         }},
         {{"g"}, {opt_read_db}, {}, [] { EXPECT_EQ(g_db_read_base, "JOL"); }},
         {{"gbase"}, {opt_read_db}, {}, [] { EXPECT_EQ(g_db_read_base, "base"); }},
         {{"ignoflow"}, {opt_ignore_overflow}, {}, nullptr},
