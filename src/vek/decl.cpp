@@ -467,8 +467,12 @@ int register_head(Head& h)
         if (tag) type_stamp_entry(tag);
         if (h.kind & (TK_CLASS | TK_STRUCT | TK_INTERFACE)) type_attach_pending_bases(e);
         if (!tok_is(';')) {
-            while (g_token_class == TC_OPERATOR && !tok_in(";,(="))
+            while (g_token_class == TC_OPERATOR && !tok_in(";,(=")) {
+                // After a ')' the brace opens a function body or a compound literal's
+                // initializer (a cast such as "(struct S *) {"), not this aggregate's body.
+                if (tok_is(')')) h.decl_only = true;
                 if (tok_next() == -1) return -1;
+            }
         }
         if (tok_is('{') && !h.decl_only) {
             if (decl_parse_aggregate_body(e) == -1) return -1;

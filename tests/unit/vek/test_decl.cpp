@@ -191,3 +191,19 @@ TEST_F(Decl, DefinitionPlaceAndFileCount)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Decl, BraceAfterACastOrParameterListIsNoAggregateBody)
+{
+    parse("int f(void (*h)(struct S *))\n{\n  if (x) { g(); }\n}\n"
+          "void g(void) { q = (struct T) { .a = 1, .b = 2 }; }\nstruct U { int u; };\n");
+    ASSERT_NE(find("struct S *"), nullptr);
+    EXPECT_TRUE(members("struct S *").empty());
+    EXPECT_NE(find("struct T"), nullptr);
+    EXPECT_TRUE(members("struct T").empty());
+    EXPECT_EQ(members("struct U"), (std::vector<MemberView>{{"int", "u", 0, 0}}));
+    EXPECT_EQ(g_multi_defined_count, 0u);
+}
+
+}  // namespace
