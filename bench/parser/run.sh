@@ -20,5 +20,15 @@ g++ -std=c++20 -O2 -I"$root/src" "$here/parser_bench.cpp" -o "$work/parser_bench
     "$build"/libvw_input.a "$build"/libvw_common.a "$build"/libvw_platform.a -Wl,--end-group
 
 (cd "$src" && find . -name '*.[ch]' | sort | sed "s|^\./|$src/|") > "$work/files.lst"
+# A shuffled order mixes headers and sources evenly over the quarters: a flat rate there shows
+# that nothing grows with the size of the table.
+shuf --random-source=<(yes) "$work/files.lst" > "$work/shuffled.lst"
 echo "input: $(wc -l < "$work/files.lst") files under $src"
-/usr/bin/time -f "elapsed %e s, peak memory %M KiB" "$work/parser_bench" "$work/files.lst"
+echo "-- sorted order"
+/usr/bin/time -f "elapsed %e s, peak memory %M KiB" "$work/parser_bench" "$work/files.lst" | grep -v ': error\|: warning'
+echo "-- shuffled order"
+/usr/bin/time -f "elapsed %e s, peak memory %M KiB" "$work/parser_bench" "$work/shuffled.lst" | grep -v ': error\|: warning'
+if command -v ctags > /dev/null; then
+    echo "-- ctags (C) over the same files"
+    /usr/bin/time -f "elapsed %e s, peak memory %M KiB" ctags --languages=C --langmap=C:.c.h -L "$work/files.lst" -f /dev/null
+fi
