@@ -304,7 +304,10 @@ MemberRec* type_add_member(std::string& type_text, std::string_view member_name,
         std::string_view mn = member_name.substr(0, member_name.find('('));
         if (starts_with(mn, "~")) mn.remove_prefix(1);
         std::string_view cls = std::string_view(owner->name).substr(owner->name.rfind(' ') + 1);
-        if (cls.size() >= mn.size() && cls.substr(0, mn.size()) == mn)
+        // The whole class name must match (template arguments aside): Foo() is no constructor
+        // of FooBar.
+        if (cls.size() >= mn.size() && cls.substr(0, mn.size()) == mn &&
+            (cls.size() == mn.size() || cls[mn.size()] == '<'))
             type_text = type_text.empty() ? owner->name : "virtual " + owner->name;
     }
 

@@ -144,7 +144,10 @@ TypeEntry* type_find_or_add(std::string_view name, std::uint32_t kind);
 // The first entry named exactly `name`, or null.
 TypeEntry* type_lookup(std::string_view name);
 TypeEntry* type_new_entry(std::string_view name, std::uint32_t chain, std::uint32_t kind);
-// A zeroed entry appended at the end of the chain (head set for an empty chain); counted.
+// A zeroed entry appended at the end of the chain (head set for an empty chain); counted. The
+// caller sets the name before the next look-up and never changes it afterwards (the index keys
+// on it). An entry attached to a definition by the caller (as the database reader does) is
+// picked up by the next merge.
 TypeEntry* type_alloc_entry(std::uint32_t chain);
 std::uint32_t type_kind_of(std::string_view name, bool prefix_mode);
 TypeEntry* type_add_synonym(std::string& name, TypeEntry* existing);

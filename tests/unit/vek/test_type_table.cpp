@@ -164,6 +164,15 @@ TEST_F(TypeTable, MembersAreTypedInOrderWithConstructorsAndDestructors)
     }
     EXPECT_EQ(member_types(s), (std::vector<std::string>{"class S", "virtual [C++ destructor]",
                                                          "virtual class S", "class S", "int *"}));
+    // Only the whole class name makes a constructor; template arguments aside.
+    TypeEntry* fb = add("class FooBar");
+    std::string none = capture_stdout_of([&] {
+        EXPECT_EQ(member(fb, "", "Foo()")->type()->name, "int");
+        EXPECT_EQ(member(fb, "", "FooBar(int)")->type()->name, "class FooBar");
+        EXPECT_EQ(member(add("class V<int>"), "", "V()")->type()->name, "class V<int>");
+    });
+    EXPECT_NE(none.find("identifier 'Foo()' in 'class FooBar' lacks type"), std::string::npos);
+
     // Member names are interned: the same text is one copy.
     EXPECT_EQ(member(add("class T"), "int", "p")->name, str_intern("p"));
     std::string text = "int";
