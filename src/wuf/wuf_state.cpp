@@ -155,6 +155,7 @@ void wuf_free_all()
     if (g_log_fp)
         fclose_quiet(g_log_fp);
     g_log_echo = 0;
+    db_close_tables();
     if (g_out_list)
         fclose_quiet(g_out_list);
     if (!g_cpp_out_name.empty() &&
