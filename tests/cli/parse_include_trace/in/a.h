@@ -1,0 +1,2 @@
+#include "b.h"
+struct A { int a; };

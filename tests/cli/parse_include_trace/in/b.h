@@ -1,0 +1,1 @@
+struct B { int b; };

@@ -1,0 +1,1 @@
+struct C { int c; };

@@ -1,0 +1,3 @@
+#include "a.h"
+#include <c.h>
+struct M { struct A a; };
