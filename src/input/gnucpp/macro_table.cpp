@@ -67,7 +67,10 @@ GcppHashNode* gcpp_install(const GcppUchar* name, int len, int type, GcppHashVal
     hp->name = reinterpret_cast<GcppUchar*>(hp + 1);
     std::memcpy(hp->name, name, static_cast<std::size_t>(len));
     hp->name[len] = 0;
-    g_index[key_of(hp)] = hp;
+    // The key must view the newest node's name: an older node of that name may be freed first.
+    IndexKey key = key_of(hp);
+    g_index.erase(key);
+    g_index.emplace(key, hp);
     return hp;
 }
 
@@ -90,7 +93,7 @@ void gcpp_delete_macro(GcppHashNode* hp)
         for (GcppHashNode* older = hp->next; older; older = older->next) {
             if (older->length == hp->length &&
                 std::memcmp(older->name, hp->name, static_cast<std::size_t>(hp->length)) == 0) {
-                g_index[key_of(older)] = older;
+                g_index.emplace(key_of(older), older);
                 break;
             }
         }
