@@ -3,6 +3,7 @@
 // escaped for HTML and RTF.
 #include "vek/hierarchy.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
@@ -109,11 +110,6 @@ void name_place_once(TypeEntry* entry)
     if (rtf()) ref_print_name_place(entry, FLAVOUR_RTF);
 }
 
-void number_and_place_all(TypeEntry* entry)
-{
-    ref_print_number_and_place(entry, FLAVOUR_LIST);
-}
-
 // "  ...recursive declaration" with the number of the type already on the path.
 void write_recursive(std::uint32_t number)
 {
@@ -147,15 +143,19 @@ void row_prefix()
     if (rtf()) rtf_write_tree_prefix();
 }
 
-// Pushes the entry as the new innermost path node, prints the subtree and restores the path.
-template <typename F>
-void descend(TypeEntry* child, std::int32_t column, bool more_follow, F&& print_subtree)
+// Pushes the entry as the new innermost path node and opens its tree level; the caller prints
+// the subtree, then leave_level restores the path and the level.
+PathNode* enter_level(TypeEntry* child, std::int32_t column)
 {
     PathNode* old_tail = g_path_tail;
     path_push(child, &g_path_head, &g_path_tail);
     ++g_tree_level;
     g_tree_levels[static_cast<std::size_t>(g_tree_level)] = {column, 1};
-    print_subtree(child);
+    return old_tail;
+}
+
+void leave_level(PathNode* old_tail, bool more_follow)
+{
     path_truncate_after(old_tail);
     g_path_tail = old_tail;
     g_tree_levels[static_cast<std::size_t>(g_tree_level)].continues = 0;
@@ -180,7 +180,7 @@ void hier_print_type(TypeEntry* entry)
 
     fputs_checked(entry->name, g_out_list);
     if (!opt_on(opt_x) || d->item_number == 0 || opt_on(opt_no_rel)) {
-        number_and_place_all(entry);
+        ref_print_number_and_place(entry, FLAVOUR_LIST);
         if (html()) {
             write_html_anchor("", d->item_number, entry->name);
             ref_print_number_and_place(entry, FLAVOUR_HTML);
@@ -211,6 +211,118 @@ void hier_print_type(TypeEntry* entry)
     fputs_checked("{\n\\par}{\n\\par}", rtf());
 }
 
+namespace {
+
+// Writes one member row in every open flavour. Returns the column for the child's level when
+// the child's members are to follow, else -1. Kept out of the recursion so that deep trees use
+// little stack per level.
+[[gnu::noinline]] std::int32_t member_row(const MemberRec* m, std::size_t width, bool class_owner)
+{
+    TypeEntry* t = m->type();
+    EntityDef* d = t->def;
+    bool last = m->next == nullptr;
+    bool opt_x_on = opt_on(opt_x);
+    const char* mname = m->name ? m->name : "";
+    std::size_t len = std::string_view(mname).size();
+
+    std::int32_t col = tree_newline_indent(true);
+    row_prefix();
+    write_branch(last);
+    fprintf_checked(g_out_list, " %s ", mname);
+    fprintf_checked(html(), " %s ", html_escape(mname).c_str());
+    fprintf_checked(rtf(), "{ %s }", rtf_escape(mname).c_str());
+    std::size_t pad = width - len + 2;
+    std::string dash_pad(pad, '-');
+    fputs_checked(std::string(pad, g_tree_chars[FC_HORIZONTAL]), g_out_list);
+    fputs_checked(dash_pad, html());
+    fprintf_checked(rtf(), "{%s }", dash_pad.c_str());
+    fprintf_checked(g_out_list, " %s", t->name.c_str());
+    if (class_owner) fprintf_checked(g_out_list, "  <%s>", access_word(m->access));
+
+    bool leaf = (d->uses == nullptr || !may_descend()) &&
+                (!(d->kind & TK_BODY) || (d->kind & TK_BASIC));
+    if (leaf) {
+        write_html_anchor(" ", d->item_number, t->name);
+        write_html_access(class_owner, m->access);
+        write_rtf_anchor(d->item_number, t->name);
+        write_rtf_access(class_owner, m->access);
+        return -1;
+    }
+    bool here = on_path(t);
+    bool expand = (!opt_x_on && !here) || (opt_on(opt_no_rel) && d->item_number != 0 && !here) ||
+                  (opt_x_on && d->item_number == 0);
+    if (expand) {
+        ref_print_number_and_place(t, FLAVOUR_LIST);
+        if (html()) {
+            write_html_anchor(" ", d->item_number, t->name);
+            write_html_access(class_owner, m->access);
+            ref_print_number_and_place(t, FLAVOUR_HTML);
+        }
+        if (rtf()) {
+            write_rtf_anchor(d->item_number, t->name);
+            write_rtf_access(class_owner, m->access);
+            ref_print_number_and_place(t, FLAVOUR_RTF);
+        }
+        if (d->uses && may_descend()) return col + static_cast<std::int32_t>(width) + 7;
+    } else if (here || opt_x_on) {
+        write_html_link(" ", d->item_number, t->name);
+        write_html_access(class_owner, m->access);
+        if (rtf()) {
+            write_rtf_link(d->item_number, t->name);
+            write_rtf_access(class_owner, m->access);
+        }
+        name_place_once(t);
+        if (here)
+            write_recursive(d->item_number);
+        else
+            fprintf_checked(g_out_list, g_relations_shown_fmt, d->item_number);
+    }
+    return -1;
+}
+
+// Writes one user row (-R) in every open flavour; the result as for member_row.
+[[gnu::noinline]] std::int32_t user_row(const TypeUserNode* u)
+{
+    TypeEntry* user = u->owner();
+    EntityDef* ud = user->def;
+    bool opt_x_on = opt_on(opt_x);
+
+    std::int32_t col = tree_newline_indent(true);
+    row_prefix();
+    write_branch(u->next == nullptr);
+    fprintf_checked(g_out_list, " %s", user->name.c_str());
+
+    bool here = on_path(user);
+    bool expand = ((ud->item_number == 0 || !opt_x_on) && !here) ||
+                  (opt_on(opt_no_rel) && ud->item_number != 0 && !here);
+    if (expand) {
+        ref_print_number_and_place(user, FLAVOUR_LIST);
+        if (html()) {
+            write_html_anchor(" ", ud->item_number, user->name);
+            ref_print_number_and_place(user, FLAVOUR_HTML);
+        }
+        if (rtf()) {
+            write_rtf_anchor(ud->item_number, user->name);
+            ref_print_number_and_place(user, FLAVOUR_RTF);
+        }
+        if (ud->used_by && may_descend()) return col + 4;
+    } else if (!here) {
+        if (!ud->used_by || !opt_x_on) return -1;
+        write_html_link(" ", ud->item_number, user->name);
+        if (rtf()) write_rtf_link(ud->item_number, user->name);
+        name_place_once(user);
+        fprintf_checked(g_out_list, g_relations_shown_fmt, ud->item_number);
+    } else {
+        write_html_link(" ", ud->item_number, user->name);
+        if (rtf()) write_rtf_link(ud->item_number, user->name);
+        name_place_once(user);
+        write_recursive(ud->item_number);
+    }
+    return -1;
+}
+
+}  // namespace
+
 void hier_print_members(TypeEntry* entry)
 {
     term_drop_pending_key();
@@ -219,115 +331,24 @@ void hier_print_members(TypeEntry* entry)
     for (MemberRec* m = owner->members(); m; m = m->next_member())
         if (m->name) width = std::max(width, std::string_view(m->name).size());
     bool class_owner = (owner->kind & (TK_CLASS | TK_INTERFACE)) != 0;
-    bool opt_x_on = opt_on(opt_x);
-
     for (MemberRec* m = owner->members(); m; m = m->next_member()) {
-        TypeEntry* t = m->type();
-        EntityDef* d = t->def;
-        bool last = m->next == nullptr;
-        const char* mname = m->name ? m->name : "";
-        std::size_t len = std::string_view(mname).size();
-
-        std::int32_t col = tree_newline_indent(true);
-        row_prefix();
-        write_branch(last);
-        fprintf_checked(g_out_list, " %s ", mname);
-        fprintf_checked(html(), " %s ", html_escape(mname).c_str());
-        fprintf_checked(rtf(), "{ %s }", rtf_escape(mname).c_str());
-        std::size_t pad = width - len + 2;
-        std::string line_pad(pad, g_tree_chars[FC_HORIZONTAL]);
-        std::string dash_pad(pad, '-');
-        fputs_checked(line_pad, g_out_list);
-        fputs_checked(dash_pad, html());
-        fprintf_checked(rtf(), "{%s }", dash_pad.c_str());
-        fprintf_checked(g_out_list, " %s", t->name.c_str());
-        if (class_owner) fprintf_checked(g_out_list, "  <%s>", access_word(m->access));
-
-        bool leaf = (d->uses == nullptr || !may_descend()) &&
-                    (!(d->kind & TK_BODY) || (d->kind & TK_BASIC));
-        if (leaf) {
-            write_html_anchor(" ", d->item_number, t->name);
-            write_html_access(class_owner, m->access);
-            write_rtf_anchor(d->item_number, t->name);
-            write_rtf_access(class_owner, m->access);
-            continue;
-        }
-        bool here = on_path(t);
-        bool expand = (!opt_x_on && !here) ||
-                      (opt_on(opt_no_rel) && d->item_number != 0 && !here) ||
-                      (opt_x_on && d->item_number == 0);
-        if (expand) {
-            number_and_place_all(t);
-            if (html()) {
-                write_html_anchor(" ", d->item_number, t->name);
-                write_html_access(class_owner, m->access);
-                ref_print_number_and_place(t, FLAVOUR_HTML);
-            }
-            if (rtf()) {
-                write_rtf_anchor(d->item_number, t->name);
-                write_rtf_access(class_owner, m->access);
-                ref_print_number_and_place(t, FLAVOUR_RTF);
-            }
-            if (d->uses && may_descend())
-                descend(t, col + static_cast<std::int32_t>(width) + 7, !last,
-                        [](TypeEntry* c) { hier_print_members(c); });
-        } else if (here || opt_x_on) {
-            write_html_link(" ", d->item_number, t->name);
-            write_html_access(class_owner, m->access);
-            if (rtf()) {
-                write_rtf_link(d->item_number, t->name);
-                write_rtf_access(class_owner, m->access);
-            }
-            name_place_once(t);
-            if (here)
-                write_recursive(d->item_number);
-            else
-                fprintf_checked(g_out_list, g_relations_shown_fmt, d->item_number);
-        }
+        std::int32_t column = member_row(m, width, class_owner);
+        if (column < 0) continue;
+        PathNode* old_tail = enter_level(m->type(), column);
+        hier_print_members(m->type());
+        leave_level(old_tail, m->next != nullptr);
     }
 }
 
 void hier_print_users(TypeEntry* entry)
 {
     term_drop_pending_key();
-    bool opt_x_on = opt_on(opt_x);
     for (TypeUserNode* u = entry->tdef()->users(); u; u = u->next_user()) {
-        TypeEntry* user = u->owner();
-        EntityDef* ud = user->def;
-        bool last = u->next == nullptr;
-
-        std::int32_t col = tree_newline_indent(true);
-        row_prefix();
-        write_branch(last);
-        fprintf_checked(g_out_list, " %s", user->name.c_str());
-
-        bool here = on_path(user);
-        bool expand = ((ud->item_number == 0 || !opt_x_on) && !here) ||
-                      (opt_on(opt_no_rel) && ud->item_number != 0 && !here);
-        if (expand) {
-            number_and_place_all(user);
-            if (html()) {
-                write_html_anchor(" ", ud->item_number, user->name);
-                ref_print_number_and_place(user, FLAVOUR_HTML);
-            }
-            if (rtf()) {
-                write_rtf_anchor(ud->item_number, user->name);
-                ref_print_number_and_place(user, FLAVOUR_RTF);
-            }
-            if (ud->used_by && may_descend())
-                descend(user, col + 4, !last, [](TypeEntry* c) { hier_print_users(c); });
-        } else if (!here) {
-            if (!ud->used_by || !opt_x_on) continue;
-            write_html_link(" ", ud->item_number, user->name);
-            if (rtf()) write_rtf_link(ud->item_number, user->name);
-            name_place_once(user);
-            fprintf_checked(g_out_list, g_relations_shown_fmt, ud->item_number);
-        } else {
-            write_html_link(" ", ud->item_number, user->name);
-            if (rtf()) write_rtf_link(ud->item_number, user->name);
-            name_place_once(user);
-            write_recursive(ud->item_number);
-        }
+        std::int32_t column = user_row(u);
+        if (column < 0) continue;
+        PathNode* old_tail = enter_level(u->owner(), column);
+        hier_print_users(u->owner());
+        leave_level(old_tail, u->next != nullptr);
     }
 }
 
