@@ -161,3 +161,43 @@ TEST_F(Tokens, MarkRewindReadsTheSameTokensAndLinesAgain)
 }
 
 }  // namespace
+
+namespace {
+
+// Preprocessed text as the GNU-derived preprocessor writes it, read from memory the way the
+// per-file driver reads a .II file.
+TEST_F(Tokens, PreprocessedTextBooksNamesAndLinesToTheirFiles)
+{
+    std::string main_c = write("main.c", "");
+    std::string a_h = write("a.h", "");
+    std::string text = "# 1 \"" + main_c + "\"\n\n#pragma includefile \"" + a_h + "\"\n# 1 \"" + a_h +
+                       "\" 1\nstruct A { int a; };\n\nstruct A2 { int b; };\n"
+                       "#pragma includefileend       0  0 0 0\n# 2 \"" + main_c +
+                       "\" 2\nstruct M { struct A x; };\n\n#pragma fileend 1 0\n";
+    FileContext* ctx = src_push_file(main_c);
+    g_cur_file = ctx;
+    g_cur_file_name = main_c;
+    ctx->in_memory = 1;
+    ctx->mem_buffer.assign(text.begin(), text.end());
+    ctx->mem_end = ctx->mem_buffer.size();
+    ctx->mem_pos = 0;
+    g_top_file = ctx;
+    decl_parse_file();
+    ASSERT_NE(find("struct A"), nullptr);
+    EXPECT_EQ(find("struct A")->tdef()->file, record(a_h));
+    EXPECT_EQ(find("struct A")->tdef()->line, 1u);
+    EXPECT_EQ(find("struct A2")->tdef()->line, 3u);
+    ASSERT_NE(find("struct M"), nullptr);
+    EXPECT_EQ(find("struct M")->tdef()->file, record(main_c));
+    EXPECT_EQ(find("struct M")->tdef()->line, 2u);
+    EXPECT_EQ(record(a_h)->LOC, 2u);
+    IncludeNode* root = record(main_c)->tree;
+    ASSERT_NE(root->child, nullptr);
+    EXPECT_EQ(root->child->file, record(a_h));
+    g_top_file = nullptr;
+    g_cur_file = ctx;
+    src_pop_file();
+    g_cur_file = nullptr;
+}
+
+}  // namespace
