@@ -5,6 +5,9 @@
 #include <strings.h>
 
 #include <cstring>
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <iterator>
 #include <map>
 #include <unordered_map>
@@ -27,7 +30,17 @@ namespace {
 
 // Entries of one spelled name in creation order: every look-up rule compares names exactly, so
 // walking only these gives the same first match as walking the whole chain.
-std::unordered_map<std::string, std::vector<FunctionEntry*>> g_by_name;
+// Beside the creation order, each name's entries are bucketed by the file of their definition,
+// so the unit rules look only at the unit's files when a name has many entries (a static
+// function of one name in thousands of files).
+struct NameIndex {
+    std::vector<FunctionEntry*> all;
+    std::unordered_map<const FileRecord*, std::vector<std::pair<std::uint32_t, FunctionEntry*>>>
+        by_file;  // (position in all, entry), in creation order
+};
+std::unordered_map<std::string, NameIndex> g_by_name;
+std::unordered_map<const EntityEntry*, std::uint32_t> g_name_pos;
+constexpr std::size_t kBucketThreshold = 16;
 // Call nodes by callee name and the caller's file, with the entry that made the call (late
 // rebinding to a static function looks only at the calls of its own file).
 struct CallSite {
@@ -117,10 +130,71 @@ bool def_in_unit(const FunctionDef* d)
 
 bool def_static(const FunctionDef* d) { return d && type_is_static(d->type_text); }
 
-std::vector<FunctionEntry*>* entries_named(std::string_view name)
+NameIndex* entries_named(std::string_view name)
 {
     auto it = g_by_name.find(std::string(name));
     return it == g_by_name.end() ? nullptr : &it->second;
+}
+
+void bucket_insert(NameIndex& ni, const FileRecord* f, FunctionEntry* e)
+{
+    auto& v = ni.by_file[f];
+    std::uint32_t pos = g_name_pos[e];
+    auto at = std::lower_bound(v.begin(), v.end(), pos,
+                               [](const auto& p, std::uint32_t x) { return p.first < x; });
+    v.insert(at, {pos, e});
+}
+
+void bucket_remove(NameIndex& ni, const FileRecord* f, const FunctionEntry* e)
+{
+    auto it = ni.by_file.find(f);
+    if (it == ni.by_file.end())
+        return;
+    auto& v = it->second;
+    for (auto p = v.begin(); p != v.end(); ++p)
+        if (p->second == e) {
+            v.erase(p);
+            break;
+        }
+}
+
+// The entry's definition now lies in TO instead of FROM.
+void move_entry(FunctionEntry* e, const FileRecord* from, const FileRecord* to)
+{
+    if (from == to)
+        return;
+    NameIndex* ni = entries_named(e->name);
+    if (!ni)
+        return;
+    bucket_remove(*ni, from, e);
+    bucket_insert(*ni, to, e);
+}
+
+// The first entry (creation order) whose definition lies in the unit and passes PRED.
+template <class Pred>
+FunctionEntry* first_in_unit(NameIndex& ni, Pred pred)
+{
+    if (!g_top_file)
+        return nullptr;
+    refresh_unit();
+    if (ni.all.size() < kBucketThreshold || ni.all.size() <= g_unit_files.size()) {
+        for (FunctionEntry* e : ni.all)
+            if (def_in_unit(fdef(e)) && pred(fdef(e)))
+                return e;
+        return nullptr;
+    }
+    std::uint32_t best = UINT32_MAX;
+    for (const FileRecord* f : g_unit_files) {
+        auto it = ni.by_file.find(f);
+        if (it == ni.by_file.end())
+            continue;
+        for (const auto& [pos, e] : it->second)
+            if (fdef(e)->file == f && pred(fdef(e))) {
+                best = std::min(best, pos);
+                break;
+            }
+    }
+    return best == UINT32_MAX ? nullptr : ni.all[best];
 }
 
 FunctionDef* new_def()
@@ -252,7 +326,14 @@ bool path_in_current_unit(const std::string& path)
 
 void func_stamp_place(FunctionDef* def)
 {
+    FileRecord* old = def->file;
     def->file = current_place_record();
+    if (old != def->file) {
+        auto it = g_def_entries.find(def);
+        if (it != g_def_entries.end())
+            for (FunctionEntry* e : it->second)
+                move_entry(e, old, def->file);
+    }
     if (!g_cur_file) {
         def->line = 0;
         def->abs_line = 0;
@@ -296,37 +377,48 @@ FunctionEntry* func_alloc_entry(FunctionEntry** chain)
     return e;
 }
 
-static void index_entry(FunctionEntry* e) { g_by_name[e->name].push_back(e); }
+static void index_entry(FunctionEntry* e)
+{
+    NameIndex& ni = g_by_name[e->name];
+    g_name_pos[e] = static_cast<std::uint32_t>(ni.all.size());
+    ni.all.push_back(e);
+    bucket_insert(ni, fdef(e)->file, e);
+}
+
+void func_reindex_places()
+{
+    for (auto& [name, ni] : g_by_name) {
+        ni.by_file.clear();
+        for (FunctionEntry* e : ni.all)
+            ni.by_file[fdef(e)->file].push_back({g_name_pos[e], e});
+    }
+}
 
 FunctionEntry* func_lookup(std::string_view name, const char* type, FunctionEntry** chain,
                            std::uint32_t kind)
 {
     (void)chain;
-    std::vector<FunctionEntry*>* list = entries_named(name);
-    if (!list)
+    NameIndex* ni = entries_named(name);
+    if (!ni)
         return nullptr;
+    auto any = [](const FunctionDef*) { return true; };
+    auto is_static = [](const FunctionDef* d) { return def_static(d); };
+    auto not_static = [](const FunctionDef* d) { return !def_static(d); };
     if (kind & FK_CALLED) {
-        for (FunctionEntry* e : *list)
-            if (def_static(fdef(e)) && def_in_unit(fdef(e)))
-                return e;
-        for (FunctionEntry* e : *list)
-            if (!def_static(fdef(e)) && def_in_unit(fdef(e)))
-                return e;
-        for (FunctionEntry* e : *list)
+        if (FunctionEntry* e = first_in_unit(*ni, is_static))
+            return e;
+        if (FunctionEntry* e = first_in_unit(*ni, not_static))
+            return e;
+        for (FunctionEntry* e : ni->all)
             if (!def_in_unit(fdef(e)))
                 return e;
         return nullptr;
     }
-    if (type && starts_with(type, "static ")) {
-        for (FunctionEntry* e : *list)
-            if (def_in_unit(fdef(e)))
-                return e;
-        return nullptr;
-    }
-    for (FunctionEntry* e : *list)
-        if (def_in_unit(fdef(e)))
-            return e;
-    for (FunctionEntry* e : *list)
+    if (type && starts_with(type, "static "))
+        return first_in_unit(*ni, any);
+    if (FunctionEntry* e = first_in_unit(*ni, any))
+        return e;
+    for (FunctionEntry* e : ni->all)
         if (!def_static(fdef(e)) && !def_in_unit(fdef(e)))
             return e;
     return nullptr;
@@ -470,6 +562,7 @@ void func_merge_def(FunctionEntry* a, FunctionEntry* b)
         if (e == b || fdef(e) != old)
             continue;
         e->def = to;
+        move_entry(e, old->file, to->file);
         to->name_count++;
         g_def_entries[to].push_back(e);
     }
@@ -727,6 +820,7 @@ void func_free_all()
     }
     g_calldef_list = nullptr;
     g_by_name.clear();
+    g_name_pos.clear();
     g_calls_by_name.clear();
     g_declared_defs.clear();
     g_unit_top = nullptr;

@@ -86,6 +86,10 @@ CalleeNode* func_add_call(std::string_view callee_name, FunctionEntry* caller, F
 void func_add_caller(FunctionEntry* callee, FunctionEntry* caller);
 void func_merge_def(FunctionEntry* a, FunctionEntry* b);
 
+// Re-buckets every entry by the file of its definition; for readers that set places directly
+// (the database reader) before the look-ups run.
+void func_reindex_places();
+
 // ---- late binding of calls to a static function ----
 void func_rebind_static_calls(FunctionEntry* e);
 // Removes P from C's callers unless P still calls C through a node other than `moving`.

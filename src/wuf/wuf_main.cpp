@@ -149,6 +149,7 @@ void run(int argc, char** argv)
     if (opt_on(opt_read_db)) {
         g_time_misc += clock_lap_ms();
         db_read_database();
+        func_reindex_places();
         g_time_db_read += clock_lap_ms();
     }
     func_register_libs();

@@ -26,6 +26,27 @@ TEST_F(FuncTable, EachUnitCallsItsOwnStaticFunction)
     EXPECT_EQ(fdef(fs[1])->kind, FK_STATIC | FK_DEFINED | FK_CALLED);
 }
 
+TEST_F(FuncTable, ManyStaticsOfOneNameEachBindInTheirUnit)
+{
+    // Enough files that the look-ups go through the per-file buckets of the name.
+    const int n = 40;
+    for (int i = 0; i < n; ++i) {
+        std::string u = "u" + std::to_string(i);
+        std::string body = "static int f(void) { return " + std::to_string(i) + "; }\n";
+        std::string call = "void " + u + "(void) { f(); }\n";
+        scan("s" + std::to_string(i) + ".c", i % 2 ? call + body : body + call);
+    }
+    auto fs = all("f");
+    ASSERT_EQ(fs.size(), static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        std::string file = "s" + std::to_string(i) + ".c";
+        EXPECT_EQ(fdef(fs[i])->file->name, file);
+        EXPECT_EQ(callers(fs[i]), "u" + std::to_string(i));
+        EXPECT_EQ(fdef(find("u" + std::to_string(i)))->uses->target, fs[i]);
+    }
+}
+
 TEST_F(FuncTable, CallAboveAStaticDefinitionMovesToIt)
 {
     scan("a.c", "int g(void) { return 0; }\nvoid q(void) { g(); }\n");
