@@ -78,7 +78,7 @@ Val parse_number(const GcppUchar* start, int olen)
     std::uint32_t base = 10;
     bool overflow = false;
     std::uint32_t largest_digit = 0;
-    int spec_long = 0;
+    int long_count = 0;
     Val result{0, false};
     if (len >= 3 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
         p += 2;
@@ -98,9 +98,9 @@ Val parse_number(const GcppUchar* start, int olen)
         else {
             for (;;) {
                 if (c == 'l' || c == 'L') {
-                    if ((g_gcpp_opt.pedantic ? 0 : 1) < spec_long)
+                    if ((g_gcpp_opt.pedantic ? 0 : 1) < long_count)
                         if_error("too many `l's in integer constant");
-                    ++spec_long;
+                    ++long_count;
                 } else if (c == 'u' || c == 'U') {
                     if (result.uns) if_error("two `u's in integer constant");
                     result.uns = true;
