@@ -2,6 +2,8 @@
 // counts, extern "C" blocks, directive and conditional lines, and #include following.
 #include "wuf/tokens.h"
 
+#include "common/include.h"
+
 #include <string>
 #include <vector>
 
@@ -149,6 +151,39 @@ TEST_F(TokenStream, IncludesAreSkippedWithoutIncludeScan)
     scan("a.c", "#include \"h.h\"\nint f(void) { return hd(); }\n");
     EXPECT_EQ(def("hd")->kind, FK_CALLED);
     EXPECT_EQ(file_of("hd"), "a.c");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TokenStream, PreprocessorMarkersBookNamesToTheirFiles)
+{
+    write("inc.h", "int b(void);\n");
+    scan("m.c",
+         "# 1 \"m.c\"\n"
+         "int a(void);\n"
+         "#pragma includefile \"inc.h\"\n"
+         "# 1 \"inc.h\"\n"
+         "int b(void);\n"
+         "#pragma includefileend 12 0 3 1\n"
+         "# 3 \"m.c\"\n"
+         "int c(void);\n"
+         "#pragma fileend 5 2\n");
+    EXPECT_EQ(file_of("a"), "m.c");
+    EXPECT_EQ(def("a")->line, 1u);
+    EXPECT_EQ(file_of("b"), "inc.h");
+    EXPECT_EQ(def("b")->line, 1u);
+    EXPECT_EQ(file_of("c"), "m.c");
+    EXPECT_EQ(def("c")->line, 3u);
+    FileRecord* h = filereg_lookup(path("inc.h"));
+    EXPECT_EQ(h->CBYTES, 12u);
+    EXPECT_EQ(h->PP_LINES, 3u);
+    EXPECT_EQ(h->PP_COND, 1u);
+    FileRecord* m = filereg_lookup(path("m.c"));
+    ASSERT_NE(m->tree, nullptr);
+    ASSERT_NE(m->tree->child, nullptr);
+    EXPECT_EQ(m->tree->child->file, h);
 }
 
 }  // namespace
