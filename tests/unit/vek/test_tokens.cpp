@@ -63,6 +63,7 @@ TEST_F(Tokens, IncludeFollowedAtTheNextLevel)
     EXPECT_EQ(root->child->file, record(a));
     ASSERT_NE(root->child->child, nullptr);
     EXPECT_EQ(root->child->child->file, record(b));
+    EXPECT_EQ(root->child->child->child, nullptr);
     ASSERT_NE(root->child->next, nullptr);
     EXPECT_EQ(root->child->next->file, record(b));
     EXPECT_TRUE(record(path)->FLAG & FILE_SCANNED);
