@@ -1,0 +1,4 @@
+struct rec {
+    WORD size;
+    unsigned long total;
+};
