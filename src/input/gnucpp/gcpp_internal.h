@@ -419,3 +419,68 @@ int gcpp_check_assertion(const GcppUchar* name, int sym_length, int tokens_speci
                          GcppTokenList* tokens);
 GcppFileBuffer gcpp_expand_to_temp_buffer(const GcppUchar* buf, const GcppUchar* limit,
                                           int output_marks, int assertions);
+
+// ---- definitions, conditionals, expansion, other directives, include files ----
+// While a macro's expansion is being read its node has this type, so the scanner leaves its
+// name alone (writing the "\n-" mark before it when output_marks is set). Whoever pops a level
+// whose `macro` is set gives the node back the type GCPP_T_MACRO and frees `free_ptr`.
+// Marks inside macro levels: "\n-" before a name that must not be expanded again; "\n " a
+// token boundary. With output_marks the scanner copies both; without, "\n-" is dropped and
+// "\n " becomes one blank. Neither reaches the output file.
+constexpr std::int32_t GCPP_T_DISABLED = 35;
+
+struct GcppCreatedDefinition {
+    GcppDefinition* defn;  // null after an error
+    GcppUchar* symnam;
+    std::int32_t length;
+};
+
+int gcpp_do_line(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op, const GcppDirective* kw);
+int gcpp_do_error(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op, const GcppDirective* kw);
+int gcpp_do_warning(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op, const GcppDirective* kw);
+int gcpp_do_ident(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op, const GcppDirective* kw);
+int gcpp_do_sccs(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op, const GcppDirective* kw);
+int gcpp_do_pragma(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op, const GcppDirective* kw);
+int gcpp_do_unassert(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op, const GcppDirective* kw);
+int gcpp_do_if(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op, const GcppDirective* kw);
+int gcpp_do_xifdef(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op, const GcppDirective* kw);
+int gcpp_do_elif(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op, const GcppDirective* kw);
+int gcpp_do_else(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op, const GcppDirective* kw);
+int gcpp_do_endif(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op, const GcppDirective* kw);
+int gcpp_do_include(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op, const GcppDirective* kw);
+
+GcppCreatedDefinition gcpp_create_definition(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op);
+int gcpp_check_macro_name(const GcppUchar* symname, const char* usage);
+int gcpp_compare_defs(const GcppDefinition* d1, const GcppDefinition* d2);
+std::int32_t gcpp_eval_if_expression(const GcppUchar* buf, int length);
+void gcpp_conditional_skip(GcppFileBuffer* ip, int skip, int type, const GcppUchar* control_macro,
+                           GcppFileBuffer* op);
+void gcpp_skip_if_group(GcppFileBuffer* ip, int any, GcppFileBuffer* op);
+void gcpp_record_control_macro(GcppIncludeFile* inc, const GcppUchar* macro_name);
+void gcpp_do_once();
+// Skips the comment whose "/*" or "//" stands before ip->bufp; returns its end.
+GcppUchar* gcpp_skip_to_end_of_comment(GcppFileBuffer* ip, std::int32_t* line_counter, int nowarn);
+// From the opening quote at bp: the position after the closing one (or where the literal was
+// cut off). Newlines inside are counted into *count_newlines when given.
+GcppUchar* gcpp_skip_quoted_string(GcppUchar* bp, GcppUchar* limit, int start_line,
+                                   std::int32_t* count_newlines, int* backslash_newlines_p,
+                                   int* eofp);
+// Expands the macro `hp` whose name the scanner has just read at the innermost level; for a
+// function-like macro the scanner has also read the "(" that follows it.
+void gcpp_expand_macro(GcppHashNode* hp, GcppFileBuffer* op);
+void gcpp_special_symbol(GcppHashNode* hp, GcppFileBuffer* op);
+int gcpp_discard_comments(GcppUchar* start, int length, int newlines);
+int gcpp_change_newlines(GcppUchar* start, int length);
+void gcpp_free_token_list(GcppTokenList* tokens);
+int gcpp_compare_token_lists(const GcppTokenList* l1, const GcppTokenList* l2);
+
+int gcpp_open_include_file(char* filename, GcppIncludeDir* searchptr, const GcppUchar* importing,
+                           GcppIncludeFile** pinc);
+void gcpp_include_file(int f, GcppIncludeFile* inc, GcppFileBuffer* op, int system_header_p,
+                       GcppIncludeDir* dirptr);
+int gcpp_is_system_include(const char* filename);
+char* gcpp_remap_include_file(char* filename, GcppIncludeDir* searchptr);
+GcppNameMap* gcpp_read_name_map(const char* dirname);
+int gcpp_lookup_ino_include(GcppIncludeFile* inc);
+void gcpp_write_output();
+void gcpp_safe_write(int desc, const char* ptr, int len);
