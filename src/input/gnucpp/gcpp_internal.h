@@ -484,3 +484,19 @@ GcppNameMap* gcpp_read_name_map(const char* dirname);
 int gcpp_lookup_ino_include(GcppIncludeFile* inc);
 void gcpp_write_output();
 void gcpp_safe_write(int desc, const char* ptr, int len);
+
+// ---- the run driver and the scanner's helpers ----
+// Text-mode reading of a file's bytes in place: the CR of every CR LF is dropped and a Ctrl-Z
+// byte ends the text; returns the new length. Every source and include file goes through it,
+// so a backslash before CR LF splices the line as it does before LF.
+std::int32_t gcpp_text_mode(GcppUchar* buf, std::int32_t length);
+int gcpp_safe_read(int desc, char* ptr, int len);
+void gcpp_path_include(const char* path);
+void gcpp_trigraph_pcp(GcppFileBuffer* buf);
+const char* gcpp_index0(const char* s, int c, std::size_t n);
+// Backslash-newline pairs at p between '/' and '*' or '/' (or inside a name): the character
+// after them is moved in front of them, so that the token is contiguous.
+void gcpp_newline_fix(GcppUchar* p);
+void gcpp_name_newline_fix(GcppUchar* p);
+const char* gcpp_get_lintcmd(const GcppUchar* p, const GcppUchar* limit, const GcppUchar** argstart,
+                             int* arglen, int* cmdlen);
