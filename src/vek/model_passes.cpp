@@ -45,10 +45,9 @@ void unify_shared_aliases()
         if (k->is_synonym == 1 || !k->def) return;
         if (!(k->def->kind & kAggregateBits) || k->keyword_kind2 == 0 || !k->tag) return;
         TypeEntry* b = type_lookup(k->tag);
-        if (!b || b->def != k->def) return;
+        if (!b || b == k || b->def != k->def) return;
         model_copy_kind(b);
         b->flags |= TF_ALIAS;
-        if (b == k) return;
         if (auto it = base_refs.find(b); it != base_refs.end()) {
             std::vector<BaseClassNode*> nodes = std::move(it->second);
             base_refs.erase(it);
