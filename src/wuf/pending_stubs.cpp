@@ -34,36 +34,11 @@ void opt_read_undef_line(FILE* stream)
         strlist_append(line, &g_undefines);
 }
 
-// Replaced by the assembler scanner's keyword lists and its name case (set by -asmupper and
-// -asmlower; 1 keeps the case).
-std::uint32_t g_asm_name_case = 1;
-void asm_begin_keywords_read_line(FILE* stream)
-{
-    std::string line;
-    if (cmd_read_name_line(stream, line))
-        strlist_append(line, &g_asm_begin_keywords);
-}
-void asm_call_keywords_read_line(FILE* stream)
-{
-    std::string line;
-    if (cmd_read_name_line(stream, line))
-        strlist_append(line, &g_asm_call_keywords);
-}
-void asm_end_keywords_read_line(FILE* stream)
-{
-    std::string line;
-    if (cmd_read_name_line(stream, line))
-        strlist_append(line, &g_asm_end_keywords);
-}
-
 // Replaced by the compiler-type table and the preprocessor invocation.
 void ctype_reset() {}
 void ctype_count_cpp_macros() {}
 int cpp_run_preprocessor() { return -1; }
 void file_bump_list_counts(FileRecord*) {}
-
-// Replaced by the assembler scanner.
-void asm_scan_file(const char*) { msg_print_err("assembler sources are not read yet\n"); }
 
 // Replaced by WUF's HTML page set.
 void html_build_file_names() {}

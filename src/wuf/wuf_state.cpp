@@ -14,6 +14,7 @@
 #include "input/scan.h"
 #include "platform/fs.h"
 #include "report/entity.h"
+#include "wuf/asm_scan.h"
 #include "wuf/func_table.h"
 #include "wuf/pending.h"
 
@@ -93,6 +94,7 @@ void wuf_init_globals()
     g_calldef_list = nullptr;
 
     g_asm_include = 0;
+    asm_init_state();
 
     g_out_list = nullptr;
     g_log_fp = nullptr;
