@@ -15,35 +15,6 @@
 #include "report/escape.h"
 #include "input/gnucpp/gcpp_internal.h"
 
-// Replaced by the compiler-type table of the preprocessor invocation: -T is accepted and ignored.
-void opt_compiler_type(std::string&) {}
-
-// Replaced by the type sizes of the preprocessor invocation: keeps the two parts of -B.
-void opt_type_sizes(std::string& text)
-{
-    std::size_t star = text.find('*');
-    auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
-    if (!digit(0) || star == std::string::npos || !digit(star + 1)) {
-        msg_option_error("'-B': check type sizes declaration");
-        return;
-    }
-    g_type_sizes = text.substr(0, star);
-    g_pointer_sizes = text.substr(star);
-}
-
-// Replaced by the -U@ list handler of the preprocessor invocation.
-void opt_read_undef_line(FILE* stream)
-{
-    std::string line;
-    if (cmd_read_name_line(stream, line)) strlist_append(line, &g_undefines);
-}
-
-// Replaced by the preprocessor invocation (compiler types, the preprocessor run).
-void ctype_reset() {}
-void ctype_count_cpp_macros() {}
-int cpp_run_preprocessor() { return -1; }
-void file_bump_list_counts(FileRecord*) {}
-
 // Replaced by the HTML page set.
 std::string g_html_name_main, g_html_name_names, g_html_name_files, g_html_name_xref,
     g_html_name_stat, g_html_name_class, g_html_name_oom;
@@ -124,13 +95,4 @@ void rtf_write_type_keyword(const std::string&) {}
 void rtf_write_tree_prefix() {}
 std::string rtf_escape_path(std::string_view dir) { return rtf_escape(dir); }
 
-// Replaced by the scanner and directive dispatch of the GNU-derived preprocessor.
-void gcpp_output_line_marker(GcppFileBuffer*, GcppFileBuffer*, int, int) {}
-const GcppDirective* gcpp_find_directive(int) { return nullptr; }
 
-// Replaced by the directive handlers of the GNU-derived preprocessor (definitions, assertions).
-void gcpp_pass_thru_directive(GcppUchar*, GcppUchar*, GcppFileBuffer*, const GcppDirective*) {}
-int gcpp_do_define(GcppUchar*, GcppUchar*, GcppFileBuffer*, const GcppDirective*) { return 0; }
-int gcpp_do_undef(GcppUchar*, GcppUchar*, GcppFileBuffer*, const GcppDirective*) { return 0; }
-int gcpp_do_assert(GcppUchar*, GcppUchar*, GcppFileBuffer*, const GcppDirective*) { return 0; }
-int gcpp_check_assertion(const GcppUchar*, int, int, GcppTokenList*) { return 0; }
