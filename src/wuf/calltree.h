@@ -1,0 +1,41 @@
+// WUF's function calltree: the item line that every list report of WUF writes (type, name,
+// number, kind letters, place), the item numbering, the roots and subtrees of the calltree or,
+// with -R, of the called-by hierarchy, and the -Q roots.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "report/entity.h"
+
+// Output flavours of the item line: list file, HTML page, RTF file.
+constexpr int WUF_FLAVOUR_LIST = 1, WUF_FLAVOUR_HTML = 2, WUF_FLAVOUR_RTF = 4;
+
+// Item numbers given so far (numbers run 1, 2, 3 ... in order of first appearance), and every
+// numbered item line written, first or repeated.
+extern std::uint32_t g_xref_counter;
+extern std::uint32_t g_items_numbered;
+// Set by the first root printed; cleared by the report driver.
+extern std::uint8_t g_calltree_title_written;
+// The greatest call depth of all definitions (at least 1).
+extern std::uint32_t g_max_call_depth;
+
+// Type, name and parentheses of an entry. Only the list flavour is written yet; the HTML and
+// RTF flavours (HTML stream and the page that holds the anchors) join this call.
+void ref_print_function_name(EntityEntry* entry, bool always_parens, int flavour, bool anchor,
+                             FILE* html = nullptr, const char* html_page = nullptr);
+// "  (n) <letters>", the definition place and the multiple-definition and overload markers;
+// the list flavour gives a definition its item number at its first numbered line.
+void ref_print_number_and_place(EntityEntry* entry, int flavour);
+// The kind letters "<DMPCAL>" of a kind in the flavour's form; one static buffer, overwritten by
+// every call.
+const char* func_kind_letters(std::uint32_t kind, int flavour);
+// Clears the mark of every definition reachable from the chains of the function table.
+void reset_visit_flags();
+
+// One root of the tree with its subtree.
+void hier_print_function(EntityEntry* entry);
+// The subtree below an item.
+void hier_print_children(EntityEntry* entry);
+// The -Q roots: the functions defined in the named files that have no number yet, in line order.
+void rpt_dump_source_files(std::vector<EntityEntry*>& array);

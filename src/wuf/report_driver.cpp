@@ -1,0 +1,186 @@
+// WUF's report driver: the model's last links, the sorted function array, call counts, type
+// texts and call depths, the roots of the calltree, and the dispatch of the other reports and
+// exports in their fixed order.
+#include "wuf/report_driver.h"
+
+#include <cstdio>
+#include <string>
+
+#include "common/boxes.h"
+#include "common/messages.h"
+#include "common/optbits.h"
+#include "common/state.h"
+#include "common/strtab.h"
+#include "platform/terminal.h"
+#include "report/entity.h"
+#include "wuf/asm_scan.h"
+#include "wuf/call_levels.h"
+#include "wuf/calltree.h"
+#include "wuf/cmd_items.h"
+#include "wuf/func_table.h"
+#include "wuf/wuf_state.h"
+
+// The scanned totals of every file and the directory statistics (file statistics).
+void stat_compute_scanned_totals();
+void stat_collect_directories();
+
+namespace {
+
+bool g_model_completed = false;
+
+void flush_checked(FILE* stream)
+{
+    if (stream && std::fflush(stream) != 0) fatal_disk_full();
+}
+
+void flush_all()
+{
+    flush_checked(g_out_list);
+    // The HTML calltree page and the RTF file are flushed here too once they are written.
+}
+
+FunctionEntry* lookup_start(const std::string& name)
+{
+    return func_lookup(name, nullptr, &g_entity_table[name_hash(name)], 0);
+}
+
+bool in_list(const EntityEntry* e, const StrList& list) { return strlist_contains(e->name, list); }
+
+// Steps 12 to 15: the -Q roots, the -S roots, the start function and the general root loop.
+void print_roots(EntityEntry* start)
+{
+    std::vector<EntityEntry*>& array = g_sorted_entities;
+    const bool search = opt_on(opt_search), dump = opt_on(opt_dump_files),
+               ign = opt_on(opt_ignore_list), reverse = opt_on(opt_reverse);
+    bool all_others = false;
+
+    if (dump) rpt_dump_source_files(array);
+    if (search) {
+        for (const std::string& name : g_search_names) {
+            if (name == "+") all_others = true;
+            if (FunctionEntry* e = lookup_start(name)) hier_print_function(e);
+        }
+    }
+    if (start && opt_on(opt_start_name) && !reverse && !dump &&
+        (!search || in_list(start, g_search_names)) && (!ign || !in_list(start, g_ignore_names)) &&
+        start->name != g_possible_error_name) {
+        hier_print_function(start);
+        if (g_entity_count == 1) return;
+    }
+    for (EntityEntry* e : array) {
+        const EntityDef* d = e->def;
+        const std::uint32_t k = d->kind;
+        bool candidate = (opt_on(opt_list_all) && k != FK_LINK && k != FK_PROTOTYPE && k != 0xC) ||
+                         (opt_on(opt_list_unused_prototypes) && k != FK_LINK) ||
+                         (d->item_number == 0 && (k & FK_DEFINED)) || (reverse && d->calls_to != 0) ||
+                         (opt_on(opt_no_undefined) && (k & FK_DEFINED));
+        bool refused = (search && !all_others && !in_list(e, g_search_names)) ||
+                       (ign && in_list(e, g_ignore_names)) || (dump && !(search && all_others)) ||
+                       e->name == g_possible_error_name;
+        if (candidate && !refused) hier_print_function(e);
+        term_drop_pending_key();
+    }
+}
+
+// Steps 18 to 21: the list reports after the tree, each called here as its module lands.
+void run_list_reports()
+{
+    // RTF file open: the end of the calltree topic, the file index, the RTF cross reference.
+    // HTML calltree page open: the names page, the index frame, the files page, the HTML cross
+    // reference.
+    // Without -f: the summary; without -f and with -c: the call statistics.
+    // -Z the caller-member list, -z the call reference list, -n the critical path, -y the file
+    // cross link list.
+    // -M the include dependencies, -filetree the include tree, -C the file function tables,
+    // -dirstat the directory information ("functions").
+}
+
+// Step 23: the exports, also with -N, each called here as its module lands: -e, -FILES and
+// -FILESDIR, -RATIONAL, -VCG, -GML, -DOT, -daVinci, -TAGS, -CTAGS, the metric limits.
+void run_exports() {}
+
+// Step 24: -G writes the database, timed as database-write time.
+void write_database()
+{
+    if (!opt_on(opt_write_db)) return;
+    flush_all();
+    g_time_output += clock_lap_ms();
+    // The database writer is called here once it lands.
+    g_time_db_write += clock_lap_ms();
+}
+
+}  // namespace
+
+void rpt_complete_model()
+{
+    if (g_model_completed) return;
+    g_model_completed = true;
+    apply_calldefs();
+    asm_link_masm_names();
+}
+
+void rpt_run_reports()
+{
+    g_calltree_title_written = 0;
+    rpt_complete_model();
+    g_model_completed = false;  // the next run in this process completes its own model
+    stat_compute_scanned_totals();
+    stat_collect_directories();
+    if (g_entity_count == 0) {
+        msg_print("no items found\n");
+        return;
+    }
+
+    FunctionEntry* start = lookup_start(g_start_name);
+
+    std::vector<EntityEntry*>& array = g_sorted_entities;
+    array.clear();
+    array.reserve(g_entity_count);
+    for (std::uint32_t c = 0; c < kNameChains; ++c)
+        for (EntityEntry* e = g_entity_table[c]; e; e = e->next) {
+            if (e->def) {
+                e->flags |= e->def->kind;
+                array.push_back(e);
+            }
+        }
+    entity_sort(array, cmp_entry_by_name);
+
+    rpt_count_calls(array);
+    for (EntityEntry* e : array) {
+        FunctionDef* d = fdef(e);
+        if (d->type_text) continue;
+        if (d->kind & FK_ASM_CALLED)
+            d->type_text = func_intern("<assembler procedure>");
+        else if (is_ctor_dtor_name(e->name))
+            d->type_text = func_intern("");
+        else
+            d->type_text = func_intern("int");
+    }
+    level_compute_all(array);
+
+    EntityEntry* deepest = nullptr;
+    g_max_call_depth = 1;
+    for (EntityEntry* e : array)
+        if (e->def->level > g_max_call_depth) {
+            g_max_call_depth = e->def->level;
+            deepest = e;
+        }
+    if (!start && !g_start_name.empty() && g_start_name[0] == '+' && deepest)
+        start = fentry(deepest);
+
+    if (!opt_on(opt_no_output)) {
+        print_roots(start);
+        if (!g_calltree_title_written) {
+            // The HTML calltree page and the RTF calltree topic begin here when no root did so.
+        }
+        fputs_checked("\n", g_out_list);
+        flush_all();
+        run_list_reports();
+        flush_all();
+    }
+    run_exports();
+    write_database();
+    flush_all();
+    array.clear();
+    array.shrink_to_fit();
+}

@@ -1,0 +1,3 @@
+int b(void) { return puts("b"); }
+int a(void) { return b(); }
+int main(void) { a(); b(); return 0; }
