@@ -1,0 +1,303 @@
+// Runs the built-in preprocessor over the current source: builds its argument vector from the
+// options and the compiler type, guards and names the .II file, and loads the output into memory.
+#include "input/preprocess.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <unordered_map>
+
+#include "common/filereg.h"
+#include "common/include.h"
+#include "common/messages.h"
+#include "common/optbits.h"
+#include "common/paths.h"
+#include "common/state.h"
+#include "input/ctype.h"
+#include "input/gnucpp/gcpp_internal.h"
+#include "input/scan.h"
+#include "platform/fs.h"
+
+std::uint32_t g_cpp_main_comment_bytes = 0;
+
+namespace {
+
+constexpr std::size_t kReadChunk = 200000;
+
+// Every source preprocessed in this run, by file identity: the .II file may never be one of them.
+struct FileId {
+    std::uint64_t dev, ino;
+    bool operator==(const FileId& o) const { return dev == o.dev && ino == o.ino; }
+};
+struct FileIdHash {
+    std::size_t operator()(const FileId& id) const { return std::hash<std::uint64_t>()(id.dev * 0x9E3779B97F4A7C15ull ^ id.ino); }
+};
+std::unordered_map<FileId, std::string, FileIdHash> g_run_sources;
+
+void note_source(const std::string& path)
+{
+    FsStat st;
+    if (fs_stat(path, &st)) g_run_sources[FileId{st.dev, st.ino}] = path;
+}
+
+// The source of this run that NAME reaches, or null.
+const std::string* source_reached_by(const std::string& name)
+{
+    FsStat st;
+    if (!fs_stat(name, &st)) return nullptr;
+    auto it = g_run_sources.find(FileId{st.dev, st.ino});
+    // The identity may belong to a file that was deleted since; the path must still reach it.
+    if (it == g_run_sources.end() || !fs_same_file(it->second, name)) return nullptr;
+    return &it->second;
+}
+
+// "-D" + each text of a macro list, up to its first empty place.
+template <std::size_t N>
+void add_defines(std::vector<std::string>& args, const char* const (&list)[N])
+{
+    for (const char* m : list) {
+        if (!m) break;
+        args.push_back(std::string("-D") + m);
+    }
+}
+
+bool warn_bit(std::uint32_t bit) { return (g_warn_mask & bit) != 0; }
+
+// Creates (or empties) the .II file without following a link, so that the clean-up knows it as
+// this run's own file.
+bool create_out_file(const std::string& name)
+{
+    FILE* f = fs_open_output_nofollow(name, "w");
+    if (!f) {
+        int err = errno;
+        msg_print("error: can't create temporary preprocessor file %s: %s",
+                  path_make_absolute(name).c_str(), fs_error_text(err).c_str());
+        return false;
+    }
+    fclose_quiet(f);
+    return true;
+}
+
+// One run of the GNU-derived preprocessor over ARGS; the texts stay owned by ARGS.
+int run_gnu(std::vector<std::string>& args)
+{
+    // The entry may reorder the pointers it gets; the texts are freed here, after the run.
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return gcpp_run(static_cast<int>(args.size()), argv.data());
+}
+
+}  // namespace
+
+int cpp_count_alt_tokens()
+{
+    int n = 0;
+    while (g_alt_tokens[n].name) ++n;
+    return n;
+}
+
+std::string cpp_out_name_for(const std::string& source_name)
+{
+    std::string file;
+    path_split(source_name, nullptr, nullptr, &file, nullptr);
+    std::string out = g_cpp_out_dir.empty() ? format("%s.II", file.c_str())
+                                            : format("%s/%s.II", g_cpp_out_dir.c_str(), file.c_str());
+    for (char& c : out)
+        if (c == '\\') c = '/';
+    return out;
+}
+
+std::vector<std::string> cpp_build_args(bool gnu, const std::string& input, const std::string& output)
+{
+    const bool alt = !gnu;
+    std::vector<std::string> a;
+    a.emplace_back("RODOVI");
+    if (alt && opt_on(opt_no_digraph)) a.emplace_back("-Q");
+    if (opt_on(opt_cplusplus)) {
+        a.emplace_back(alt ? "-P" : "-lang-c++");
+        a.emplace_back("-D__cplusplus");
+        if (!opt_on(opt_no_replace))
+            for (const AltToken* t = g_alt_tokens; t->name; ++t)
+                a.push_back(std::string("-D") + t->name + "=" + t->op);
+    } else if (alt) {
+        if (opt_on(opt_cpp_comments)) a.emplace_back("-P");
+    } else {
+        a.emplace_back("-lang-c");
+    }
+    for (const std::string& dir : g_include_dirs) {
+        if (dir.empty()) {
+            if (alt) a.emplace_back("-I");
+            continue;
+        }
+        std::string arg = "-I" + dir;
+        if (gnu) path_forward_slashes(arg);
+        a.push_back(std::move(arg));
+    }
+    for (const std::string& def : g_defines) a.push_back("-D" + def);
+    if (alt) {
+        if (!warn_bit(0x10)) a.emplace_back("-E");
+        else if (!warn_bit(0x20)) a.emplace_back("-W");
+        if (opt_on(opt_cpp_keep_comments)) a.emplace_back("-C");
+        if (opt_on(opt_no_unsafe)) a.emplace_back("-Y");
+    }
+    if (opt_on(opt_include_star)) a.emplace_back("-M");
+    if (opt_on(opt_include_8_3)) a.emplace_back("-D__8P3__");
+    if (alt && opt_on(opt_pragma_once)) a.emplace_back("-D__PRAGMA_ONCE__");
+    if (alt && opt_on(opt_inc_trace)) a.emplace_back("-Z");
+
+    const CompilerType* row = ctype_current();
+    const MemoryModel* model = ctype_current_model();
+    if (row) {
+        add_defines(a, row->c_macros);
+        if (opt_on(opt_cplusplus)) add_defines(a, row->cpp_macros);
+        if (model) add_defines(a, model->macros);
+        if (alt) {
+            bool own = !g_type_sizes.empty();
+            a.push_back("-S" + (own ? g_type_sizes : std::string(model ? model->type_sizes : "")));
+            a.push_back("-S" + (own ? g_pointer_sizes : std::string(model ? model->pointer_sizes : "")));
+        }
+    } else if (alt && !g_type_sizes.empty()) {
+        a.push_back("-S" + g_type_sizes);
+        a.push_back("-S" + g_pointer_sizes);
+    }
+    if (gnu) {
+        a.emplace_back("-pedantic");
+        a.emplace_back("-Wall");
+        a.emplace_back("-Wcomments");
+        if (!warn_bit(0x10)) a.emplace_back("-w");
+    }
+    for (const std::string& u : g_undefines) a.push_back("-U" + u);
+    a.push_back(input);
+    a.push_back(output);
+    return a;
+}
+
+int cpp_check_out_name(const std::string& source, const std::string& out_name)
+{
+    struct stat lst;
+    if (::lstat(out_name.c_str(), &lst) != 0) return 0;  // absent: it will be created
+    if (fs_same_file(out_name, source)) {
+        msg_print("error: equal names for source and temporary preprocessor file: %s\n", source.c_str());
+        return -3;
+    }
+    if (const std::string* other = source_reached_by(out_name)) {
+        msg_print("error: equal names for source and temporary preprocessor file: %s\n", other->c_str());
+        return -3;
+    }
+    std::string abs = path_make_absolute(out_name);
+    if (S_ISLNK(lst.st_mode) && !fs_is_dir(out_name)) {
+        // Writing through a link would change a file that this run does not own.
+        msg_print("error: temporary preprocessor file is a symbolic link: %s\n", abs.c_str());
+        return -3;
+    }
+    if (!S_ISREG(lst.st_mode)) {
+        msg_print("error: temporary preprocessor filename is also directory name: %s\n", abs.c_str());
+        return -3;
+    }
+    return 0;
+}
+
+bool cpp_load_output(FileContext* ctx)
+{
+    FILE* f = ctx->stream;
+    if (!f) return false;
+    std::size_t size = file_size_of_stream(f);
+    std::vector<unsigned char> buf(size + 10);
+    std::size_t total = 0;
+    for (;;) {
+        // Whatever the file holds is read, also when it has grown since its size was taken.
+        if (buf.size() - total < kReadChunk) buf.resize(total + kReadChunk);
+        std::size_t n = std::fread(buf.data() + total, 1, kReadChunk, f);
+        total += n;
+        if (n < kReadChunk) break;
+    }
+    if (std::ferror(f)) {
+        if (errno == 0) errno = EIO;
+        return false;
+    }
+    if (total == 0) {
+        std::clearerr(f);
+        std::rewind(f);
+        return true;
+    }
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < total; ++i) {
+        if (buf[i] == '\r' && i + 1 < total && buf[i + 1] == '\n') continue;
+        buf[out++] = buf[i];
+    }
+    buf.resize(out);
+    ctx->mem_buffer.swap(buf);
+    ctx->in_memory = 1;
+    ctx->mem_pos = 0;
+    ctx->mem_end = out;
+    return true;
+}
+
+void cpp_remove_output()
+{
+    if (!g_cpp_out_name.empty() && fs_created_by_run(g_cpp_out_name) && fs_exists(g_cpp_out_name))
+        fs_remove(g_cpp_out_name);
+}
+
+int cpp_run_preprocessor()
+{
+    FileContext* ctx = g_cur_file;
+    if (!ctx || !ctx->record) return -3;
+    FileRecord* rec = ctx->record;
+    const std::string source = rec->dir + rec->name;
+    src_close(ctx);
+
+    g_cpp_out_name = cpp_out_name_for(rec->name);
+    note_source(source);
+    int result = cpp_check_out_name(source, g_cpp_out_name);
+    bool ran = false;
+    if (result == 0) {
+        if (!opt_on(opt_gnu_cpp)) {
+            msg_print("error: the alternative preprocessor (-NOGNUCPP) is not available\n");
+            result = -3;
+        } else if (!create_out_file(g_cpp_out_name)) {
+            result = -3;
+        } else {
+            std::vector<std::string> args = cpp_build_args(true, source, g_cpp_out_name);
+            g_cpp_main_comment_bytes = 0;
+            g_time_analysis += clock_lap_ms();
+            result = run_gnu(args);
+            g_time_preprocessing += clock_lap_ms();
+            ran = true;
+        }
+    }
+
+    if (result == -1) {
+        cpp_remove_output();
+        throw FatalStop{};
+    }
+    if (ran) {
+        ctx->stream = std::fopen(g_cpp_out_name.c_str(), "rb");
+        int err = errno;
+        if (!ctx->stream) {
+            if (file_probe_or_delete(g_cpp_out_name, false) != 0) err = errno;
+            msg_print("fatal error - can't open preprocessed file: %s", fs_error_text(err).c_str());
+            result = -2;
+        } else {
+            errno = 0;
+            if (!cpp_load_output(ctx)) {
+                err = errno;
+                msg_print("fatal error - can't open preprocessed file: %s", fs_error_text(err).c_str());
+                result = -2;
+            } else if (result == 0) {
+                ctx->comment_bytes += g_cpp_main_comment_bytes;
+            }
+        }
+    }
+    if (result != 0) msg_print("error while preprocessing %s%s\n", rec->dir.c_str(), rec->name.c_str());
+    return result;
+}
+
+void file_bump_list_counts(FileRecord* record)
+{
+    if (!record) return;
+    for (IncludeRef* r = record->includes; r; r = r->next) ++r->count;
+}

@@ -1,0 +1,44 @@
+// The preprocessor invocation: the argument vector built from the options, the name and
+// placement of the .II file, the run of the chosen preprocessor and the loading of its output.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct FileContext;
+struct FileRecord;
+
+// Preprocesses the current file context's source into its .II file and loads that file into the
+// context's in-memory copy. 0: loaded; -2: the .II file could not be opened; -3: not run (the
+// name clashes with a source, a directory or a link, or the preprocessor is not available);
+// other values: the preprocessor's error result. A result of -1 (out of memory) is a fatal stop.
+int cpp_run_preprocessor();
+
+// Adds 1 to the count of every file in the record's include list.
+void file_bump_list_counts(FileRecord* record);
+
+// Comment bytes of the main source counted by the preprocessor during its last run (the
+// preprocessor stores them before it returns; its end marker carries no such field). They are
+// booked to the source as a run without preprocessing would book them.
+extern std::uint32_t g_cpp_main_comment_bytes;
+
+// ---- the parts of a run, for callers and tests ----
+
+// The .II name of a source file: its name without directory and extension + ".II", placed in
+// the -v directory when one was given.
+std::string cpp_out_name_for(const std::string& source_name);
+// The arguments for one run (program name first, input and output last); GNU selects the
+// arguments of the GNU-derived preprocessor, else those of the alternative one.
+std::vector<std::string> cpp_build_args(bool gnu, const std::string& input, const std::string& output);
+// Number of arguments that the C++ alternative operator definitions add.
+int cpp_count_alt_tokens();
+
+// Checks that OUT_NAME may be written for SOURCE (directory + name): 0 when it may, else the
+// message is printed and the result is -3.
+int cpp_check_out_name(const std::string& source, const std::string& out_name);
+// Loads the open .II stream of CTX into its in-memory copy (nothing for an empty file, which is
+// read through the stream); the CR of every CR LF pair is dropped as a text-mode read would.
+// False with errno set when the stream cannot be read; nothing is loaded then.
+bool cpp_load_output(FileContext* ctx);
+// Deletes the current .II file when this run created it.
+void cpp_remove_output();
