@@ -143,8 +143,9 @@ std::string stringify(const std::string& raw)
     for (std::size_t i = 0; i < raw.size(); ++i) {
         char c = raw[i];
         if (!in_literal) {
+            // The marks are token boundaries, not white space: `vers2` and `.h` from two
+            // expansions stringify as "vers2.h".
             if (c == '\n' && i + 1 < raw.size() && (raw[i + 1] == '-' || raw[i + 1] == ' ')) {
-                if (raw[i + 1] == ' ') pending_space = true;
                 ++i;
                 continue;
             }
@@ -173,13 +174,14 @@ std::string stringify(const std::string& raw)
     return out;
 }
 
-// A raw argument beside `##`: white space and token-boundary marks at its ends removed.
-std::string trimmed(const std::string& raw)
+// A raw argument beside `##`: white space and token-boundary marks at its ends removed; with
+// `paste_front` also the no-expansion mark of its first name, which the paste makes a new token.
+std::string trimmed(const std::string& raw, bool paste_front)
 {
     std::size_t b = 0, e = raw.size();
     for (;;) {
         if (b < e && g_gcpp_is_space[static_cast<GcppUchar>(raw[b])] && raw[b] != '\n') ++b;
-        else if (b + 1 < e && raw[b] == '\n' && raw[b + 1] == ' ') b += 2;
+        else if (b + 1 < e && raw[b] == '\n' && (raw[b + 1] == ' ' || (paste_front && raw[b + 1] == '-'))) b += 2;
         else break;
     }
     for (;;) {
@@ -392,7 +394,7 @@ void gcpp_expand_macro(GcppHashNode* hp, GcppFileBuffer* op)
         if (ap->stringify && !trad) {
             xbuf += stringify(arg.raw);
         } else if (ap->raw_before || ap->raw_after || trad) {
-            std::string text = trad ? arg.raw : trimmed(arg.raw);
+            std::string text = trad ? arg.raw : trimmed(arg.raw, ap->raw_before != 0);
             if (ap->raw_before && ap->rest_args && text.empty() && !trad) {
                 // GNU: an empty variadic argument after ## takes the text before the ## back
                 // to the previous white space with it (the comma of `fmt , ## args`).
