@@ -3,6 +3,7 @@
 #include "common/paths.h"
 
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -61,6 +62,42 @@ void path_split(const std::string& path, std::string* drive, std::string* dir, s
     path_split(copy, drive, dir, name, ext);
 }
 
+// The working directory is asked of the system once and then kept: path_make_absolute runs for
+// every name the scanner books, and a getcwd per call was a third of the time of a large run.
+// Every change of directory in the process refreshes it: change_directory, and also a direct
+// chdir or fchdir (tests, helpers), which the two definitions below take over from the C library.
+namespace {
+std::string g_cwd_cache;
+bool g_cwd_cached = false;
+}  // namespace
+
+void current_directory_refresh()
+{
+    g_cwd_cache = fs_current_dir();
+    // A directory the system cannot name (removed under us) is asked for again next time.
+    g_cwd_cached = !g_cwd_cache.empty();
+}
+
+extern "C" int chdir(const char* path) noexcept
+{
+    long r = ::syscall(SYS_chdir, path);
+    if (r == 0) current_directory_refresh();
+    return r == 0 ? 0 : -1;
+}
+
+extern "C" int fchdir(int fd) noexcept
+{
+    long r = ::syscall(SYS_fchdir, fd);
+    if (r == 0) current_directory_refresh();
+    return r == 0 ? 0 : -1;
+}
+
+static const std::string& cached_directory()
+{
+    if (!g_cwd_cached) current_directory_refresh();
+    return g_cwd_cache;
+}
+
 // Joins a directory and a relative part without doubling the separator between them.
 static std::string join_dir(const std::string& base, const std::string& rest)
 {
@@ -77,7 +114,7 @@ void path_make_absolute(const std::string& name, std::string& out)
     std::string drive, dir, file, ext;
     path_split(path, &drive, &dir, &file, &ext);
     if (!path.empty() && !is_network_name(path) && (drive.empty() || dir.empty())) {
-        std::string cwd = current_directory();
+        const std::string& cwd = cached_directory();
         std::string cwd_drive, cwd_rest = cwd;
         if (has_drive(cwd)) {
             cwd_drive = cwd.substr(0, 2);
@@ -189,7 +226,7 @@ void path_true_case_dir(std::string& dir)
     if (fs_resolve_case(work, found)) dir = found;
 }
 
-std::string current_directory() { return fs_current_dir(); }
+std::string current_directory() { return cached_directory(); }
 
 int change_directory(const char* path)
 {

@@ -1,5 +1,6 @@
 // Paths: separators, splitting, absolute and simplified forms, on-disk letter case, sizes, the
 // file time stamp, deletion probes, the working directory and the forced time zone.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -223,6 +224,34 @@ TEST_F(PathsTest, ChangeDirectory)
     ASSERT_EQ(mkdir("w", 0755), 0);
     EXPECT_EQ(change_directory("w"), 0);
     EXPECT_EQ(current_directory(), dir_ + "/w");
+}
+
+// The working directory is kept between calls: every way of changing it must be seen by the
+// absolute forms that follow, and a failed change must leave them alone.
+TEST_F(PathsTest, KeptDirectoryFollowsEveryChange)
+{
+    ASSERT_EQ(mkdir("w", 0755), 0);
+    ASSERT_EQ(mkdir("w/v", 0755), 0);
+    EXPECT_EQ(path_make_absolute("x.c"), dir_ + "/x.c");
+
+    ASSERT_EQ(change_directory("w"), 0);
+    EXPECT_EQ(path_make_absolute("x.c"), dir_ + "/w/x.c");
+    EXPECT_EQ(path_make_absolute("../y.h"), dir_ + "/y.h");
+    EXPECT_EQ(change_directory("no/such/dir"), -1);
+    EXPECT_EQ(path_make_absolute("x.c"), dir_ + "/w/x.c");
+
+    ASSERT_EQ(change_directory(".."), 0);
+    EXPECT_EQ(path_make_absolute("x.c"), dir_ + "/x.c");
+
+    ASSERT_EQ(chdir("w/v"), 0);
+    EXPECT_EQ(path_make_absolute("x.c"), dir_ + "/w/v/x.c");
+    EXPECT_EQ(current_directory(), dir_ + "/w/v");
+
+    int fd = open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(fchdir(fd), 0);
+    close(fd);
+    EXPECT_EQ(path_make_absolute("x.c"), dir_ + "/x.c");
 }
 
 TEST(TimeZone, ForcedAndRestored)
