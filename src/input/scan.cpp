@@ -290,25 +290,7 @@ bool is_calling_convention(const std::string& w)
 int scan_word(int c)
 {
     FileContext* f = g_cur_file;
-    std::int64_t pos;
-    if (f->in_memory) {
-        pos = static_cast<std::int64_t>(f->mem_pos);
-    } else {
-        // A stream that was never positioned answers every tell with a system call; one seek
-        // to where it stands lets the C library keep the offset itself from then on. (A stream
-        // taken for another one only costs the system calls again.)
-        static FILE* positioned = nullptr;
-        static const FileRecord* positioned_record = nullptr;
-        static std::uint32_t positioned_size = 0;
-        if (f->stream && (f->stream != positioned || f->record != positioned_record ||
-                          f->size != positioned_size)) {
-            src_seek(f, src_tell(f), SEEK_SET);
-            positioned = f->stream;
-            positioned_record = f->record;
-            positioned_size = f->size;
-        }
-        pos = src_tell(f);
-    }
+    std::int64_t pos = src_tell(f);
     g_ident_offset = static_cast<std::uint32_t>(pos - 1);
     scan_put_char(c);
     for (;;) {

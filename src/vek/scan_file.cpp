@@ -132,8 +132,11 @@ int scan_file(const std::string& path)
                 g_cur_file = ctx;
             }
         } else {
-            // Each source stream has a buffer of its own, given before any read.
+            // Each source stream has a buffer of its own, given before any read; one seek then
+            // lets the C library keep the offset, so the scanner's tell per word costs no system
+            // call.
             std::setvbuf(ctx->stream, nullptr, _IOFBF, 1 << 16);
+            src_seek(ctx, 0, SEEK_SET);
             if (g_first_file) {
                 msg_print_err("VEK analysis with%s preprocessing\n", opt_on(opt_preprocess) ? "" : "out");
                 g_first_file = 0;

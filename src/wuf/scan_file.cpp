@@ -96,6 +96,9 @@ int scan_file(const std::string& path)
             msg_error("include file nesting level too deep");
         goto pop;
     }
+    // One seek before any read lets the C library keep the offset, so the scanner's tell per word
+    // costs no system call.
+    src_seek(ctx, 0, SEEK_SET);
     if (g_first_file) {
         msg_print_err("WUF analysis with%s preprocessing\n", opt_on(opt_preprocess) ? "" : "out");
         g_first_file = 0;
