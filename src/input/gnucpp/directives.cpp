@@ -1,0 +1,345 @@
+// The directive table of the GNU-derived preprocessor and the dispatch of a line that begins
+// with '#': name look-up, end of the line, pass-through to the output, the per-file directive
+// count and the filling-in of the includefileend marker.
+#include <cstring>
+#include <string>
+
+#include "input/gnucpp/gcpp_internal.h"
+#include "input/markers.h"
+
+namespace {
+
+constexpr GcppDirective kDirectives[] = {
+    {6, gcpp_do_define, "define", GCPP_D_DEFINE, 0, 1, 1},
+    {2, gcpp_do_if, "if", GCPP_D_IF, 0, 0, 0},
+    {5, gcpp_do_xifdef, "ifdef", GCPP_D_IFDEF, 0, 0, 0},
+    {6, gcpp_do_xifdef, "ifndef", GCPP_D_IFNDEF, 0, 0, 0},
+    {5, gcpp_do_endif, "endif", GCPP_D_ENDIF, 0, 0, 0},
+    {4, gcpp_do_else, "else", GCPP_D_ELSE, 0, 0, 0},
+    {4, gcpp_do_elif, "elif", GCPP_D_ELIF, 0, 0, 0},
+    {4, gcpp_do_line, "line", GCPP_D_LINE, 0, 0, 0},
+    {7, gcpp_do_include, "include", GCPP_D_INCLUDE, 1, 0, 0},
+    {12, gcpp_do_include, "include_next", GCPP_D_INCLUDE_NEXT, 1, 0, 0},
+    {6, gcpp_do_include, "import", GCPP_D_IMPORT, 1, 0, 0},
+    {5, gcpp_do_undef, "undef", GCPP_D_UNDEF, 0, 0, 0},
+    {5, gcpp_do_error, "error", GCPP_D_ERROR, 0, 0, 0},
+    {7, gcpp_do_warning, "warning", GCPP_D_WARNING, 0, 0, 0},
+    {4, gcpp_do_sccs, "sccs", GCPP_D_SCCS, 0, 0, 0},
+    {6, gcpp_do_pragma, "pragma", GCPP_D_PRAGMA, 0, 0, 2},
+    {5, gcpp_do_ident, "ident", GCPP_D_IDENT, 0, 0, 0},
+    {6, gcpp_do_assert, "assert", GCPP_D_ASSERT, 0, 0, 0},
+    {8, gcpp_do_unassert, "unassert", GCPP_D_UNASSERT, 0, 0, 0},
+    {-1, nullptr, "", 0, 0, 0, 0},
+};
+
+// `#` followed directly by a line number.
+constexpr GcppDirective kLineDirective = {4, gcpp_do_line, "line", GCPP_D_LINE, 0, 0, 0};
+
+bool is_splice(const GcppUchar* p, const GcppUchar* limit)
+{
+    return p + 1 < limit && p[0] == '\\' && p[1] == '\n';
+}
+
+// End of the /* */ comment whose "/*" is at p; newlines inside are counted.
+const GcppUchar* skip_block_comment(const GcppUchar* p, const GcppUchar* limit, int* newlines)
+{
+    const GcppUchar* q = p + 2;
+    while (q < limit) {
+        if (*q == '\n') ++*newlines;
+        else if (*q == '*') {
+            const GcppUchar* r = q + 1;
+            while (is_splice(r, limit)) {
+                r += 2;
+                ++*newlines;
+            }
+            if (r < limit && *r == '/') return r + 1;
+        }
+        ++q;
+    }
+    return limit;
+}
+
+// End of the // comment at p: its newline (not included); continued lines are counted.
+const GcppUchar* skip_line_comment(const GcppUchar* p, const GcppUchar* limit, int* newlines)
+{
+    const GcppUchar* q = p + 2;
+    while (q < limit && *q != '\n') {
+        if (is_splice(q, limit)) {
+            q += 2;
+            ++*newlines;
+        } else {
+            ++q;
+        }
+    }
+    return q;
+}
+
+// Whether a `/` at p, after any splices, is followed by `c`; *after gets that position.
+bool slash_followed_by(const GcppUchar* p, const GcppUchar* limit, GcppUchar c)
+{
+    const GcppUchar* q = p + 1;
+    while (is_splice(q, limit)) q += 2;
+    return q < limit && *q == c;
+}
+
+bool line_comments_on() { return g_gcpp_opt.cplusplus_comments && !g_gcpp_opt.traditional; }
+
+void put_bytes(GcppFileBuffer* op, const void* text, std::size_t n)
+{
+    gcpp_grow_outbuf(op, static_cast<int>(n) + 1);
+    std::memcpy(op->bufp, text, n);
+    op->bufp += n;
+}
+
+bool out_at_line_start(const GcppFileBuffer* op)
+{
+    return op->bufp == op->buf || op->bufp[-1] == '\n';
+}
+
+// The directive text from `p` to `limit` with backslash-newlines removed and comments made one
+// blank (kept when `keep_comments`); literals are copied as they stand.
+std::string clean_directive(const GcppUchar* p, const GcppUchar* limit, bool keep_comments)
+{
+    std::string out;
+    out.reserve(static_cast<std::size_t>(limit - p));
+    while (p < limit) {
+        GcppUchar c = *p;
+        if (is_splice(p, limit)) {
+            p += 2;
+        } else if (c == '"' || c == '\'') {
+            out += static_cast<char>(*p++);
+            while (p < limit && *p != c && *p != '\n') {
+                if (is_splice(p, limit)) {
+                    p += 2;
+                    continue;
+                }
+                if (*p == '\\' && p + 1 < limit) out += static_cast<char>(*p++);
+                out += static_cast<char>(*p++);
+            }
+            if (p < limit && *p == c) out += static_cast<char>(*p++);
+        } else if (c == '/' && slash_followed_by(p, limit, '*')) {
+            int n = 0;
+            const GcppUchar* e = skip_block_comment(p, limit, &n);
+            if (keep_comments) out.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(e - p));
+            else out += ' ';
+            p = e;
+        } else if (c == '/' && line_comments_on() && slash_followed_by(p, limit, '/')) {
+            int n = 0;
+            const GcppUchar* e = skip_line_comment(p, limit, &n);
+            if (keep_comments) out.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(e - p));
+            else out += ' ';
+            p = e;
+        } else {
+            out += static_cast<char>(*p++);
+        }
+    }
+    return out;
+}
+
+// Fills in the includefileend marker that the output buffer ends with: the comment characters
+// in 7 columns, the code-line field 0, then the directive and conditional lines. A count that
+// needs more than 7 columns is written whole (the reader takes blank-separated numbers).
+void fill_includefileend(GcppFileBuffer* ip, GcppFileBuffer* op)
+{
+    const std::size_t n = GNU_INCLUDEFILEEND_PLACEHOLDER_LEN;
+    if (op->bufp - op->buf < static_cast<std::ptrdiff_t>(n)) return;
+    GcppUchar* tail = op->bufp - n;
+    if (std::memcmp(tail, MARK_INCLUDEFILEEND, std::strlen(MARK_INCLUDEFILEEND)) != 0) return;
+    if (std::memcmp(tail, GNU_INCLUDEFILEEND_PLACEHOLDER, n) != 0) return;
+    int directives = ip->directive_lines > 0 ? ip->directive_lines - 1 : 0;
+    std::string text = MARK_INCLUDEFILEEND;
+    text += format(" %7d  0", ip->comment_chars);
+    text += format(" %d %d", directives, ip->cond_lines);
+    op->bufp = tail;
+    put_bytes(op, text.data(), text.size());
+}
+
+}  // namespace
+
+const GcppDirective* gcpp_find_directive(int type)
+{
+    for (const GcppDirective* kt = kDirectives; kt->length >= 0; ++kt)
+        if (kt->type == type) return kt;
+    return nullptr;
+}
+
+int gcpp_handle_directive(GcppFileBuffer* ip, GcppFileBuffer* op)
+{
+    GcppUchar* const limit = ip->buf + ip->length;
+    GcppUchar* const after_sharp = ip->bufp;
+    const std::int32_t entry_lineno = ip->lineno;
+    GcppUchar* bp = ip->bufp;
+
+    // 1. White space, comments and backslash-newlines before the name.
+    for (;;) {
+        if (bp < limit && g_gcpp_is_hor_space[*bp]) {
+            if (*bp != ' ' && *bp != '\t' && g_gcpp_opt.pedantic && g_gcpp_char_name[*bp])
+                gcpp_pedwarn("%s in preprocessing directive", g_gcpp_char_name[*bp]);
+            ++bp;
+        } else if (is_splice(bp, limit)) {
+            bp += 2;
+            ++ip->lineno;
+        } else if (bp < limit && *bp == '/' && slash_followed_by(bp, limit, '*')) {
+            int n = 0;
+            bp = const_cast<GcppUchar*>(skip_block_comment(bp, limit, &n));
+            ip->lineno += n;
+        } else if (bp < limit && *bp == '/' && line_comments_on() && slash_followed_by(bp, limit, '/')) {
+            int n = 0;
+            bp = const_cast<GcppUchar*>(skip_line_comment(bp, limit, &n));
+            ip->lineno += n;
+        } else {
+            break;
+        }
+    }
+
+    // 2. The name.
+    GcppUchar* ident = bp;
+    while (bp < limit && g_gcpp_is_idchar[*bp]) ++bp;
+    int ident_length = static_cast<int>(bp - ident);
+    if (ident_length == 0 && (bp >= limit || *bp == '\n')) {
+        ip->bufp = bp;
+        return 1;
+    }
+    const GcppDirective* kt = nullptr;
+    if (ident_length > 0) {
+        bool digits = true;
+        for (GcppUchar* q = ident; q < bp; ++q)
+            if (*q < '0' || *q > '9') digits = false;
+        if (digits) {
+            if (g_gcpp_opt.pedantic) gcpp_pedwarn("`#' followed by integer");
+            kt = &kLineDirective;
+            bp = ident;  // the number is the operand
+        } else {
+            for (const GcppDirective* row = kDirectives; row->length >= 0; ++row)
+                if (row->length == ident_length &&
+                    std::memcmp(row->name, ident, static_cast<std::size_t>(ident_length)) == 0) {
+                    kt = row;
+                    break;
+                }
+        }
+    }
+    // 3. #import is a directive only for Objective C or NeXT sources.
+    if (kt && kt->type == GCPP_D_IMPORT && !g_gcpp_opt.objc &&
+        !gcpp_lookup(reinterpret_cast<const GcppUchar*>("__NeXT__"), -1, -1))
+        kt = nullptr;
+
+    if (!kt) {
+        // 10. Not a directive: the scanner copies the line as text.
+        if (!g_gcpp_opt.lang_asm) {
+            GcppUchar* q = after_sharp;
+            while (q < limit && g_gcpp_is_hor_space[*q]) ++q;
+            if (q >= limit || *q == '\n') gcpp_pedwarn("invalid preprocessing directive");
+            else gcpp_error("invalid preprocessing directive name");
+        }
+        ip->bufp = after_sharp;
+        ip->lineno = entry_lineno;
+        return 0;
+    }
+
+    // 4. The end of the directive: the first newline outside literals, comments and <...>.
+    GcppUchar* operand = bp;
+    bool copy_directive = false;
+    while (bp < limit) {
+        GcppUchar c = *bp;
+        if (c == '\n') break;
+        if (is_splice(bp, limit)) {
+            bp += 2;
+            ++ip->lineno;
+            copy_directive = true;
+        } else if (c == '"' || c == '\'') {
+            ++bp;
+            while (bp < limit && *bp != c && *bp != '\n') {
+                if (is_splice(bp, limit)) {
+                    bp += 2;
+                    ++ip->lineno;
+                    copy_directive = true;
+                } else if (*bp == '\\' && bp + 1 < limit && bp[1] != '\n') {
+                    bp += 2;
+                } else {
+                    ++bp;
+                }
+            }
+            if (bp < limit && *bp == c) ++bp;
+        } else if (c == '<' && kt->angle_brackets) {
+            ++bp;
+            while (bp < limit && *bp != '>' && *bp != '\n') ++bp;
+            if (bp < limit && *bp == '>') ++bp;
+        } else if (c == '/' && slash_followed_by(bp, limit, '*')) {
+            int n = 0;
+            bp = const_cast<GcppUchar*>(skip_block_comment(bp, limit, &n));
+            ip->lineno += n;
+            copy_directive = true;
+        } else if (c == '/' && line_comments_on() && slash_followed_by(bp, limit, '/')) {
+            int n = 0;
+            bp = const_cast<GcppUchar*>(skip_line_comment(bp, limit, &n));
+            ip->lineno += n;
+            copy_directive = true;
+        } else {
+            ++bp;
+        }
+    }
+    GcppUchar* const line_end = bp;
+    ip->bufp = line_end;
+
+    const int dump = g_gcpp_opt.dump_macros;
+    bool copied = false;
+    // 5. With -C the raw line goes to the output, comments included.
+    if (g_gcpp_opt.put_out_comments && !g_gcpp_opt.no_output &&
+        kt->pass_thru > (dump == GCPP_DUMP_DEFINITIONS ? 0 : 1)) {
+        if (!out_at_line_start(op)) put_bytes(op, "\n", 1);
+        put_bytes(op, "#", 1);
+        put_bytes(op, ident, static_cast<std::size_t>(line_end - ident));
+        copied = true;
+    }
+
+    // 6. The operand, cleaned when it holds backslash-newlines or comments.
+    std::string cleaned;
+    GcppUchar* op_start = operand;
+    GcppUchar* op_end = line_end;
+    GcppUchar* copy = nullptr;
+    if (copy_directive) {
+        cleaned = clean_directive(operand, line_end,
+                                  g_gcpp_opt.traditional && kt->traditional_comments);
+        copy = static_cast<GcppUchar*>(xmem_malloc(cleaned.size() + 1));
+        std::memcpy(copy, cleaned.data(), cleaned.size());
+        copy[cleaned.size()] = 0;
+        op_start = copy;
+        op_end = copy + cleaned.size();
+    }
+    while (op_start < op_end && g_gcpp_is_hor_space[*op_start]) ++op_start;
+    while (op_end > op_start && g_gcpp_is_hor_space[op_end[-1]]) --op_end;
+
+    // 7. Pass-through: #pragma always, #define with -dN or -dD.
+    if (!g_gcpp_opt.no_output && !copied &&
+        kt->pass_thru > ((dump == GCPP_DUMP_NAMES || dump == GCPP_DUMP_DEFINITIONS) ? 0 : 1)) {
+        put_bytes(op, "#", 1);
+        put_bytes(op, kt->name, static_cast<std::size_t>(kt->length));
+        if (kt->type == GCPP_D_DEFINE && dump == GCPP_DUMP_NAMES) {
+            const GcppUchar* e = op_start;
+            while (e < op_end && g_gcpp_is_idchar[*e]) ++e;
+            put_bytes(op, " ", 1);
+            put_bytes(op, op_start, static_cast<std::size_t>(e - op_start));
+        } else if (op_end > op_start) {
+            put_bytes(op, " ", 1);
+            put_bytes(op, op_start, static_cast<std::size_t>(op_end - op_start));
+        }
+    }
+
+    // 8. Count the line and run the handler. The stack may move on inside it (includes).
+    const int level = static_cast<int>(ip - g_gcpp_instack);
+    ++ip->directive_lines;
+    kt->handler(op_start, op_end, op, kt);
+    ip = &g_gcpp_instack[level];
+
+    // 9. The end marker of an include file.
+    if (kt->type == GCPP_D_PRAGMA) {
+        const GcppUchar* w = op_start;
+        std::size_t wl = std::strlen(MARK_INCLUDEFILEEND);
+        if (op_end - w >= static_cast<std::ptrdiff_t>(wl) && std::memcmp(w, MARK_INCLUDEFILEEND, wl) == 0) {
+            if (!g_gcpp_opt.no_output) fill_includefileend(ip, op);
+            --ip->directive_lines;
+        }
+    }
+    if (copy) xmem_free(copy);
+    return 1;
+}

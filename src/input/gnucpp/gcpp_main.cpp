@@ -1,0 +1,524 @@
+// The run of the GNU-derived preprocessor: the re-entrant entry, the start-up order, reading the
+// main input in text mode, the output file, the dependency file and the main file's end marker.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "input/gnucpp/gcpp_internal.h"
+#include "input/gnucpp/gcpp_options.h"
+#include "input/markers.h"
+
+namespace {
+
+// The main file's end marker; its third field carries the comment characters of the main file.
+constexpr const char* kFileEndMarker = "\n#pragma fileend %d %d %d\n";
+
+// A directory from the environment's language path, with the C++ setting at the time.
+struct DefaultDir {
+    std::string name;
+    bool cplusplus;
+};
+
+// Splits a path list at ';' (and ':' on this system); an empty entry stands for ".".
+std::vector<std::string> split_path(const char* path)
+{
+    std::vector<std::string> out;
+    std::string cur;
+    for (const char* p = path;; ++p) {
+        if (*p == ';' || *p == ':' || *p == 0) {
+            out.push_back(cur.empty() ? "." : cur);
+            cur.clear();
+            if (*p == 0) break;
+        } else {
+            cur += *p;
+        }
+    }
+    return out;
+}
+
+// The main input, read whole. Regular files take one read; pipes and terminals are read in
+// growing chunks. Returns false with errno set when a read fails.
+bool read_main_input(int fd, const struct stat& st, GcppFileBuffer* fp)
+{
+    if (S_ISREG(st.st_mode)) {
+        if (st.st_size > INT32_MAX - 1002) {
+            errno = EFBIG;
+            return false;
+        }
+        auto size = static_cast<std::int32_t>(st.st_size);
+        fp->buf = static_cast<GcppUchar*>(xmem_malloc(static_cast<std::size_t>(size) + 2));
+        int n = gcpp_safe_read(fd, reinterpret_cast<char*>(fp->buf), size);
+        if (n < 0) return false;
+        fp->length = n;
+        return true;
+    }
+    std::int32_t bsize = 2000, st_size = 0;
+    fp->buf = static_cast<GcppUchar*>(xmem_malloc(static_cast<std::size_t>(bsize) + 2));
+    for (;;) {
+        int n = gcpp_safe_read(fd, reinterpret_cast<char*>(fp->buf) + st_size, bsize - st_size);
+        if (n < 0) return false;
+        st_size += n;
+        if (st_size != bsize) break;
+        if (bsize > INT32_MAX / 2 - 2) {
+            errno = EFBIG;
+            return false;
+        }
+        bsize *= 2;
+        fp->buf = static_cast<GcppUchar*>(xmem_realloc(fp->buf, static_cast<std::size_t>(bsize) + 2));
+    }
+    fp->length = st_size;
+    return true;
+}
+
+// The dependency target for the input name: its base name with a source suffix made ".o".
+std::string deps_target(const char* in_fname)
+{
+    if (!*in_fname) return "-";
+    std::string base = gcpp_base_name(in_fname);
+    std::size_t len = base.size();
+    static const char* const suffixes[] = {".cc", ".cxx", ".cpp"};
+    bool replaced = false;
+    if (len >= 2 && base[len - 2] == '.' && std::strchr("cCsSm", base[len - 1])) {
+        base.resize(len - 2);
+        replaced = true;
+    } else {
+        for (const char* s : suffixes) {
+            std::size_t sl = std::strlen(s);
+            if (len > sl && base.compare(len - sl, sl, s) == 0) {
+                base.resize(len - sl);
+                replaced = true;
+                break;
+            }
+        }
+    }
+    (void)replaced;
+    return base + ".o";
+}
+
+// Opens the output file: never through a symbolic link, never onto the input itself, and the
+// file is emptied only once both are known.
+FILE* open_output(const char* name, const struct stat* in_st)
+{
+    int fd = open(name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        int e = errno;
+        close(fd);
+        errno = e;
+        return nullptr;
+    }
+    if (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
+    if (in_st && st.st_dev == in_st->st_dev && st.st_ino == in_st->st_ino) {
+        close(fd);
+        gcpp_fatal("Output file `%s' is the input file", name);
+    }
+    if (S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) {
+        int e = errno;
+        close(fd);
+        errno = e;
+        return nullptr;
+    }
+    FILE* f = fdopen(fd, "w");
+    if (!f) {
+        int e = errno;
+        close(fd);
+        errno = e;
+    }
+    return f;
+}
+
+void close_stream_or_fail(FILE*& f, const char* message)
+{
+    if (!f) return;
+    bool bad = std::ferror(f) != 0;
+    if (f == stdout || f == stderr) {
+        if (std::fflush(f) != 0) bad = true;
+    } else if (std::fclose(f) != 0) {
+        bad = true;
+    }
+    f = nullptr;
+    if (bad) gcpp_fatal("%s", message);
+}
+
+// Streams of a run that a fatal stop left open.
+void close_abandoned_streams()
+{
+    for (FILE** f : {&g_gcpp_out_file, &g_gcpp_pcp_outfile}) {
+        if (*f && *f != stdout && *f != stderr) std::fclose(*f);
+        *f = nullptr;
+    }
+}
+
+}  // namespace
+
+std::int32_t gcpp_text_mode(GcppUchar* buf, std::int32_t length)
+{
+    GcppUchar* q = buf;
+    for (std::int32_t i = 0; i < length; ++i) {
+        GcppUchar c = buf[i];
+        if (c == 0x1A) break;
+        if (c == '\r' && i + 1 < length && buf[i + 1] == '\n') continue;
+        *q++ = c;
+    }
+    return static_cast<std::int32_t>(q - buf);
+}
+
+int gcpp_safe_read(int desc, char* ptr, int len)
+{
+    int left = len;
+    while (left > 0) {
+        ssize_t n = read(desc, ptr, static_cast<std::size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return static_cast<int>(n);
+        }
+        if (n == 0) break;
+        ptr += n;
+        left -= static_cast<int>(n);
+    }
+    return len - left;
+}
+
+void gcpp_path_include(const char* path)
+{
+    for (const std::string& name : split_path(path)) {
+        GcppIncludeDir* dir = gcpp_new_include_prefix(g_gcpp_last_include, "", name.c_str());
+        gcpp_append_include_chain(dir, dir);
+    }
+}
+
+const char* gcpp_index0(const char* s, int c, std::size_t n)
+{
+    const void* p = std::memchr(s, c, n);
+    return static_cast<const char*>(p);
+}
+
+void gcpp_trigraph_pcp(GcppFileBuffer* buf)
+{
+    GcppUchar* bptr = buf->buf;
+    GcppUchar* fptr = bptr;
+    GcppUchar* lptr = fptr + buf->length;
+    unsigned long count = 0;
+    while (fptr + 2 < lptr + 0 && fptr < lptr) {
+        if (fptr[0] == '?' && fptr + 2 < lptr && fptr[1] == '?') {
+            GcppUchar c;
+            switch (fptr[2]) {
+            case '=': c = '#'; break;
+            case '(': c = '['; break;
+            case '/': c = '\\'; break;
+            case ')': c = ']'; break;
+            case '\'': c = '^'; break;
+            case '<': c = '{'; break;
+            case '!': c = '|'; break;
+            case '>': c = '}'; break;
+            case '-': c = '~'; break;
+            default: c = 0; break;
+            }
+            if (c) {
+                *bptr++ = c;
+                fptr += 3;
+                ++count;
+                continue;
+            }
+        }
+        *bptr++ = *fptr++;
+    }
+    while (fptr < lptr) *bptr++ = *fptr++;
+    buf->length = static_cast<std::int32_t>(bptr - buf->buf);
+    buf->buf[buf->length] = 0;
+    if (g_gcpp_opt.warn_trigraphs && count)
+        gcpp_warning_with_line(0, "%lu trigraph(s) encountered", count);
+}
+
+int gcpp_main(int argc, char** argv)
+{
+    // 1. The per-argument pending items.
+    auto slots = [argc]() {
+        return static_cast<char**>(xmem_calloc(static_cast<std::size_t>(argc > 0 ? argc : 1), sizeof(char*)));
+    };
+    // 2-3. Start values and the character tables (the reset builds them).
+    gcpp_reset_run_state();
+    g_gcpp_pend_files = slots();
+    g_gcpp_pend_defs = slots();
+    g_gcpp_pend_undefs = slots();
+    g_gcpp_pend_assertions = slots();
+    g_gcpp_pend_includes = slots();
+    g_gcpp_pend_assertion_options = slots();
+    g_gcpp_progname = argc > 0 && argv[0] ? gcpp_base_name(argv[0]) : "";
+
+    // 4. Options.
+    GcppParsedArgs args = gcpp_parse_options(argc, argv);
+    gcpp_initialize_char_syntax();
+    const char* in_fname = args.in_fname ? args.in_fname : "";
+
+    // 5.
+    if (!g_gcpp_opt.no_standard_includes)
+        if (const char* cpath = std::getenv("CPATH")) gcpp_path_include(cpath);
+
+    // 6. Level 0 early, for the markers of command-line definitions.
+    g_gcpp_outbuf = GcppFileBuffer{};
+    g_gcpp_outbuf.length = 10;
+    g_gcpp_outbuf.buf = g_gcpp_outbuf.bufp = static_cast<GcppUchar*>(xmem_malloc(10));
+    g_gcpp_outbuf.lineno = 0;
+    GcppFileBuffer* fp = &g_gcpp_instack[++g_gcpp_indepth];
+    *fp = GcppFileBuffer{};
+    fp->fname = fp->nominal_fname = in_fname;
+    fp->lineno = 0;
+
+    // 7-8.
+    if (g_gcpp_opt.cplusplus) g_gcpp_wchar_type = "__wchar_t";
+    gcpp_initialize_builtins(fp, &g_gcpp_outbuf);
+
+    // 10. Command-line undefinitions, definitions and assertions, by argument position.
+    for (int i = 1; i < argc; ++i) {
+        if (g_gcpp_pend_undefs[i]) {
+            if (g_gcpp_opt.debug_output) gcpp_output_line_marker(fp, &g_gcpp_outbuf, 0, 0);
+            gcpp_make_undef(g_gcpp_pend_undefs[i], &g_gcpp_outbuf);
+        }
+        if (g_gcpp_pend_defs[i]) {
+            if (g_gcpp_opt.debug_output) gcpp_output_line_marker(fp, &g_gcpp_outbuf, 0, 0);
+            gcpp_make_definition(g_gcpp_pend_defs[i]);
+        }
+        if (g_gcpp_pend_assertions[i])
+            gcpp_make_assertion(g_gcpp_pend_assertion_options[i], g_gcpp_pend_assertions[i]);
+    }
+    // 11.
+    g_gcpp_opt.done_initializing = 1;
+
+    // 12. The language's environment path gives the default directories.
+    std::vector<DefaultDir> defaults;
+    if (!g_gcpp_opt.no_standard_includes) {
+        const char* var = g_gcpp_opt.objc ? (g_gcpp_opt.cplusplus ? "OBJCPLUS_INCLUDE_PATH" : "OBJC_INCLUDE_PATH")
+                          : g_gcpp_opt.cplusplus ? "CPLUS_INCLUDE_PATH"
+                                                 : "C_INCLUDE_PATH";
+        if (const char* epath = std::getenv(var))
+            for (const std::string& name : split_path(epath))
+                defaults.push_back({name, g_gcpp_opt.cplusplus != 0});
+    }
+    // 13. -isystem starts the system part.
+    if (g_gcpp_before_system) {
+        g_gcpp_first_system_include = g_gcpp_before_system;
+        gcpp_append_include_chain(g_gcpp_before_system, g_gcpp_last_before_system);
+    }
+    // 14.
+    if (!g_gcpp_opt.no_standard_includes) {
+        for (const DefaultDir& d : defaults) {
+            if (d.cplusplus && !(g_gcpp_opt.cplusplus && !g_gcpp_opt.no_standard_cplusplus_includes)) continue;
+            GcppIncludeDir* dir = gcpp_new_include_prefix(g_gcpp_last_include, "", d.name.c_str());
+            if (!dir) continue;
+            if (!g_gcpp_first_system_include) g_gcpp_first_system_include = dir;
+            gcpp_append_include_chain(dir, dir);
+        }
+    }
+    // 15.
+    if (g_gcpp_after_include) {
+        if (!g_gcpp_first_system_include) g_gcpp_first_system_include = g_gcpp_after_include;
+        gcpp_append_include_chain(g_gcpp_after_include, g_gcpp_last_after_include);
+    }
+
+    // 16.
+    if (g_gcpp_opt.verbose) {
+        std::string text = "#include \"...\" search starts here:\n";
+        for (GcppIncludeDir* d = g_gcpp_include; d; d = d->next) {
+            if (d == g_gcpp_first_bracket_include) text += "#include <...> search starts here:\n";
+            std::size_t len = std::strlen(d->fname);
+            if (len == 0) text += " .\n";
+            else if (!std::strcmp(d->fname, "/") || !std::strcmp(d->fname, "//"))
+                text += format(" %s\n", d->fname);
+            else
+                text += format(" %.*s\n", static_cast<int>(len - 1), d->fname);
+        }
+        text += "End of search list.\n";
+        print_to_stream(stderr, "%s", text.c_str());
+    }
+
+    // 17. Dependency output from the environment.
+    std::string deps_file;
+    {
+        const char* spec = std::getenv("DEPENDENCIES_OUTPUT");
+        int mode = 1;
+        if (!spec) {
+            spec = std::getenv("SUNPRO_DEPENDENCIES");
+            mode = 2;
+        }
+        if (spec) {
+            g_gcpp_opt.print_deps = mode;
+            std::string value = spec;
+            std::size_t blank = value.find(' ');
+            std::string target;
+            if (blank != std::string::npos) {
+                deps_file = value.substr(0, blank);
+                target = value.substr(blank + 1);
+            } else {
+                deps_file = value;
+            }
+            g_gcpp_deps_allocated_size = 200;
+            g_gcpp_deps_buffer = static_cast<char*>(xmem_malloc(200));
+            g_gcpp_deps_buffer[0] = 0;
+            g_gcpp_deps_size = 0;
+            g_gcpp_deps_column = 0;
+            if (!target.empty()) {
+                gcpp_deps_output(target.c_str(), ':');
+            } else {
+                gcpp_deps_output(deps_target(in_fname).c_str(), ':');
+                if (*in_fname) gcpp_deps_output(in_fname, ' ');
+            }
+        }
+    }
+
+    // 18. -imacros files: definitions only.
+    for (int i = 1; i < argc; ++i) {
+        if (!g_gcpp_pend_files[i]) continue;
+        GcppIncludeFile* inc = nullptr;
+        int fd = gcpp_open_include_file(g_gcpp_pend_files[i], nullptr, nullptr, &inc);
+        if (fd < 0) {
+            gcpp_perror_with_name(g_gcpp_pend_files[i]);
+            return 33;
+        }
+        std::uint8_t saved_output = g_gcpp_opt.no_output, saved_record = g_gcpp_opt.no_record_file;
+        g_gcpp_opt.no_output = 1;
+        g_gcpp_opt.no_record_file = 1;
+        gcpp_include_file(fd, inc, &g_gcpp_outbuf, 0, nullptr);
+        g_gcpp_opt.no_output = saved_output;
+        g_gcpp_opt.no_record_file = saved_record;
+    }
+
+    // 19. The main input, in text mode.
+    int fd = 0;
+    struct stat st{};
+    if (*in_fname) {
+        fd = open(in_fname, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            int e = errno;
+            errno = e;
+            gcpp_pfatal_with_name(in_fname);
+        }
+    }
+    if (fstat(fd, &st) != 0) {
+        int e = errno;
+        if (fd > 0) close(fd);
+        errno = e;
+        gcpp_pfatal_with_name(*in_fname ? in_fname : "stdin");
+    }
+    if (S_ISDIR(st.st_mode)) {
+        if (fd > 0) close(fd);
+        gcpp_fatal("Input file `%s' is a directory", in_fname);
+    }
+    if (!read_main_input(fd, st, fp)) {
+        int e = errno;
+        if (fd > 0) close(fd);
+        errno = e;
+        gcpp_pfatal_with_name(*in_fname ? in_fname : "stdin");
+    }
+    if (fd > 0) close(fd);
+    fp->length = gcpp_text_mode(fp->buf, fp->length);
+
+    // 20.
+    fp->fname = fp->nominal_fname = in_fname;
+    fp->lineno = 1;
+    fp->system_header_p = 0;
+    fp->if_stack = g_gcpp_if_stack;
+    bool missing_newline = false;
+    if (fp->length > 0 && (fp->buf[fp->length - 1] != '\n' ||
+                           (fp->length >= 2 && fp->buf[fp->length - 2] == '\\'))) {
+        fp->buf[fp->length++] = '\n';
+        missing_newline = true;
+    }
+    fp->buf[fp->length] = 0;
+    fp->bufp = fp->buf;
+    if (!g_gcpp_opt.no_trigraphs) gcpp_trigraph_pcp(fp);
+
+    // 21. The output.
+    if (!g_gcpp_out_fname || !*g_gcpp_out_fname) {
+        g_gcpp_out_fname = "stdout";
+        g_gcpp_out_file = stdout;
+    } else {
+        g_gcpp_out_file = open_output(g_gcpp_out_fname, *in_fname ? &st : nullptr);
+        if (!g_gcpp_out_file) gcpp_pfatal_with_name(g_gcpp_out_fname);
+    }
+
+    // 22.
+    gcpp_output_line_marker(fp, &g_gcpp_outbuf, 0, 0);
+
+    // 23. -include files, scanned with output.
+    for (int i = 1; i < argc; ++i) {
+        if (!g_gcpp_pend_includes[i]) continue;
+        GcppIncludeFile* inc = nullptr;
+        int ifd = gcpp_open_include_file(g_gcpp_pend_includes[i], nullptr, nullptr, &inc);
+        if (ifd < 0) {
+            gcpp_perror_with_name(g_gcpp_pend_includes[i]);
+            return 33;
+        }
+        std::uint8_t saved_record = g_gcpp_opt.no_record_file;
+        g_gcpp_opt.no_record_file = 1;
+        gcpp_include_file(ifd, inc, &g_gcpp_outbuf, 0, nullptr);
+        g_gcpp_opt.no_record_file = saved_record;
+    }
+
+    // 24.
+    gcpp_scan(&g_gcpp_outbuf, 0);
+
+    // 25.
+    if (missing_newline) {
+        --fp->lineno;
+        if (g_gcpp_opt.pedantic) gcpp_pedwarn("file does not end in newline");
+    }
+
+    // 26.
+    if (g_gcpp_opt.dump_macros == GCPP_DUMP_ONLY) gcpp_dump_all_macros();
+    else gcpp_write_output();
+
+    // 27.
+    if (g_gcpp_opt.print_deps && g_gcpp_errors == 0) {
+        FILE* deps = std::fopen(deps_file.c_str(), "a");
+        if (!deps) gcpp_pfatal_with_name(deps_file.c_str());
+        std::fwrite(g_gcpp_deps_buffer, 1, static_cast<std::size_t>(g_gcpp_deps_size), deps);
+        std::fputc('\n', deps);
+        bool bad = std::ferror(deps) != 0;
+        if (std::fclose(deps) != 0) bad = true;
+        if (bad) gcpp_fatal("I/O error on output");
+    }
+
+    // 28. The main file's end marker: directive lines, conditional lines and the comment
+    // characters of the main file (which its preprocessed text no longer holds).
+    print_to_stream(g_gcpp_out_file, kFileEndMarker, fp->directive_lines, fp->cond_lines,
+                    fp->comment_chars);
+
+    // 29.
+    if (g_gcpp_pcp_outfile && g_gcpp_pcp_outfile != stdout)
+        close_stream_or_fail(g_gcpp_pcp_outfile, "I/O error on `-pcp' output");
+    close_stream_or_fail(g_gcpp_out_file, "I/O error on output");
+
+    // 30. The registry's clean-up frees the tables and chains.
+    xmem_free(g_gcpp_outbuf.buf);
+    g_gcpp_outbuf = GcppFileBuffer{};
+    xmem_free(fp->buf);
+    fp->buf = fp->bufp = nullptr;
+    return g_gcpp_errors;
+}
+
+int gcpp_run(int argc, char** argv)
+{
+    int result;
+    xmem_set_trace(1);
+    try {
+        result = gcpp_main(argc, argv);
+    } catch (const GcppExit&) {
+        result = 1;
+    }
+    close_abandoned_streams();
+    xmem_cleanup();
+    gcpp_reset_run_state();
+    return result;
+}

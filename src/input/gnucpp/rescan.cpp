@@ -1,0 +1,634 @@
+// The main scanner of the GNU-derived preprocessor: copies the text of the innermost input level
+// to an output buffer, removes or keeps comments (counting their characters per file), copies
+// literals and numbers whole, expands macros and hands lines that begin with '#' to the
+// directive dispatch.
+#include <cstring>
+#include <string>
+
+#include "input/gnucpp/gcpp_internal.h"
+
+namespace {
+
+inline void ensure(GcppFileBuffer* op, int n)
+{
+    if (op->length - (op->bufp - op->buf) <= n) gcpp_grow_outbuf(op, n);
+}
+
+inline void put(GcppFileBuffer* op, GcppUchar c)
+{
+    ensure(op, 1);
+    *op->bufp++ = c;
+}
+
+inline void put_n(GcppFileBuffer* op, const void* p, std::ptrdiff_t n)
+{
+    if (n <= 0) return;
+    ensure(op, static_cast<int>(n));
+    std::memcpy(op->bufp, p, static_cast<std::size_t>(n));
+    op->bufp += n;
+}
+
+inline bool is_splice(const GcppUchar* p, const GcppUchar* limit)
+{
+    return p + 1 < limit && p[0] == '\\' && p[1] == '\n';
+}
+
+// A level whose text belongs to a file (not a macro expansion or a temporary rescan).
+inline bool file_level(const GcppFileBuffer* ip) { return ip->fname != nullptr && !ip->macro; }
+
+// Leaves a macro expansion or temporary level that has been read to its end.
+void pop_level()
+{
+    GcppFileBuffer* ip = &g_gcpp_instack[g_gcpp_indepth];
+    if (ip->macro && ip->macro->type == GCPP_T_DISABLED) ip->macro->type = GCPP_T_MACRO;
+    if (ip->free_ptr) xmem_free(ip->free_ptr);
+    *ip = GcppFileBuffer{};
+    --g_gcpp_indepth;
+}
+
+const char* cond_name(int type)
+{
+    switch (type) {
+    case GCPP_D_IFDEF: return "ifdef";
+    case GCPP_D_IFNDEF: return "ifndef";
+    case GCPP_D_ELSE: return "else";
+    case GCPP_D_ELIF: return "elif";
+    default: return "if";
+    }
+}
+
+// End of a file level: conditionals opened in it and still open are errors; the stack goes back
+// to what it was when the level was entered.
+void close_file_conditionals(GcppFileBuffer* ip)
+{
+    while (g_gcpp_if_stack && g_gcpp_if_stack != ip->if_stack) {
+        GcppIfFrame* frame = g_gcpp_if_stack;
+        gcpp_error_with_line(frame->lineno, "unterminated `#%s' conditional", cond_name(frame->type));
+        g_gcpp_if_stack = frame->next;
+    }
+    g_gcpp_if_stack = ip->if_stack;
+}
+
+// While output is suppressed the text of a file level is skipped up to the next line that
+// begins with '#'; literals and comments that span lines are stepped over whole.
+GcppUchar* skip_to_directive(GcppFileBuffer* ip, GcppUchar* p, GcppUchar* limit)
+{
+    for (;;) {
+        GcppUchar* q = p;
+        while (q < limit && g_gcpp_is_hor_space[*q]) ++q;
+        if (q >= limit) return limit;
+        if (*q == '#' || (!g_gcpp_opt.traditional && q + 1 < limit && q[0] == '%' && q[1] == ':'))
+            return q;
+        while (q < limit && *q != '\n') {
+            if (is_splice(q, limit)) {
+                q += 2;
+                ++ip->lineno;
+            } else if (*q == '/' && q + 1 < limit && q[1] == '*') {
+                q += 2;
+                while (q < limit && !(q[0] == '*' && q + 1 < limit && q[1] == '/')) {
+                    if (*q == '\n') ++ip->lineno;
+                    ++q;
+                }
+                q = q < limit ? q + 2 : limit;
+            } else if (*q == '/' && q + 1 < limit && q[1] == '/' && g_gcpp_opt.cplusplus_comments) {
+                while (q < limit && *q != '\n') ++q;
+            } else if (*q == '"' || *q == '\'') {
+                GcppUchar quote = *q++;
+                while (q < limit && *q != quote && *q != '\n') {
+                    if (*q == '\\' && q + 1 < limit) {
+                        if (q[1] == '\n') ++ip->lineno;
+                        ++q;
+                    }
+                    ++q;
+                }
+                if (q < limit && *q == quote) ++q;
+            } else {
+                ++q;
+            }
+        }
+        if (q >= limit) return limit;
+        p = q + 1;
+        ++ip->lineno;
+    }
+}
+
+struct Lookahead {
+    bool found;        // a '(' follows
+    int newlines;      // newlines stepped over in file text
+    int comment_chars; // comment characters stepped over in file text
+};
+
+// After the name of a function-like macro: is the next token '('? White space, newlines and
+// comments are stepped over, and macro levels that end on the way are left. When '(' is found
+// the innermost level's position is after it.
+Lookahead look_for_paren(GcppUchar* p, int start_depth)
+{
+    Lookahead r{false, 0, 0};
+    GcppFileBuffer* ip = &g_gcpp_instack[g_gcpp_indepth];
+    GcppUchar* limit = ip->buf + ip->length;
+    GcppUchar* level_start = p;  // where the look-ahead entered the innermost level
+    for (;;) {
+        if (p >= limit) {
+            if (!ip->macro || g_gcpp_indepth <= start_depth) break;
+            pop_level();
+            ip = &g_gcpp_instack[g_gcpp_indepth];
+            p = level_start = ip->bufp;
+            limit = ip->buf + ip->length;
+            r.newlines = r.comment_chars = 0;
+            continue;
+        }
+        GcppUchar c = *p;
+        if (g_gcpp_is_hor_space[c]) {
+            ++p;
+        } else if (c == '\n') {
+            if (!file_level(ip)) {
+                if (p + 1 < limit && p[1] == '-') break;
+                p += (p + 1 < limit && p[1] == ' ') ? 2 : 1;
+            } else {
+                ++r.newlines;
+                ++p;
+            }
+        } else if (is_splice(p, limit)) {
+            if (file_level(ip)) ++r.newlines;
+            p += 2;
+        } else if (c == '/' && p + 1 < limit && p[1] == '*') {
+            GcppUchar* s = p;
+            p += 2;
+            int nl = 0;
+            while (p < limit && !(p[0] == '*' && p + 1 < limit && p[1] == '/')) {
+                if (*p == '\n') ++nl;
+                ++p;
+            }
+            p = p < limit ? p + 2 : limit;
+            if (file_level(ip)) {
+                r.newlines += nl;
+                r.comment_chars += static_cast<int>(p - s);
+            }
+        } else if (c == '(') {
+            ip->bufp = p + 1;
+            r.found = true;
+            return r;
+        } else {
+            break;
+        }
+    }
+    // No call: what was stepped over is read again as text.
+    ip->bufp = level_start;
+    r.newlines = r.comment_chars = 0;
+    return r;
+}
+
+}  // namespace
+
+void gcpp_newline_fix(GcppUchar* p)
+{
+    // p is at the first of one or more backslash-newline pairs that follow a '/'.
+    GcppUchar* q = p;
+    while (q[0] == '\\' && q[1] == '\n') q += 2;
+    if (*q != '*' && *q != '/') return;
+    GcppUchar c = *q;
+    std::memmove(p + 1, p, static_cast<std::size_t>(q - p));
+    *p = c;
+}
+
+void gcpp_name_newline_fix(GcppUchar* p)
+{
+    GcppUchar* q = p;
+    while (q[0] == '\\' && q[1] == '\n') q += 2;
+    if (!g_gcpp_is_idchar[*q]) return;
+    GcppUchar c = *q;
+    std::memmove(p + 1, p, static_cast<std::size_t>(q - p));
+    *p = c;
+}
+
+const char* gcpp_get_lintcmd(const GcppUchar* p, const GcppUchar* limit, const GcppUchar** argstart,
+                             int* arglen, int* cmdlen)
+{
+    *arglen = 0;
+    *argstart = nullptr;
+    while (p < limit && g_gcpp_is_hor_space[*p]) ++p;
+    struct Cmd {
+        const char* name;
+        int len;
+    };
+    static const Cmd cmds[] = {{"NOTREACHED", 10}, {"ARGSUSED", 8}, {"LINTLIBRARY", 11}, {"VARARGS", 7}};
+    for (const Cmd& cmd : cmds) {
+        if (limit - p >= cmd.len && std::memcmp(p, cmd.name, static_cast<std::size_t>(cmd.len)) == 0) {
+            *cmdlen = cmd.len;
+            if (cmd.len == 7) {
+                const GcppUchar* a = p + 7;
+                const GcppUchar* e = a;
+                while (e < limit && *e >= '0' && *e <= '9') ++e;
+                if (e > a) {
+                    *argstart = a;
+                    *arglen = static_cast<int>(e - a);
+                }
+            }
+            return cmd.name;
+        }
+    }
+    return nullptr;
+}
+
+void gcpp_scan(GcppFileBuffer* op, int output_marks)
+{
+    const int start_depth = g_gcpp_indepth;
+    if (start_depth < 0) return;
+    // Bytes that need no attention: copied in runs.
+    bool special[256];
+    for (int c = 0; c < 256; ++c)
+        special[c] = g_gcpp_is_idstart[c] || (c >= '0' && c <= '9') || c == '.' || c == '\n' ||
+                     c == '\\' || c == '/' || c == '"' || c == '\'' || c == '#' || c == '%' || c == 0;
+
+    GcppFileBuffer* ip = &g_gcpp_instack[g_gcpp_indepth];
+    bool at_bol = ip->bufp == ip->buf || ip->bufp[-1] == '\n';
+    std::ptrdiff_t bol_out = op->bufp - op->buf;
+    bool no_expand = false;
+
+    for (;;) {
+        ip = &g_gcpp_instack[g_gcpp_indepth];
+        GcppUchar* limit = ip->buf + ip->length;
+        GcppUchar* p = ip->bufp;
+        if (p >= limit) {
+            if (g_gcpp_indepth <= start_depth) {
+                if (file_level(ip)) close_file_conditionals(ip);
+                return;
+            }
+            pop_level();
+            continue;
+        }
+        const bool in_file = file_level(ip);
+        if (in_file && g_gcpp_opt.no_output && at_bol) {
+            ip->bufp = p = skip_to_directive(ip, p, limit);
+            if (p >= limit) continue;
+        }
+        GcppUchar c = *p;
+
+        if (!special[c]) {
+            GcppUchar* s = p;
+            bool blank_only = true;
+            while (p < limit && !special[*p]) {
+                if (!g_gcpp_is_hor_space[*p]) blank_only = false;
+                ++p;
+            }
+            if (!g_gcpp_opt.no_output || !in_file) put_n(op, s, p - s);
+            if (!blank_only) at_bol = false;
+            ip->bufp = p;
+            continue;
+        }
+
+        switch (c) {
+        case '\n': {
+            if (!in_file && !ip->fname) {
+                // Marks of a macro expansion.
+                if (p + 1 < limit && p[1] == '-') {
+                    if (output_marks) put_n(op, "\n-", 2);
+                    else no_expand = true;
+                    ip->bufp = p + 2;
+                    continue;
+                }
+                if (p + 1 < limit && p[1] == ' ') {
+                    if (output_marks) put_n(op, "\n ", 2);
+                    else put(op, ' ');
+                    ip->bufp = p + 2;
+                    continue;
+                }
+                put(op, '\n');
+                ip->bufp = p + 1;
+                at_bol = true;
+                continue;
+            }
+            ip->bufp = p + 1;
+            if (!in_file) {
+                put(op, '\n');
+                at_bol = true;
+                continue;
+            }
+            ++ip->lineno;
+            if (!g_gcpp_opt.no_output) {
+                put(op, '\n');
+                ++op->lineno;
+                if (ip->lineno != op->lineno) gcpp_output_line_marker(ip, op, 1, 0);
+            }
+            at_bol = true;
+            bol_out = op->bufp - op->buf;
+            continue;
+        }
+        case '\\':
+            if (is_splice(p, limit)) {
+                if (in_file) ++ip->lineno;
+                ip->bufp = p + 2;
+                continue;
+            }
+            put(op, c);
+            ip->bufp = p + 1;
+            at_bol = false;
+            continue;
+        case '/': {
+            GcppUchar* next = p + 1;
+            if (is_splice(next, limit)) gcpp_newline_fix(next);
+            if (next < limit && *next == '*') {
+                const int start_line = ip->lineno;
+                GcppUchar* q = next + 1;
+                int newlines = 0;
+                bool closed = false;
+                while (q < limit) {
+                    if (*q == '\n') {
+                        ++newlines;
+                    } else if (*q == '*') {
+                        if (is_splice(q + 1, limit)) gcpp_newline_fix(q + 1);
+                        if (q + 1 < limit && q[1] == '/') {
+                            q += 2;
+                            closed = true;
+                            break;
+                        }
+                    } else if (*q == '/' && g_gcpp_opt.warn_comments) {
+                        if (is_splice(q + 1, limit)) gcpp_newline_fix(q + 1);
+                        if (q + 1 < limit && q[1] == '*') gcpp_warning("`/*' within comment");
+                    }
+                    ++q;
+                }
+                if (!closed) {
+                    q = limit;
+                    gcpp_error_with_line(gcpp_line_for_error(start_line), "unterminated comment");
+                }
+                if (in_file) {
+                    ip->comment_chars += closed ? static_cast<std::int32_t>(q - p) : 2;
+                    ip->lineno += newlines;
+                }
+                if (!(g_gcpp_opt.no_output && in_file)) {
+                    if (g_gcpp_opt.put_out_comments) {
+                        put_n(op, p, q - p);
+                        op->lineno += newlines;
+                    } else if (!g_gcpp_opt.traditional) {
+                        put(op, ' ');
+                    }
+                    if (g_gcpp_opt.lint && in_file) {
+                        const GcppUchar* arg;
+                        int arglen = 0, cmdlen = 0;
+                        const char* cmd = gcpp_get_lintcmd(p + 2, q, &arg, &arglen, &cmdlen);
+                        if (cmd) {
+                            std::string line = "#pragma lint ";
+                            line += cmd;
+                            if (arglen) {
+                                line += ' ';
+                                line.append(reinterpret_cast<const char*>(arg), static_cast<std::size_t>(arglen));
+                            }
+                            line += '\n';
+                            if (op->bufp > op->buf && op->bufp[-1] != '\n') put(op, '\n');
+                            put_n(op, line.data(), static_cast<std::ptrdiff_t>(line.size()));
+                            ip->bufp = q;
+                            gcpp_output_line_marker(ip, op, 0, 0);
+                        }
+                    }
+                }
+                ip->bufp = q;
+                continue;
+            }
+            if (next < limit && *next == '/' && g_gcpp_opt.cplusplus_comments && !g_gcpp_opt.traditional) {
+                GcppUchar* q = next + 1;
+                int newlines = 0;
+                while (q < limit && *q != '\n') {
+                    if (is_splice(q, limit)) {
+                        if (newlines == 0 && g_gcpp_opt.warn_comments) gcpp_warning("multiline `//' comment");
+                        ++newlines;
+                        q += 2;
+                    } else {
+                        ++q;
+                    }
+                }
+                if (in_file) {
+                    ip->comment_chars += static_cast<std::int32_t>(q - p);
+                    ip->lineno += newlines;
+                }
+                if (!(g_gcpp_opt.no_output && in_file)) {
+                    if (g_gcpp_opt.put_out_comments) {
+                        put_n(op, p, q - p);
+                        op->lineno += newlines;
+                    } else {
+                        put(op, ' ');
+                    }
+                }
+                ip->bufp = q;
+                continue;
+            }
+            put(op, '/');
+            ip->bufp = p + 1;
+            at_bol = false;
+            continue;
+        }
+        case '"':
+        case '\'': {
+            const GcppUchar quote = c;
+            const int start_line = ip->lineno;
+            int multiline_line = 0;
+            put(op, c);
+            ++p;
+            for (;;) {
+                if (p >= limit) {
+                    if (in_file) {
+                        gcpp_error_with_line(gcpp_line_for_error(start_line),
+                                             "unterminated string or character constant");
+                        if (multiline_line)
+                            gcpp_error_with_line(multiline_line, "possible real start of unterminated constant");
+                    }
+                    break;
+                }
+                GcppUchar d = *p;
+                if (d == '\\') {
+                    if (is_splice(p, limit)) {
+                        if (in_file) ++ip->lineno;
+                        p += 2;
+                        continue;
+                    }
+                    put(op, d);
+                    ++p;
+                    if (p < limit) put(op, *p++);
+                    continue;
+                }
+                if (d == '\n') {
+                    if (quote == '\'') {
+                        gcpp_error_with_line(gcpp_line_for_error(start_line), "unterminated character constant");
+                        break;
+                    }
+                    if (in_file) {
+                        if (multiline_line == 0) {
+                            if (g_gcpp_opt.pedantic)
+                                gcpp_pedwarn_with_line(gcpp_line_for_error(start_line),
+                                                       "string constant runs past end of line");
+                            multiline_line = ip->lineno;
+                        }
+                        ++ip->lineno;
+                        ++op->lineno;
+                    }
+                    put(op, d);
+                    ++p;
+                    continue;
+                }
+                put(op, d);
+                ++p;
+                if (d == quote) break;
+            }
+            ip->bufp = p;
+            at_bol = false;
+            continue;
+        }
+        case '#':
+        case '%': {
+            bool sharp = c == '#' ||
+                         (!g_gcpp_opt.traditional && p + 1 < limit && p[1] == ':');
+            if (!sharp) {
+                put(op, c);
+                ip->bufp = p + 1;
+                at_bol = false;
+                continue;
+            }
+            const int width = c == '#' ? 1 : 2;
+            if (g_gcpp_opt.assertions_flag && !in_file) {
+                // #name(answer) in an #if expression is left for the assertion test.
+                GcppUchar* q = p + width;
+                while (q < limit && g_gcpp_is_hor_space[*q]) ++q;
+                while (q < limit && g_gcpp_is_idchar[*q]) ++q;
+                while (q < limit && g_gcpp_is_hor_space[*q]) ++q;
+                if (q < limit && *q == '(') {
+                    int depth = 0;
+                    while (q < limit) {
+                        if (*q == '(') ++depth;
+                        else if (*q == ')' && --depth == 0) {
+                            ++q;
+                            break;
+                        }
+                        ++q;
+                    }
+                }
+                put_n(op, p, q - p);
+                ip->bufp = q;
+                at_bol = false;
+                continue;
+            }
+            if (at_bol && in_file) {
+                // The blanks and comments copied in front of the '#' belong to the directive.
+                std::string before(reinterpret_cast<const char*>(op->buf) + bol_out,
+                                   static_cast<std::size_t>((op->bufp - op->buf) - bol_out));
+                op->bufp = op->buf + bol_out;
+                ip->bufp = p + width;
+                const int level = g_gcpp_indepth;
+                if (gcpp_handle_directive(ip, op)) {
+                    if (g_gcpp_indepth < level) return;
+                    continue;
+                }
+                put_n(op, before.data(), static_cast<std::ptrdiff_t>(before.size()));
+                put_n(op, p, width);
+                ip->bufp = p + width;
+                at_bol = false;
+                continue;
+            }
+            if (at_bol && !ip->fname && !ip->macro && p > ip->buf && !g_gcpp_opt.assertions_flag)
+                gcpp_warning("preprocessing directive not recognized within macro arg");
+            put_n(op, p, width);
+            ip->bufp = p + width;
+            at_bol = false;
+            continue;
+        }
+        default:
+            break;
+        }
+
+        if (c == 0) {
+            // A zero byte inside the text is copied like any other character.
+            put(op, c);
+            ip->bufp = p + 1;
+            at_bol = false;
+            continue;
+        }
+
+        // Numbers (a digit, or '.' then a digit) are copied whole.
+        if ((c >= '0' && c <= '9') || (c == '.' && p + 1 < limit && p[1] >= '0' && p[1] <= '9')) {
+            GcppUchar* s = p;
+            GcppUchar prev = 0;
+            for (;;) {
+                if (p < limit && is_splice(p, limit)) {
+                    gcpp_name_newline_fix(p);
+                    if (!g_gcpp_is_idchar[*p] && *p != '.') break;
+                }
+                if (p >= limit) break;
+                GcppUchar d = *p;
+                if ((d == '+' || d == '-') &&
+                    (prev == 'e' || prev == 'E' || prev == 'p' || prev == 'P')) {
+                    ++p;
+                    bool ends = g_gcpp_opt.traditional ||
+                                (g_gcpp_opt.c89 && (prev == 'p' || prev == 'P'));
+                    prev = d;
+                    if (ends) break;
+                    continue;
+                }
+                if (!g_gcpp_is_idchar[d] && d != '.') break;
+                prev = d;
+                ++p;
+            }
+            put_n(op, s, p - s);
+            ip->bufp = p;
+            at_bol = false;
+            continue;
+        }
+
+        if (c == '.') {
+            put(op, c);
+            ip->bufp = p + 1;
+            at_bol = false;
+            continue;
+        }
+
+        // An identifier.
+        GcppUchar* s = p;
+        for (;;) {
+            while (p < limit && g_gcpp_is_idchar[*p]) ++p;
+            if (p < limit && is_splice(p, limit)) {
+                gcpp_name_newline_fix(p);
+                if (g_gcpp_is_idchar[*p]) continue;
+            }
+            break;
+        }
+        const int len = static_cast<int>(p - s);
+        at_bol = false;
+        ip->bufp = p;
+        if (g_gcpp_opt.pedantic && std::memchr(s, '$', static_cast<std::size_t>(len)))
+            gcpp_pedwarn("`$' in identifier");
+        if (no_expand) {
+            no_expand = false;
+            put_n(op, s, len);
+            continue;
+        }
+        GcppHashNode* hp = gcpp_lookup(s, len, -1);
+        if (!hp || hp->type == GCPP_T_PCSTRING) {
+            put_n(op, s, len);
+            continue;
+        }
+        if (hp->type == GCPP_T_DISABLED) {
+            if (output_marks) put_n(op, "\n-", 2);
+            put_n(op, s, len);
+            continue;
+        }
+        if (hp->type == GCPP_T_MACRO && hp->value.defn->nargs >= 0) {
+            const int depth_before = g_gcpp_indepth;
+            Lookahead la = look_for_paren(p, start_depth);
+            if (!la.found) {
+                put_n(op, s, len);
+                if (g_gcpp_indepth != depth_before) put(op, ' ');
+                continue;
+            }
+            GcppFileBuffer* inner = &g_gcpp_instack[g_gcpp_indepth];
+            if (file_level(inner)) {
+                inner->lineno += la.newlines;
+                inner->comment_chars += la.comment_chars;
+                if (!output_marks && !g_gcpp_opt.no_output) {
+                    for (int i = 0; i < la.newlines; ++i) put(op, '\n');
+                    op->lineno += la.newlines;
+                }
+            }
+            gcpp_expand_macro(hp, op);
+            continue;
+        }
+        gcpp_expand_macro(hp, op);
+    }
+}
