@@ -11,36 +11,9 @@
 #include "common/state.h"
 #include "vek/vek_options.h"
 #include "vek/vek_pending.h"
+#include "vek/report_steps.h"
+#include "report/escape.h"
 #include "input/gnucpp/gcpp_internal.h"
-
-// Replaced by the compiler-type table of the preprocessor invocation: -T is accepted and ignored.
-void opt_compiler_type(std::string&) {}
-
-// Replaced by the type sizes of the preprocessor invocation: keeps the two parts of -B.
-void opt_type_sizes(std::string& text)
-{
-    std::size_t star = text.find('*');
-    auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
-    if (!digit(0) || star == std::string::npos || !digit(star + 1)) {
-        msg_option_error("'-B': check type sizes declaration");
-        return;
-    }
-    g_type_sizes = text.substr(0, star);
-    g_pointer_sizes = text.substr(star);
-}
-
-// Replaced by the -U@ list handler of the preprocessor invocation.
-void opt_read_undef_line(FILE* stream)
-{
-    std::string line;
-    if (cmd_read_name_line(stream, line)) strlist_append(line, &g_undefines);
-}
-
-// Replaced by the preprocessor invocation (compiler types, the preprocessor run).
-void ctype_reset() {}
-void ctype_count_cpp_macros() {}
-int cpp_run_preprocessor() { return -1; }
-void file_bump_list_counts(FileRecord*) {}
 
 // Replaced by the HTML page set.
 std::string g_html_name_main, g_html_name_names, g_html_name_files, g_html_name_xref,
@@ -69,17 +42,57 @@ void db_close_tables() {}
 void stat_print_summary() {}
 void stat_write_file_information(const char*, bool) {}
 
-// Replaced by the legend and the report driver.
+// Replaced by the legend.
 void rpt_print_legend() {}
-void rpt_run_reports() {}
 
-// Replaced by the scanner and directive dispatch of the GNU-derived preprocessor.
-void gcpp_output_line_marker(GcppFileBuffer*, GcppFileBuffer*, int, int) {}
-const GcppDirective* gcpp_find_directive(int) { return nullptr; }
+// Replaced by the reports, exports and page frames that the report driver dispatches; each
+// line goes when its module lands (declarations in vek/report_steps.h).
+std::uint8_t g_inh_title_written = 0;
+void cls_build_derived_lists(EntityArray&) {}
+void cls_compute_heights(EntityArray&) {}
+void cls_compute_depths(EntityArray&) {}
+void rpt_inheritance_graph(EntityArray&) {}
+void rpt_class_relationships(EntityArray&) {}
+void rpt_count_uses(EntityArray&) {}
+void rpt_call_statistics(EntityArray&) {}
+void rpt_caller_member_list(EntityArray&, int) {}
+void rpt_summary(EntityArray&) {}
+void rpt_nesting(EntityArray&) {}
+void rpt_file_type_tables(EntityArray&) {}
+void rpt_formatted_text_files(EntityArray&) {}
+void write_call_reference_list(EntityArray&) {}
+void write_file_cross_link_list(EntityArray&) {}
+void stat_compute_scanned_totals() {}
+void stat_collect_directories() {}
+void stat_write_directory_information(const char*) {}
+void write_scanned_file_list() {}
+void oom_compute(EntityArray&) {}
+void oom_write(EntityArray&) {}
+void offs_write_program(EntityArray&) {}
+void petal_write_uses_class_diagram(EntityArray&) {}
+void petal_write_uses_state_machine(EntityArray&) {}
+void petal_write_inheritance_class_diagram(EntityArray&) {}
+void petal_write_inheritance_state_machine(EntityArray&) {}
+void vcg_write_graph(EntityArray&) {}
+void gml_write_graph(EntityArray&) {}
+void dot_write_graph(EntityArray&) {}
+void davinci_write_graph(EntityArray&) {}
+void write_tags_file(EntityArray&) {}
+void write_metrics_limits(EntityArray&) {}
+bool db_write_database(EntityArray&) { return true; }
+void html_begin_calltree_page() {}
+void html_write_names_page() {}
+void html_write_index_frame() {}
+void html_write_files_page() {}
+void html_write_class_metrics_page() {}
+std::string html_file_url(std::string_view dir) { return "///" + std::string(dir); }
+void report_write_tree_prefix(FILE*) {}
+void rtf_write_header() {}
+void rtf_begin_calltree_topic() {}
+void rtf_end_topic() {}
+void rtf_write_file_index() {}
+void rtf_write_type_keyword(const std::string&) {}
+void rtf_write_tree_prefix() {}
+std::string rtf_escape_path(std::string_view dir) { return rtf_escape(dir); }
 
-// Replaced by the directive handlers of the GNU-derived preprocessor (definitions, assertions).
-void gcpp_pass_thru_directive(GcppUchar*, GcppUchar*, GcppFileBuffer*, const GcppDirective*) {}
-int gcpp_do_define(GcppUchar*, GcppUchar*, GcppFileBuffer*, const GcppDirective*) { return 0; }
-int gcpp_do_undef(GcppUchar*, GcppUchar*, GcppFileBuffer*, const GcppDirective*) { return 0; }
-int gcpp_do_assert(GcppUchar*, GcppUchar*, GcppFileBuffer*, const GcppDirective*) { return 0; }
-int gcpp_check_assertion(const GcppUchar*, int, int, GcppTokenList*) { return 0; }
+
