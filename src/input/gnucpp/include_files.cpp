@@ -206,7 +206,7 @@ int gcpp_open_include_file(char* filename, GcppIncludeDir* searchptr, const Gcpp
 void gcpp_include_file(int f, GcppIncludeFile* inc, GcppFileBuffer* op, int system_header_p,
                        GcppIncludeDir* dirptr)
 {
-    if (g_gcpp_indepth >= GCPP_INPUT_STACK_MAX - 2) {
+    if (g_gcpp_indepth > GCPP_INPUT_STACK_MAX - 2) {
         gcpp_error("macro or `#include' recursion too deep");
         close(f);
         return;

@@ -160,3 +160,157 @@ TEST_F(GcppMacros, StandardExampleOfStringsAndPasting)
               "fputs(\"strncmp(\\\"abc\\\\0d\\\", \\\"abc\\\", '\\\\4') == 0\"\": @\\n\",s);"
               "\"vers2.h\"\"hello\";\"hello\"\", world\"");
 }
+
+TEST_F(GcppMacros, RedefinitionWarnsWithThePreviousPlace)
+{
+    RunResult same = run("#define X  1 +  2\n#define X 1 + 2\n#define F(a, b) a+b\n#define F(a, b) a + b\n");
+    EXPECT_EQ(same.rc, 0);
+    EXPECT_EQ(same.errors, "");
+
+    RunResult changed = run("#define X 1\n\n#define X 2\n#define F(a) a\n#define F(b) b\nX\n");
+    EXPECT_EQ(changed.rc, 0);
+    const std::string m = dir_ + "/m.c";
+    EXPECT_EQ(changed.errors, m + ":3: warning: `X' redefined\n" + m +
+                                  ":1: warning: this is the location of the previous definition\n" + m +
+                                  ":5: warning: `F' redefined\n" + m +
+                                  ":4: warning: this is the location of the previous definition\n");
+    EXPECT_EQ(tokens_of(changed.out), "2");
+}
+
+TEST_F(GcppMacros, FaultyDefinitionsDefineNothing)
+{
+    struct Case {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"#define F(a, a) a", "duplicate argument name `a' in `#define'"},
+        {"#define F(a b) a", "badly punctuated parameter list in `#define'"},
+        {"#define F(a, ) a", "badly punctuated parameter list in `#define'"},
+        {"#define F(a", "unterminated parameter list in `#define'"},
+        {"#define F ## a", "`##' at start of macro definition"},
+        {"#define F a ##", "`##' at end of macro definition"},
+        {"#define F(a) #b", "`#' operator should be followed by a macro argument name"},
+        {"#define F() #", "`#' operator is not followed by a macro argument name"},
+        {"#define defined 1", "invalid macro name `defined'"},
+        {"#define 3x 1", "invalid macro name `3x'"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = run(std::string(c.line) + "\nF\n");
+        EXPECT_EQ(r.rc, 1) << c.line;
+        EXPECT_EQ(r.errors, dir_ + "/m.c:1: " + c.message + "\n") << c.line;
+        EXPECT_EQ(tokens_of(r.out), "F") << c.line;
+    }
+}
+
+TEST_F(GcppMacros, ArgumentCountErrors)
+{
+    struct Case {
+        const char* use;
+        const char* message;
+    } cases[] = {
+        {"Z(1)", "arguments given to macro `Z'"},
+        {"T()", "macro `T' used without args"},
+        {"T(1)", "macro `T' used with just one arg"},
+        {"R(1, 2)", "macro `R' used with only 2 args"},
+        {"T(1, 2, 3)", "macro `T' used with too many (3) args"},
+        {"T(1,", "unterminated macro call"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = run(std::string("#define Z() z\n#define T(a, b) a b\n#define R(a, b, c) c\n") + c.use + "\n");
+        EXPECT_EQ(r.rc, 1) << c.use;
+        EXPECT_NE(r.errors.find(c.message), std::string::npos) << c.use << ": " << r.errors;
+    }
+    // The variadic argument may be left out, and an empty () calls a macro without parameters.
+    RunResult ok = run("#define V(a, rest...) a rest\n#define Z() z\nV(1) Z() Z( )\n");
+    EXPECT_EQ(ok.rc, 0) << ok.errors;
+    EXPECT_EQ(tokens_of(ok.out), "1 z z");
+}
+
+TEST_F(GcppMacros, BuiltinSymbols)
+{
+    write("inc.h", "__INCLUDE_LEVEL__ __FILE__ __BASE_FILE__\n");
+    RunResult r = run("__INCLUDE_LEVEL__ __LINE__\n#include \"inc.h\"\n__SIZE_TYPE__ __PTRDIFF_TYPE__ "
+                      "__WCHAR_TYPE__ __USER_LABEL_PREFIX__ [__REGISTER_PREFIX__]\n"
+                      "#line 100 \"other.c\"\n__LINE__ __FILE__\n");
+    EXPECT_EQ(r.rc, 0) << r.errors;
+    const std::string m = dir_ + "/m.c";
+    EXPECT_EQ(tokens_of(r.out), "0 1 1\"" + dir_ + "/inc.h\"\"" + m +
+                                    "\"long unsigned int long int int _[]100\"other.c\"");
+    RunResult date = run("__DATE__ __TIME__\n");
+    const std::tm* t = gcpp_timestamp();
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char expect[64];
+    std::snprintf(expect, sizeof expect, "\"%s %2d %4d\"\"%02d:%02d:%02d\"", months[t->tm_mon], t->tm_mday,
+                  t->tm_year + 1900, t->tm_hour, t->tm_min, t->tm_sec);
+    EXPECT_EQ(tokens_of(date.out), expect);
+}
+
+TEST_F(GcppMacros, ConditionalsChooseTheirGroups)
+{
+    const MacroCase cases[] = {
+        {"#if 1\na\n#else\nb\n#endif\n", "a"},
+        {"#if 0\na\n#elif 2 > 1\nb\n#elif 1\nc\n#else\nd\n#endif\n", "b"},
+        {"#define D\n#ifdef D\na\n#endif\n#ifndef D\nb\n#endif\n#ifdef U\nc\n#else\nd\n#endif\n", "a d"},
+        {"#define D 0\n#if defined D && defined(D) && !defined U\na\n#endif\n", "a"},
+        {"#define V 3\n#if V * 2 == 6\na\n#endif\n", "a"},
+        {"#if 0\n#if 1\nx\n#else\ny\n#endif\n#elif 0\nz\n#else\nw\n#endif\n", "w"},
+        {"#if 0\n'unbalanced quote\n#endif\nok\n", "ok"},
+        {"#if 0\n/* #endif */\n#endif\nok\n", "ok"},
+        {"#assert machine(x86)\n#if #machine(x86) && #machine && !#machine(arm)\na\n#endif\n", "a"},
+        {"#assert m(a b)\n#assert m(c)\n#unassert m(a b)\n#if #m(a b)\nx\n#elif #m(c)\ny\n#endif\n", "y"},
+        {"#assert m(c)\n#unassert m\n#if #m\nx\n#else\nz\n#endif\n", "z"},
+    };
+    for (const MacroCase& c : cases) {
+        RunResult r = run(c.source);
+        EXPECT_EQ(r.rc, 0) << c.source << r.errors;
+        EXPECT_EQ(tokens_of(r.out), c.tokens) << c.source;
+    }
+}
+
+TEST_F(GcppMacros, ConditionalErrors)
+{
+    const std::string m = dir_ + "/m.c";
+    struct Case {
+        const char* source;
+        std::string errors;
+    } cases[] = {
+        {"#if 1\n#else\n#else\n#endif\n", m + ":3: `#else' after `#else'\n (matches line 1)\n"},
+        {"#if 0\n#else\n#elif 1\n#endif\n", m + ":3: `#elif' after `#else'\n (matches line 1)\n"},
+        {"#endif\n", m + ":1: unbalanced `#endif'\n"},
+        {"#else\n", m + ":1: `#else' not within a conditional\n"},
+        {"#elif 1\n", m + ":1: `#elif' not within a conditional\n"},
+        {"#if 0\n#if 1\n#else\n#elif 1\n#endif\n#endif\n", m + ":4: `#else' or `#elif' after `#else'\n"},
+        {"#assert m\n", m + ":1: missing token-sequence in `#assert'\n"},
+        {"#assert m()\n", m + ":1: empty token-sequence in `#assert'\n"},
+        {"#assert m(a\n", m + ":1: unterminated token sequence in `#assert' or `#unassert'\n"},
+        {"#unassert m()\n", m + ":1: empty token list in `#unassert'\n"},
+        {"#line x\n", m + ":1: invalid format `#line' directive\n"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = run(c.source);
+        EXPECT_NE(r.rc, 0) << c.source;
+        EXPECT_EQ(r.errors, c.errors) << c.source;
+    }
+}
+
+// Directive and conditional lines of skipped groups count towards the file's end marker.
+TEST_F(GcppMacros, SkippedGroupsCountTheirDirectives)
+{
+    RunResult r = run("#if 0\n#define Q\n#\n#if 1\n#endif\n#endif\n");
+    EXPECT_EQ(r.rc, 0) << r.errors;
+    // #if, #define, the null directive, #if, #endif, #endif; four of them conditionals.
+    EXPECT_NE(r.out.find("\n#pragma fileend 6 4"), std::string::npos) << r.out;
+
+    write("h.h", "#define A\n#undef A\n#if 1\n#endif\n");
+    RunResult inc = run("#include \"h.h\"\n");
+    EXPECT_NE(inc.out.find("\n#pragma includefileend       0  0 4 2\n"), std::string::npos) << inc.out;
+}
+
+TEST_F(GcppMacros, ErrorCountsButPreprocessingGoesOn)
+{
+    RunResult r = run("#error stop  here \nafter\n#warning careful\n");
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.errors, dir_ + "/m.c:1: #error stop  here\n" + dir_ + "/m.c:3: warning: #warning careful\n");
+    EXPECT_EQ(tokens_of(r.out), "after");
+}
