@@ -117,6 +117,9 @@ void ctype_reset()
     g_compiler_type = -1;
     g_memory_model = 0;
     g_ctype_arg_count = 0;
+    // The -B values belong to the same settings and start empty with them.
+    g_type_sizes.clear();
+    g_pointer_sizes.clear();
 }
 
 const CompilerType* ctype_current()
@@ -222,7 +225,9 @@ void opt_read_undef_line(FILE* stream)
     str_trim_left(line);
     if (line.empty() || line[0] == '#' || line[0] == '\n' || static_cast<unsigned char>(line[0]) == 0xFF)
         return;
-    if (line.back() == '\n' || line.back() == '\r') line.pop_back();
+    // The line end, read as text: a CR before the LF goes with it.
+    if (line.back() == '\n') line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) return;
     strlist_append(line, &g_undefines);
 }

@@ -27,7 +27,7 @@ extern std::int32_t g_compiler_type;     // row of g_compiler_types, -1 for none
 extern std::uint32_t g_memory_model;     // slot of the chosen row's models
 extern std::uint32_t g_ctype_arg_count;  // preprocessor arguments the compiler type adds
 
-// Start values: no compiler type, slot 0, no arguments.
+// Start values: no compiler type, slot 0, no arguments, no -B sizes.
 void ctype_reset();
 // In C++ mode adds the chosen row's C++ macros to g_ctype_arg_count (once, after the options).
 void ctype_count_cpp_macros();

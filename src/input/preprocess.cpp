@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <unordered_map>
 
 #include "common/filereg.h"
@@ -18,8 +20,6 @@
 #include "input/gnucpp/gcpp_internal.h"
 #include "input/scan.h"
 #include "platform/fs.h"
-
-std::uint32_t g_cpp_main_comment_bytes = 0;
 
 namespace {
 
@@ -236,6 +236,41 @@ bool cpp_load_output(FileContext* ctx)
     return true;
 }
 
+std::uint32_t cpp_main_comment_bytes(const std::vector<unsigned char>& text, std::size_t end)
+{
+    static const std::string kMarker = "\n#pragma fileend ";
+    end = std::min(end, text.size());
+    std::size_t stop = end;
+    while (stop > 0 && (text[stop - 1] == '\n' || text[stop - 1] == '\r')) --stop;
+    std::size_t start = stop;
+    while (start > 0 && text[start - 1] != '\n') --start;
+    if (start == 0) return 0;
+    --start;  // the newline before the marker line
+    std::string_view line(reinterpret_cast<const char*>(text.data()) + start, stop - start);
+    if (line.substr(0, kMarker.size()) != kMarker) return 0;
+    line.remove_prefix(kMarker.size());
+    // Fields: directive lines, conditional lines, comment bytes.
+    std::uint64_t value = 0;
+    int field = 0;
+    bool in_number = false;
+    for (char c : line) {
+        if (c >= '0' && c <= '9') {
+            if (!in_number) {
+                ++field;
+                value = 0;
+                in_number = true;
+            }
+            value = value * 10 + static_cast<unsigned>(c - '0');
+            if (value > 0xFFFFFFFFu) return 0;
+        } else if (c == ' ' || c == '\t') {
+            in_number = false;
+        } else {
+            return 0;
+        }
+    }
+    return field == 3 ? static_cast<std::uint32_t>(value) : 0;
+}
+
 void cpp_remove_output()
 {
     if (!g_cpp_out_name.empty() && fs_created_by_run(g_cpp_out_name) && fs_exists(g_cpp_out_name))
@@ -262,7 +297,6 @@ int cpp_run_preprocessor()
             result = -3;
         } else {
             std::vector<std::string> args = cpp_build_args(true, source, g_cpp_out_name);
-            g_cpp_main_comment_bytes = 0;
             g_time_analysis += clock_lap_ms();
             result = run_gnu(args);
             g_time_preprocessing += clock_lap_ms();
@@ -287,8 +321,10 @@ int cpp_run_preprocessor()
                 err = errno;
                 msg_print("fatal error - can't open preprocessed file: %s", fs_error_text(err).c_str());
                 result = -2;
-            } else if (result == 0) {
-                ctx->comment_bytes += g_cpp_main_comment_bytes;
+            } else if (result == 0 && ctx->in_memory) {
+                // The main file's comments are gone from the text: book what the preprocessor
+                // counted, as a run without preprocessing counts them.
+                ctx->comment_bytes += cpp_main_comment_bytes(ctx->mem_buffer, ctx->mem_end);
             }
         }
     }

@@ -17,11 +17,6 @@ int cpp_run_preprocessor();
 // Adds 1 to the count of every file in the record's include list.
 void file_bump_list_counts(FileRecord* record);
 
-// Comment bytes of the main source counted by the preprocessor during its last run (the
-// preprocessor stores them before it returns; its end marker carries no such field). They are
-// booked to the source as a run without preprocessing would book them.
-extern std::uint32_t g_cpp_main_comment_bytes;
-
 // ---- the parts of a run, for callers and tests ----
 
 // The .II name of a source file: its name without directory and extension + ".II", placed in
@@ -40,5 +35,8 @@ int cpp_check_out_name(const std::string& source, const std::string& out_name);
 // read through the stream); the CR of every CR LF pair is dropped as a text-mode read would.
 // False with errno set when the stream cannot be read; nothing is loaded then.
 bool cpp_load_output(FileContext* ctx);
+// The comment bytes of the main source that the GNU-derived preprocessor gives as the third
+// field of the main file's end marker (the last line of TEXT); 0 when the marker has none.
+std::uint32_t cpp_main_comment_bytes(const std::vector<unsigned char>& text, std::size_t end);
 // Deletes the current .II file when this run created it.
 void cpp_remove_output();
