@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/boxes.h"
+#include "common/filereg.h"
 #include "common/messages.h"
 #include "common/optbits.h"
 #include "common/state.h"
@@ -27,6 +28,13 @@ void stat_collect_directories();
 namespace {
 
 bool g_model_completed = false;
+
+std::size_t count_files()
+{
+    std::size_t n = 0;
+    for (const FileRecord* r = g_file_list; r; r = r->next) ++n;
+    return n;
+}
 
 void flush_checked(FILE* stream)
 {
@@ -115,8 +123,12 @@ void rpt_complete_model()
 {
     if (g_model_completed) return;
     g_model_completed = true;
+    std::size_t files_before = count_files();
     apply_calldefs();
     asm_link_masm_names();
+    // A relation may have brought the pseudo file of command-line definitions into the registry
+    // after it was sorted: sort again so that it has its id and its flag like every other record.
+    if (count_files() != files_before) filereg_sort(false);
 }
 
 void rpt_run_reports()

@@ -1,0 +1,4 @@
+void f() {}
+void g() {}
+void x() { f(); g(); g(); }
+void y() { g(); f(); g(); }

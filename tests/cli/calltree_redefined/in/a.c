@@ -1,0 +1,2 @@
+int f() { return 0; }
+int main() { return f(); }
