@@ -1,0 +1,242 @@
+// Include files of the GNU-derived preprocessor: which file each search finds, guards and
+// once-only files, the recursion limits and the messages of missing files.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "input/gnucpp/gcpp_internal.h"
+
+namespace {
+
+struct RunResult {
+    int rc;
+    std::string out;
+    std::string errors;
+};
+
+class GcppInclude : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/gcppincXXXXXX";
+        dir_ = mkdtemp(tmpl);
+        for (const char* d : {"inc1", "inc2", "sys", "sub"}) mkdir((dir_ + "/" + d).c_str(), 0755);
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+    void write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
+    }
+
+    RunResult run(const std::string& source, std::vector<std::string> options = {})
+    {
+        write("m.c", source);
+        std::vector<std::string> args = {"cpp"};
+        for (auto& o : options) args.push_back(o);
+        args.push_back(dir_ + "/m.c");
+        args.push_back(dir_ + "/m.ii");
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        ::testing::internal::CaptureStderr();
+        RunResult r;
+        r.rc = gcpp_run(static_cast<int>(argv.size()), argv.data());
+        r.errors = ::testing::internal::GetCapturedStderr();
+        std::ifstream in(dir_ + "/m.ii", std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        r.out = ss.str();
+        return r;
+    }
+
+    std::string dir_;
+};
+
+// The words of the output that start with "from_": which headers were read, in order.
+std::string found(const std::string& out)
+{
+    std::string words, w;
+    std::istringstream in(out);
+    while (in >> w)
+        if (w.rfind("from_", 0) == 0) words += (words.empty() ? "" : " ") + w;
+    return words;
+}
+
+std::size_t count(const std::string& text, const std::string& what)
+{
+    std::size_t n = 0;
+    for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(GcppInclude, SearchesFindTheRightFile)
+{
+    write("x.h", "from_local\n");
+    write("inc1/x.h", "from_inc1_x\n");
+    write("inc1/y.h", "from_inc1_y\n");
+    write("inc2/y.h", "from_inc2_y\n");
+    write("only_local.h", "from_only_local\n");
+    write("inc1/n.h", "from_inc1_n\n#include_next <n.h>\n");
+    write("inc2/n.h", "from_inc2_n\n");
+    write("inc1/averylon.hpp", "from_8p3_hpp\n");
+    write("inc1/averylon.h", "from_8p3_h\n");
+    write("inc1/mystdio.h", "from_mapped\n");
+    write("inc1/header.gcc", "stdio.h mystdio.h  trailing words\n");
+    write("sub/s.h", "from_sub\n#include \"t.h\"\n");
+    write("sub/t.h", "from_sub_t\n");
+    const std::string i1 = "-I" + dir_ + "/inc1", i2 = "-I" + dir_ + "/inc2";
+    struct Case {
+        const char* source;
+        std::vector<std::string> options;
+        const char* found;
+    } cases[] = {
+        {"#include \"x.h\"\n", {i1}, "from_local"},
+        {"#include <x.h>\n", {i1}, "from_inc1_x"},
+        {"#include <y.h>\n", {i2, i1}, "from_inc2_y"},
+        {"#include <only_local.h>\n", {i1}, "from_only_local"},
+        {"#include <n.h>\n", {i1, i2}, "from_inc1_n from_inc2_n"},
+        {"#include \"sub/s.h\"\n", {}, "from_sub from_sub_t"},
+        {"#include \"averylongname.hpp\"\n", {i1, "-D__8P3__"}, "from_8p3_hpp"},
+        {"#include \"sub/averylongname.h\"\n", {i1, "-D__8P3__"}, "from_8p3_h"},
+        {"#include <stdio.h>\n", {i1}, "from_mapped"},
+        {"#define HDR <x.h>\n#include HDR\n", {i1}, "from_inc1_x"},
+        {"#include \"x\" \".h\"\n", {}, "from_local"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = run(c.source, c.options);
+        EXPECT_EQ(r.rc, 0) << c.source << r.errors;
+        EXPECT_EQ(found(r.out), c.found) << c.source;
+    }
+    // Without the 8.3 retry the long name is not found.
+    RunResult r = run("#include \"averylongname.hpp\"\n", {i1});
+    EXPECT_EQ(r.rc, 1);
+}
+
+TEST_F(GcppInclude, SystemHeadersAreMarked)
+{
+    write("sys/s.h", "from_sys\n");
+    write("only_local.h", "from_only_local\n");
+    RunResult r = run("#include <s.h>\n#include <only_local.h>\n", {"-isystem", dir_ + "/sys"});
+    EXPECT_EQ(r.rc, 0) << r.errors;
+    EXPECT_NE(r.out.find("# 1 \"" + dir_ + "/sys/s.h\" 1 3\n"), std::string::npos) << r.out;
+    // Found by the retry as a "..." name in the includer's directory: no system flag.
+    EXPECT_NE(r.out.find("# 1 \"" + dir_ + "/only_local.h\" 1\n"), std::string::npos) << r.out;
+}
+
+TEST_F(GcppInclude, OnceOnlyFiles)
+{
+    write("guard.h", "#ifndef GUARD_H\n#define GUARD_H\nfrom_guard\n#endif\n/* only a comment */\n");
+    write("after.h", "#ifndef AFTER_H\n#define AFTER_H\nfrom_after\n#endif\nint after;\n");
+    write("else.h", "#ifndef ELSE_H\n#define ELSE_H\nfrom_else\n#else\n#endif\n");
+    write("once.h", "#pragma once\nfrom_once\n");
+    write("imp.h", "from_imp\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        const char* directive;
+        const char* found;
+        bool once;  // the second inclusion gives the includefileonce marker
+    } cases[] = {
+        {"guard.h", {}, "include", "from_guard", true},
+        {"after.h", {}, "include", "from_after", false},
+        {"else.h", {}, "include", "from_else", false},
+        {"once.h", {}, "include", "from_once", true},
+        {"imp.h", {"-lang-objc", "-Wno-import"}, "import", "from_imp", true},
+    };
+    for (const Case& c : cases) {
+        std::string line = std::string("#") + c.directive + " \"" + c.name + "\"\n";
+        RunResult r = run(line + line, c.options);
+        EXPECT_EQ(r.rc, 0) << c.name << r.errors;
+        EXPECT_EQ(found(r.out), c.found) << c.name;
+        const std::string marker = "\n#pragma includefileonce \"" + dir_ + "/" + c.name + "\"\n";
+        EXPECT_EQ(count(r.out, marker), c.once ? 1u : 0u) << c.name << r.out;
+        EXPECT_EQ(count(r.out, "#pragma includefile \"" + dir_ + "/" + c.name + "\""), c.once ? 1u : 2u)
+            << c.name;
+    }
+}
+
+TEST_F(GcppInclude, ImportAdviceIsGivenOncePerProcess)
+{
+    write("imp.h", "from_imp\n");
+    g_gcpp_import_warned = 0;
+    RunResult first = run("#import \"imp.h\"\n", {"-lang-objc"});
+    EXPECT_EQ(first.rc, 0);
+    EXPECT_EQ(first.errors.find(dir_ + "/m.c:1: warning: using `#import' is not recommended\n"
+                                "The fact that a certain header file need not be processed more than once\n"),
+              0u)
+        << first.errors;
+    EXPECT_NE(first.errors.find("when it is equipped with such a conditional.\n"), std::string::npos);
+    RunResult second = run("#import \"imp.h\"\n", {"-lang-objc"});
+    EXPECT_EQ(second.errors, "");
+}
+
+// A header that includes itself twice is refused at once instead of being read 2^399 times;
+// guarded headers that include each other go on as usual.
+TEST_F(GcppInclude, RecursionIsRefused)
+{
+    write("self.h", "from_self\n#include \"self.h\"\n#include \"self.h\"\n");
+    RunResult r = run("#include \"self.h\"\n");
+    EXPECT_EQ(r.rc, 2);
+    EXPECT_EQ(count(r.errors, "self.h:2: macro or `#include' recursion too deep\n"), 1u) << r.errors;
+    EXPECT_EQ(count(r.errors, "self.h:3: macro or `#include' recursion too deep\n"), 1u) << r.errors;
+    EXPECT_EQ(found(r.out), "from_self");
+
+    write("a.h", "#ifndef A_H\n#define A_H\nfrom_a\n#include \"b.h\"\n#endif\n");
+    write("b.h", "#include \"a.h\"\nfrom_b\n");
+    RunResult mutual = run("#include \"a.h\"\n#include \"b.h\"\n");
+    EXPECT_EQ(mutual.rc, 0) << mutual.errors;
+    EXPECT_EQ(found(mutual.out), "from_a from_b from_b");
+    EXPECT_EQ(count(mutual.out, "\n#pragma includefileonce \"" + dir_ + "/a.h\"\n"), 2u);
+}
+
+TEST_F(GcppInclude, FourHundredNestedIncludes)
+{
+    for (int i = 0; i < 400; ++i)
+        write("n" + std::to_string(i) + ".h", "from_n" + std::to_string(i) + "\n#include \"n" +
+                                                    std::to_string(i + 1) + ".h\"\n");
+    RunResult r = run("#include \"n0.h\"\nfrom_main\n");
+    EXPECT_EQ(r.rc, 1);
+    // The main file is level 0, n0.h level 1; n398.h stands at level 399, the last one there is.
+    EXPECT_EQ(count(r.errors, "macro or `#include' recursion too deep"), 1u);
+    EXPECT_NE(r.errors.find("n398.h:2: macro or `#include' recursion too deep\n"), std::string::npos);
+    EXPECT_EQ(count(r.out, "#pragma includefile \""), 399u);
+    EXPECT_NE(r.out.find("from_n398\n"), std::string::npos);
+    EXPECT_EQ(r.out.find("from_n399"), std::string::npos);
+    EXPECT_NE(r.out.find("from_main"), std::string::npos);
+}
+
+TEST_F(GcppInclude, MissingFilesAndBadOperands)
+{
+    const std::string m = dir_ + "/m.c";
+    RunResult missing = run("#include \"nofile.h\"\nafter\n");
+    EXPECT_EQ(missing.rc, 1);
+    EXPECT_EQ(missing.errors, m + ":1: nofile.h: No such file or directory\n");
+    RunResult warned = run("#include <nofile.h>\n", {"-M"});
+    EXPECT_EQ(warned.rc, 0);
+    EXPECT_EQ(warned.errors, m + ":1: warning: No include path in which to find 'nofile.h'\n");
+    RunResult bad = run("#include nofile\n#include \"\"\n#include <a.h> x\n");
+    EXPECT_EQ(bad.errors, m + ":1: `#include' expects \"FILENAME\" or <FILENAME>\n" + m +
+                              ":2: empty file name in `#include'\n" + m +
+                              ":3: `#include' expects \"FILENAME\" or <FILENAME>\n");
+    mkdir((dir_ + "/adir.h").c_str(), 0755);
+    RunResult directory = run("#include \"adir.h\"\n");
+    EXPECT_EQ(directory.errors, m + ":1: directory `" + dir_ + "/adir.h' specified in #include\n");
+}
+
+TEST_F(GcppInclude, FileWithoutFinalNewline)
+{
+    write("nonl.h", "from_nonl");
+    RunResult r = run("#include \"nonl.h\"\nfrom_main\n");
+    EXPECT_EQ(r.rc, 0) << r.errors;
+    EXPECT_EQ(found(r.out), "from_nonl from_main");
+    EXPECT_NE(r.out.find("from_nonl\n\n#pragma includefileend"), std::string::npos) << r.out;
+}
