@@ -1,0 +1,1 @@
+struct y { int y; };

@@ -1,0 +1,1 @@
+struct v { int v; };
