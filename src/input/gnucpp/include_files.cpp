@@ -253,13 +253,9 @@ void gcpp_include_file(int f, GcppIncludeFile* inc, GcppFileBuffer* op, int syst
     }
     close(f);
     // Text mode: CR LF reads as LF, and a Ctrl-Z ends the text.
-    std::size_t to = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\x1a') break;
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        text[to++] = text[i];
-    }
-    text.resize(to);
+    if (!text.empty())
+        text.resize(static_cast<std::size_t>(gcpp_text_mode(reinterpret_cast<GcppUchar*>(text.data()),
+                                                            static_cast<std::int32_t>(text.size()))));
     bool missing_newline = false;
     if (!text.empty() && (text.back() != '\n' || (text.size() >= 2 && text[text.size() - 2] == '\\'))) {
         text += '\n';
@@ -283,6 +279,7 @@ void gcpp_include_file(int f, GcppIncludeFile* inc, GcppFileBuffer* op, int syst
     fp->length = static_cast<std::int32_t>(text.size());
     ++g_gcpp_indepth;
     ++g_gcpp_input_file_stack_tick;
+    if (!g_gcpp_opt.no_trigraphs) gcpp_trigraph_pcp(fp);
     gcpp_output_line_marker(fp, op, 0, 1);
     gcpp_scan(op, 0);
     if (missing_newline) {

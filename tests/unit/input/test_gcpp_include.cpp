@@ -240,3 +240,12 @@ TEST_F(GcppInclude, FileWithoutFinalNewline)
     EXPECT_EQ(found(r.out), "from_nonl from_main");
     EXPECT_NE(r.out.find("from_nonl\n\n#pragma includefileend"), std::string::npos) << r.out;
 }
+
+TEST_F(GcppInclude, IncludeFilesAreReadInTextMode)
+{
+    write("crlf.h", "#define CR from_crlf\r\nCR\r\n\x1a" "from_after_eof\n");
+    RunResult r = run("#include \"crlf.h\"\n");
+    EXPECT_EQ(r.rc, 0) << r.errors;
+    EXPECT_EQ(found(r.out), "from_crlf");
+    EXPECT_EQ(r.out.find('\r'), std::string::npos);
+}
