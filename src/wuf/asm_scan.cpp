@@ -580,6 +580,10 @@ void asm_link_masm_names()
                 continue;
             if (ad->type_text && std::strcmp(ad->type_text, kAsmType) == 0)
                 ad->type_text = func_intern(bd->type_text ? bd->type_text : "");
+            // The procedure keeps how the C side saw the name (called, prototyped), so its
+            // kind letters show the calls that now reach it.
+            if (!bd->uses)
+                ad->kind |= bd->kind & (FK_CALLED | FK_PROTOTYPE | FK_ASM_CALLED);
             func_merge_def(b, a);
         }
     }

@@ -311,6 +311,7 @@ TEST_F(AsmScan, MasmProceduresLinkToCNamesOfAnotherCase)
     EXPECT_EQ(def("readfile"), d);
     EXPECT_EQ(d->name_count, 3u);
     EXPECT_STREQ(d->type_text, "int");
+    EXPECT_EQ(d->kind, FK_DEFINED | FK_ASM | FK_MASM | FK_CALLED);
     EXPECT_EQ(callers("READFILE"), "main");
     EXPECT_EQ(callees("READFILE"), "LOW");
 }

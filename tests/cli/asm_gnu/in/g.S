@@ -1,0 +1,8 @@
+# GNU sample
+	.globl	entry
+	.text
+entry:
+	call	helper
+	calls	7
+helper:
+	ret

@@ -1,0 +1,3 @@
+# no public label
+foo:
+	call	bar

@@ -1,0 +1,4 @@
+# GNU part
+	.globl gnu_entry
+gnu_entry:
+	call LOG

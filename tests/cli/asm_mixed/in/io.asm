@@ -1,0 +1,3 @@
+readfile PROC
+    call log
+readfile ENDP
