@@ -1,0 +1,181 @@
+// The scanner and the directive dispatch of the GNU-derived preprocessor: comment counting,
+// splices and text-mode line ends, line bridging, null and invalid directives, pass-through.
+#include "gcpp_run_fixture.h"
+
+namespace {
+
+using GcppRescan = GcppRunFixture;
+
+// Comment characters of the main file, as the end marker's third field carries them.
+TEST_F(GcppRescan, CommentCharactersOfTheMainFile)
+{
+    struct Case {
+        const char* text;
+        const char* fileend;
+    };
+    const Case cases[] = {
+        {"/*abc*/\n", "#pragma fileend 0 0 7"},
+        {"//abc\n", "#pragma fileend 0 0 5"},
+        {"#define X /* c */ 1\n", "#pragma fileend 1 0 0"},
+        {"/* a\nb */\n", "#pragma fileend 0 0 9"},
+        {"/\\\n* x */\n", "#pragma fileend 0 0 9"},
+        {"a // x\\\ny\n", "#pragma fileend 0 0 7"},
+        {"\"/* no */\" '/'\n", "#pragma fileend 0 0 0"},
+        {"#if 0\n/* skipped */\n#endif\n", "#pragma fileend 2 2 0"},
+        {"/**/ /**/\n", "#pragma fileend 0 0 8"},
+    };
+    for (const Case& c : cases) {
+        write("m.c", c.text);
+        std::string err;
+        ASSERT_EQ(run({}, "m.c", "m.II", &err), 0) << c.text << err;
+        EXPECT_EQ(last_line(read("m.II")), c.fileend) << c.text;
+    }
+}
+
+TEST_F(GcppRescan, UnterminatedCommentCountsTwo)
+{
+    write("m.c", "int a; /* open\nmore\n");
+    std::string err;
+    EXPECT_EQ(run({}, "m.c", "m.II", &err), 1);
+    EXPECT_EQ(err, "m.c:1: unterminated comment\n");
+    EXPECT_EQ(last_line(read("m.II")), "#pragma fileend 0 0 2");
+}
+
+TEST_F(GcppRescan, CommentsKeptWithC)
+{
+    write("m.c", "a /* x */ b // y\n");
+    ASSERT_EQ(run({"-C"}, "m.c", "m.II"), 0);
+    EXPECT_EQ(read("m.II"), "# 1 \"m.c\"\na /* x */ b // y\n\n#pragma fileend 0 0 11\n");
+}
+
+TEST_F(GcppRescan, LineCommentsOnlyWhereAccepted)
+{
+    write("m.c", "a // b\n");
+    ASSERT_EQ(run({"-lang-c89"}, "m.c", "m.II"), 0);
+    EXPECT_EQ(read("m.II"), "# 1 \"m.c\"\na // b\n\n#pragma fileend 0 0 0\n");
+}
+
+// The main input is read in text mode: CR LF is a newline (so backslash CR LF splices), and a
+// Ctrl-Z byte ends the text.
+TEST_F(GcppRescan, TextModeLineEnds)
+{
+    write("m.c", "int a; \\\r\nint b;\r\nint c;\r\n\x1Aint lost;\n");
+    ASSERT_EQ(run({}, "m.c", "m.II"), 0);
+    // Line 1 and its continuation are one output line; the next newline bridges the gap.
+    EXPECT_EQ(read("m.II"), "# 1 \"m.c\"\nint a; int b;\n\nint c;\n\n#pragma fileend 0 0 0\n");
+}
+
+TEST_F(GcppRescan, SplicedNamesAndStringsAreJoined)
+{
+    // Two splices: the next newline bridges two lines.
+    write("m.c", "in\\\nt a = \"x\\\ny\";\nz\n");
+    ASSERT_EQ(run({}, "m.c", "m.II"), 0);
+    EXPECT_EQ(read("m.II"), "# 1 \"m.c\"\nint a = \"xy\";\n\n\nz\n\n#pragma fileend 0 0 0\n");
+}
+
+// Lines lost in the output are bridged with empty lines up to 7, with a line marker beyond.
+TEST_F(GcppRescan, OutputLinesFollowTheInput)
+{
+    write("m.c", "/*\n\n\n*/x\ny\n");
+    ASSERT_EQ(run({}, "m.c", "m.II"), 0);
+    EXPECT_EQ(read("m.II"), "# 1 \"m.c\"\n x\n\n\n\ny\n\n#pragma fileend 0 0 7\n");
+
+    write("m.c", "/*" + std::string(9, '\n') + "*/x\ny\n");
+    ASSERT_EQ(run({}, "m.c", "m.II"), 0);
+    EXPECT_EQ(read("m.II"), "# 1 \"m.c\"\n x\n# 11 \"m.c\"\ny\n\n#pragma fileend 0 0 13\n");
+}
+
+TEST_F(GcppRescan, MarkerNamesAreEscaped)
+{
+    write("q\"\\.c", "x\n");
+    ASSERT_EQ(run({}, "q\"\\.c", "m.II"), 0);
+    EXPECT_EQ(read("m.II"), "# 1 \"q\\\"\\\\.c\"\nx\n\n#pragma fileend 0 0 0\n");
+}
+
+TEST_F(GcppRescan, NullAndInvalidDirectives)
+{
+    struct Case {
+        std::vector<std::string> opts;
+        const char* text;
+        int rc;
+        const char* out;
+        const char* err;
+    };
+    const Case cases[] = {
+        // A null directive is no directive line.
+        {{}, "# \n#\nx\n", 0, "# 1 \"m.c\"\n\n\nx\n\n#pragma fileend 0 0 0\n", ""},
+        {{}, "#foo bar\n", 1, "# 1 \"m.c\"\n#foo bar\n\n#pragma fileend 0 0 0\n",
+         "m.c:1: invalid preprocessing directive name\n"},
+        {{"-lang-asm"}, "#foo bar\n", 0, "# 1 \"m.c\"\n#foo bar\n\n#pragma fileend 0 0 0\n", ""},
+        // #import is a directive only in Objective C.
+        {{}, "#import \"x.h\"\n", 1, "# 1 \"m.c\"\n#import \"x.h\"\n\n#pragma fileend 0 0 0\n",
+         "m.c:1: invalid preprocessing directive name\n"},
+        // #pragma always reaches the output, cleaned of comments.
+        {{}, "  #  pragma pack(1) /* c */\n", 0, "# 1 \"m.c\"\n#pragma pack(1)\n\n#pragma fileend 1 0 0\n",
+         ""},
+        // The digraph %: begins a directive too.
+        {{}, "%:define X\ny\n", 0, "# 1 \"m.c\"\n\ny\n\n#pragma fileend 1 0 0\n", ""},
+        // A # within a line is text.
+        {{}, "a # b\n", 0, "# 1 \"m.c\"\na # b\n\n#pragma fileend 0 0 0\n", ""},
+    };
+    for (const Case& c : cases) {
+        write("m.c", c.text);
+        std::string err;
+        EXPECT_EQ(run(c.opts, "m.c", "m.II", &err), c.rc) << c.text;
+        EXPECT_EQ(read("m.II"), c.out) << c.text;
+        EXPECT_EQ(err, c.err) << c.text;
+    }
+}
+
+TEST_F(GcppRescan, DefinitionsPassedWithDumpOptions)
+{
+    write("m.c", "#define F(a) a+1\nF(2)\n");
+    ASSERT_EQ(run({"-dN"}, "m.c", "n.II"), 0);
+    EXPECT_EQ(read("n.II").rfind("# 1 \"m.c\"\n#define F\n", 0), 0u) << read("n.II");
+    ASSERT_EQ(run({"-dD"}, "m.c", "d.II"), 0);
+    EXPECT_EQ(read("d.II").rfind("# 1 \"m.c\"\n#define F(a) a+1\n", 0), 0u) << read("d.II");
+}
+
+// Numbers are copied whole: the exponent of 1e5 is no name to expand.
+TEST_F(GcppRescan, NumbersAreNotExpanded)
+{
+    write("m.c", "#define e5 bad\n#define x1 bad\n1e5 0x1 1.e+5\n");
+    ASSERT_EQ(run({}, "m.c", "m.II"), 0);
+    EXPECT_EQ(read("m.II"), "# 1 \"m.c\"\n\n\n1e5 0x1 1.e+5\n\n#pragma fileend 2 0 0\n");
+}
+
+// A function-like macro name without arguments is text; the newlines after it stay.
+TEST_F(GcppRescan, FunctionLikeNameWithoutParenthesis)
+{
+    write("m.c", "#define f(x) x\nf\n\ny\n");
+    ASSERT_EQ(run({}, "m.c", "m.II"), 0);
+    EXPECT_EQ(read("m.II"), "# 1 \"m.c\"\n\nf\n\ny\n\n#pragma fileend 1 0 0\n");
+}
+
+TEST_F(GcppRescan, UnterminatedConditionalAtEndOfFile)
+{
+    // The frame of #ifdef is an #if frame; #else changes it.
+    write("m.c", "#ifdef X\nint a;\n");
+    std::string err;
+    EXPECT_EQ(run({}, "m.c", "m.II", &err), 1);
+    EXPECT_EQ(err, "m.c:1: unterminated `#if' conditional\n");
+    write("m.c", "\n#if 1\n#else\n");
+    EXPECT_EQ(run({}, "m.c", "m.II", &err), 1);
+    EXPECT_EQ(err, "m.c:2: unterminated `#else' conditional\n");
+}
+
+TEST_F(GcppRescan, UnterminatedLiterals)
+{
+    write("m.c", "char c = 'x;\nint a;\n");
+    std::string err;
+    EXPECT_EQ(run({}, "m.c", "m.II", &err), 1);
+    EXPECT_EQ(err, "m.c:1: unterminated character constant\n");
+    EXPECT_NE(read("m.II").find("int a;"), std::string::npos);
+
+    write("m.c", "char *s = \"x;\nint a;\n");
+    EXPECT_EQ(run({}, "m.c", "m.II", &err), 2);
+    EXPECT_EQ(err, "m.c:1: unterminated string or character constant\n"
+                   "m.c:1: possible real start of unterminated constant\n");
+}
+
+}  // namespace
