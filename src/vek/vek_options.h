@@ -20,7 +20,5 @@ extern std::uint8_t g_byte_offset_recursive;   // -O+
 extern std::uint32_t g_limit_bytes_per_file, g_limit_lines_per_file, g_limit_types_per_file,
     g_limit_comment_percent, g_limit_loc_per_file, g_limit_elements_per_type;  // 0xFFFFFFFF: unset
 
-// Option handlers of the preprocessor invocation (-T, -B, -U@), called by the option parser.
-void opt_compiler_type(std::string& text);
-void opt_type_sizes(std::string& text);
-void opt_read_undef_line(FILE* stream);
+// The option handlers of -T, -B and -U@ (opt_compiler_type, opt_type_sizes, opt_read_undef_line).
+#include "input/ctype.h"

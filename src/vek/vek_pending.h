@@ -11,10 +11,8 @@
 struct FileRecord;
 
 // Preprocessor invocation and compiler types.
-void ctype_reset();
-void ctype_count_cpp_macros();
-int cpp_run_preprocessor();
-void file_bump_list_counts(FileRecord* record);
+#include "input/ctype.h"
+#include "input/preprocess.h"
 
 // HTML page set.
 extern std::string g_html_name_main, g_html_name_names, g_html_name_files, g_html_name_xref,

@@ -5,11 +5,8 @@
 #include <string>
 
 // Compiler types and the preprocessor invocation.
-void ctype_reset();
-void ctype_count_cpp_macros();
-// 0 when the .II text is loaded into the current context; -3 when nothing was written.
-int cpp_run_preprocessor();
-void file_bump_list_counts(struct FileRecord* record);
+#include "input/ctype.h"
+#include "input/preprocess.h"
 // The assembler scanner: scans the current context; EXT is the file's extension or null.
 void asm_scan_file(const char* ext);
 // WUF's options and help.
