@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "common/boxes.h"
 #include "common/include.h"
 #include "common/messages.h"
 #include "common/optbits.h"
@@ -155,4 +156,276 @@ void opt_graph_file(const std::string& arg, const OptBit& on, const OptBit* plus
         opt_set(*star);
     else
         file = arg;
+}
+
+void opt_illegal(const std::string& text)
+{
+    if (text.empty())
+        msg_print_err("illegal option '' (use option -? for help)\n");
+    else
+        msg_print_err("illegal option '%c' (use option -? for help)\n",
+                      static_cast<unsigned char>(text[0]));
+    throw FatalStop{};
+}
+
+bool opt_name_list(char letter, const std::string& text, const std::string& rest,
+                   CmdStreamHandler handler, StrList& list)
+{
+    if (!rest.empty() && rest[0] == '@') {
+        const char label[2] = {letter, '\0'};
+        return opt_read_list(label, opt_rest_after(text, 2), handler);
+    }
+    if (rest.empty()) {
+        msg_option_error("'-%c': no name specified", letter);
+        return false;
+    }
+    if (strlist_contains(rest, list))
+        return false;
+    strlist_append(rest, &list);
+    return true;
+}
+
+void opt_set_with_variant(const OptBit& on, const OptBit& variant, const std::string& rest, char ch)
+{
+    opt_set(on);
+    if (!rest.empty() && rest[0] == ch)
+        opt_set(variant);
+    else
+        opt_clear(variant);
+}
+
+bool opt_limit(const std::string& text, const OptLimit* table, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const OptLimit& l = table[i];
+        if (!opt_starts_with(text, l.key) || text.size() <= 7)
+            continue;
+        std::uint32_t v = opt_read_decimal(std::string_view(text).substr(7), 0xFFFFFFFFu);
+        if (l.percent && v > 100)
+            v = 100;
+        *l.value = v;
+        opt_set(opt_limits);
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+void option_D(const std::string& text, const std::string& rest, const OptGraphStars& stars)
+{
+    if (!rest.empty() && rest[0] == '@') {
+        opt_read_list("D", opt_rest_after(text, 2), deflist_read_line);
+    } else if (opt_starts_with(text, "DOT")) {
+        opt_graph_file(opt_rest_after(text, 3), opt_dot, &opt_dot_plus, stars.dot, g_dot_file,
+                       g_program_name + ".DOT");
+    } else if (rest.empty()) {
+        msg_option_error("'-D': no defines specified");
+    } else {
+        std::string define = rest;
+        deflist_parse_assignment(define);
+    }
+}
+
+void option_F(const std::string& text)
+{
+    if (opt_starts_with(text, "FILESDIR")) {
+        opt_set(opt_files_by_dir);
+        opt_clear(opt_files_by_name);
+    } else if (opt_starts_with(text, "FILES")) {
+        opt_set(opt_files_by_name);
+        opt_clear(opt_files_by_dir);
+    } else {
+        g_tree_chars = FRAME_CHARS_ASCII;
+        g_box_chars = FRAME_CHARS_ASCII;
+    }
+}
+
+void option_H(const std::string& text)
+{
+    if (!opt_starts_with(text, "HTML"))
+        return;
+    opt_set(opt_html);
+    if (opt_starts_with(text, "HTMLHELP"))
+        opt_set(opt_html_help);
+    else if (opt_starts_with(text, "HTMLPRE"))
+        g_html_prefix = opt_rest_after(text, 7);
+    else
+        g_html_path = opt_rest_after(text, 4);
+}
+
+void option_I(const std::string& text, const std::string& rest)
+{
+    if (opt_starts_with(text, "I8.3")) {
+        opt_set(opt_include_8_3);
+        return;
+    }
+    opt_set(opt_include_scan);
+    if (rest.empty())
+        opt_include_dirs_from_env("INCLUDE", false, false);
+    else if (rest[0] == '*')
+        opt_set(opt_include_star);
+    else
+        incdir_prepend(rest.c_str());
+}
+
+void option_d(const std::string& text, const std::string& rest, const OptGraphStars& stars)
+{
+    if (text == "dirstat")
+        opt_set(opt_dir_stat);
+    else if (opt_starts_with(text, "daVinci"))
+        opt_graph_file(opt_rest_after(text, 7), opt_davinci, &opt_davinci_plus, stars.davinci,
+                       g_davinci_file, g_program_name + ".daVinci");
+    else if (opt_starts_with(text, "dereraz"))
+        msg_print("Compilation: %s, %s\n", __DATE__, __TIME__);
+    else
+        opt_nesting_limit(rest);
+}
+
+// -p, -r, -s, -x: the settings they stood for are on by default; each says so and sets them again.
+void option_default_again(char letter)
+{
+    msg_print("option -%c is set by default\n", letter);
+    switch (letter) {
+    case 'p':
+        opt_set(opt_p);
+        break;
+    case 'r':
+        opt_set(opt_x);
+        opt_set(opt_r);
+        break;
+    case 's':
+        opt_set(opt_s);
+        break;
+    default:
+        opt_set(opt_x);
+        break;
+    }
+}
+
+}  // namespace
+
+void opt_parse_common(const std::string& text, const OptGraphStars& stars)
+{
+    if (text.empty())
+        opt_illegal(text);
+    const char letter = text[0];
+    const std::string rest = opt_rest_after(text, 1);
+    switch (letter) {
+    case 'D':
+        option_D(text, rest, stars);
+        break;
+    case 'E':
+        if (rest.empty()) {
+            msg_option_error("'-E': no environment variable specified");
+        } else {
+            opt_set(opt_include_scan);
+            opt_include_dirs_from_env(rest.c_str(), true, true);
+        }
+        break;
+    case 'F':
+        option_F(text);
+        break;
+    case 'G':
+        if (opt_starts_with(text, "GML")) {
+            opt_graph_file(opt_rest_after(text, 3), opt_gml, &opt_gml_plus, stars.gml, g_gml_file,
+                           g_program_name + ".GML");
+        } else {
+            opt_set(opt_write_db);
+            opt_set_db_base(g_db_write_base, rest);
+        }
+        break;
+    case 'H':
+        option_H(text);
+        break;
+    case 'I':
+        option_I(text, rest);
+        break;
+    case 'J':
+        g_ident_charset = rest;
+        if (rest.empty())
+            opt_clear(opt_ident_charset);
+        else
+            opt_set(opt_ident_charset);
+        break;
+    case 'K':
+        opt_set(opt_keep_cpp_output);
+        break;
+    case 'M':
+        opt_set(opt_dependencies);
+        break;
+    case 'P':
+        opt_set(opt_preprocess);
+        if (rest.empty())
+            opt_include_dirs_from_env("INCLUDE", false, false);
+        else
+            opt_include_dirs_from_env(rest.c_str(), true, true);
+        break;
+    case 'Q':
+        if (opt_name_list('Q', text, rest, list_read_dump_line, g_dump_files))
+            opt_set(opt_dump_files);
+        break;
+    case 'S':
+        if (opt_name_list('S', text, rest, list_read_search_line, g_search_names)) {
+            opt_set(opt_search);
+            opt_clear(opt_start_name);
+            opt_clear(opt_short_form);
+            opt_clear(opt_list_all);
+        }
+        break;
+    case 'W':
+        if (opt_starts_with(text, "WD="))
+            opt_work_dir(opt_rest_after(text, 3));
+        else
+            opt_warning_level(rest);
+        break;
+    case 'X':
+    case 'Y':
+    case 'q':
+        msg_print("option -%c is no longer available\n", letter);
+        break;
+    case 'Z':
+        opt_set_with_variant(opt_members, opt_members_sorted, rest, 's');
+        break;
+    case 'd':
+        option_d(text, rest, stars);
+        break;
+    case 'e':
+        opt_set(opt_text_files);
+        if (!rest.empty())
+            g_field_separator = rest[0];
+        break;
+    case 'g':
+        opt_set(opt_read_db);
+        opt_set_db_base(g_db_read_base, rest);
+        break;
+    case 'o':
+        opt_output_file(rest);
+        break;
+    case 'p':
+    case 'r':
+    case 's':
+    case 'x':
+        option_default_again(letter);
+        break;
+    case 't':
+        if (text == "time")
+            opt_set(opt_time);
+        else if (text == "touch")
+            opt_set(opt_touch);
+        else if (text == "tabwarn")
+            opt_set(opt_tab_warn);
+        break;
+    case 'v':
+        opt_cpp_out_dir(rest);
+        break;
+    case 'y':
+        opt_set(opt_file_xref);
+        break;
+    case 'z':
+        opt_set(opt_call_file_ref);
+        break;
+    default:
+        opt_illegal(text);
+    }
 }

@@ -1,6 +1,7 @@
 // Pieces of option parsing that both programs' parsers share: keyword tests, name lists read
 // with an option's messages, database base names, numbers, include paths from the environment,
-// the log file, warning levels, the working directory and the list-file name.
+// the log file, warning levels, the working directory, the list-file name, the metric limits,
+// and the option letters whose meaning is the same in both programs.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -41,3 +42,35 @@ void opt_nesting_limit(const std::string& arg);
 // file name.
 void opt_graph_file(const std::string& arg, const OptBit& on, const OptBit* plus, const OptBit* star,
                     std::string& file, const std::string& default_name);
+
+// The illegal-option message ("''" for a lone '-') and the fatal stop.
+[[noreturn]] void opt_illegal(const std::string& text);
+// -Q and -S: "<LETTER>@file" read with HANDLER, or one name added to LIST; true when the list
+// file was read or the name was new. REST is TEXT after its letter.
+bool opt_name_list(char letter, const std::string& text, const std::string& rest,
+                   CmdStreamHandler handler, StrList& list);
+// Sets ON, and VARIANT when REST begins with CH, else clears VARIANT (-Cs, -Zs, -cs, -na).
+void opt_set_with_variant(const OptBit& on, const OptBit& variant, const std::string& rest, char ch);
+
+// A metric limit: a keyword of 7 letters followed by the decimal value.
+struct OptLimit {
+    const char* key;
+    std::uint32_t* value;
+    bool percent;  // held at 100
+};
+// Applies the limit of TABLE (COUNT entries) that TEXT names, setting opt_limits; false when
+// none matches or no value follows.
+bool opt_limit(const std::string& text, const OptLimit* table, std::size_t count);
+
+// The "*" variants of the graph exports; a null bit means the program has none (the "*" is then
+// the file name).
+struct OptGraphStars {
+    const OptBit* vcg;
+    const OptBit* gml;
+    const OptBit* dot;
+    const OptBit* davinci;
+};
+// Applies an option whose letter means the same in both programs (D, E, F, G, H, I, J, K, M, P,
+// Q, S, W, X, Y, Z, d, e, g, o, p, q, r, s, t, v, x, y, z); any other letter is illegal. TEXT is
+// the whole option text without its '-'.
+void opt_parse_common(const std::string& text, const OptGraphStars& stars);

@@ -2,14 +2,14 @@
 // the two help entry points and the -O@ list handler.
 #include "vek/vek_options.h"
 
-#include <cctype>
-#include <string_view>
+#include <iterator>
 
 #include "common/boxes.h"
 #include "common/cmdline.h"
 #include "common/help.h"
 #include "common/include.h"
 #include "common/messages.h"
+#include "common/opt_common.h"
 #include "common/optbits.h"
 #include "common/paths.h"
 #include "common/prompt.h"
@@ -161,17 +161,6 @@ const HelpRecord kHelpTable[] = {
     row(0, nullptr, nullptr),
 };
 
-bool starts_with(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-// The rest of the option text after a keyword of N characters.
-std::string rest_after(const std::string& text, std::size_t n)
-{
-    return n < text.size() ? text.substr(n) : std::string();
-}
-
 [[noreturn]] void help_and_stop(bool table_order)
 {
     if (table_order) help_in_table_order();
@@ -179,107 +168,13 @@ std::string rest_after(const std::string& text, std::size_t n)
     throw FatalStop{};
 }
 
-// Reads a name list given as "<letter>@file" with the messages of that letter.
-bool read_option_list(char letter, const std::string& name, CmdStreamHandler handler)
-{
-    std::string no_name = format("error option '-%c': no listfile specified\n", letter);
-    std::string cannot_open = format("error option '-%c': can't open listfile %%s\n", letter);
-    return cmd_read_file_with(name, handler, no_name.c_str(), cannot_open.c_str());
-}
+const OptLimit kLimits[] = {
+    {"lbpfile", &g_limit_bytes_per_file, false}, {"lcpfile", &g_limit_comment_percent, true},
+    {"llpfile", &g_limit_lines_per_file, false}, {"lopfile", &g_limit_loc_per_file, false},
+    {"ltpfile", &g_limit_types_per_file, false}, {"leptype", &g_limit_elements_per_type, false},
+};
 
-// A base name of -G / -g: "JOL" alone, or appended to a directory ending in a separator.
-void set_db_base(std::string& base, const std::string& arg)
-{
-    if (arg.empty()) {
-        base = "JOL";
-        return;
-    }
-    base = arg;
-    if (base.back() == '\\' || base.back() == '/') base += "JOL";
-}
-
-// The graph exports: "+" and "*" choose variants, any other text is the file name, and no text
-// puts the default name back.
-void graph_option(const std::string& arg, const OptBit& on, const OptBit& plus, const OptBit& star,
-                  std::string& file, const char* default_name)
-{
-    opt_set(on);
-    if (arg.empty()) file = default_name;
-    else if (arg[0] == '+') opt_set(plus);
-    else if (arg[0] == '*') opt_set(star);
-    else file = arg;
-}
-
-// Decimal digits from the start of TEXT, held at LIMIT so a long number cannot overflow.
-std::uint32_t read_decimal(std::string_view text, std::uint32_t limit)
-{
-    std::uint64_t n = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') break;
-        n = n * 10 + static_cast<unsigned>(c - '0');
-        if (n > limit) return limit;
-    }
-    return static_cast<std::uint32_t>(n);
-}
-
-void include_dirs_from_env(const char* name, bool prepend, bool warn)
-{
-    env_split_options(
-        name, nullptr,
-        [prepend](const std::string& dir) {
-            if (prepend) incdir_prepend(dir.c_str());
-            else incdir_append(dir.c_str());
-        },
-        warn);
-}
-
-void option_log(const std::string& text)
-{
-    if (g_log_fp) return;
-    bool append = text.size() > 1 && text[1] == 'L';
-    std::size_t after = append ? 2 : 1;
-    bool echo = text.size() > after && text[after] == '+';
-    std::string log_name = g_program_name + ".LOG";
-    FILE* fp = std::fopen(log_name.c_str(), append ? "a" : "w");
-    if (!fp) {
-        msg_option_error("'-L': cannot open logging file, write to screen");
-        return;
-    }
-    g_log_fp = fp;
-    if (echo) g_log_echo = 1;
-    log_print("%s\n\n", g_banner.c_str());
-    msg_print_err("%s screen output to file '%s'\n", append ? "appending" : "writing",
-                  log_name.c_str());
-}
-
-void option_limit(const std::string& text)
-{
-    struct Limit {
-        const char* key;
-        std::uint32_t* value;
-    };
-    static const Limit limits[] = {
-        {"lbpfile", &g_limit_bytes_per_file}, {"lcpfile", &g_limit_comment_percent},
-        {"llpfile", &g_limit_lines_per_file}, {"lopfile", &g_limit_loc_per_file},
-        {"ltpfile", &g_limit_types_per_file}, {"leptype", &g_limit_elements_per_type},
-    };
-    for (const Limit& l : limits) {
-        if (!starts_with(text, l.key) || text.size() <= 7) continue;
-        std::uint32_t v = read_decimal(std::string_view(text).substr(7), 0xFFFFFFFFu);
-        if (l.value == &g_limit_comment_percent && v > 100) v = 100;
-        *l.value = v;
-        opt_set(opt_limits);
-        return;
-    }
-}
-
-// Appends NAME unless present; true when it was new.
-bool append_new(const std::string& name, StrList& list)
-{
-    if (strlist_contains(name, list)) return false;
-    strlist_append(name, &list);
-    return true;
-}
+const OptGraphStars kGraphStars = {&opt_vcg_star, &opt_gml_star, &opt_dot_star, &opt_davinci_star};
 
 }  // namespace
 
@@ -295,149 +190,56 @@ void opt_byte_offset_list_line(FILE* stream)
 
 void opt_parse(std::string& text)
 {
-    if (text.empty()) {
-        // A lone '-': no letter to show.
-        msg_print_err("illegal option '' (use option -? for help)\n");
-        throw FatalStop{};
-    }
+    if (text.empty()) opt_illegal(text);
     const unsigned char letter = static_cast<unsigned char>(text[0]);
-    const std::string rest = rest_after(text, 1);
+    const std::string rest = opt_rest_after(text, 1);
     switch (letter) {
     case '?':
     case 'A':
     case 'h':
         help_and_stop(!rest.empty() && rest[0] == '?');
-    case 'B':
-        {
-            std::string sizes = rest;
-            opt_type_sizes(sizes);
-        }
+    case 'B': {
+        std::string sizes = rest;
+        opt_type_sizes(sizes);
         break;
+    }
     case 'C':
-        if (starts_with(text, "CSSLST=")) {
-            g_css_list_file = rest_after(text, 7);
+        if (opt_starts_with(text, "CSSLST=")) {
+            g_css_list_file = opt_rest_after(text, 7);
             path_forward_slashes(g_css_list_file);
-        } else if (starts_with(text, "CSSSRC=")) {
-            g_css_source_file = rest_after(text, 7);
+        } else if (opt_starts_with(text, "CSSSRC=")) {
+            g_css_source_file = opt_rest_after(text, 7);
             path_forward_slashes(g_css_source_file);
         } else if (text == "C++") {
             opt_set(opt_cplusplus);
         } else if (text == "CPPWARN") {
             opt_set(opt_cpp_warn);
         } else {
-            opt_set(opt_file_tables);
-            if (!rest.empty() && rest[0] == 's') opt_set(opt_file_tables_by_line);
-            else opt_clear(opt_file_tables_by_line);
+            opt_set_with_variant(opt_file_tables, opt_file_tables_by_line, rest, 's');
         }
-        break;
-    case 'D':
-        if (!rest.empty() && rest[0] == '@') {
-            read_option_list('D', rest_after(text, 2), deflist_read_line);
-        } else if (starts_with(text, "DOT")) {
-            graph_option(rest_after(text, 3), opt_dot, opt_dot_plus, opt_dot_star, g_dot_file,
-                         "VEK.DOT");
-        } else if (rest.empty()) {
-            msg_option_error("'-D': no defines specified");
-        } else {
-            std::string define = rest;
-            deflist_parse_assignment(define);
-        }
-        break;
-    case 'E':
-        if (rest.empty()) {
-            msg_option_error("'-E': no environment variable specified");
-        } else {
-            opt_set(opt_include_scan);
-            include_dirs_from_env(rest.c_str(), true, true);
-        }
-        break;
-    case 'F':
-        if (starts_with(text, "FILESDIR")) {
-            opt_set(opt_files_by_dir);
-            opt_clear(opt_files_by_name);
-        } else if (starts_with(text, "FILES")) {
-            opt_set(opt_files_by_name);
-            opt_clear(opt_files_by_dir);
-        } else {
-            g_tree_chars = FRAME_CHARS_ASCII;
-            g_box_chars = FRAME_CHARS_ASCII;
-        }
-        break;
-    case 'G':
-        if (starts_with(text, "GML")) {
-            graph_option(rest_after(text, 3), opt_gml, opt_gml_plus, opt_gml_star, g_gml_file,
-                         "VEK.GML");
-        } else {
-            opt_set(opt_write_db);
-            set_db_base(g_db_write_base, rest);
-        }
-        break;
-    case 'H':
-        if (!starts_with(text, "HTML")) break;
-        opt_set(opt_html);
-        if (starts_with(text, "HTMLHELP")) opt_set(opt_html_help);
-        else if (starts_with(text, "HTMLPRE")) g_html_prefix = rest_after(text, 7);
-        else g_html_path = rest_after(text, 4);
-        break;
-    case 'I':
-        if (starts_with(text, "I8.3")) {
-            opt_set(opt_include_8_3);
-            break;
-        }
-        opt_set(opt_include_scan);
-        if (rest.empty()) include_dirs_from_env("INCLUDE", false, false);
-        else if (rest[0] == '*') opt_set(opt_include_star);
-        else incdir_prepend(rest.c_str());
-        break;
-    case 'J':
-        g_ident_charset = rest;
-        if (rest.empty()) opt_clear(opt_ident_charset);
-        else opt_set(opt_ident_charset);
-        break;
-    case 'K':
-        opt_set(opt_keep_cpp_output);
         break;
     case 'L':
-        option_log(text);
-        break;
-    case 'M':
-        opt_set(opt_dependencies);
+        opt_open_log(text);
         break;
     case 'N':
-        if (starts_with(text, "NOCPPCMT")) opt_clear(opt_cpp_comments);
-        else if (starts_with(text, "NOCPPONCE")) opt_clear(opt_pragma_once);
-        else if (starts_with(text, "NODIGRAPH")) opt_set(opt_no_digraph);
-        else if (starts_with(text, "NOGNUCPP")) opt_clear(opt_gnu_cpp);
+        if (opt_starts_with(text, "NOCPPCMT")) opt_clear(opt_cpp_comments);
+        else if (opt_starts_with(text, "NOCPPONCE")) opt_clear(opt_pragma_once);
+        else if (opt_starts_with(text, "NODIGRAPH")) opt_set(opt_no_digraph);
+        else if (opt_starts_with(text, "NOGNUCPP")) opt_clear(opt_gnu_cpp);
         else if (text == "NOREL") opt_set(opt_no_rel);
-        else if (starts_with(text, "NOREPLACE")) opt_set(opt_no_replace);
-        else if (starts_with(text, "NOUNSAFE")) opt_set(opt_no_unsafe);
+        else if (opt_starts_with(text, "NOREPLACE")) opt_set(opt_no_replace);
+        else if (opt_starts_with(text, "NOUNSAFE")) opt_set(opt_no_unsafe);
         else opt_set(opt_no_output);
         break;
     case 'O':
-        if (!rest.empty() && rest[0] == '@') read_option_list('O', rest_after(text, 2), opt_byte_offset_list_line);
+        if (!rest.empty() && rest[0] == '@')
+            opt_read_list("O", opt_rest_after(text, 2), opt_byte_offset_list_line);
         else if (!rest.empty() && rest[0] == '+') g_byte_offset_recursive = 1;
         else if (rest.empty()) msg_option_error("'-O': no name specified");
         else strlist_append(rest, &g_byte_offset_types);
         break;
-    case 'P':
-        opt_set(opt_preprocess);
-        if (rest.empty()) include_dirs_from_env("INCLUDE", false, false);
-        else include_dirs_from_env(rest.c_str(), true, true);
-        break;
-    case 'Q': {
-        bool taken = false;
-        if (!rest.empty() && rest[0] == '@') {
-            taken = read_option_list('Q', rest_after(text, 2), list_read_dump_line);
-        } else if (rest.empty()) {
-            msg_option_error("'-Q': no name specified");
-        } else {
-            taken = append_new(rest, g_dump_files);
-        }
-        if (taken) opt_set(opt_dump_files);
-        break;
-    }
     case 'R':
-        if (starts_with(text, "RTF")) {
+        if (opt_starts_with(text, "RTF")) {
             opt_set(opt_rtf);
             g_rtf_file = text.size() > 3 ? text.substr(3) : std::string("VEK.RTF");
         } else if (text == "RATIONAL") {
@@ -446,25 +248,8 @@ void opt_parse(std::string& text)
             opt_set(opt_reverse);
         }
         break;
-    case 'S': {
-        bool taken = false;
-        if (!rest.empty() && rest[0] == '@') {
-            taken = read_option_list('S', rest_after(text, 2), list_read_search_line);
-        } else if (rest.empty()) {
-            msg_option_error("'-S': no name specified");
-        } else {
-            taken = append_new(rest, g_search_names);
-        }
-        if (taken) {
-            opt_set(opt_search);
-            opt_clear(opt_start_name);
-            opt_clear(opt_short_form);
-            opt_clear(opt_list_all);
-        }
-        break;
-    }
     case 'T':
-        if (starts_with(text, "TAGS")) {
+        if (opt_starts_with(text, "TAGS")) {
             opt_set(opt_tags);
             if (text.size() > 4) g_tags_file = text.substr(4);
         } else if (rest.empty()) {
@@ -475,42 +260,14 @@ void opt_parse(std::string& text)
         }
         break;
     case 'U':
-        if (!rest.empty() && rest[0] == '@') read_option_list('U', rest_after(text, 2), opt_read_undef_line);
+        if (!rest.empty() && rest[0] == '@') opt_read_list("U", opt_rest_after(text, 2), opt_read_undef_line);
         else if (rest.empty()) msg_option_error("'-U': nothing to undefine specified");
         else strlist_append(rest, &g_undefines);
         break;
     case 'V':
-        if (!starts_with(text, "VCG")) break;
-        graph_option(rest_after(text, 3), opt_vcg, opt_vcg_plus, opt_vcg_star, g_vcg_file, "VEK.VCG");
-        break;
-    case 'W':
-        if (starts_with(text, "WD=")) {
-            std::string dir = rest_after(text, 3);
-            if (dir.empty()) break;
-            if (change_directory(dir) != 0) {
-                msg_option_error("'-WD=': cannot change to directory %s", dir.c_str());
-                break;
-            }
-            g_work_dir = dir;
-        } else if (rest.empty()) {
-            g_warn_mask = 0;
-            msg_option_error("'-W': no warninglevel specified (level = 0...%u)", 6u);
-        } else if (rest[0] >= '0' && rest[0] <= '6') {
-            g_warn_mask = (1u << (rest[0] - '0')) - 1u;
-        } else {
-            g_warn_mask = 0;
-            msg_option_error("'-W': illegal warninglevel (level = 0...%u)", 6u);
-        }
-        break;
-    case 'X':
-    case 'Y':
-    case 'q':
-        msg_print("option -%c is no longer available\n", letter);
-        break;
-    case 'Z':
-        opt_set(opt_members);
-        if (!rest.empty() && rest[0] == 's') opt_set(opt_members_sorted);
-        else opt_clear(opt_members_sorted);
+        if (opt_starts_with(text, "VCG"))
+            opt_graph_file(opt_rest_after(text, 3), opt_vcg, &opt_vcg_plus, &opt_vcg_star, g_vcg_file,
+                           "VEK.VCG");
         break;
     case 'a':
         if (!opt_on(opt_search)) opt_set(opt_list_all);
@@ -519,47 +276,20 @@ void opt_parse(std::string& text)
         opt_set(opt_class_graph);
         break;
     case 'c':
-        if (text == "cmdline") {
-            opt_set(opt_cmdline);
-        } else if (text == "charwarn") {
-            opt_set(opt_char_warn);
-        } else {
-            opt_set(opt_call_count);
-            if (!rest.empty() && rest[0] == 's') opt_set(opt_call_count_sorted);
-            else opt_clear(opt_call_count_sorted);
-        }
-        break;
-    case 'd':
-        if (text == "dirstat") {
-            opt_set(opt_dir_stat);
-        } else if (starts_with(text, "daVinci")) {
-            graph_option(rest_after(text, 7), opt_davinci, opt_davinci_plus, opt_davinci_star,
-                         g_davinci_file, "VEK.daVinci");
-        } else if (starts_with(text, "dereraz")) {
-            msg_print("Compilation: %s, %s\n", __DATE__, __TIME__);
-        } else if (!rest.empty() && std::isdigit(static_cast<unsigned char>(rest[0]))) {
-            std::uint32_t n = read_decimal(rest, 9999);
-            g_max_nest = n >= 9999 ? 9998 : n >= 1 ? n - 1 : 0;
-        }
-        break;
-    case 'e':
-        opt_set(opt_text_files);
-        if (!rest.empty()) g_field_separator = rest[0];
+        if (text == "cmdline") opt_set(opt_cmdline);
+        else if (text == "charwarn") opt_set(opt_char_warn);
+        else opt_set_with_variant(opt_call_count, opt_call_count_sorted, rest, 's');
         break;
     case 'f':
         if (text == "filetree") opt_set(opt_file_tree);
         else if (!opt_on(opt_search)) opt_set(opt_short_form);
-        break;
-    case 'g':
-        opt_set(opt_read_db);
-        set_db_base(g_db_read_base, rest);
         break;
     case 'i':
         if (text == "ignoflow") opt_set(opt_ignore_overflow);
         else if (text == "inctrace") opt_set(opt_inc_trace);
         break;
     case 'l':
-        option_limit(text);
+        opt_limit(text, kLimits, std::size(kLimits));
         break;
     case 'm':
         if (opt_on(opt_search) || rest.empty()) break;
@@ -567,61 +297,14 @@ void opt_parse(std::string& text)
         opt_set(opt_start_name);
         break;
     case 'n':
-        opt_set(opt_nesting);
-        if (!rest.empty() && rest[0] == 'a') opt_set(opt_nesting_all);
-        else opt_clear(opt_nesting_all);
+        opt_set_with_variant(opt_nesting, opt_nesting_all, rest, 'a');
         break;
     case 'o':
-        if (starts_with(text, "oom")) {
-            opt_set(opt_oo_metrics);
-        } else if (rest.empty()) {
-            msg_option_error("'-o': no filename given, write to default file");
-            g_output_file = "VEK.LST";
-        } else {
-            if (out_confirm_file(rest, "VEK.LST")) g_output_file = rest;
-        }
-        break;
-    case 'p':
-        msg_print("option -p is set by default\n");
-        opt_set(opt_p);
-        break;
-    case 'r':
-        msg_print("option -r is set by default\n");
-        opt_set(opt_x);
-        opt_set(opt_r);
-        break;
-    case 's':
-        msg_print("option -s is set by default\n");
-        opt_set(opt_s);
-        break;
-    case 'x':
-        msg_print("option -x is set by default\n");
-        opt_set(opt_x);
-        break;
-    case 't':
-        if (text == "time") opt_set(opt_time);
-        else if (text == "touch") opt_set(opt_touch);
-        else if (text == "tabwarn") opt_set(opt_tab_warn);
-        break;
-    case 'v':
-        if (rest.empty()) {
-            msg_option_error("'-v': no path given");
-            g_cpp_out_dir.clear();
-        } else if (fs_is_dir(rest)) {
-            g_cpp_out_dir = rest;
-        } else {
-            msg_option_error("'-v': illegal path %s", rest.c_str());
-        }
-        break;
-    case 'y':
-        opt_set(opt_file_xref);
-        break;
-    case 'z':
-        opt_set(opt_call_file_ref);
+        if (opt_starts_with(text, "oom")) opt_set(opt_oo_metrics);
+        else opt_output_file(rest);
         break;
     default:
-        msg_print_err("illegal option '%c' (use option -? for help)\n", letter);
-        throw FatalStop{};
+        opt_parse_common(text, kGraphStars);
     }
     text.resize(1);
 }

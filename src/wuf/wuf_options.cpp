@@ -2,6 +2,8 @@
 // the two help entry points, the -i@ list handler and the TAGS / CTAGS name test.
 #include "wuf/wuf_options.h"
 
+#include <iterator>
+
 #include "common/boxes.h"
 #include "common/cmdline.h"
 #include "common/help.h"
@@ -195,28 +197,20 @@ void asm_keyword_option(const std::string& arg, CmdStreamHandler handler, StrLis
         strlist_append(arg, &list);
 }
 
+const OptLimit kLimits[] = {
+    {"lbpfile", &g_limit_bytes_per_file, false},     {"lbpfunc", &g_limit_braces_per_function, false},
+    {"lcpfile", &g_limit_comment_percent, true},     {"lcpfunc", &g_limit_controls_per_function, false},
+    {"lfpfile", &g_limit_functions_per_file, false}, {"llpfile", &g_limit_lines_per_file, false},
+    {"llpfunc", &g_limit_lines_per_function, false}, {"lopfile", &g_limit_loc_per_file, false},
+};
+
+// WUF has no "*" variants of the graph exports: "-DOT*" names the file "*".
+const OptGraphStars kGraphStars = {nullptr, nullptr, nullptr, nullptr};
+
 void limit_option(const std::string& text)
 {
-    struct Limit {
-        const char* key;
-        std::uint32_t* value;
-    };
-    static const Limit limits[] = {
-        {"lbpfile", &g_limit_bytes_per_file},        {"lbpfunc", &g_limit_braces_per_function},
-        {"lcpfile", &g_limit_comment_percent},       {"lcpfunc", &g_limit_controls_per_function},
-        {"lfpfile", &g_limit_functions_per_file},    {"llpfile", &g_limit_lines_per_file},
-        {"llpfunc", &g_limit_lines_per_function},    {"lopfile", &g_limit_loc_per_file},
-    };
-    for (const Limit& l : limits) {
-        if (!opt_starts_with(text, l.key) || text.size() <= 7)
-            continue;
-        std::uint32_t v = opt_read_decimal(std::string_view(text).substr(7), 0xFFFFFFFFu);
-        if (l.value == &g_limit_comment_percent && v > 100)
-            v = 100;
-        *l.value = v;
-        opt_set(opt_limits);
+    if (opt_limit(text, kLimits, std::size(kLimits)))
         return;
-    }
     if (text == "l1")
         opt_set(opt_list_once_body);
     else if (text == "l")
@@ -240,42 +234,8 @@ void option_C(const std::string& text, const std::string& rest)
         if (text.size() > 5)
             g_ctags_file = text.substr(5);
     } else {
-        opt_set(opt_file_tables);
-        if (!rest.empty() && rest[0] == 's')
-            opt_set(opt_file_tables_by_line);
-        else
-            opt_clear(opt_file_tables_by_line);
+        opt_set_with_variant(opt_file_tables, opt_file_tables_by_line, rest, 's');
     }
-}
-
-void option_D(const std::string& text, const std::string& rest)
-{
-    if (!rest.empty() && rest[0] == '@') {
-        opt_read_list("D", opt_rest_after(text, 2), deflist_read_line);
-    } else if (opt_starts_with(text, "DOT")) {
-        opt_graph_file(opt_rest_after(text, 3), opt_dot, &opt_dot_plus, nullptr, g_dot_file,
-                       "WUF.DOT");
-    } else if (rest.empty()) {
-        msg_option_error("'-D': no defines specified");
-    } else {
-        std::string define = rest;
-        deflist_parse_assignment(define);
-    }
-}
-
-void option_I(const std::string& text, const std::string& rest)
-{
-    if (opt_starts_with(text, "I8.3")) {
-        opt_set(opt_include_8_3);
-        return;
-    }
-    opt_set(opt_include_scan);
-    if (rest.empty())
-        opt_include_dirs_from_env("INCLUDE", false, false);
-    else if (rest[0] == '*')
-        opt_set(opt_include_star);
-    else
-        incdir_prepend(rest.c_str());
 }
 
 void option_L(const std::string& text)
@@ -317,24 +277,6 @@ void option_N(const std::string& text)
         opt_set(opt_no_output);
 }
 
-// -Q and -S: a list file or one name; true when the list was read or the name was new.
-bool name_list_option(char letter, const std::string& text, const std::string& rest,
-                      CmdStreamHandler handler, StrList& list)
-{
-    if (!rest.empty() && rest[0] == '@') {
-        const char label[2] = {letter, '\0'};
-        return opt_read_list(label, opt_rest_after(text, 2), handler);
-    }
-    if (rest.empty()) {
-        msg_option_error("'-%c': no name specified", letter);
-        return false;
-    }
-    if (strlist_contains(rest, list))
-        return false;
-    strlist_append(rest, &list);
-    return true;
-}
-
 void option_a(const std::string& text)
 {
     if (opt_starts_with(text, "asmb"))
@@ -361,25 +303,8 @@ void option_c(const std::string& text, const std::string& rest)
     } else if (opt_starts_with(text, "calldef=")) {
         opt_calldef(opt_rest_after(text, 8));
     } else {
-        opt_set(opt_call_count);
-        if (!rest.empty() && rest[0] == 's')
-            opt_set(opt_call_count_sorted);
-        else
-            opt_clear(opt_call_count_sorted);
+        opt_set_with_variant(opt_call_count, opt_call_count_sorted, rest, 's');
     }
-}
-
-void option_d(const std::string& text, const std::string& rest)
-{
-    if (text == "dirstat")
-        opt_set(opt_dir_stat);
-    else if (opt_starts_with(text, "daVinci"))
-        opt_graph_file(opt_rest_after(text, 7), opt_davinci, &opt_davinci_plus, nullptr,
-                       g_davinci_file, "WUF.daVinci");
-    else if (opt_starts_with(text, "dereraz"))
-        msg_print("Compilation: %s, %s\n", __DATE__, __TIME__);
-    else
-        opt_nesting_limit(rest);
 }
 
 void option_i(const std::string& text, const std::string& rest)
@@ -394,26 +319,6 @@ void option_i(const std::string& text, const std::string& rest)
     } else if (!rest.empty()) {
         strlist_append(rest, &g_ignore_names);
         opt_set(opt_ignore_list);
-    }
-}
-
-void option_default_again(char letter)
-{
-    msg_print("option -%c is set by default\n", letter);
-    switch (letter) {
-    case 'p':
-        opt_set(opt_p);
-        break;
-    case 'r':
-        opt_set(opt_x);
-        opt_set(opt_r);
-        break;
-    case 's':
-        opt_set(opt_s);
-        break;
-    default:
-        opt_set(opt_x);
-        break;
     }
 }
 
@@ -445,11 +350,8 @@ bool opt_tags_ctags_clash()
 
 void opt_parse(std::string& text)
 {
-    if (text.empty()) {
-        // A lone '-': no letter to show.
-        msg_print_err("illegal option '' (use option -? for help)\n");
-        throw FatalStop{};
-    }
+    if (text.empty())
+        opt_illegal(text);
     const unsigned char letter = static_cast<unsigned char>(text[0]);
     const std::string rest = opt_rest_after(text, 1);
     switch (letter) {
@@ -464,81 +366,11 @@ void opt_parse(std::string& text)
     case 'C':
         option_C(text, rest);
         break;
-    case 'D':
-        option_D(text, rest);
-        break;
-    case 'E':
-        if (rest.empty()) {
-            msg_option_error("'-E': no environment variable specified");
-        } else {
-            opt_set(opt_include_scan);
-            opt_include_dirs_from_env(rest.c_str(), true, true);
-        }
-        break;
-    case 'F':
-        if (opt_starts_with(text, "FILESDIR")) {
-            opt_set(opt_files_by_dir);
-            opt_clear(opt_files_by_name);
-        } else if (opt_starts_with(text, "FILES")) {
-            opt_set(opt_files_by_name);
-            opt_clear(opt_files_by_dir);
-        } else {
-            g_tree_chars = FRAME_CHARS_ASCII;
-            g_box_chars = FRAME_CHARS_ASCII;
-        }
-        break;
-    case 'G':
-        if (opt_starts_with(text, "GML")) {
-            opt_graph_file(opt_rest_after(text, 3), opt_gml, &opt_gml_plus, nullptr, g_gml_file,
-                           "WUF.GML");
-        } else {
-            opt_set(opt_write_db);
-            opt_set_db_base(g_db_write_base, rest);
-        }
-        break;
-    case 'H':
-        if (!opt_starts_with(text, "HTML"))
-            break;
-        opt_set(opt_html);
-        if (opt_starts_with(text, "HTMLHELP"))
-            opt_set(opt_html_help);
-        else if (opt_starts_with(text, "HTMLPRE"))
-            g_html_prefix = opt_rest_after(text, 7);
-        else
-            g_html_path = opt_rest_after(text, 4);
-        break;
-    case 'I':
-        option_I(text, rest);
-        break;
-    case 'J':
-        g_ident_charset = rest;
-        if (rest.empty())
-            opt_clear(opt_ident_charset);
-        else
-            opt_set(opt_ident_charset);
-        break;
-    case 'K':
-        opt_set(opt_keep_cpp_output);
-        break;
     case 'L':
         option_L(text);
         break;
-    case 'M':
-        opt_set(opt_dependencies);
-        break;
     case 'N':
         option_N(text);
-        break;
-    case 'P':
-        opt_set(opt_preprocess);
-        if (rest.empty())
-            opt_include_dirs_from_env("INCLUDE", false, false);
-        else
-            opt_include_dirs_from_env(rest.c_str(), true, true);
-        break;
-    case 'Q':
-        if (name_list_option('Q', text, rest, list_read_dump_line, g_dump_files))
-            opt_set(opt_dump_files);
         break;
     case 'R':
         if (opt_starts_with(text, "RTF")) {
@@ -549,14 +381,6 @@ void opt_parse(std::string& text)
         } else {
             opt_set(opt_reverse);
             opt_clear(opt_no_undefined);
-        }
-        break;
-    case 'S':
-        if (name_list_option('S', text, rest, list_read_search_line, g_search_names)) {
-            opt_set(opt_search);
-            opt_clear(opt_start_name);
-            opt_clear(opt_short_form);
-            opt_clear(opt_list_all);
         }
         break;
     case 'T':
@@ -586,37 +410,11 @@ void opt_parse(std::string& text)
         else
             opt_set(opt_list_unused_prototypes);
         break;
-    case 'W':
-        if (opt_starts_with(text, "WD="))
-            opt_work_dir(opt_rest_after(text, 3));
-        else
-            opt_warning_level(rest);
-        break;
-    case 'X':
-    case 'Y':
-    case 'q':
-        msg_print("option -%c is no longer available\n", letter);
-        break;
-    case 'Z':
-        opt_set(opt_members);
-        if (!rest.empty() && rest[0] == 's')
-            opt_set(opt_members_sorted);
-        else
-            opt_clear(opt_members_sorted);
-        break;
     case 'a':
         option_a(text);
         break;
     case 'c':
         option_c(text, rest);
-        break;
-    case 'd':
-        option_d(text, rest);
-        break;
-    case 'e':
-        opt_set(opt_text_files);
-        if (!rest.empty())
-            g_field_separator = rest[0];
         break;
     case 'f':
         if (text == "filetree")
@@ -625,10 +423,6 @@ void opt_parse(std::string& text)
             opt_funcdef(opt_rest_after(text, 8));
         else if (!opt_on(opt_search))
             opt_set(opt_short_form);
-        break;
-    case 'g':
-        opt_set(opt_read_db);
-        opt_set_db_base(g_db_read_base, rest);
         break;
     case 'i':
         option_i(text, rest);
@@ -647,45 +441,14 @@ void opt_parse(std::string& text)
             if (!opt_on(opt_reverse))
                 opt_set(opt_no_undefined);
         } else {
-            opt_set(opt_nesting);
-            if (!rest.empty() && rest[0] == 'a')
-                opt_set(opt_nesting_all);
-            else
-                opt_clear(opt_nesting_all);
+            opt_set_with_variant(opt_nesting, opt_nesting_all, rest, 'a');
         }
-        break;
-    case 'o':
-        opt_output_file(rest);
-        break;
-    case 'p':
-    case 'r':
-    case 's':
-    case 'x':
-        option_default_again(static_cast<char>(letter));
-        break;
-    case 't':
-        if (text == "time")
-            opt_set(opt_time);
-        else if (text == "touch")
-            opt_set(opt_touch);
-        else if (text == "tabwarn")
-            opt_set(opt_tab_warn);
         break;
     case 'u':
         opt_set(opt_list_undefined);
         break;
-    case 'v':
-        opt_cpp_out_dir(rest);
-        break;
-    case 'y':
-        opt_set(opt_file_xref);
-        break;
-    case 'z':
-        opt_set(opt_call_file_ref);
-        break;
     default:
-        msg_print_err("illegal option '%c' (use option -? for help)\n", letter);
-        throw FatalStop{};
+        opt_parse_common(text, kGraphStars);
     }
     text.resize(1);
 }
