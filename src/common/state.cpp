@@ -112,11 +112,8 @@ void state_close_left_open(FILE*& stream)
     stream = nullptr;
 }
 
-void state_free_shared()
+void state_drop_contexts()
 {
-    str_free_all();
-
-    // Contexts left by a stop: close their streams and drop them, innermost first.
     while (g_context_stack) {
         FileContext* c = g_context_stack;
         while (c->next) c = c->next;
@@ -125,6 +122,12 @@ void state_free_shared()
     }
     g_cur_file = nullptr;
     g_top_file = nullptr;
+}
+
+void state_free_shared()
+{
+    str_free_all();
+    state_drop_contexts();
     filereg_free_all();
     dirlist_free_all();
     path_free(&g_path_head, &g_path_tail);

@@ -64,6 +64,9 @@ void state_init_shared(const std::string& program, const std::string& long_title
 // closes the log and the list file, and deletes the preprocessor's temporary file after a stop
 // or a -P run without -K (only a file this run wrote).
 void state_free_shared();
+// Closes the stream of every file context still open, innermost first, and drops the contexts
+// (after a stop); no file is current afterwards.
+void state_drop_contexts();
 // Closes a stream the run left open, without the write check (the run is over); the standard
 // streams stay open.
 void state_close_left_open(FILE*& stream);

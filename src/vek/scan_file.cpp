@@ -97,14 +97,7 @@ static int read_file(FileContext* ctx)
 // The per-file stop: every context of this source is closed and dropped.
 static void abandon_source()
 {
-    while (g_context_stack) {
-        FileContext* c = g_context_stack;
-        while (c->next) c = c->next;
-        src_close(c);
-        src_pop_file();
-    }
-    g_cur_file = nullptr;
-    g_top_file = nullptr;
+    state_drop_contexts();
     if (opt_on(opt_preprocess)) delete_cpp_output();
     g_include_level = 0;
     g_time_analysis += clock_lap_ms();

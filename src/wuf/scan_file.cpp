@@ -25,13 +25,7 @@ namespace {
 // The per-file stop at include level 0: every context of the source is closed and popped.
 void unwind_source()
 {
-    while (g_context_stack) {
-        FileContext* c = g_cur_file ? g_cur_file : g_context_stack;
-        src_close(c);
-        g_cur_file = src_pop_file();
-        if (!g_cur_file)
-            break;
-    }
+    state_drop_contexts();
     if (opt_on(opt_preprocess) && !g_cpp_out_name.empty() && fs_exists(g_cpp_out_name))
         fs_remove(g_cpp_out_name);
     g_include_level = 0;
