@@ -282,8 +282,10 @@ void gcpp_scan(GcppFileBuffer* op, int output_marks)
             if (!in_file && !ip->fname) {
                 // Marks of a macro expansion.
                 if (p + 1 < limit && p[1] == '-') {
+                    // The name after the mark is not expanded here, and keeps the mark
+                    // for the rescan that reads this output.
                     if (output_marks) put_n(op, "\n-", 2);
-                    else no_expand = true;
+                    no_expand = true;
                     ip->bufp = p + 2;
                     continue;
                 }
@@ -611,9 +613,11 @@ void gcpp_scan(GcppFileBuffer* op, int output_marks)
         }
         if (hp->type == GCPP_T_MACRO && hp->value.defn->nargs >= 0) {
             const int depth_before = g_gcpp_indepth;
+            // The look-ahead may leave (and free) the level that holds the name.
+            const std::string name(reinterpret_cast<const char*>(s), static_cast<std::size_t>(len));
             Lookahead la = look_for_paren(p, start_depth);
             if (!la.found) {
-                put_n(op, s, len);
+                put_n(op, name.data(), len);
                 if (g_gcpp_indepth != depth_before) put(op, ' ');
                 continue;
             }

@@ -179,3 +179,24 @@ TEST_F(GcppRescan, UnterminatedLiterals)
 }
 
 }  // namespace
+
+namespace {
+
+std::string without_blanks(const std::string& s)
+{
+    std::string out;
+    for (char c : s)
+        if (c != ' ' && c != '\n') out += c;
+    return out;
+}
+
+// The look-ahead for '(' leaves the expansion that produced the name: the name is still
+// written, and a name marked as not to be expanded again stays unexpanded.
+TEST_F(GcppRescan, NamesFromFinishedExpansions)
+{
+    write("m.c", "#define f(x) x\n#define g f\ng + 1;\n#define z z[0]\n#define h(a) (a)\nh(h(z));\n");
+    ASSERT_EQ(run({"-P"}, "m.c", "m.II"), 0);
+    EXPECT_EQ(without_blanks(read("m.II")), "f+1;((z[0]));#pragmafileend400");
+}
+
+}  // namespace
