@@ -192,7 +192,9 @@ int gcpp_open_include_file(char* filename, GcppIncludeDir* searchptr, const Gcpp
         g_gcpp_include_hashtab[hash] = inc;
         gcpp_lookup_ino_include(inc);
     }
-    if (!inc->deps_output && g_gcpp_opt.print_deps > g_gcpp_system_include_depth) {
+    // Mode 1 lists only files opened outside <...> includes, mode 2 every file.
+    if (!inc->deps_output && (g_gcpp_opt.print_deps == 2 ||
+                              (g_gcpp_opt.print_deps == 1 && g_gcpp_system_include_depth == 0))) {
         inc->deps_output = 1;
         gcpp_deps_output(fname, ' ');
     }
@@ -365,7 +367,6 @@ int gcpp_do_include(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op, const 
     bool force_local = false;
     bool use_8p3 = false;
     int depth_raised = 0;
-    int result = 0;
     for (;;) {  // one round per form of the name: <...>, then "..." after a failed <...>
         GcppIncludeDir* start = search_start;
         if (!angle && (!g_gcpp_opt.ignore_srcdir || force_local)) {
@@ -444,7 +445,7 @@ int gcpp_do_include(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op, const 
             gcpp_include_file(f, inc, op, gcpp_is_system_include(path.c_str()), found_dir);
             break;
         }
-        if (g_gcpp_opt.print_deps == 1 && g_gcpp_system_include_depth > 0 && angle) {
+        if (g_gcpp_opt.print_deps == 1 && g_gcpp_system_include_depth > 0) {
             gcpp_warning("No include path in which to find %s", name.c_str());
             break;
         }
@@ -476,7 +477,6 @@ int gcpp_do_include(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op, const 
         break;
     }
     if (depth_raised) --g_gcpp_system_include_depth;
-    (void)result;
     return 0;
 }
 

@@ -249,3 +249,30 @@ TEST_F(GcppInclude, IncludeFilesAreReadInTextMode)
     EXPECT_EQ(found(r.out), "from_crlf");
     EXPECT_EQ(r.out.find('\r'), std::string::npos);
 }
+
+// DEPENDENCIES_OUTPUT lists the files opened outside <...> includes, each once;
+// SUNPRO_DEPENDENCIES lists them all.
+TEST_F(GcppInclude, DependencyOutputModes)
+{
+    write("q.h", "#include \"q2.h\"\n");
+    write("q2.h", "");
+    write("sys/s.h", "#include \"inner.h\"\n");
+    write("sys/inner.h", "");
+    for (const char* var : {"DEPENDENCIES_OUTPUT", "SUNPRO_DEPENDENCIES"}) {
+        std::remove((dir_ + "/deps").c_str());
+        setenv(var, (dir_ + "/deps tgt").c_str(), 1);
+        RunResult r = run("#include \"q.h\"\n#include <s.h>\n#include \"q.h\"\n", {"-I" + dir_ + "/sys"});
+        unsetenv(var);
+        EXPECT_EQ(r.rc, 0) << r.errors;
+        std::ifstream in(dir_ + "/deps");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::string deps = ss.str();
+        bool all = std::string(var) == "SUNPRO_DEPENDENCIES";
+        EXPECT_EQ(deps.rfind("tgt:", 0), 0u) << deps;
+        EXPECT_EQ(count(deps, dir_ + "/q.h"), 1u) << var << deps;
+        EXPECT_EQ(count(deps, dir_ + "/q2.h"), 1u) << var << deps;
+        EXPECT_EQ(count(deps, dir_ + "/sys/s.h"), all ? 1u : 0u) << var << deps;
+        EXPECT_EQ(count(deps, dir_ + "/sys/inner.h"), all ? 1u : 0u) << var << deps;
+    }
+}
