@@ -12,6 +12,7 @@
 #include "common/filereg.h"
 #include "common/filesearch.h"
 #include "common/include.h"
+#include "common/main_steps.h"
 #include "common/messages.h"
 #include "common/optbits.h"
 #include "common/paths.h"
@@ -30,15 +31,6 @@ struct NormalEnd {};
 
 // The list file's stream buffer; it outlives every stream that uses it.
 std::vector<char> g_list_buffer;
-
-// Prints "\n<what> %s: %s" for an output file that could not be opened, after probing the name
-// with deletion (which leaves the system's reason in errno).
-void report_open_failure(const char* fmt, const std::string& name)
-{
-    int err = errno;
-    if (file_probe_or_delete(name, true) != 0) err = errno;
-    msg_print(fmt, name.c_str(), fs_error_text(err).c_str());
-}
 
 void close_html_pages()
 {
@@ -67,7 +59,7 @@ void open_html_pages()
         if (!p.wanted) continue;
         *p.stream = html_open_file(*p.name, "w");
         if (!*p.stream) {
-            report_open_failure("\nerror opening HTML output file %s: %s", *p.name);
+            main_report_open_failure("\nerror opening HTML output file %s: %s", *p.name);
             for (FILE** f : {&g_out_html_tree, &g_out_html_names, &g_out_html_files,
                              &g_out_html_xref, &g_out_html_stat, &g_out_html_classes,
                              &g_out_html_oom})
@@ -149,28 +141,20 @@ void run(int argc, char** argv)
     g_rtf_id_classes = 4 * k;
 
     if (!opt_on(opt_no_output)) {
-        errno = 0;
-        g_out_list = std::fopen(g_output_file.c_str(), "w");
-        if (!g_out_list) {
-            report_open_failure("\nerror opening output file %s: %s", g_output_file);
-            throw NormalEnd{};
-        }
-        g_list_name_copy = g_output_file;
         g_list_buffer.resize(50000);
-        std::setvbuf(g_out_list, g_list_buffer.data(), _IOFBF, g_list_buffer.size());
+        if (!main_open_list_file(g_list_buffer.data(), g_list_buffer.size())) throw NormalEnd{};
+        g_list_name_copy = g_output_file;
         msg_print_err("\nwriting output file %s", g_output_file.c_str());
         if (g_entity_count != 0 && opt_on(opt_html)) open_html_pages();
         if (g_entity_count != 0 && opt_on(opt_rtf)) {
             g_out_rtf = std::fopen(g_rtf_file.c_str(), "w");
             if (!g_out_rtf) {
-                report_open_failure("\nerror opening RTF output file %s: %s", g_rtf_file);
+                main_report_open_failure("\nerror opening RTF output file %s: %s", g_rtf_file);
                 throw NormalEnd{};
             }
             msg_print_err(", RTF-output file %s", g_rtf_file.c_str());
         }
-        msg_print_err("\n");
-        box_print_banner(g_out_list);
-        box_print_creation_date();
+        main_list_file_head();
         rpt_print_legend();
         if (opt_on(opt_cmdline)) cmd_print_cmdline();
     }
@@ -193,35 +177,6 @@ void run(int argc, char** argv)
         }
         g_time_output += clock_lap_ms();
     }
-}
-
-void print_rate(FILE* stream, std::uint32_t ms)
-{
-    if (g_total_lines == 0 || g_total_bytes == 0 || ms == 0) return;
-    unsigned long lines = static_cast<unsigned long>(static_cast<double>(g_total_lines) / ms * 1000.0);
-    unsigned long bytes = static_cast<unsigned long>(static_cast<double>(g_total_bytes) / ms * 1000.0);
-    print_screen_and(stream, "  [%lu lines/s, %lu bytes/s]", lines, bytes);
-}
-
-// The -time report: on the screen, and appended to the list file when this run wrote one.
-void print_runtime_information(bool no_output)
-{
-    FILE* stream = nullptr;
-    if (!g_list_name_copy.empty() && !no_output) stream = std::fopen(g_list_name_copy.c_str(), "a");
-    print_screen_and(stream, "\nRuntime information [min:sec.msec]");
-    time_print(stream, "preprocessing", static_cast<std::int32_t>(g_time_preprocessing));
-    print_rate(stream, g_time_preprocessing);
-    time_print(stream, "analysis", static_cast<std::int32_t>(g_time_analysis));
-    print_rate(stream, g_time_analysis);
-    time_print(stream, "output", static_cast<std::int32_t>(g_time_output));
-    time_print(stream, "database read", static_cast<std::int32_t>(g_time_db_read));
-    time_print(stream, "database write", static_cast<std::int32_t>(g_time_db_write));
-    time_print(stream, "misc.", static_cast<std::int32_t>(g_time_misc));
-    std::uint32_t total = g_time_preprocessing + g_time_analysis + g_time_output + g_time_db_read +
-                          g_time_db_write + g_time_misc;
-    time_print(stream, "total run", static_cast<std::int32_t>(total));
-    print_screen_and(stream, "\n");
-    fclose_checked(stream);
 }
 
 }  // namespace
@@ -257,14 +212,12 @@ int vek_main(int argc, char** argv)
     g_time_misc += clock_lap_ms();
     if (g_exit_code == 0 && want_time) {
         try {
-            print_runtime_information(no_output);
+            main_print_runtime(g_list_name_copy, no_output);
         } catch (const FatalStop&) {
             g_exit_code = 1;
         }
     }
-    if (!g_work_dir.empty()) change_directory(g_start_dir);
-    g_start_dir.clear();
-    g_work_dir.clear();
+    main_restore_start_dir();
     tz_restore_original();
     return g_exit_code;
 }

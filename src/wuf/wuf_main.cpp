@@ -9,6 +9,7 @@
 #include "common/filereg.h"
 #include "common/filesearch.h"
 #include "common/include.h"
+#include "common/main_steps.h"
 #include "common/messages.h"
 #include "common/optbits.h"
 #include "common/paths.h"
@@ -56,21 +57,11 @@ void write_outputs()
     inc_build_dependency_lists();
     stat_print_summary();
     if (!opt_on(opt_no_output)) {
-        FILE* out = std::fopen(g_output_file.c_str(), "w");
-        if (!out) {
-            int err = errno;
-            file_probe_or_delete(g_output_file, true);
-            msg_print("\nerror opening output file %s: %s", g_output_file.c_str(),
-                      fs_error_text(err).c_str());
+        if (!main_open_list_file(g_list_buffer, sizeof g_list_buffer))
             return;
-        }
-        g_out_list = out;
         g_list_name_copy = g_output_file;
-        std::setvbuf(g_out_list, g_list_buffer, _IOFBF, sizeof g_list_buffer);
         msg_print_err("\nwriting output file %s", g_output_file.c_str());
-        msg_print_err("\n");
-        box_print_banner(g_out_list);
-        box_print_creation_date();
+        main_list_file_head();
         rpt_print_legend();
         if (opt_on(opt_cmdline))
             cmd_print_cmdline();
@@ -81,33 +72,6 @@ void write_outputs()
         fclose_checked(g_out_list);
     }
     g_time_output += clock_lap_ms();
-}
-
-void print_runtime()
-{
-    FILE* stream = nullptr;
-    if (!opt_on(opt_no_output) && !g_list_name_copy.empty())
-        stream = std::fopen(g_list_name_copy.c_str(), "a");
-    print_screen_and(stream, "\nRuntime information [min:sec.msec]");
-    const std::uint32_t counters[] = {g_time_preprocessing, g_time_analysis, g_time_output,
-                                      g_time_db_read,       g_time_db_write, g_time_misc};
-    static const char* const kLabels[] = {"preprocessing", "analysis",       "output",
-                                          "database read", "database write", "misc."};
-    std::uint32_t total = 0;
-    for (int i = 0; i < 6; ++i) {
-        time_print(stream, kLabels[i], static_cast<std::int32_t>(counters[i]));
-        total += counters[i];
-        if (i < 2 && g_total_lines && g_total_bytes && counters[i]) {
-            double ms = counters[i];
-            print_screen_and(stream, "  [%lu lines/s, %lu bytes/s]",
-                             static_cast<unsigned long>(g_total_lines / ms * 1000),
-                             static_cast<unsigned long>(g_total_bytes / ms * 1000));
-        }
-    }
-    time_print(stream, "total run", static_cast<std::int32_t>(total));
-    print_screen_and(stream, "\n");
-    if (stream)
-        fclose_checked(stream);
 }
 
 // Steps 5 to 21; returns at any ordinary early end (help, clashes, nothing to do).
@@ -189,10 +153,7 @@ int wuf_main(int argc, char** argv)
     wuf_free_all();
     g_time_misc += clock_lap_ms();
     if (g_exit_code == 0 && opt_on(opt_time))
-        print_runtime();
-    if (!g_work_dir.empty())
-        change_directory(g_start_dir);
-    g_start_dir.clear();
-    g_work_dir.clear();
+        main_print_runtime(g_list_name_copy, opt_on(opt_no_output));
+    main_restore_start_dir();
     return g_exit_code;
 }

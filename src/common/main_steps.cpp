@@ -1,0 +1,72 @@
+// Steps of the main sequence that both programs share.
+#include "common/main_steps.h"
+
+#include <cerrno>
+
+#include "common/boxes.h"
+#include "common/messages.h"
+#include "common/paths.h"
+#include "common/state.h"
+#include "platform/fs.h"
+
+void main_report_open_failure(const char* fmt, const std::string& name)
+{
+    int err = errno;
+    if (file_probe_or_delete(name, true) != 0) err = errno;
+    msg_print(fmt, name.c_str(), fs_error_text(err).c_str());
+}
+
+bool main_open_list_file(char* buffer, std::size_t size)
+{
+    errno = 0;
+    g_out_list = std::fopen(g_output_file.c_str(), "w");
+    if (!g_out_list) {
+        main_report_open_failure("\nerror opening output file %s: %s", g_output_file);
+        return false;
+    }
+    std::setvbuf(g_out_list, buffer, _IOFBF, size);
+    return true;
+}
+
+void main_list_file_head()
+{
+    msg_print_err("\n");
+    box_print_banner(g_out_list);
+    box_print_creation_date();
+}
+
+// The rate after the preprocessing and analysis lines, when there is one to give.
+static void print_rate(FILE* stream, std::uint32_t ms)
+{
+    if (g_total_lines == 0 || g_total_bytes == 0 || ms == 0) return;
+    unsigned long lines = static_cast<unsigned long>(static_cast<double>(g_total_lines) / ms * 1000.0);
+    unsigned long bytes = static_cast<unsigned long>(static_cast<double>(g_total_bytes) / ms * 1000.0);
+    print_screen_and(stream, "  [%lu lines/s, %lu bytes/s]", lines, bytes);
+}
+
+void main_print_runtime(const std::string& list_name, bool no_output)
+{
+    FILE* stream = nullptr;
+    if (!list_name.empty() && !no_output) stream = std::fopen(list_name.c_str(), "a");
+    print_screen_and(stream, "\nRuntime information [min:sec.msec]");
+    time_print(stream, "preprocessing", static_cast<std::int32_t>(g_time_preprocessing));
+    print_rate(stream, g_time_preprocessing);
+    time_print(stream, "analysis", static_cast<std::int32_t>(g_time_analysis));
+    print_rate(stream, g_time_analysis);
+    time_print(stream, "output", static_cast<std::int32_t>(g_time_output));
+    time_print(stream, "database read", static_cast<std::int32_t>(g_time_db_read));
+    time_print(stream, "database write", static_cast<std::int32_t>(g_time_db_write));
+    time_print(stream, "misc.", static_cast<std::int32_t>(g_time_misc));
+    std::uint32_t total = g_time_preprocessing + g_time_analysis + g_time_output + g_time_db_read +
+                          g_time_db_write + g_time_misc;
+    time_print(stream, "total run", static_cast<std::int32_t>(total));
+    print_screen_and(stream, "\n");
+    if (stream) fclose_checked(stream);
+}
+
+void main_restore_start_dir()
+{
+    if (!g_work_dir.empty()) change_directory(g_start_dir);
+    g_start_dir.clear();
+    g_work_dir.clear();
+}
