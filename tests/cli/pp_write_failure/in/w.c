@@ -1,0 +1,1 @@
+struct w { int v; };
