@@ -3,7 +3,6 @@
 #include "common/paths.h"
 
 #include <fcntl.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -64,8 +63,7 @@ void path_split(const std::string& path, std::string* drive, std::string* dir, s
 
 // The working directory is asked of the system once and then kept: path_make_absolute runs for
 // every name the scanner books, and a getcwd per call was a third of the time of a large run.
-// Every change of directory in the process refreshes it: change_directory, and also a direct
-// chdir or fchdir (tests, helpers), which the two definitions below take over from the C library.
+// Every change of directory goes through change_directory, which refreshes it.
 namespace {
 std::string g_cwd_cache;
 bool g_cwd_cached = false;
@@ -76,20 +74,6 @@ void current_directory_refresh()
     g_cwd_cache = fs_current_dir();
     // A directory the system cannot name (removed under us) is asked for again next time.
     g_cwd_cached = !g_cwd_cache.empty();
-}
-
-extern "C" int chdir(const char* path) noexcept
-{
-    long r = ::syscall(SYS_chdir, path);
-    if (r == 0) current_directory_refresh();
-    return r == 0 ? 0 : -1;
-}
-
-extern "C" int fchdir(int fd) noexcept
-{
-    long r = ::syscall(SYS_fchdir, fd);
-    if (r == 0) current_directory_refresh();
-    return r == 0 ? 0 : -1;
 }
 
 static const std::string& cached_directory()
@@ -234,7 +218,7 @@ int change_directory(const char* path)
     return change_directory(std::string(path));
 }
 
-int change_directory(const std::string& path)
+static int change_directory_uncached(const std::string& path)
 {
     if (path.empty()) return 0;
     if (fs_change_dir(path) == 0) return 0;
@@ -247,6 +231,13 @@ int change_directory(const std::string& path)
         errno = e;
     }
     return -1;
+}
+
+int change_directory(const std::string& path)
+{
+    int r = change_directory_uncached(path);
+    if (r == 0 && !path.empty()) current_directory_refresh();
+    return r;
 }
 
 static std::uint32_t clamp_size(std::uint64_t n) { return n > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<std::uint32_t>(n); }

@@ -1,6 +1,8 @@
 // Functions and calls from the command line: -funcdef= places, -calldef= relations, -LIB library
 // functions and the -D links, alone and together with sources.
 #include <gtest/gtest.h>
+
+#include "common/paths.h"
 #include <unistd.h>
 
 #include <string>
@@ -75,10 +77,10 @@ TEST_F(CmdItems, FuncdefSplitsTypeNameFileAndLine)
     // Relative names are taken from the directory the options are read in.
     char start[4096];
     ASSERT_NE(getcwd(start, sizeof start), nullptr);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    ASSERT_EQ(change_directory(dir_.c_str()), 0);
     for (const Case& c : cases)
         EXPECT_TRUE(opt_funcdef(c.text)) << c.text;
-    ASSERT_EQ(chdir(start), 0);
+    ASSERT_EQ(change_directory(start), 0);
     // Malformed items record nothing.
     for (const char* bad : {"", "int main", "int main<m.c", "int main,3<m.c", "<m.c,3>", "  <m.c,3>",
                             "int main< ,3>"})

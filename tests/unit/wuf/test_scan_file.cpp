@@ -55,11 +55,14 @@ TEST_F(Driver, MissingFileIsReportedAndLeftUnscanned)
 
 TEST_F(Driver, AssemblerFilesGoToTheAssemblerScanner)
 {
+    // C text in an assembler file is not parsed as C.
     for (const char* name : {"x.s", "y.ASM", "z.S"}) {
-        std::string err = scan_err(name, "int f(void) { return 0; }\n");
+        scan_err(name, "int f(void) { return 0; }\n");
         EXPECT_EQ(find("f"), nullptr) << name;
-        EXPECT_NE(err.find("assembler"), std::string::npos) << err;
     }
+    // A GNU-style global label is an assembler procedure.
+    scan_err("p.S", ".globl g\ng:\n\tret\n");
+    EXPECT_NE(find("g"), nullptr);
 }
 
 TEST_F(Driver, OverlongTokenAbandonsOnlyThatSource)

@@ -2,6 +2,8 @@
 // option errors and their messages, the fatal stops of bad letters and help requests, the -i@
 // list and the TAGS / CTAGS clash.
 #include <gtest/gtest.h>
+
+#include "common/paths.h"
 #include <unistd.h>
 
 #include <cstdio>
@@ -56,13 +58,13 @@ protected:
         char tmpl[] = "/tmp/wuf_opts_XXXXXX";
         dir_ = mkdtemp(tmpl);
         start_ = current_dir();
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
+        ASSERT_EQ(change_directory(dir_.c_str()), 0);
         wuf_init_globals();
     }
     void TearDown() override
     {
         wuf_free_all();
-        ASSERT_EQ(chdir(start_.c_str()), 0);
+        ASSERT_EQ(change_directory(start_.c_str()), 0);
         std::string cmd = "rm -rf '" + dir_ + "'";
         (void)std::system(cmd.c_str());
     }
