@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/filereg.h"
+#include "common/hooks.h"
 #include "common/include.h"
 #include "common/messages.h"
 #include "common/optbits.h"
@@ -386,4 +387,26 @@ TEST_F(Preprocess, BumpListCounts)
     EXPECT_EQ(r1.count, 1u);
     EXPECT_EQ(r2.count, 4u);
     m->includes = nullptr;
+}
+
+TEST_F(Preprocess, CommentFiguresMatchARunWithoutPreprocessing)
+{
+    write_file("c.c", "/* abc */\n#include \"c.h\"\nstruct s { int x; /* c */ };\n// hi\n");
+    write_file("c.h", "struct t { long y; };\n");
+    std::uint32_t plain = 0, pre = 0;
+    for (bool pp : {false, true}) {
+        vek_free_state();
+        vek_init_state();
+        if (pp) opt_set(opt_preprocess);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        scan_file("c.c");
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        FileRecord* r = filereg_lookup("c.c");
+        EXPECT_EQ(r->FLAG & FILE_SCANNED, FILE_SCANNED) << pp;
+        (pp ? pre : plain) = r->CBYTES;
+    }
+    EXPECT_EQ(pre, plain);
+    EXPECT_EQ(pre, 21u);
 }
