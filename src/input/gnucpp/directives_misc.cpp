@@ -141,7 +141,7 @@ int gcpp_compare_token_lists(const GcppTokenList* l1, const GcppTokenList* l2)
 int gcpp_check_assertion(const GcppUchar* name, int sym_length, int tokens_specified, GcppTokenList* tokens)
 {
     int hash = static_cast<int>(gcpp_hashf(name, sym_length, GCPP_ASSERTION_HASHSIZE));
-    if (g_gcpp_opt.pedantic && !in_system_header()) gcpp_pedwarn("ANSI C does not allow testing assertions");
+    // The #if parser gives the pedantic warning about testing assertions.
     GcppHashNode* hp = assertion_lookup(name, sym_length, hash);
     if (!hp) return 0;
     if (!tokens_specified) return 1;
