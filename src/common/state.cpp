@@ -55,8 +55,9 @@ void state_init_shared(const std::string& program, const std::string& long_title
     g_cur_file = nullptr;
     g_top_file = nullptr;
     g_context_stack = nullptr;
-    g_file_list = nullptr;
-    g_dir_list = nullptr;
+    // Drop the records and their look-up indexes together, so no index points at a freed record.
+    filereg_free_all();
+    dirlist_free_all();
     g_main_record = nullptr;
     g_cur_record = nullptr;
     g_cur_tree_node = nullptr;

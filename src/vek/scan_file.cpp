@@ -12,14 +12,8 @@
 #include "common/paths.h"
 #include "common/state.h"
 #include "platform/fs.h"
+#include "input/preprocess.h"
 #include "vek/vek_pending.h"
-
-// Removes the preprocessor's output of this source, when this run wrote it.
-static void delete_cpp_output()
-{
-    if (!g_cpp_out_name.empty() && fs_created_by_run(g_cpp_out_name) && fs_exists(g_cpp_out_name))
-        fs_remove(g_cpp_out_name);
-}
 
 // Books the counters of the file just read (or of the file a line marker switched to).
 static void store_counters(const std::string& full)
@@ -82,7 +76,7 @@ static int read_file(FileContext* ctx)
         if (result == 0) decl_parse_file();
         if (!opt_on(opt_keep_cpp_output) && result != -3) {
             if (ctx->stream) src_close(ctx);
-            delete_cpp_output();
+            cpp_remove_output();
         }
         if (opt_on(opt_gnu_cpp) && g_top_file) file_bump_list_counts(g_top_file->record);
         return_to_source(ctx);
@@ -98,7 +92,7 @@ static int read_file(FileContext* ctx)
 static void abandon_source()
 {
     state_drop_contexts();
-    if (opt_on(opt_preprocess)) delete_cpp_output();
+    if (opt_on(opt_preprocess)) cpp_remove_output();
     g_include_level = 0;
     g_time_analysis += clock_lap_ms();
 }

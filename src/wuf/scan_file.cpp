@@ -17,6 +17,7 @@
 #include "platform/fs.h"
 #include "wuf/func_table.h"
 #include "wuf/parser.h"
+#include "input/preprocess.h"
 #include "wuf/pending.h"
 #include "wuf/wuf_state.h"
 
@@ -26,8 +27,7 @@ namespace {
 void unwind_source()
 {
     state_drop_contexts();
-    if (opt_on(opt_preprocess) && !g_cpp_out_name.empty() && fs_exists(g_cpp_out_name))
-        fs_remove(g_cpp_out_name);
+    if (opt_on(opt_preprocess)) cpp_remove_output();
     g_include_level = 0;
     g_top_file = nullptr;
 }
@@ -124,8 +124,7 @@ int scan_file(const std::string& path)
             if (!opt_on(opt_keep_cpp_output) && result != -3) {
                 if (ctx->stream)
                     fclose_quiet(ctx->stream);
-                if (!g_cpp_out_name.empty() && fs_exists(g_cpp_out_name))
-                    fs_remove(g_cpp_out_name);
+                cpp_remove_output();
             }
             if (opt_on(opt_gnu_cpp) && g_top_file)
                 file_bump_list_counts(g_top_file->record);
