@@ -19,6 +19,7 @@
 #include "wuf/cmd_items.h"
 #include "wuf/func_table.h"
 #include "wuf/pending.h"
+#include "wuf/report_driver.h"
 #include "wuf/wuf_options.h"
 #include "wuf/wuf_state.h"
 
@@ -53,6 +54,9 @@ void write_outputs()
     }
     g_time_misc += clock_lap_ms();
     msg_print_err("\n");
+    // The -calldef= relations and the assembler links complete the model before anything is
+    // counted or numbered, so the registry and the page ids see every function.
+    rpt_complete_model();
     filereg_sort(false);
     inc_build_dependency_lists();
     stat_print_summary();

@@ -3,6 +3,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "common/paths.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -30,11 +32,11 @@ protected:
         char buf[4096];
         ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
         saved_cwd = buf;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        ASSERT_EQ(change_directory(dir), 0);
     }
     void TearDown() override
     {
-        ASSERT_EQ(chdir(saved_cwd.c_str()), 0);
+        ASSERT_EQ(change_directory(saved_cwd), 0);
         std::string cmd = "rm -rf '" + dir + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }

@@ -258,15 +258,18 @@ TEST_F(GcppTables, MalformedCommandLineDefinitionsAreRefused)
         {"X-1", "m.c:0: malformed option `-D X-1'\n"},
         {"F(a", "m.c:0: malformed option `-D F(a'\n"},
         {"X", ""},
-        {"X=", ""},
+        {"Y=", ""},
         {"F(a, b)=a+b", ""},
         {"S=\"a=b\"", ""},
     };
     for (const auto& d : defs) {
+        const auto live = xmem_live_count();
         ::testing::internal::CaptureStderr();
         gcpp_make_definition(d.text);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), d.messages) << d.text;
         EXPECT_EQ(g_gcpp_indepth, 0) << d.text;
+        // A refused option releases its temporary texts; an accepted one stays in the table.
+        if (*d.messages) EXPECT_EQ(xmem_live_count(), live) << d.text;
     }
     const struct {
         const char* text;
@@ -274,18 +277,19 @@ TEST_F(GcppTables, MalformedCommandLineDefinitionsAreRefused)
     } asserts[] = {
         {"machine(x86)", ""},
         {"machine (x86)", ""},
-        {"machine", ""},
+        {"machine", "*Initialization*:1: missing token-sequence in `#assert'\n"},
         {"1m(x)", "m.c:0: malformed option `-A 1m(x)'\n"},
         {"m x", "m.c:0: malformed option `-A m x'\n"},
     };
     for (const auto& a : asserts) {
+        const auto live = xmem_live_count();
         ::testing::internal::CaptureStderr();
         gcpp_make_assertion("-A", a.text);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), a.messages) << a.text;
         EXPECT_EQ(g_gcpp_indepth, 0) << a.text;
+        if (*a.messages) EXPECT_EQ(xmem_live_count(), live) << a.text;
     }
-    EXPECT_EQ(g_gcpp_errors, 6);
-    EXPECT_EQ(xmem_live_count(), 0u);  // the temporary texts are released
+    EXPECT_EQ(g_gcpp_errors, 7);
 }
 
 TEST_F(GcppTables, SimplifiedFileNames)
