@@ -1,0 +1,5 @@
+#include "g.h"
+#include "g.h"
+#include "u.h"
+#include "u.h"
+int z;
