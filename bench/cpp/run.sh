@@ -22,7 +22,8 @@ CORPUS=/work/shared/tools/corpus
 rm -rf "$WORK" && mkdir -p "$WORK"
 
 SYS=(-I/usr/include -I/usr/include/x86_64-linux-gnu -I/usr/lib/gcc/x86_64-linux-gnu/12/include)
-# The target macros that glibc's headers test; gcc gets -undef so that both see the same set.
+# The target macros that glibc's headers test; gcc gets -undef so that both see the same set
+# (__STDC_HOSTED__, built into gcc even then, is given to vek only).
 DEFS=(-D__x86_64__=1 -D__linux__=1 -D__unix__=1 -D__CHAR_BIT__=8 -D__SIZEOF_INT__=4
       -D__SIZEOF_LONG__=8 -D__SIZEOF_POINTER__=8 -D__LP64__=1 -D_LP64=1
       -D__ORDER_LITTLE_ENDIAN__=1234 -D__ORDER_BIG_ENDIAN__=4321
@@ -64,12 +65,12 @@ run_corpus() {  # name, source folder, package -I options...
     for f in "$src"/*.c; do
         local b; b=$(basename "$f" .c)
         mkdir -p "$out/$b"
-        (cd "$out/$b" && "$VEK" -P -K -N "-I*" "${pkg[@]}" "${SYS[@]}" "${DEFS[@]}" "$f" \
+        (cd "$out/$b" && "$VEK" -P -K -N "-I*" "${pkg[@]}" "${SYS[@]}" "${DEFS[@]}" -D__STDC_HOSTED__=1 "$f" \
             > vek.out 2>&1 < /dev/null)
         if grep -q "error while preprocessing" "$out/$b/vek.out"; then
             bad=$((bad + 1))
             # The first message of the preprocessor itself (the line before the summary).
-            printf '%s\t%s\n' "$b" "$(grep -v warning "$out/$b/vek.out" | grep -m1 ':[0-9]*: ' | sed "s|$src/||")" >> "$out/fail.txt"
+            printf '%s\t%s\n' "$b" "$(grep -v 'warning\|^In file\|^  *from' "$out/$b/vek.out" | grep -m1 ':[0-9]*: ' | sed "s|$src/||")" >> "$out/fail.txt"
         else
             ok=$((ok + 1))
         fi
