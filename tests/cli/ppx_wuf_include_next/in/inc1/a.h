@@ -1,0 +1,2 @@
+#include_next "a.h"
+int f() { return g(); }
