@@ -30,12 +30,12 @@ std::string help_format_text(const char* fmt, const HelpArg& a1, const HelpArg& 
             ++p;
             continue;
         }
-        std::string spec = "%";
-        while (*p && std::strchr("-+ #0", *p)) spec.push_back(*p++);
-        while (*p >= '0' && *p <= '9') spec.push_back(*p++);
+        std::string fmt_part = "%";
+        while (*p && std::strchr("-+ #0", *p)) fmt_part.push_back(*p++);
+        while (*p >= '0' && *p <= '9') fmt_part.push_back(*p++);
         if (*p == '.') {
-            spec.push_back(*p++);
-            while (*p >= '0' && *p <= '9') spec.push_back(*p++);
+            fmt_part.push_back(*p++);
+            while (*p >= '0' && *p <= '9') fmt_part.push_back(*p++);
         }
         while (*p && std::strchr("hlLqjzt", *p)) ++p;
         char conv = *p;
@@ -50,17 +50,17 @@ std::string help_format_text(const char* fmt, const HelpArg& a1, const HelpArg& 
         ++next;
         if (conv == 's') {
             if (arg.is_text)
-                out += format(spec.append("s").c_str(), arg.text ? arg.text : "(null)");
+                out += format(fmt_part.append("s").c_str(), arg.text ? arg.text : "(null)");
             else
-                out += format(spec.append("s").c_str(), std::to_string(arg.number).c_str());
+                out += format(fmt_part.append("s").c_str(), std::to_string(arg.number).c_str());
         } else if (conv == 'c') {
-            out += format(spec.append("c").c_str(), static_cast<int>(arg.number & 0xFFu));
+            out += format(fmt_part.append("c").c_str(), static_cast<int>(arg.number & 0xFFu));
         } else if (conv == 'd' || conv == 'i') {
-            out += format(spec.append("ld").c_str(), static_cast<long>(arg.number));
+            out += format(fmt_part.append("ld").c_str(), static_cast<long>(arg.number));
         } else {
-            spec.push_back('l');
-            spec.push_back(conv);
-            out += format(spec.c_str(), arg.number);
+            fmt_part.push_back('l');
+            fmt_part.push_back(conv);
+            out += format(fmt_part.c_str(), arg.number);
         }
     }
     return out;

@@ -346,15 +346,15 @@ int gcpp_main(int argc, char** argv)
     // 17. Dependency output from the environment.
     std::string deps_file;
     {
-        const char* spec = std::getenv("DEPENDENCIES_OUTPUT");
+        const char* dep_spec_text = std::getenv("DEPENDENCIES_OUTPUT");
         int mode = 1;
-        if (!spec) {
-            spec = std::getenv("SUNPRO_DEPENDENCIES");
+        if (!dep_spec_text) {
+            dep_spec_text = std::getenv("SUNPRO_DEPENDENCIES");
             mode = 2;
         }
-        if (spec) {
+        if (dep_spec_text) {
             g_gcpp_opt.print_deps = mode;
-            std::string value = spec;
+            std::string value = dep_spec_text;
             std::size_t blank = value.find(' ');
             std::string target;
             if (blank != std::string::npos) {

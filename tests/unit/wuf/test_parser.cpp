@@ -83,7 +83,7 @@ const std::vector<ParserCase> kCases = {
      "class X { int m() { return 1; } };\nint X::f() const { return m(); }\n"
      "namespace N { void g() {} }\n",
      {{"X::f", D, "int", 2, "m"}}, {"g", "X", "N"}},
-    {"a throw specification before the body", true,
+    {"a throw() list before the body", true,
      "int f() throw() { return 0; }\nint g(void);\n",
      {{"f", D, "int", 1, ""}, {"g", P, "int", 2, ""}}, {}},
     {"templates are not recorded; one without a body ends at its ;", true,
