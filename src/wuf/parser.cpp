@@ -436,7 +436,7 @@ int classify_declarator(std::uint32_t* kind)
         if (skip_parens(next_parser_token) < 0)
             return -1;
         if (!nested && inner.compare(0, 1, "*") != 0 && inner.compare(0, 1, "&") != 0) {
-            // Not (*fp)(...): the second group is an throw() exception list whose word the
+            // Not (*fp)(...): the second group is a throw() exception list whose word the
             // token stream dropped (throw()); the declarator goes on after it.
             if (next_parser_token() < 0)
                 return -1;
