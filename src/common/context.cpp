@@ -73,6 +73,9 @@ FileContext* src_pop_file()
     FileContext* ctx = innermost();
     if (!ctx) return nullptr;
     FileContext* outer = ctx->prev;
+    // The top-level source's context may be remembered after its text is read (preprocessed
+    // sources keep it to the end): it must not outlive the context.
+    if (g_top_file == ctx) g_top_file = nullptr;
     delete ctx;  // releases the in-memory copy; the caller has closed the stream
     if (!outer) {
         g_context_stack = nullptr;

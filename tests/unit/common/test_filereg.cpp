@@ -213,6 +213,21 @@ TEST_F(RegistryTest, ContextStack)
     src_pop_file();
 }
 
+TEST_F(RegistryTest, PoppingTheTopLevelSourceForgetsItsContext)
+{
+    // A preprocessed source stays the top-level file until its context is popped; a report run
+    // afterwards must not meet the freed context.
+    write_file("top.c", "");
+    FileContext* top = src_push_file("top.c");
+    g_top_file = top;
+    FileContext* inner = src_push_file("top.c");
+    EXPECT_EQ(src_pop_file(), top);
+    EXPECT_EQ(g_top_file, top);
+    (void)inner;
+    EXPECT_EQ(src_pop_file(), nullptr);
+    EXPECT_EQ(g_top_file, nullptr);
+}
+
 // An in-memory context holding TEXT.
 static FileContext memory_context(const std::string& text)
 {
