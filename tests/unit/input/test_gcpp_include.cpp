@@ -11,52 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "gcpp_file_fixture.h"
 #include "input/gnucpp/gcpp_internal.h"
 
 namespace {
 
-struct RunResult {
-    int rc;
-    std::string out;
-    std::string errors;
-};
+using RunResult = GcppRunResult;
 
-class GcppInclude : public ::testing::Test {
+class GcppInclude : public GcppFileTest {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/gcppincXXXXXX";
-        dir_ = mkdtemp(tmpl);
+        GcppFileTest::SetUp();
         for (const char* d : {"inc1", "inc2", "sys", "sub"}) mkdir((dir_ + "/" + d).c_str(), 0755);
     }
-    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
-    void write(const std::string& name, const std::string& text)
-    {
-        std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
-    }
-
-    RunResult run(const std::string& source, std::vector<std::string> options = {})
-    {
-        write("m.c", source);
-        std::vector<std::string> args = {"cpp"};
-        for (auto& o : options) args.push_back(o);
-        args.push_back(dir_ + "/m.c");
-        args.push_back(dir_ + "/m.ii");
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        ::testing::internal::CaptureStderr();
-        RunResult r;
-        r.rc = gcpp_run(static_cast<int>(argv.size()), argv.data());
-        r.errors = ::testing::internal::GetCapturedStderr();
-        std::ifstream in(dir_ + "/m.ii", std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        r.out = ss.str();
-        return r;
-    }
-
-    std::string dir_;
 };
 
 // The words of the output that start with "from_": which headers were read, in order.

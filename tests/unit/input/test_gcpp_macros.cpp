@@ -11,52 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "gcpp_file_fixture.h"
 #include "input/gnucpp/gcpp_internal.h"
 
 namespace {
 
-struct RunResult {
-    int rc;
-    std::string out;     // the output file
-    std::string errors;  // standard error
-};
+using RunResult = GcppRunResult;
 
-class GcppMacros : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/gcppmacXXXXXX";
-        dir_ = mkdtemp(tmpl);
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
-    void write(const std::string& name, const std::string& text)
-    {
-        std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
-    }
-
-    RunResult run(const std::string& source, std::vector<std::string> options = {})
-    {
-        write("m.c", source);
-        std::vector<std::string> args = {"cpp"};
-        for (auto& o : options) args.push_back(o);
-        args.push_back(dir_ + "/m.c");
-        args.push_back(dir_ + "/m.ii");
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        ::testing::internal::CaptureStderr();
-        RunResult r;
-        r.rc = gcpp_run(static_cast<int>(argv.size()), argv.data());
-        r.errors = ::testing::internal::GetCapturedStderr();
-        std::ifstream in(dir_ + "/m.ii", std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        r.out = ss.str();
-        return r;
-    }
-
-    std::string dir_;
-};
+class GcppMacros : public GcppFileTest {};
 
 // The tokens of the output text (marker lines dropped): white space removed except one blank
 // between two identifier or number characters; literals kept as they stand.
