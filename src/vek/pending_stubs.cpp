@@ -48,9 +48,6 @@ void rpt_print_legend() {}
 // Replaced by the reports, exports and page frames that the report driver dispatches; each
 // line goes when its module lands (declarations in vek/report_steps.h).
 std::uint8_t g_inh_title_written = 0;
-void cls_build_derived_lists(EntityArray&) {}
-void cls_compute_heights(EntityArray&) {}
-void cls_compute_depths(EntityArray&) {}
 void rpt_inheritance_graph(EntityArray&) {}
 void rpt_class_relationships(EntityArray&) {}
 void rpt_count_uses(EntityArray&) {}

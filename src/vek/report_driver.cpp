@@ -13,6 +13,7 @@
 #include "common/strtab.h"
 #include "platform/terminal.h"
 #include "report/entity.h"
+#include "vek/class_passes.h"
 #include "vek/hierarchy.h"
 #include "vek/model_passes.h"
 #include "vek/ref_markers.h"

@@ -11,11 +11,8 @@
 struct EntityEntry;
 using EntityArray = std::vector<EntityEntry*>;
 
-// Class passes and the inheritance reports.
+// The inheritance reports.
 extern std::uint8_t g_inh_title_written;
-void cls_build_derived_lists(EntityArray& array);
-void cls_compute_heights(EntityArray& array);
-void cls_compute_depths(EntityArray& array);
 void rpt_inheritance_graph(EntityArray& array);
 void rpt_class_relationships(EntityArray& array);
 
