@@ -1,0 +1,445 @@
+// dBASE III tables: header and descriptors as the databases store them (header length 32n+34,
+// a 0x0A after the last record), records of blank-padded fields, and the database file names.
+#include "common/dbf.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "common/main_steps.h"
+#include "common/messages.h"
+#include "common/paths.h"
+#include "common/state.h"
+#include "platform/fs.h"
+
+namespace {
+
+constexpr std::size_t kStreamBuffer = 2048;
+
+std::uint16_t get16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint32_t get32(const std::uint8_t* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+void put16(std::uint8_t* p, std::uint32_t v)
+{
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+void put32(std::uint8_t* p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+struct Layout {
+    std::vector<std::uint8_t> descriptors;
+    std::uint32_t count = 0;
+    std::uint32_t record_length = 1;
+};
+
+// The descriptors a layout gives on disk (offset bytes 18 and 19 left zero).
+Layout build_layout(const DbfFieldTemplate* layout)
+{
+    Layout out;
+    for (const DbfFieldTemplate* f = layout; f && f->name; ++f) {
+        std::uint8_t d[32] = {};
+        std::size_t len = std::min<std::size_t>(std::strlen(f->name), 10);
+        std::memcpy(d, f->name, len);
+        d[11] = static_cast<std::uint8_t>(f->type);
+        d[16] = f->width;
+        d[17] = f->decimals;
+        out.descriptors.insert(out.descriptors.end(), d, d + 32);
+        out.record_length += f->width;
+        ++out.count;
+    }
+    return out;
+}
+
+bool seek_to(DbfTable* t, long offset)
+{
+    if (t->position == offset) return true;
+    if (std::fseek(t->stream, offset, SEEK_SET) != 0) {
+        t->position = -1;
+        return false;
+    }
+    t->position = offset;
+    return true;
+}
+
+bool write_at(DbfTable* t, long offset, const void* data, std::size_t size)
+{
+    if (t->stream == nullptr || !seek_to(t, offset)) return false;
+    // A write that fails is the disk-full stop.
+    fwrite_checked(data, 1, size, t->stream);
+    t->position = offset + static_cast<long>(size);
+    return true;
+}
+
+// The descriptor whose name begins with the key (at most 10 characters compared).
+const std::uint8_t* find_field(const DbfTable* t, std::string_view key)
+{
+    std::size_t n = std::min<std::size_t>(key.size(), 10);
+    for (std::uint32_t i = 0; i < t->field_count; ++i) {
+        const std::uint8_t* d = &t->fields[32 * i];
+        if (std::memcmp(d, key.data(), n) == 0) return d;
+    }
+    return nullptr;
+}
+
+std::string field_name(const std::uint8_t* d)
+{
+    std::size_t len = 0;
+    while (len < 11 && d[len]) ++len;
+    return std::string(reinterpret_cast<const char*>(d), len);
+}
+
+bool store(DbfTable* t, const std::uint8_t* d, std::string_view text, bool right_align)
+{
+    std::uint8_t width = d[16];
+    char* field = &t->record_buffer[get16(d + 18)];
+    std::memset(field, ' ', width);
+    if (text.size() > width) {
+        msg_print("error: value '%.*s' does not fit column %s (width %u) of database file %s\n",
+                  static_cast<int>(text.size()), text.data(), field_name(d).c_str(), unsigned(width),
+                  t->name.c_str());
+        t->failed = 1;
+        return false;
+    }
+    std::memcpy(field + (right_align ? width - text.size() : 0), text.data(), text.size());
+    return true;
+}
+
+}  // namespace
+
+std::uint32_t dbf_record_count(const DbfTable* t) { return get32(t->header + 4); }
+std::uint16_t dbf_header_length(const DbfTable* t) { return get16(t->header + 8); }
+std::uint16_t dbf_record_length(const DbfTable* t) { return get16(t->header + 10); }
+
+bool dbf_create(const std::string& name, const DbfFieldTemplate* layout)
+{
+    FILE* f = std::fopen(name.c_str(), "wb");
+    if (!f) return false;
+    char buffer[kStreamBuffer];
+    std::setvbuf(f, buffer, _IOFBF, sizeof buffer);
+    Layout l = build_layout(layout);
+    std::uint8_t header[32] = {};
+    std::time_t now = std::time(nullptr);
+    struct tm tm {};
+    localtime_r(&now, &tm);
+    header[0] = 0x03;
+    header[1] = static_cast<std::uint8_t>(tm.tm_year % 100);
+    header[2] = static_cast<std::uint8_t>(tm.tm_mon + 1);
+    header[3] = static_cast<std::uint8_t>(tm.tm_mday);
+    put16(header + 8, 32 * l.count + 34);
+    put16(header + 10, l.record_length);
+    static const std::uint8_t tail[3] = {0x0D, 0x00, 0x0A};
+    fwrite_checked(header, 1, sizeof header, f);
+    fwrite_checked(l.descriptors.data(), 1, l.descriptors.size(), f);
+    fwrite_checked(tail, 1, sizeof tail, f);
+    fclose_checked(f);
+    return true;
+}
+
+DbfTable* dbf_open(const std::string& name, bool read_only)
+{
+    FILE* f = std::fopen(name.c_str(), read_only ? "rb" : "r+b");
+    if (!f) return nullptr;
+    auto fail = [&f]() -> DbfTable* {
+        fclose_quiet(f);
+        return nullptr;
+    };
+    std::uint8_t header[32];
+    if (std::fread(header, 1, sizeof header, f) != sizeof header) return fail();
+    // Everything is checked against the file's real size before any buffer is sized from it.
+    if (std::fseek(f, 0, SEEK_END) != 0) return fail();
+    long file_size = std::ftell(f);
+    std::uint32_t hlen = get16(header + 8), rlen = get16(header + 10), count = get32(header + 4);
+    if (hlen < 34 + 32 || rlen < 2) return fail();
+    std::uint32_t fields = (hlen - 33) / 32;
+    if (32 + 32 * static_cast<std::uint64_t>(fields) > hlen || file_size < 0 ||
+        static_cast<std::uint64_t>(file_size) <
+            hlen + static_cast<std::uint64_t>(rlen) * count)
+        return fail();
+    std::vector<std::uint8_t> desc(32 * static_cast<std::size_t>(fields));
+    if (std::fseek(f, 32, SEEK_SET) != 0 || std::fread(desc.data(), 1, desc.size(), f) != desc.size())
+        return fail();
+    std::uint32_t offset = 1, widest = 0;
+    for (std::uint32_t i = 0; i < fields; ++i) {
+        std::uint8_t* d = &desc[32 * i];
+        if (d[16] == 0) return fail();
+        put16(d + 18, offset);
+        offset += d[16];
+        widest = std::max<std::uint32_t>(widest, d[16]);
+    }
+    if (offset != rlen) return fail();
+    if (std::fseek(f, static_cast<long>(hlen) - 1, SEEK_SET) != 0 || std::fseek(f, 0, SEEK_END) != 0 ||
+        std::fseek(f, 0, SEEK_SET) != 0)
+        return fail();
+
+    auto* t = new DbfTable;
+    t->name = name;
+    t->stream = f;
+    std::memcpy(t->header, header, sizeof header);
+    t->field_count = fields;
+    t->fields = std::move(desc);
+    t->numbuf_size = std::max<std::uint32_t>(50, widest + 1);
+    t->record_buffer.assign(rlen, ' ');
+    t->number_buffer.assign(t->numbuf_size, 0);
+    t->position = 0;
+    t->read_only = read_only ? 1 : 0;
+    return t;
+}
+
+bool dbf_verify_structure(const DbfTable* t, const DbfFieldTemplate* layout)
+{
+    Layout l = build_layout(layout);
+    if (l.count != t->field_count || 32 * l.count + 34 != dbf_header_length(t) ||
+        l.record_length != dbf_record_length(t))
+        return false;
+    for (std::uint32_t i = 0; i < l.count; ++i) {
+        const std::uint8_t* a = &l.descriptors[32 * i];
+        const std::uint8_t* b = &t->fields[32 * i];
+        if (std::memcmp(a, b, 10) != 0 || a[11] != b[11] || a[16] != b[16] || a[17] != b[17]) return false;
+    }
+    return true;
+}
+
+bool dbf_close(DbfTable* t)
+{
+    if (!t) return true;
+    bool failed = t->failed && !t->read_only;
+    if (t->read_only)
+        fclose_quiet(t->stream);
+    else
+        fclose_checked(t->stream);
+    // A table that lost a value is not left behind for a later read to take as complete.
+    if (failed) fs_remove(t->name);
+    delete t;
+    return true;
+}
+
+void dbf_clear_record(DbfTable* t) { std::fill(t->record_buffer.begin(), t->record_buffer.end(), ' '); }
+
+bool dbf_read_record(DbfTable* t, char* dest, std::uint32_t n)
+{
+    if (n == 0 || n > dbf_record_count(t)) return false;
+    long offset = dbf_header_length(t) + static_cast<long>(dbf_record_length(t)) * (n - 1);
+    if (!seek_to(t, offset)) return false;
+    char* buf = dest ? dest : t->record_buffer.data();
+    std::size_t len = dbf_record_length(t);
+    if (std::fread(buf, 1, len, t->stream) != len) {
+        t->position = -1;
+        t->record_valid = 0;
+        return false;
+    }
+    t->position = offset + static_cast<long>(len);
+    t->current_record = n;
+    t->record_valid = 1;
+    return true;
+}
+
+bool dbf_append_record(DbfTable* t, const char* record)
+{
+    t->record_valid = 0;
+    if (t->read_only || t->failed) return false;
+    std::uint32_t count = dbf_record_count(t);
+    std::size_t len = dbf_record_length(t);
+    if (!record) {
+        t->record_buffer[0] = ' ';
+        record = t->record_buffer.data();
+    }
+    std::vector<char> copy(record, record + len);
+    copy[0] = ' ';
+    long offset = dbf_header_length(t) + static_cast<long>(len) * count;
+    if (!write_at(t, offset, copy.data(), len)) return false;
+    put32(t->header + 4, count + 1);
+    if (!write_at(t, 0, t->header, sizeof t->header)) return false;
+    static const char end = 0x0A;
+    if (!write_at(t, offset + static_cast<long>(len), &end, 1)) return false;
+    t->current_record = count + 1;
+    return true;
+}
+
+bool dbf_write_record(DbfTable* t, const char* record, std::uint32_t n)
+{
+    if (n == 0) return false;
+    if (n > dbf_record_count(t)) return dbf_append_record(t, record);
+    t->record_valid = 0;
+    if (t->read_only || t->failed) return false;
+    std::size_t len = dbf_record_length(t);
+    long offset = dbf_header_length(t) + static_cast<long>(len) * (n - 1);
+    if (!write_at(t, offset, record ? record : t->record_buffer.data(), len)) return false;
+    t->current_record = n;
+    return true;
+}
+
+bool dbf_set_field(DbfTable* t, std::string_view key, std::string_view text)
+{
+    const std::uint8_t* d = find_field(t, key);
+    if (!d) return false;
+    if (d[11] != 'C') return false;
+    return store(t, d, text, false);
+}
+
+bool dbf_set_field(DbfTable* t, std::string_view key, std::int32_t value)
+{
+    const std::uint8_t* d = find_field(t, key);
+    if (!d) return false;
+    if (d[11] != 'N') return false;
+    int len = std::snprintf(t->number_buffer.data(), t->numbuf_size, "%d", static_cast<int>(value));
+    return store(t, d, std::string_view(t->number_buffer.data(), static_cast<std::size_t>(len)), true);
+}
+
+bool dbf_update_field(DbfTable* t, std::uint32_t n, std::string_view key, std::int32_t value)
+{
+    if (!find_field(t, key) || !dbf_read_record(t, nullptr, n)) return false;
+    if (!dbf_set_field(t, key, value)) return false;
+    return dbf_write_record(t, nullptr, n);
+}
+
+bool dbf_get_text(DbfTable* t, std::string_view key, std::string& out)
+{
+    const std::uint8_t* d = find_field(t, key);
+    if (!d) return false;
+    const char* field = &t->record_buffer[get16(d + 18)];
+    std::size_t len = d[16];
+    while (len > 0 && field[len - 1] == ' ') --len;
+    out.assign(field, len);
+    return true;
+}
+
+bool dbf_get_number(DbfTable* t, std::string_view key, std::int32_t& out)
+{
+    const std::uint8_t* d = find_field(t, key);
+    if (!d || d[11] != 'N') return false;
+    std::string text(&t->record_buffer[get16(d + 18)], d[16]);
+    out = static_cast<std::int32_t>(static_cast<std::uint32_t>(std::strtoll(text.c_str(), nullptr, 10)));
+    return true;
+}
+
+bool dbf_get_field(DbfTable* t, std::string_view key, void* dest, std::size_t size)
+{
+    const std::uint8_t* d = find_field(t, key);
+    if (!d || size == 0) return false;
+    if (d[11] == 'C') {
+        const char* field = &t->record_buffer[get16(d + 18)];
+        std::size_t n = std::min<std::size_t>(size - 1, d[16]);
+        while (n > 0 && field[n - 1] == ' ') --n;
+        std::memcpy(dest, field, n);
+        static_cast<char*>(dest)[n] = '\0';
+        return true;
+    }
+    if (d[11] != 'N') return false;
+    std::int32_t value = 0;
+    dbf_get_number(t, key, value);
+    switch (std::min<std::size_t>(size, d[16])) {
+    case 4: {
+        std::memcpy(dest, &value, 4);
+        return true;
+    }
+    case 2: {
+        auto v = static_cast<std::int16_t>(value);
+        std::memcpy(dest, &v, 2);
+        return true;
+    }
+    case 1: {
+        auto v = static_cast<std::int8_t>(value);
+        std::memcpy(dest, &v, 1);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+DbfTable* dbf_open_table(const DbfFieldTemplate* layout, const char* default_name, const char* suffix,
+                         int mode, bool read_only)
+{
+    std::string name = db_build_file_name(default_name, suffix);
+    if (mode == 2 && !dbf_create(name, layout)) {
+        msg_print("error: cannot create database file %s\n", name.c_str());
+        return nullptr;
+    }
+    DbfTable* t = dbf_open(name, read_only && mode != 2);
+    if (!t) {
+        msg_print("error: cannot open database file %s\n", name.c_str());
+        return nullptr;
+    }
+    if (mode == 1 && !dbf_verify_structure(t, layout)) {
+        msg_print("error: internal structure database file %s incorrect\n", name.c_str());
+        dbf_close(t);
+        return nullptr;
+    }
+    return t;
+}
+
+std::string db_build_file_name(const char* default_name, const char* suffix)
+{
+    if (g_db_write_base.empty()) return default_name;
+    std::string drive, dir, name;
+    path_split(g_db_write_base, &drive, &dir, &name, nullptr);
+    if (name.size() >= 7) name.resize(6);
+    if (name.empty()) return default_name;
+    return drive + dir + name + suffix;
+}
+
+void db_write_side_files(const char* options_default, const char* options_suffix,
+                         const char* sources_default, const char* sources_suffix)
+{
+    auto write_list = [](const std::string& name, const StrList& list, const char* fmt) {
+        errno = 0;
+        FILE* f = std::fopen(name.c_str(), "w");
+        if (!f) {
+            main_report_open_failure("error opening %s: %s", name);
+            return;
+        }
+        for (const std::string& item : list) fprintf_checked(f, fmt, item.c_str());
+        fclose_checked(f);
+    };
+    write_list(db_build_file_name(options_default, options_suffix), g_cmdline_options, "-%s\n");
+    write_list(db_build_file_name(sources_default, sources_suffix), g_cmdline_files, "%s\n");
+}
+
+static std::string join_path(const std::string& dir, const std::string& name)
+{
+    if (dir.empty() || dir.back() == '/' || dir.back() == '\\') return dir + name;
+    return dir + "/" + name;
+}
+
+bool db_file_stamp(const std::string& path, std::uint32_t& stamp, std::uint32_t& size)
+{
+    FsStat st;
+    if (!fs_stat(path, &st)) return false;
+    stamp = file_time_by_name(path);
+    size = st.size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(st.size);
+    return true;
+}
+
+bool db_file_changed(const std::string& dir, const std::string& name, std::uint32_t stamp,
+                     std::uint32_t size)
+{
+    std::uint32_t fresh = 0, fresh_size = 0;
+    if (!db_file_stamp(join_path(dir, name), fresh, fresh_size)) return true;
+    if (fresh_size != size) return true;
+    auto near = [stamp](std::uint32_t t) {
+        std::uint32_t d = stamp - t;  // wrapping difference in either direction
+        return d <= 5 || -d <= 5;
+    };
+    return !(near(fresh) || near(fresh - 3600) || near(fresh + 3600));
+}
+
+void db_touch_file_record(DbfTable* files, std::uint32_t n, const std::string& dir,
+                          const std::string& name, std::uint32_t* stamp_out, std::uint32_t* size_out)
+{
+    std::string path = join_path(dir, name);
+    std::uint32_t stamp = 0, size = 0;
+    if (!db_file_stamp(path, stamp, size) || !dbf_read_record(files, nullptr, n)) return;
+    if (stamp_out) *stamp_out = stamp;
+    if (size_out) *size_out = size;
+    dbf_update_field(files, n, "FTIME", static_cast<std::int32_t>(stamp));
+    dbf_update_field(files, n, "SIZE", static_cast<std::int32_t>(size));
+    msg_print("file %s not up-to-date, information touched!\n", path.c_str());
+}

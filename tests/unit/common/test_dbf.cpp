@@ -1,0 +1,308 @@
+// The dBASE table layer: header and record bytes, field conversion, values that do not fit,
+// validation of tables read back, file names and the up-to-date test.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/dbf.h"
+#include "common/paths.h"
+#include "common/state.h"
+
+namespace {
+
+const DbfFieldTemplate kNameLine[] = {{"NAME", 'C', 255, 0}, {"LINE", 'N', 5, 0}, {nullptr, 0, 0, 0}};
+const DbfFieldTemplate kSmall[] = {
+    {"NAME", 'C', 5, 0}, {"LINE", 'N', 5, 0}, {"FTIME", 'N', 11, 0}, {nullptr, 0, 0, 0}};
+const DbfFieldTemplate kSmallPlus[] = {{"NAME", 'C', 5, 0},   {"LINE", 'N', 5, 0},
+                                       {"FTIME", 'N', 11, 0}, {"EXTRA", 'N', 3, 0},
+                                       {nullptr, 0, 0, 0}};
+
+std::string bytes_of(const std::string& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_bytes(const std::string& name, const std::string& data)
+{
+    std::ofstream(name, std::ios::binary | std::ios::trunc) << data;
+}
+
+class DbfTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/vwdbfXXXXXX";
+        dir_ = mkdtemp(tmpl);
+        name_ = dir_ + "/T.DBF";
+        saved_base_ = g_db_write_base;
+    }
+    void TearDown() override
+    {
+        g_db_write_base = saved_base_;
+        std::string cmd = "rm -rf '" + dir_ + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    std::string dir_, name_, saved_base_;
+};
+
+TEST_F(DbfTest, EmptyTableHeaderAndDescriptors)
+{
+    ASSERT_TRUE(dbf_create(name_, kNameLine));
+    std::string b = bytes_of(name_);
+    ASSERT_EQ(b.size(), 99u);  // 32 + 2 * 32 + 0x0D 0x00 + 0x0A
+    EXPECT_EQ(std::uint8_t(b[0]), 0x03);
+    EXPECT_GE(std::uint8_t(b[2]), 1);
+    EXPECT_LE(std::uint8_t(b[2]), 12);
+    EXPECT_EQ(b.substr(4, 4), std::string(4, '\0'));
+    EXPECT_EQ(std::uint8_t(b[8]) | std::uint8_t(b[9]) << 8, 98);
+    EXPECT_EQ(std::uint8_t(b[10]) | std::uint8_t(b[11]) << 8, 261);
+    EXPECT_EQ(b.substr(12, 20), std::string(20, '\0'));
+    std::string d1 = b.substr(32, 32);
+    EXPECT_EQ(d1.substr(0, 11), std::string("NAME\0\0\0\0\0\0\0", 11));
+    EXPECT_EQ(d1[11], 'C');
+    EXPECT_EQ(std::uint8_t(d1[16]), 255);
+    EXPECT_EQ(d1.substr(18), std::string(14, '\0'));
+    EXPECT_EQ(b.substr(64, 5), std::string("LINE\0", 5));
+    EXPECT_EQ(b[64 + 11], 'N');
+    EXPECT_EQ(b[64 + 16], 5);
+    EXPECT_EQ(b.substr(96), std::string("\x0D\x00\x0A", 3));
+}
+
+TEST_F(DbfTest, AppendKeepsAConsistentFile)
+{
+    ASSERT_TRUE(dbf_create(name_, kNameLine));
+    DbfTable* t = dbf_open(name_);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->field_count, 2u);
+    dbf_clear_record(t);
+    ASSERT_TRUE(dbf_set_field(t, "NAME", std::string_view("main")));
+    ASSERT_TRUE(dbf_set_field(t, "LINE", std::int32_t(-42)));
+    ASSERT_TRUE(dbf_append_record(t, nullptr));
+    EXPECT_EQ(dbf_record_count(t), 1u);
+    // The file is complete after each append, before the close.
+    std::fflush(t->stream);
+    std::string b = bytes_of(name_);
+    ASSERT_EQ(b.size(), 98u + 261u + 1u);
+    EXPECT_EQ(std::uint8_t(b[4]), 1);
+    EXPECT_EQ(b[98], ' ');
+    EXPECT_EQ(b.substr(99, 4), "main");
+    EXPECT_EQ(b.substr(99 + 4, 251), std::string(251, ' '));
+    EXPECT_EQ(b.substr(99 + 255, 5), "  -42");
+    EXPECT_EQ(b.back(), '\x0A');
+    dbf_close(t);
+
+    t = dbf_open(name_);
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(dbf_read_record(t, nullptr, 0));
+    EXPECT_FALSE(dbf_read_record(t, nullptr, 2));
+    ASSERT_TRUE(dbf_read_record(t, nullptr, 1));
+    char text[300];
+    ASSERT_TRUE(dbf_get_field(t, "NAME", text, sizeof text));
+    EXPECT_STREQ(text, "main");
+    std::int32_t line = 0;
+    ASSERT_TRUE(dbf_get_field(t, "LINE", &line, 4));
+    EXPECT_EQ(line, -42);
+    char three[3];
+    EXPECT_FALSE(dbf_get_field(t, "LINE", three, 3));
+    EXPECT_FALSE(dbf_get_field(t, "NOPE", text, sizeof text));
+    dbf_close(t);
+}
+
+TEST_F(DbfTest, NumbersAndTextsRoundTrip)
+{
+    ASSERT_TRUE(dbf_create(name_, kSmall));
+    DbfTable* t = dbf_open(name_);
+    ASSERT_NE(t, nullptr);
+    dbf_clear_record(t);
+    ASSERT_TRUE(dbf_set_field(t, "NAME", std::string_view("ab")));
+    ASSERT_TRUE(dbf_set_field(t, "LINE", std::int32_t(99999)));
+    // A stamp of 2^31 or more is stored as a negative number and read back to the same bits.
+    ASSERT_TRUE(dbf_set_field(t, "FTIME", static_cast<std::int32_t>(0x80000001u)));
+    ASSERT_TRUE(dbf_append_record(t, nullptr));
+    // A field left unset in the next record holds blanks, not the previous record's bytes.
+    dbf_clear_record(t);
+    ASSERT_TRUE(dbf_set_field(t, "NAME", std::string_view("cd")));
+    ASSERT_TRUE(dbf_append_record(t, nullptr));
+    ASSERT_TRUE(dbf_write_record(t, nullptr, 2));
+    dbf_close(t);
+
+    t = dbf_open(name_, true);
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(dbf_read_record(t, nullptr, 1));
+    std::uint32_t stamp = 0;
+    ASSERT_TRUE(dbf_get_field(t, "FTIME", &stamp, 4));
+    EXPECT_EQ(stamp, 0x80000001u);
+    std::string text(&t->record_buffer[1 + 5 + 5], 11);
+    EXPECT_EQ(text, "-2147483647");
+    ASSERT_TRUE(dbf_read_record(t, nullptr, 2));
+    std::int32_t line = 7;
+    ASSERT_TRUE(dbf_get_number(t, "LINE", line));
+    EXPECT_EQ(line, 0);
+    EXPECT_EQ(std::string(&t->record_buffer[6], 5), "     ");
+    // Opened for reading only: nothing can be written.
+    EXPECT_FALSE(dbf_append_record(t, nullptr));
+    dbf_close(t);
+}
+
+TEST_F(DbfTest, ValueWiderThanItsColumnIsRefusedNotCut)
+{
+    ASSERT_TRUE(dbf_create(name_, kSmall));
+    DbfTable* t = dbf_open(name_);
+    ASSERT_NE(t, nullptr);
+    dbf_clear_record(t);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(dbf_set_field(t, "NAME", std::string_view("abcdefgh")));
+    EXPECT_FALSE(dbf_set_field(t, "LINE", std::int32_t(1234567)));
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("abcdefgh"), std::string::npos);
+    EXPECT_NE(out.find("NAME"), std::string::npos);
+    EXPECT_NE(out.find("1234567"), std::string::npos);
+    EXPECT_NE(out.find(name_), std::string::npos);
+    EXPECT_EQ(t->failed, 1);
+    EXPECT_FALSE(dbf_append_record(t, nullptr));
+    dbf_close(t);
+    // The incomplete table is gone, so no later read takes it as complete.
+    EXPECT_EQ(access(name_.c_str(), F_OK), -1);
+}
+
+TEST_F(DbfTest, DamagedTablesAreRefused)
+{
+    ASSERT_TRUE(dbf_create(name_, kSmall));
+    DbfTable* t = dbf_open(name_);
+    ASSERT_NE(t, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        dbf_clear_record(t);
+        ASSERT_TRUE(dbf_append_record(t, nullptr));
+    }
+    dbf_close(t);
+    const std::string good = bytes_of(name_);
+    struct Case {
+        const char* what;
+        std::string data;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"truncated records", good.substr(0, good.size() - 30)});
+    cases.push_back({"header only", good.substr(0, 20)});
+    std::string bad_rlen = good;
+    bad_rlen[10] = 99;  // record length disagrees with the field widths
+    cases.push_back({"record length", bad_rlen});
+    std::string huge_count = good;
+    huge_count[7] = 0x7F;  // a record count far beyond the file's size
+    cases.push_back({"record count", huge_count});
+    std::string zero_width = good;
+    zero_width[32 + 16] = 0;
+    cases.push_back({"zero width", zero_width});
+    std::string short_header = good;
+    short_header[8] = 40;
+    short_header[9] = 0;
+    cases.push_back({"header length", short_header});
+    for (const Case& c : cases) {
+        write_bytes(name_, c.data);
+        DbfTable* bad = dbf_open(name_, true);
+        EXPECT_EQ(bad, nullptr) << c.what;
+        dbf_close(bad);
+    }
+    write_bytes(name_, good);
+    t = dbf_open(name_, true);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(dbf_record_count(t), 3u);
+    dbf_close(t);
+}
+
+TEST_F(DbfTest, OpenTableModesAndMessages)
+{
+    g_db_write_base = dir_ + "/my";
+    testing::internal::CaptureStdout();
+    DbfTable* t = dbf_open_table(kSmall, "JOLSS.DBF", "SS.DBF", 2);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->name, dir_ + "/mySS.DBF");
+    dbf_close(t);
+    t = dbf_open_table(kSmall, "JOLSS.DBF", "SS.DBF", 1, true);
+    ASSERT_NE(t, nullptr);
+    dbf_close(t);
+    EXPECT_EQ(dbf_open_table(kSmallPlus, "JOLSS.DBF", "SS.DBF", 1), nullptr);
+    EXPECT_EQ(dbf_open_table(kSmall, "JOLSD.DBF", "SD.DBF", 0), nullptr);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "error: internal structure database file " + dir_ + "/mySS.DBF incorrect\n" +
+                       "error: cannot open database file " + dir_ + "/mySD.DBF\n");
+}
+
+TEST(DbfNames, BaseNameRules)
+{
+    std::string saved = g_db_write_base;
+    struct Case {
+        const char* base;
+        const char* expect;
+    } cases[] = {
+        {"C:/db/PROJECTX", "C:/db/PROJECSS.DBF"},
+        {"/db/my", "/db/mySS.DBF"},
+        {"JOL", "JOLSS.DBF"},
+        {"ABCDEF", "ABCDEFSS.DBF"},
+        {"lib/names.dat", "lib/namesSS.DBF"},
+        {"/db/", "JOLSS.DBF"},
+        {"", "JOLSS.DBF"},
+    };
+    for (const Case& c : cases) {
+        g_db_write_base = c.base;
+        EXPECT_EQ(db_build_file_name("JOLSS.DBF", "SS.DBF"), c.expect) << c.base;
+    }
+    g_db_write_base = saved;
+}
+
+TEST_F(DbfTest, ChangedFiles)
+{
+    std::string src = dir_ + "/a.c";
+    write_bytes(src, "int x;\n");
+    std::uint32_t stamp = file_time_by_name(src);
+    struct Case {
+        std::int64_t offset;
+        std::uint32_t size;
+        bool changed;
+    } cases[] = {
+        {0, 7, false}, {5, 7, false}, {-5, 7, false}, {3602, 7, false}, {-3598, 7, false},
+        {10, 7, true}, {3700, 7, true}, {0, 8, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(db_file_changed(dir_, "a.c", static_cast<std::uint32_t>(stamp + c.offset), c.size),
+                  c.changed)
+            << c.offset << " " << c.size;
+    EXPECT_EQ(db_file_changed(dir_ + "/", "a.c", stamp, 7), false);
+    // A source deleted since the database was written has changed.
+    EXPECT_TRUE(db_file_changed(dir_, "gone.c", stamp, 7));
+}
+
+TEST_F(DbfTest, TouchRefreshesStampAndSize)
+{
+    const DbfFieldTemplate files[] = {{"FTIME", 'N', 11, 0}, {"SIZE", 'N', 10, 0}, {nullptr, 0, 0, 0}};
+    ASSERT_TRUE(dbf_create(name_, files));
+    DbfTable* t = dbf_open(name_);
+    dbf_clear_record(t);
+    dbf_set_field(t, "FTIME", std::int32_t(1));
+    dbf_set_field(t, "SIZE", std::int32_t(1));
+    ASSERT_TRUE(dbf_append_record(t, nullptr));
+    write_bytes(dir_ + "/b.c", "abc");
+    std::uint32_t stamp = 0, size = 0;
+    testing::internal::CaptureStdout();
+    db_touch_file_record(t, 1, dir_, "b.c", &stamp, &size);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "file " + dir_ + "/b.c not up-to-date, information touched!\n");
+    EXPECT_EQ(size, 3u);
+    ASSERT_TRUE(dbf_read_record(t, nullptr, 1));
+    std::int32_t v = 0;
+    dbf_get_number(t, "SIZE", v);
+    EXPECT_EQ(v, 3);
+    dbf_get_number(t, "FTIME", v);
+    EXPECT_EQ(static_cast<std::uint32_t>(v), stamp);
+    dbf_close(t);
+}
+
+}  // namespace
