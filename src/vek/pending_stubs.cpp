@@ -47,9 +47,6 @@ void rpt_print_legend() {}
 
 // Replaced by the reports, exports and page frames that the report driver dispatches; each
 // line goes when its module lands (declarations in vek/report_steps.h).
-std::uint8_t g_inh_title_written = 0;
-void rpt_inheritance_graph(EntityArray&) {}
-void rpt_class_relationships(EntityArray&) {}
 void rpt_count_uses(EntityArray&) {}
 void rpt_call_statistics(EntityArray&) {}
 void rpt_caller_member_list(EntityArray&, int) {}

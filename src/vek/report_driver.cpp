@@ -15,6 +15,7 @@
 #include "report/entity.h"
 #include "vek/class_passes.h"
 #include "vek/hierarchy.h"
+#include "vek/inheritance.h"
 #include "vek/model_passes.h"
 #include "vek/ref_markers.h"
 #include "vek/report_steps.h"

@@ -11,11 +11,6 @@
 struct EntityEntry;
 using EntityArray = std::vector<EntityEntry*>;
 
-// The inheritance reports.
-extern std::uint8_t g_inh_title_written;
-void rpt_inheritance_graph(EntityArray& array);
-void rpt_class_relationships(EntityArray& array);
-
 // Use counts, statistics, the caller-member list and the other list-file reports.
 void rpt_count_uses(EntityArray& array);
 void rpt_call_statistics(EntityArray& array);

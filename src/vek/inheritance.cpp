@@ -1,0 +1,275 @@
+// The inheritance graph: every root class of greatest height first, then the other roots in name
+// order, each with its derived classes below it; a class is numbered at its first row, later rows
+// refer to the number, and a class met again below itself ends its branch as a recursive
+// declaration. The relationship list gives each class with its bases above and its derived
+// classes below.
+#include "vek/inheritance.h"
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "common/boxes.h"
+#include "common/messages.h"
+#include "common/state.h"
+#include "common/tree.h"
+#include "platform/terminal.h"
+#include "report/entity.h"
+#include "report/escape.h"
+#include "vek/class_passes.h"
+#include "vek/ref_markers.h"
+#include "vek/report_steps.h"
+#include "vek/type_table.h"
+#include "vek/vek_pending.h"
+
+std::uint8_t g_inh_title_written = 0;
+std::uint32_t g_class_number_counter = 0;
+
+namespace {
+
+// A separating line has just been written.
+std::uint8_t g_indent_gap = 0;
+
+FILE* page() { return g_out_html_classes; }
+FILE* rtf() { return g_out_rtf; }
+
+bool on_path(const TypeEntry* entry) { return !path_lacks(entry, g_path_tail, false); }
+
+bool graph_root_candidate(const TypeEntry* e)
+{
+    return e->def && e->tdef()->derived && cls_is_report_class(e);
+}
+
+std::uint32_t class_number(const TypeEntry* e) { return e->def->mark; }
+
+// The class number and kind (list file, unless only the pages want them) and the name's link,
+// kind and anchor on the pages; the leads go before the HTML link and the RTF topic mark.
+void write_numbered(const TypeEntry* e, const char* html_lead, const char* rtf_lead, bool list)
+{
+    const EntityDef* d = e->def;
+    std::uint32_t n = class_number(e);
+    if (list) {
+        fprintf_checked(g_out_list, "  (%u)", n);
+        ref_print_kind(d, FLAVOUR_LIST);
+    }
+    if (page()) {
+        fprintf_checked(page(), "%s<A HREF=\"%s#n%u\">%s</A> ", html_lead,
+                        html_escape(g_html_name_main).c_str(), d->item_number,
+                        html_escape(e->name).c_str());
+        ref_print_kind(d, FLAVOUR_HTML, page());
+        fprintf_checked(page(), " (<A NAME=\"c%u\">%u</A>)", n, n);
+    }
+    if (rtf()) {
+        fprintf_checked(rtf(), "%s#{\\footnote %lu}{\\uldb %s}{\\v %u}{  (%u)}", rtf_lead,
+                        static_cast<unsigned long>(g_rtf_id_classes) + n,
+                        rtf_escape(e->name).c_str(), d->item_number, n);
+        ref_print_kind(d, FLAVOUR_RTF);
+    }
+}
+
+void inh_print_derived(TypeEntry* entry);
+
+// Pushes the class on the path, prints its derived classes one level further in, and restores
+// the path and the level.
+void print_subtree(TypeEntry* k, std::int32_t column, bool later_visible)
+{
+    PathNode* old_tail = g_path_tail;
+    path_push(k, &g_path_head, &g_path_tail);
+    ++g_tree_level;
+    g_tree_levels[static_cast<std::size_t>(g_tree_level)] = {column, 1};
+    inh_print_derived(k);
+    path_truncate_after(old_tail);
+    g_path_tail = old_tail;
+    g_tree_levels[static_cast<std::size_t>(g_tree_level)].continues = 0;
+    if (later_visible && !g_indent_gap) {
+        tree_newline_indent(false);
+        g_indent_gap = 1;
+    }
+    --g_tree_level;
+}
+
+bool may_descend()
+{
+    std::int64_t next = static_cast<std::int64_t>(g_tree_level) + 1;
+    return next <= static_cast<std::int64_t>(g_max_nest) && next < TREE_MAX_LEVELS;
+}
+
+void inh_print_derived(TypeEntry* entry)
+{
+    term_drop_pending_key();
+    // The last node whose entry is no alias record: a row is the last branch when no such node
+    // follows it.
+    const DerivedNode* last_visible = nullptr;
+    for (const DerivedNode* n = entry->tdef()->derived; n; n = n->next)
+        if (!(n->derived->flags & TF_ALIAS)) last_visible = n;
+    bool past_last_visible = last_visible == nullptr;
+
+    for (DerivedNode* n = entry->tdef()->derived; n; n = n->next) {
+        TypeEntry* k = n->derived;
+        bool is_last_visible = n == last_visible;
+        if ((k->flags & TF_ALIAS) || !(k->keyword_kind == KW_CLASS || k->keyword_kind == KW_STRUCT ||
+                                       k->keyword_kind == KW_INTERFACE)) {
+            if (is_last_visible) past_last_visible = true;
+            continue;
+        }
+        bool later_visible = !past_last_visible && !is_last_visible;
+        if (is_last_visible) past_last_visible = true;
+        TypeDef* cd = k->tdef();
+
+        std::int32_t col = tree_newline_indent(true);
+        if (page()) report_write_tree_prefix(page());
+        if (rtf()) rtf_write_tree_prefix();
+        bool corner = !later_visible;
+        fputc_checked(static_cast<unsigned char>(g_tree_chars[corner ? FC_BOTTOM_LEFT : FC_TEE_RIGHT]),
+                      g_out_list);
+        if (corner) g_tree_levels[static_cast<std::size_t>(g_tree_level)].continues = 0;
+        fputs_checked("+", page());
+        fputs_checked("{+}", rtf());
+        fprintf_checked(g_out_list, " %s", k->name.c_str());
+        g_indent_gap = 0;
+
+        bool here = on_path(k);
+        if (cd->mark == 0 && !here) {
+            cd->mark = ++g_class_number_counter;
+            write_numbered(k, " ", "{ }", true);
+            if (cd->derived && may_descend()) print_subtree(k, col + 3, later_visible);
+        } else if (here) {
+            std::uint32_t c = cd->mark;
+            fputs_checked(g_recursive_fmt, g_out_list);
+            fprintf_checked(g_out_list, " of (%u)", c);
+            fprintf_checked(page(), " %s  ...recursive declaration of (<A HREF=\"#c%u\">%u</A>)",
+                            html_escape(k->name).c_str(), c, c);
+            fprintf_checked(rtf(), "{ %s  ...recursive declaration of (}{\\uldb %u}{\\v %lu}{)}",
+                            rtf_escape(k->name).c_str(), c,
+                            static_cast<unsigned long>(g_rtf_id_classes) + c);
+        } else if (!cd->derived) {
+            // Shown before and a leaf: the list row ends with the name, the pages repeat the link.
+            write_numbered(k, " ", "{ }", false);
+        } else {
+            fprintf_checked(g_out_list, g_relations_shown_fmt, cd->mark);
+            fprintf_checked(page(), " %s", html_escape(k->name).c_str());
+            fprintf_checked(rtf(), "{ %s}", rtf_escape(k->name).c_str());
+        }
+    }
+}
+
+void inh_print_root(TypeEntry* entry)
+{
+    term_drop_pending_key();
+    if (!g_inh_title_written) {
+        box_print_title(g_out_list, "C++ INHERITANCE GRAPH (option -b)", -1, 1, 2);
+        g_inh_title_written = 1;
+        msg_print("writing C++ inheritance graph (option -b)\n");
+    }
+    TypeDef* d = entry->tdef();
+    if (!d->derived) return;
+    fputs_checked(entry->name, g_out_list);
+    if (d->mark) {
+        fprintf_checked(g_out_list, g_relations_shown_fmt, d->mark);
+        fputs_checked(html_escape(entry->name), page());
+        fprintf_checked(rtf(), "{%s}", rtf_escape(entry->name).c_str());
+    } else {
+        d->mark = ++g_class_number_counter;
+        write_numbered(entry, "", "", true);
+        path_free(&g_path_head, &g_path_tail);
+        path_push(entry, &g_path_head, &g_path_tail);
+        g_tree_level = 0;
+        g_tree_levels[0] = {1, 1};
+        g_indent_gap = 0;
+        inh_print_derived(entry);
+        path_free(&g_path_head, &g_path_tail);
+    }
+    fputs_checked("\n\n", g_out_list);
+    fputs_checked("\n\n", page());
+    fputs_checked("{\n\\par}{\n\\par}", rtf());
+}
+
+}  // namespace
+
+void rpt_inheritance_graph(std::vector<EntityEntry*>& array)
+{
+    reset_visit_flags();
+    entity_sort(array, cmp_entry_by_name);
+
+    TypeEntry* root = nullptr;
+    std::uint32_t greatest = 0;
+    for (EntityEntry* ee : array) {
+        TypeEntry* e = type_entry(ee);
+        if (graph_root_candidate(e) && e->tdef()->inh_height > greatest) {
+            greatest = e->tdef()->inh_height;
+            root = e;
+        }
+    }
+
+    if (greatest >= 2) {
+        g_class_number_counter = 0;
+        inh_print_root(root);
+        if (g_entity_count != 1) {
+            for (EntityEntry* ee : array) {
+                TypeEntry* e = type_entry(ee);
+                if (e == root || !graph_root_candidate(e)) continue;
+                inh_print_root(e);
+                term_drop_pending_key();
+            }
+        }
+    }
+}
+
+void rpt_class_relationships(std::vector<EntityEntry*>& array)
+{
+    auto listed_kind = [](const EntityDef* d) {
+        return d && (d->kind & (TK_STRUCT | TK_CLASS | TK_INTERFACE));
+    };
+    // The derived classes of each definition with their access texts, in array order and, per
+    // derived class, in base order: what a scan of the whole array per class would find.
+    struct Sub {
+        TypeEntry* entry;
+        const char* access;
+    };
+    std::unordered_map<const EntityDef*, std::vector<Sub>> subs;
+    for (EntityEntry* ee : array) {
+        TypeEntry* f = type_entry(ee);
+        if (!listed_kind(f->def) || !cls_is_report_class(f)) continue;
+        for (BaseClassNode* b = f->tdef()->bases; b; b = b->next)
+            if (b->base && b->base->def && cls_is_report_class(b->base))
+                subs[b->base->def].push_back({f, b->access});
+    }
+
+    reset_visit_flags();
+    bool title = false;
+    for (EntityEntry* ee : array) {
+        term_drop_pending_key();
+        TypeEntry* e = type_entry(ee);
+        TypeDef* d = e->tdef();
+        if (!listed_kind(d) || !d->item_number || !cls_is_report_class(e)) continue;
+        if (!title) {
+            box_print_title(g_out_list, "C++ CLASS RELATIONSHIP LIST (option -b)", -1, 1, 2);
+            msg_print("writing C++ class relationship list (option -b)\n");
+            title = true;
+        }
+        if (d->mark) {
+            fputs_checked(e->name, g_out_list);
+            fprintf_checked(g_out_list, g_relations_shown_fmt, d->item_number);
+            fputs_checked("\n", g_out_list);
+        } else {
+            d->mark = 1;
+            if (!d->bases) fputs_checked("      <no superclass>\n", g_out_list);
+            for (BaseClassNode* b = d->bases; b; b = b->next)
+                if (b->base && cls_is_report_class(b->base))
+                    fprintf_checked(g_out_list, "      %s <%s>\n", b->base->name.c_str(),
+                                    b->access ? b->access : "");
+            fprintf_checked(g_out_list, "%s  (%u)\n", e->name.c_str(), d->item_number);
+            bool any = false;
+            auto it = subs.find(d);
+            if (it != subs.end())
+                for (const Sub& s : it->second) {
+                    if (s.entry->def == d) continue;
+                    fprintf_checked(g_out_list, "      %s <%s>\n", s.entry->name.c_str(),
+                                    s.access ? s.access : "");
+                    any = true;
+                }
+            if (!any) fputs_checked("      <no subclass>\n", g_out_list);
+        }
+        fputs_checked("\n", g_out_list);
+    }
+}
