@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "common/filereg.h"
-#include "common/include.h"
+#include "common/increc.h"
 
 FileContext* g_context_stack = nullptr;
 FileContext* g_cur_file = nullptr;

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "common/include.h"
+#include "common/increc.h"
 #include "common/paths.h"
 #include "platform/fs.h"
 

@@ -5,7 +5,7 @@
 #include <cctype>
 
 #include "common/boxes.h"
-#include "common/include.h"
+#include "common/increc.h"
 #include "common/messages.h"
 #include "common/optbits.h"
 #include "common/paths.h"

@@ -55,15 +55,6 @@ extern std::uint32_t g_rtf_id_xref, g_rtf_id_files, g_rtf_id_stat, g_rtf_id_clas
 // 1 when the last line a tree printer wrote was an empty separating line after a subtree.
 extern std::uint8_t g_indent_gap;
 
-// Start values of the state above and of the scanner, file, include, counter and output state
-// both programs keep. PROGRAM ("VEK", "WUF") names the default output files; the option words,
-// the start name and each program's own state are set by the program.
-void state_init_shared(const std::string& program, const std::string& long_title);
-// The shared part of the clean-up on every way out of main: frees the name strings, the file
-// contexts still open, the file and directory registries, the path and the shared name lists,
-// closes the log and the list file, and deletes the preprocessor's temporary file after a stop
-// or a -P run without -K (only a file this run wrote).
-void state_free_shared();
 // Closes the stream of every file context still open, innermost first, and drops the contexts
 // (after a stop); no file is current afterwards.
 void state_drop_contexts();

@@ -11,13 +11,13 @@
 #include <unordered_map>
 
 #include "common/filereg.h"
-#include "common/include.h"
 #include "common/messages.h"
 #include "common/optbits.h"
 #include "common/paths.h"
 #include "common/state.h"
 #include "input/ctype.h"
 #include "input/gnucpp/gcpp_internal.h"
+#include "input/include.h"
 #include "input/scan.h"
 #include "platform/fs.h"
 

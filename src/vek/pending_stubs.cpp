@@ -5,15 +5,15 @@
 
 #include "common/cmdline.h"
 #include "common/filereg.h"
-#include "common/include.h"
 #include "common/hooks.h"
 #include "common/messages.h"
 #include "common/state.h"
+#include "input/gnucpp/gcpp_internal.h"
+#include "input/include.h"
+#include "report/escape.h"
+#include "vek/report_steps.h"
 #include "vek/vek_options.h"
 #include "vek/vek_pending.h"
-#include "vek/report_steps.h"
-#include "report/escape.h"
-#include "input/gnucpp/gcpp_internal.h"
 
 // Replaced by the HTML page set.
 std::string g_html_name_main, g_html_name_names, g_html_name_files, g_html_name_xref,

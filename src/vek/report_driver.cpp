@@ -6,11 +6,11 @@
 #include <string>
 
 #include "common/boxes.h"
-#include "common/include.h"
 #include "common/messages.h"
 #include "common/optbits.h"
 #include "common/state.h"
 #include "common/strtab.h"
+#include "input/include.h"
 #include "platform/terminal.h"
 #include "report/entity.h"
 #include "vek/class_passes.h"

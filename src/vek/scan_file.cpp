@@ -6,13 +6,13 @@
 
 #include "common/filereg.h"
 #include "common/hooks.h"
-#include "common/include.h"
 #include "common/messages.h"
 #include "common/optbits.h"
 #include "common/paths.h"
 #include "common/state.h"
-#include "platform/fs.h"
+#include "input/include.h"
 #include "input/preprocess.h"
+#include "platform/fs.h"
 #include "vek/vek_pending.h"
 
 // Books the counters of the file just read (or of the file a line marker switched to).

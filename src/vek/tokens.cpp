@@ -7,10 +7,10 @@
 
 #include "common/filereg.h"
 #include "common/hooks.h"
-#include "common/include.h"
 #include "common/messages.h"
 #include "common/optbits.h"
 #include "common/state.h"
+#include "input/include.h"
 #include "input/markers.h"
 #include "input/scan.h"
 #include "vek/type_table.h"

@@ -7,13 +7,13 @@
 #include "common/boxes.h"
 #include "common/cmdline.h"
 #include "common/help.h"
-#include "common/include.h"
 #include "common/messages.h"
 #include "common/opt_common.h"
 #include "common/optbits.h"
 #include "common/paths.h"
 #include "common/prompt.h"
 #include "common/state.h"
+#include "input/include.h"
 #include "platform/fs.h"
 
 StrList g_byte_offset_types;

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "common/filereg.h"
-#include "common/include.h"
 #include "common/messages.h"
 #include "common/optbits.h"
 #include "common/state.h"
+#include "input/include.h"
 #include "wuf/wuf_state.h"
 
 FunctionEntry* g_entity_table[kNameChains] = {};

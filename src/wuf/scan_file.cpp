@@ -9,15 +9,15 @@
 
 #include "common/filereg.h"
 #include "common/hooks.h"
-#include "common/include.h"
 #include "common/messages.h"
 #include "common/optbits.h"
 #include "common/paths.h"
 #include "common/state.h"
+#include "input/include.h"
+#include "input/preprocess.h"
 #include "platform/fs.h"
 #include "wuf/func_table.h"
 #include "wuf/parser.h"
-#include "input/preprocess.h"
 #include "wuf/pending.h"
 #include "wuf/wuf_state.h"
 

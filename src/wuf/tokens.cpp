@@ -10,10 +10,10 @@
 
 #include "common/filereg.h"
 #include "common/hooks.h"
-#include "common/include.h"
 #include "common/messages.h"
 #include "common/optbits.h"
 #include "common/state.h"
+#include "input/include.h"
 #include "input/markers.h"
 #include "input/scan.h"
 #include "wuf/func_table.h"

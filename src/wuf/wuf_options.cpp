@@ -7,12 +7,12 @@
 #include "common/boxes.h"
 #include "common/cmdline.h"
 #include "common/help.h"
-#include "common/include.h"
 #include "common/messages.h"
 #include "common/opt_common.h"
 #include "common/optbits.h"
 #include "common/paths.h"
 #include "common/state.h"
+#include "input/include.h"
 #include "wuf/cmd_items.h"
 #include "wuf/wuf_state.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "common/filereg.h"
-#include "common/include.h"
 #include "common/paths.h"
+#include "input/include.h"
 
 namespace {
 

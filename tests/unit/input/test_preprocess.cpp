@@ -11,12 +11,12 @@
 
 #include "common/filereg.h"
 #include "common/hooks.h"
-#include "common/include.h"
 #include "common/messages.h"
 #include "common/optbits.h"
 #include "common/paths.h"
 #include "common/state.h"
 #include "input/ctype.h"
+#include "input/include.h"
 #include "input/preprocess.h"
 #include "platform/fs.h"
 #include "vek/vek_state.h"

@@ -12,8 +12,8 @@
 #include "common/optbits.h"
 #include "common/strtab.h"
 #include "report/entity.h"
-#include "report/vek/vek_compare.h"
 #include "vek/type_table.h"
+#include "vek/vek_compare.h"
 
 namespace {
 

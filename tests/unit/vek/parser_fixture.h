@@ -12,11 +12,11 @@
 
 #include "common/filereg.h"
 #include "common/hooks.h"
-#include "common/include.h"
 #include "common/messages.h"
 #include "common/optbits.h"
 #include "common/state.h"
 #include "common/strtab.h"
+#include "input/include.h"
 #include "vek/decl.h"
 #include "vek/tokens.h"
 #include "vek/type_table.h"

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "common/include.h"
 #include "common/state.h"
+#include "input/include.h"
 #include "input/scan.h"
 #include "wuf/wuf_options.h"
 #include "wuf_fixture.h"

@@ -2,7 +2,7 @@
 // counts, extern "C" blocks, directive and conditional lines, and #include following.
 #include "wuf/tokens.h"
 
-#include "common/include.h"
+#include "input/include.h"
 
 #include <string>
 #include <vector>

@@ -2,10 +2,10 @@
 // include file hierarchy tree (-filetree).
 #include "common/boxes.h"
 #include "common/filereg.h"
-#include "common/include.h"
 #include "common/messages.h"
 #include "common/state.h"
 #include "common/tree.h"
+#include "input/include.h"
 #include "platform/terminal.h"
 
 // Sources scanned as top-level sources and included by no other source.

@@ -1,0 +1,32 @@
+// Include files: the search for #include operands, line-marker and browse-file names, the
+// line-marker reader and the -M / -filetree reports.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/filereg.h"
+#include "common/increc.h"
+
+// Holds a copy of the top-level source's context while preprocessed text belongs to an include.
+extern FileContext g_marker_context;
+
+// ---- search ----
+// NAME in: the operand as written; out: the path found. True when the file is to be scanned.
+bool inc_find_include_file(std::string& name, bool quoted);
+// True (with the level-1 warning) when PATH is the current file or an outer context's file.
+bool inc_is_recursive(const std::string& path);
+// Resolves the file name of a line marker in place; the name stays when nothing is found.
+void inc_find_marker_file(std::string& name);
+// Finds a file named in a browse-information file in the include directories: true with the
+// absolute, true-cased path in NAME.
+bool inc_find_browse_file(std::string& name);
+// Every candidate path of an include search, in search order (what inc_find_include_file tests).
+void inc_candidates(const std::string& name, bool quoted, std::vector<std::string>& out);
+
+// ---- line markers, reports ----
+// After the '#' of a line marker with the next token read: 1, or -1 at the end of input.
+int inc_line_marker();
+void rep_include_dependencies();
+void rep_include_tree();

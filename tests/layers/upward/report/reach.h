@@ -1,0 +1,2 @@
+// Reaches up into one program.
+#include "vek/type_table.h"
