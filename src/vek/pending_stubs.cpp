@@ -51,7 +51,6 @@ void rpt_count_uses(EntityArray&) {}
 void rpt_call_statistics(EntityArray&) {}
 void rpt_caller_member_list(EntityArray&, int) {}
 void rpt_summary(EntityArray&) {}
-void rpt_nesting(EntityArray&) {}
 void rpt_file_type_tables(EntityArray&) {}
 void rpt_formatted_text_files(EntityArray&) {}
 void write_call_reference_list(EntityArray&) {}

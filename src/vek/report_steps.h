@@ -16,7 +16,6 @@ void rpt_count_uses(EntityArray& array);
 void rpt_call_statistics(EntityArray& array);
 void rpt_caller_member_list(EntityArray& array, int flavour);
 void rpt_summary(EntityArray& array);
-void rpt_nesting(EntityArray& array);
 void rpt_file_type_tables(EntityArray& array);
 void rpt_formatted_text_files(EntityArray& array);
 void write_call_reference_list(EntityArray& array);
