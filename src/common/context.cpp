@@ -1,6 +1,7 @@
 // File contexts (the include stack) and the source reader, which reads a context from its stream
 // or from its in-memory copy with the same operations.
 #include <cstdio>
+#include <vector>
 
 #include "common/filereg.h"
 #include "common/increc.h"
@@ -94,6 +95,32 @@ FileContext* src_pop_file()
         g_cur_record = outer->record;
     }
     return outer;
+}
+
+bool src_load_whole(FileContext* ctx)
+{
+    if (!ctx->stream || ctx->in_memory) return false;
+    // Read the rest of the stream in large blocks; the reader then works on the copy, and a
+    // look-ahead that is given back costs an offset instead of a stream seek.
+    off_t start = ftello(ctx->stream);
+    std::vector<unsigned char> text;
+    if (ctx->size > 0) text.reserve(static_cast<std::size_t>(ctx->size) + 1);
+    unsigned char block[1 << 16];
+    for (;;) {
+        std::size_t n = std::fread(block, 1, sizeof block, ctx->stream);
+        text.insert(text.end(), block, block + n);
+        if (n < sizeof block) break;
+    }
+    if (std::ferror(ctx->stream)) {
+        std::clearerr(ctx->stream);
+        if (start >= 0) fseeko(ctx->stream, start, SEEK_SET);
+        return false;
+    }
+    ctx->mem_end = text.size();
+    ctx->mem_pos = 0;
+    ctx->mem_buffer.swap(text);
+    ctx->in_memory = 1;
+    return true;
 }
 
 int src_getc(FileContext* ctx)

@@ -108,6 +108,9 @@ FileContext* src_push_file(const std::string& name);
 FileContext* src_pop_file();
 
 // ---- source reader ----
+// Reads the rest of the open stream into the context's in-memory copy, which the reader then
+// uses; false (the stream stays the source) when there is no stream or the read fails.
+bool src_load_whole(FileContext* ctx);
 int src_getc(FileContext* ctx);
 int src_ungetc(FileContext* ctx, int c);
 std::int64_t src_tell(FileContext* ctx);

@@ -82,6 +82,7 @@ static int read_file(FileContext* ctx)
         return_to_source(ctx);
     } else {
         if (g_include_level == 0) g_top_file = ctx;
+        src_load_whole(ctx);
         decl_parse_file();
         if (g_include_level == 0) g_top_file = nullptr;
     }

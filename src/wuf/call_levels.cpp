@@ -3,8 +3,9 @@
 // program's stack.
 #include "wuf/call_levels.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <unordered_map>
+#include <functional>
 #include <vector>
 
 #include "wuf/calltree.h"
@@ -15,18 +16,15 @@ unsigned long g_graph_connections = 0;
 
 namespace {
 
-struct PairKey {
+// One call site: the caller's and the callee's definitions. The sites sorted by the pair make
+// the number of calls from one definition to another a range of equal pairs.
+struct CallPair {
     const EntityDef* caller;
     const EntityDef* callee;
-    bool operator==(const PairKey&) const = default;
-};
-
-struct PairHash {
-    std::size_t operator()(const PairKey& k) const
+    bool operator<(const CallPair& o) const
     {
-        std::size_t a = std::hash<const void*>()(k.caller);
-        std::size_t b = std::hash<const void*>()(k.callee);
-        return a ^ (b + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+        return caller != o.caller ? std::less<const EntityDef*>()(caller, o.caller)
+                                  : std::less<const EntityDef*>()(callee, o.callee);
     }
 };
 
@@ -42,14 +40,15 @@ void rpt_count_calls(std::vector<EntityEntry*>& array)
 {
     reset_visit_flags();
     // Calls from each caller definition to each callee definition, counted over the call sites.
-    std::unordered_map<PairKey, std::uint32_t, PairHash> calls;
+    std::vector<CallPair> calls;
     for (EntityEntry* e : array) {
         EntityDef* p = e->def;
         if (!p || p->mark) continue;
         p->mark = 1;
         for (const UseNode* n = p->uses; n; n = n->next)
-            if (n->target && n->target->def) ++calls[{p, n->target->def}];
+            if (n->target && n->target->def) calls.push_back({p, n->target->def});
     }
+    std::sort(calls.begin(), calls.end());
     reset_visit_flags();
     for (EntityEntry* e : array) {
         EntityDef* d = e->def;
@@ -58,10 +57,11 @@ void rpt_count_calls(std::vector<EntityEntry*>& array)
         for (UserNode* u = d->used_by; u; u = u->next) {
             if (d->kind & kNodeKinds) ++g_graph_connections;
             if (!u->user || !u->user->def) continue;
-            auto it = calls.find({u->user->def, d});
-            if (it == calls.end()) continue;
-            u->count += it->second;
-            d->calls_to += it->second;
+            auto [first, last] = std::equal_range(calls.begin(), calls.end(), CallPair{u->user->def, d});
+            if (first == last) continue;
+            auto count = static_cast<std::uint32_t>(last - first);
+            u->count += count;
+            d->calls_to += count;
         }
         d->mark = 1;
     }

@@ -17,6 +17,7 @@
 #include "common/filereg.h"
 #include "common/messages.h"
 #include "common/optbits.h"
+#include "common/pool.h"
 #include "common/state.h"
 #include "input/include.h"
 #include "wuf/wuf_state.h"
@@ -26,46 +27,62 @@ std::uint32_t g_entity_count = 0;
 std::uint32_t g_multi_defined_count = 0;
 CalldefPair* g_calldef_list = nullptr;
 
-namespace {
+// A call node with the entry that made the call and the caller's file at that time (late
+// rebinding to a static function looks only at the calls of its own file).
+struct FuncCallSite {
+    FunctionEntry* caller;
+    CalleeNode* node;
+    const FileRecord* file;
+};
 
 // Entries of one spelled name in creation order: every look-up rule compares names exactly, so
 // walking only these gives the same first match as walking the whole chain.
-// Beside the creation order, each name's entries are bucketed by the file of their definition,
-// so the unit rules look only at the unit's files when a name has many entries (a static
-// function of one name in thousands of files).
-struct NameIndex {
+// Once a name has many entries they are also bucketed by the file of their definition, so the
+// unit rules look only at the unit's files (a static function of one name in thousands of
+// files). The calls to the name are kept here too, in the order they were made.
+struct FuncNameIndex {
     std::vector<FunctionEntry*> all;
+    bool bucketed = false;
     std::unordered_map<const FileRecord*, std::vector<std::pair<std::uint32_t, FunctionEntry*>>>
         by_file;  // (position in all, entry), in creation order
+    std::vector<FuncCallSite> calls;
 };
-std::unordered_map<std::string, NameIndex> g_by_name;
-std::unordered_map<const EntityEntry*, std::uint32_t> g_name_pos;
+
+// The caller list of a definition in name order, as an index of insertion points; made once
+// the list is long, so that adding a caller does not walk it.
+struct FuncCallerIndex {
+    std::multimap<std::string_view, CallerNode*> by_name;
+};
+
+namespace {
+
+// Names are keyed by a view of the first entry's own name: entries never move or rename.
+std::unordered_map<std::string_view, FuncNameIndex*> g_by_name;
 constexpr std::size_t kBucketThreshold = 16;
-// Call nodes by callee name and the caller's file, with the entry that made the call (late
-// rebinding to a static function looks only at the calls of its own file).
-struct CallSite {
-    FunctionEntry* caller;
-    CalleeNode* node;
-};
-std::unordered_map<std::string, std::unordered_map<const FileRecord*, std::vector<CallSite>>>
-    g_calls_by_name;
-// Definitions alive (a merge frees one early; the clean-up frees each once).
-std::unordered_set<FunctionDef*> g_live_defs;
+constexpr std::uint32_t kCallerIndexThreshold = 16;
 // Definitions marked declared in the current unit (the reset clears only these).
 std::vector<FunctionDef*> g_declared_defs;
 
-// Tail of every chain and of every callee list, so appending stays constant time.
-std::unordered_map<FunctionEntry**, FunctionEntry*> g_chain_tails;
-std::unordered_map<const FunctionDef*, CalleeNode*> g_callee_tails;
-// Callers of each definition: membership and the sorted insertion point of the caller list.
-struct CallerIndex {
-    std::unordered_set<const EntityEntry*> members;
-    std::multimap<std::string_view, CallerNode*> by_name;
-};
-std::unordered_map<const FunctionDef*, CallerIndex> g_caller_index;
+// The records of the table live in pools and are freed together by the clean-up.
+Pool<FunctionEntry> g_entry_pool;
+Pool<FunctionDef> g_def_pool;
+Pool<CalleeNode> g_callee_pool;
+Pool<CallerNode> g_caller_pool;
+Pool<PlaceNode> g_place_pool;
+Pool<FuncNameIndex, 256> g_name_pool;
+Pool<FuncCallerIndex, 64> g_caller_index_pool;
 
-// Entries that share each definition (aliases), for merges.
-std::unordered_map<const FunctionDef*, std::vector<FunctionEntry*>> g_def_entries;
+// Tail of every chain of the entity table, so appending stays constant time; other chains
+// (a caller's own) are remembered in the map.
+FunctionEntry* g_table_tails[kNameChains] = {};
+std::unordered_map<FunctionEntry**, FunctionEntry*> g_chain_tails;
+
+FunctionEntry*& chain_tail(FunctionEntry** chain)
+{
+    if (chain >= g_entity_table && chain < g_entity_table + kNameChains)
+        return g_table_tails[chain - g_entity_table];
+    return g_chain_tails[chain];
+}
 
 // Records of the current unit: the top-level source and every file of its include list.
 const FileRecord* g_unit_top = nullptr;
@@ -130,23 +147,39 @@ bool def_in_unit(const FunctionDef* d)
 
 bool def_static(const FunctionDef* d) { return d && type_is_static(d->type_text); }
 
-NameIndex* entries_named(std::string_view name)
+FuncNameIndex* entries_named(std::string_view name)
 {
-    auto it = g_by_name.find(std::string(name));
-    return it == g_by_name.end() ? nullptr : &it->second;
+    auto it = g_by_name.find(name);
+    return it == g_by_name.end() ? nullptr : it->second;
 }
 
-void bucket_insert(NameIndex& ni, const FileRecord* f, FunctionEntry* e)
+// The index of the entry's name, made on first use; the key views the entry's own name.
+FuncNameIndex* name_index_of(FunctionEntry* e)
 {
+    if (e->name_index)
+        return e->name_index;
+    FuncNameIndex*& slot = g_by_name[std::string_view(e->name)];
+    if (!slot)
+        slot = g_name_pool.make();
+    e->name_index = slot;
+    return slot;
+}
+
+void bucket_insert(FuncNameIndex& ni, const FileRecord* f, FunctionEntry* e)
+{
+    if (!ni.bucketed)
+        return;
     auto& v = ni.by_file[f];
-    std::uint32_t pos = g_name_pos[e];
+    std::uint32_t pos = e->name_pos;
     auto at = std::lower_bound(v.begin(), v.end(), pos,
                                [](const auto& p, std::uint32_t x) { return p.first < x; });
     v.insert(at, {pos, e});
 }
 
-void bucket_remove(NameIndex& ni, const FileRecord* f, const FunctionEntry* e)
+void bucket_remove(FuncNameIndex& ni, const FileRecord* f, const FunctionEntry* e)
 {
+    if (!ni.bucketed)
+        return;
     auto it = ni.by_file.find(f);
     if (it == ni.by_file.end())
         return;
@@ -163,7 +196,7 @@ void move_entry(FunctionEntry* e, const FileRecord* from, const FileRecord* to)
 {
     if (from == to)
         return;
-    NameIndex* ni = entries_named(e->name);
+    FuncNameIndex* ni = e->name_index;
     if (!ni)
         return;
     bucket_remove(*ni, from, e);
@@ -172,7 +205,7 @@ void move_entry(FunctionEntry* e, const FileRecord* from, const FileRecord* to)
 
 // The first entry (creation order) whose definition lies in the unit and passes PRED.
 template <class Pred>
-FunctionEntry* first_in_unit(NameIndex& ni, Pred pred)
+FunctionEntry* first_in_unit(FuncNameIndex& ni, Pred pred)
 {
     if (!g_top_file)
         return nullptr;
@@ -182,6 +215,11 @@ FunctionEntry* first_in_unit(NameIndex& ni, Pred pred)
             if (def_in_unit(fdef(e)) && pred(fdef(e)))
                 return e;
         return nullptr;
+    }
+    if (!ni.bucketed) {
+        ni.bucketed = true;
+        for (FunctionEntry* e : ni.all)
+            ni.by_file[fdef(e)->file].push_back({e->name_pos, e});
     }
     std::uint32_t best = UINT32_MAX;
     for (const FileRecord* f : g_unit_files) {
@@ -197,31 +235,21 @@ FunctionEntry* first_in_unit(NameIndex& ni, Pred pred)
     return best == UINT32_MAX ? nullptr : ni.all[best];
 }
 
-FunctionDef* new_def()
-{
-    auto* d = new FunctionDef();
-    g_live_defs.insert(d);
-    return d;
-}
+FunctionDef* new_def() { return g_def_pool.make(); }
 
+// A definition whose names a merge moved elsewhere: it is no longer reached; its records stay
+// in the pools until the clean-up.
 void free_def(FunctionDef* d)
 {
-    if (!g_live_defs.erase(d))
-        return;
-    g_callee_tails.erase(d);
-    g_def_entries.erase(d);
-    g_caller_index.erase(d);
-    for (CalleeNode* n = d->uses; n;) {
-        CalleeNode* nx = n->next;
-        delete n;
-        n = nx;
-    }
-    for (CallerNode* n = d->used_by; n;) {
-        CallerNode* nx = n->next;
-        delete n;
-        n = nx;
-    }
-    delete d;
+    d->merged_away = 1;
+    d->sharing = nullptr;
+    d->caller_index = nullptr;
+}
+
+void add_sharing(FunctionDef* d, FunctionEntry* e)
+{
+    e->next_sharing = d->sharing;
+    d->sharing = e;
 }
 
 // Runs FN with the current context's line counter set to LINE.
@@ -328,12 +356,9 @@ void func_stamp_place(FunctionDef* def)
 {
     FileRecord* old = def->file;
     def->file = current_place_record();
-    if (old != def->file) {
-        auto it = g_def_entries.find(def);
-        if (it != g_def_entries.end())
-            for (FunctionEntry* e : it->second)
-                move_entry(e, old, def->file);
-    }
+    if (old != def->file)
+        for (FunctionEntry* e = def->sharing; e; e = e->next_sharing)
+            move_entry(e, old, def->file);
     if (!g_cur_file) {
         def->line = 0;
         def->abs_line = 0;
@@ -354,7 +379,7 @@ void func_mark_declared(FunctionDef* def)
 void func_reset_declared()
 {
     for (FunctionDef* d : g_declared_defs)
-        if (g_live_defs.count(d))
+        if (!d->merged_away)
             d->declared_in_unit = 0;
     g_declared_defs.clear();
 }
@@ -363,24 +388,25 @@ void func_reset_declared()
 
 FunctionEntry* func_alloc_entry(FunctionEntry** chain)
 {
-    auto* e = new FunctionEntry();
-    if (chain && *chain) {
-        auto it = g_chain_tails.find(chain);
-        EntityEntry* last = it != g_chain_tails.end() ? it->second : *chain;
-        while (last->next)
-            last = last->next;
-        last->next = e;
+    FunctionEntry* e = g_entry_pool.make();
+    if (chain) {
+        FunctionEntry*& tail = chain_tail(chain);
+        if (*chain) {
+            EntityEntry* last = tail ? tail : *chain;
+            while (last->next)
+                last = last->next;
+            last->next = e;
+        }
+        tail = e;
     }
-    if (chain)
-        g_chain_tails[chain] = e;
     ++g_entity_count;
     return e;
 }
 
 static void index_entry(FunctionEntry* e)
 {
-    NameIndex& ni = g_by_name[e->name];
-    g_name_pos[e] = static_cast<std::uint32_t>(ni.all.size());
+    FuncNameIndex& ni = *name_index_of(e);
+    e->name_pos = static_cast<std::uint32_t>(ni.all.size());
     ni.all.push_back(e);
     bucket_insert(ni, fdef(e)->file, e);
 }
@@ -388,9 +414,10 @@ static void index_entry(FunctionEntry* e)
 void func_reindex_places()
 {
     for (auto& [name, ni] : g_by_name) {
-        ni.by_file.clear();
-        for (FunctionEntry* e : ni.all)
-            ni.by_file[fdef(e)->file].push_back({g_name_pos[e], e});
+        ni->by_file.clear();
+        if (ni->bucketed)
+            for (FunctionEntry* e : ni->all)
+                ni->by_file[fdef(e)->file].push_back({e->name_pos, e});
     }
 }
 
@@ -398,7 +425,7 @@ FunctionEntry* func_lookup(std::string_view name, const char* type, FunctionEntr
                            std::uint32_t kind)
 {
     (void)chain;
-    NameIndex* ni = entries_named(name);
+    FuncNameIndex* ni = entries_named(name);
     if (!ni)
         return nullptr;
     auto any = [](const FunctionDef*) { return true; };
@@ -448,7 +475,7 @@ FunctionEntry* func_new_entry(std::string_view name, std::string_view type, Func
     d->name_count = 1;
     func_stamp_place(d);
     e->def = d;
-    g_def_entries[d].push_back(e);
+    add_sharing(d, e);
     index_entry(e);
     return e;
 }
@@ -526,7 +553,7 @@ FunctionEntry* func_record_link(std::string_view target, std::string_view alias_
             *chain = n;
         n->name = alias;
         n->def = fdef(b);
-        g_def_entries[fdef(b)].push_back(n);
+        add_sharing(fdef(b), n);
         fdef(b)->name_count++;
         if (!(kind & FK_MACRO_PARAMS))
             n->flags |= FK_LINK;
@@ -557,15 +584,17 @@ void func_merge_def(FunctionEntry* a, FunctionEntry* b)
     FunctionDef* to = fdef(b);
     if (!old || old->uses || old == to)
         return;
-    std::vector<FunctionEntry*> sharing = g_def_entries[old];
-    for (FunctionEntry* e : sharing) {
-        if (e == b || fdef(e) != old)
-            continue;
-        e->def = to;
-        move_entry(e, old->file, to->file);
-        to->name_count++;
-        g_def_entries[to].push_back(e);
+    for (FunctionEntry* e = old->sharing; e;) {
+        FunctionEntry* next = e->next_sharing;
+        if (e != b && fdef(e) == old) {
+            e->def = to;
+            move_entry(e, old->file, to->file);
+            to->name_count++;
+            add_sharing(to, e);
+        }
+        e = next;
     }
+    old->sharing = nullptr;
     for (CallerNode* n = old->used_by; n; n = n->next)
         func_add_caller(b, fentry(n->user));
     free_def(old);
@@ -578,23 +607,45 @@ void func_add_caller(FunctionEntry* callee, FunctionEntry* caller)
     FunctionDef* d = fdef(callee);
     if (!d)
         return;
-    CallerIndex& idx = g_caller_index[d];
-    if (!idx.members.insert(caller).second)
-        return;
-    auto* node = new CallerNode();
+    const std::string_view name = caller->name;
+    FuncCallerIndex* idx = d->caller_index;
+    // Each caller once: a caller of the same name is found beside the others of that name.
+    if (idx) {
+        for (auto [it, end] = idx->by_name.equal_range(name); it != end; ++it)
+            if (it->second->user == caller)
+                return;
+    } else {
+        for (CallerNode* n = d->used_by; n; n = n->next)
+            if (n->user == caller)
+                return;
+    }
+    CallerNode* node = g_caller_pool.make();
     node->user = caller;
+    ++d->caller_count;
     // After the last node whose caller name is <= the new name; at the front when the list is
     // empty or the new name is <= the first.
-    if (!d->used_by || caller->name <= d->used_by->user->name) {
+    if (!d->used_by || name <= d->used_by->user->name) {
         node->next = d->used_by;
         d->used_by = node;
-        idx.by_name.emplace_hint(idx.by_name.lower_bound(caller->name), caller->name, node);
-    } else {
-        auto it = idx.by_name.upper_bound(caller->name);
+        if (idx)
+            idx->by_name.emplace_hint(idx->by_name.lower_bound(name), name, node);
+    } else if (idx) {
+        auto it = idx->by_name.upper_bound(name);
         CallerNode* prev = std::prev(it)->second;
         node->next = prev->next;
         prev->next = node;
-        idx.by_name.emplace_hint(it, caller->name, node);
+        idx->by_name.emplace_hint(it, name, node);
+    } else {
+        CallerNode* prev = d->used_by;
+        while (prev->next && std::string_view(prev->next->user->name) <= name)
+            prev = prev->next;
+        node->next = prev->next;
+        prev->next = node;
+    }
+    if (!idx && d->caller_count >= kCallerIndexThreshold) {
+        idx = d->caller_index = g_caller_index_pool.make();
+        for (CallerNode* n = d->used_by; n; n = n->next)
+            idx->by_name.emplace_hint(idx->by_name.end(), n->user->name, n);
     }
 }
 
@@ -603,25 +654,23 @@ CalleeNode* func_add_call(std::string_view callee_name, FunctionEntry* caller, F
     if (!caller || !fdef(caller))
         return nullptr;
     FunctionDef* pd = fdef(caller);
-    auto* node = new CalleeNode();
+    CalleeNode* node = g_callee_pool.make();
     if (!pd->uses) {
         pd->uses = node;
     } else {
-        auto it = g_callee_tails.find(pd);
-        CalleeNode* last = it != g_callee_tails.end() ? it->second : pd->uses;
+        CalleeNode* last = pd->uses_tail ? pd->uses_tail : pd->uses;
         while (last->next)
             last = last->next;
         last->next = node;
     }
-    g_callee_tails[pd] = node;
+    pd->uses_tail = node;
     std::uint32_t call_kind = FK_CALLED;
     if (pd->kind & (FK_ASM | FK_ASM_CALLED))
         call_kind |= FK_ASM_CALLED;
-    std::string name(callee_name);
     if (!callee) {
-        callee = func_lookup(name, nullptr, &g_entity_table[name_hash(name)], FK_CALLED);
+        callee = func_lookup(callee_name, nullptr, nullptr, FK_CALLED);
         if (!callee)
-            callee = func_record(name, "", call_kind);
+            callee = func_record(callee_name, "", call_kind);
         else
             fdef(callee)->kind |= call_kind;
     } else {
@@ -629,7 +678,7 @@ CalleeNode* func_add_call(std::string_view callee_name, FunctionEntry* caller, F
     }
     node->target = callee;
     node->line = current_line();
-    g_calls_by_name[callee->name][pd->file].push_back({caller, node});
+    name_index_of(callee)->calls.push_back({caller, node, pd->file});
     func_add_caller(callee, caller);
     return node;
 }
@@ -670,15 +719,15 @@ void func_unlink_caller(FunctionEntry* c, FunctionEntry* p, const CalleeNode* mo
         }
     if (!still_calls) {
         (prev ? prev->next : cd->used_by) = n->next;
-        CallerIndex& idx = g_caller_index[cd];
-        idx.members.erase(n->user);
-        auto range = idx.by_name.equal_range(n->user->name);
-        for (auto it = range.first; it != range.second; ++it)
-            if (it->second == n) {
-                idx.by_name.erase(it);
-                break;
-            }
-        delete n;
+        --cd->caller_count;
+        if (FuncCallerIndex* idx = cd->caller_index) {
+            auto range = idx->by_name.equal_range(n->user->name);
+            for (auto it = range.first; it != range.second; ++it)
+                if (it->second == n) {
+                    idx->by_name.erase(it);
+                    break;
+                }
+        }
     }
     if (!cd->used_by) {
         c->flags &= ~FK_CALLED;
@@ -691,19 +740,18 @@ void func_rebind_static_calls(FunctionEntry* e)
     FunctionDef* ed = fdef(e);
     if (!ed)
         return;
-    auto it = g_calls_by_name.find(e->name);
-    if (it == g_calls_by_name.end())
+    FuncNameIndex* ni = e->name_index;
+    if (!ni)
         return;
-    auto in_file = it->second.find(ed->file);
-    if (in_file == it->second.end())
-        return;
-    const std::vector<CallSite> sites = in_file->second;
-    for (const CallSite& s : sites) {
+    // Rebinding adds no call, so the list does not change under the walk.
+    for (const FuncCallSite& s : ni->calls) {
+        if (s.file != ed->file)
+            continue;
         FunctionEntry* p = s.caller;
         FunctionDef* pd = fdef(p);
         if (p == e || !pd || pd == ed || s.node->target == e)
             continue;
-        if (!g_live_defs.count(pd))
+        if (pd->merged_away)
             continue;
         if (pd->file != ed->file || pd->line > ed->line)
             continue;
@@ -726,7 +774,7 @@ bool func_record_definition_place(FunctionEntry* entry, FileRecord* file, NameNo
             return true;
         last = n;
     }
-    auto* node = new PlaceNode();
+    PlaceNode* node = g_place_pool.make();
     node->file = file;
     node->line = line;
     if ((!type || type->text.empty()) && fdef(entry) && fdef(entry)->type_text)
@@ -797,31 +845,23 @@ void func_check_return_type(FunctionEntry* entry, std::string_view type, std::ui
 void func_free_all()
 {
     for (std::uint32_t i = 0; i < kNameChains; ++i) {
-        for (FunctionEntry* e = g_entity_table[i]; e;) {
-            FunctionEntry* nx = fentry(e->next);
-            if (fdef(e))
-                free_def(fdef(e));
-            for (EntityPlace* p = e->extra_places; p;) {
-                EntityPlace* pn = p->next;
-                delete fplace(p);
-                p = pn;
-            }
-            delete e;
-            e = nx;
-        }
         g_entity_table[i] = nullptr;
+        g_table_tails[i] = nullptr;
     }
-    for (FunctionDef* d : std::vector<FunctionDef*>(g_live_defs.begin(), g_live_defs.end()))
-        free_def(d);
+    g_by_name.clear();
+    g_entry_pool.clear();
+    g_def_pool.clear();
+    g_callee_pool.clear();
+    g_caller_pool.clear();
+    g_place_pool.clear();
+    g_name_pool.clear();
+    g_caller_index_pool.clear();
     for (CalldefPair* p = g_calldef_list; p;) {
         CalldefPair* nx = p->next;
         delete p;
         p = nx;
     }
     g_calldef_list = nullptr;
-    g_by_name.clear();
-    g_name_pos.clear();
-    g_calls_by_name.clear();
     g_declared_defs.clear();
     g_unit_top = nullptr;
     g_unit_last = nullptr;
@@ -829,9 +869,6 @@ void func_free_all()
     g_chain_tails.clear();
     g_place_record = nullptr;
     g_place_name.clear();
-    g_caller_index.clear();
-    g_callee_tails.clear();
-    g_def_entries.clear();
     g_entity_count = 0;
     g_multi_defined_count = 0;
 }

@@ -54,9 +54,20 @@ struct FunctionDef : EntityDef {
     std::uint32_t call_sites = 0;
     std::uint32_t overload_count = 0;
     std::uint32_t declared_in_unit = 0;
+    // Bookkeeping of the table: the last callee node, the number of caller nodes and their
+    // name index (made once the list grows long), the entries that share this definition.
+    CalleeNode* uses_tail = nullptr;
+    struct FuncCallerIndex* caller_index = nullptr;
+    std::uint32_t caller_count = 0;
+    std::uint8_t merged_away = 0;     // a merge moved its names to another definition
+    struct FunctionEntry* sharing = nullptr;
 };
 
-struct FunctionEntry : EntityEntry {};
+struct FunctionEntry : EntityEntry {
+    FunctionEntry* next_sharing = nullptr;  // next entry of the same definition
+    struct FuncNameIndex* name_index = nullptr; // every entry of this name
+    std::uint32_t name_pos = 0;             // position among them, in creation order
+};
 
 inline FunctionDef* fdef(const EntityEntry* e) { return e ? static_cast<FunctionDef*>(e->def) : nullptr; }
 inline FunctionEntry* fentry(EntityEntry* e) { return static_cast<FunctionEntry*>(e); }

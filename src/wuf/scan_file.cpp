@@ -115,6 +115,7 @@ int scan_file(const std::string& path)
             bool has_dot = ctx->record->name.rfind('.') != std::string::npos;
             if (has_dot && ext.empty())
                 ext = ctx->record->name.substr(ctx->record->name.rfind('.'));
+            src_load_whole(ctx);
             asm_scan_file(has_dot ? ext.c_str() : nullptr);
         } else if (opt_on(opt_preprocess)) {
             g_top_file = ctx;
@@ -141,6 +142,7 @@ int scan_file(const std::string& path)
         } else {
             if (g_include_level == 0)
                 g_top_file = ctx;
+            src_load_whole(ctx);
             parse_declarations();
             if (g_include_level == 0)
                 g_top_file = nullptr;
