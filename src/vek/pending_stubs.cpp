@@ -59,8 +59,6 @@ void stat_compute_scanned_totals() {}
 void stat_collect_directories() {}
 void stat_write_directory_information(const char*) {}
 void write_scanned_file_list() {}
-void oom_compute(EntityArray&) {}
-void oom_write(EntityArray&) {}
 void offs_write_program(EntityArray&) {}
 void petal_write_uses_class_diagram(EntityArray&) {}
 void petal_write_uses_state_machine(EntityArray&) {}

@@ -18,6 +18,7 @@
 #include "vek/inheritance.h"
 #include "vek/model_passes.h"
 #include "vek/nesting.h"
+#include "vek/oom.h"
 #include "vek/ref_markers.h"
 #include "vek/report_steps.h"
 #include "vek/type_table.h"

@@ -27,9 +27,7 @@ void stat_collect_directories();
 void stat_write_directory_information(const char* noun);
 void write_scanned_file_list();
 
-// Object-oriented metrics and the byte-offset program.
-void oom_compute(EntityArray& array);
-void oom_write(EntityArray& array);
+// The byte-offset program.
 void offs_write_program(EntityArray& array);
 
 // Exports.
