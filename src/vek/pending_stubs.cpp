@@ -32,11 +32,12 @@ FILE* g_out_rtf = nullptr;
 void rtf_write_about_topics(const char*) {}
 void rtf_write_help_project() {}
 
-// Replaced by the database reader and writer.
-std::uint8_t g_db_loaded = 0;
-std::uint8_t g_bsc_import_active = 0;
-void db_read_database() {}
-void db_close_tables() {}
+// Replaced by the browse-information import.
+void bsc_import_types()
+{
+    msg_print_err("error opening database - execution stopped\n");
+    throw FatalStop{};
+}
 
 // Replaced by the file statistics.
 void stat_print_summary() {}
@@ -70,7 +71,6 @@ void dot_write_graph(EntityArray&) {}
 void davinci_write_graph(EntityArray&) {}
 void write_tags_file(EntityArray&) {}
 void write_metrics_limits(EntityArray&) {}
-bool db_write_database(EntityArray&) { return true; }
 void html_begin_calltree_page() {}
 void html_write_names_page() {}
 void html_write_index_frame() {}

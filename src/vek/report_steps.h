@@ -41,7 +41,6 @@ void dot_write_graph(EntityArray& array);
 void davinci_write_graph(EntityArray& array);
 void write_tags_file(EntityArray& array);
 void write_metrics_limits(EntityArray& array);
-bool db_write_database(EntityArray& array);
 
 // HTML page set.
 void html_begin_calltree_page();

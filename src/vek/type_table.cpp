@@ -280,12 +280,9 @@ TypeEntry* type_add_synonym(std::string_view name, TypeEntry* existing)
 
 // ---------------------------------------------------------------- members, users, bases
 
-MemberRec* type_add_member(std::string& type_text, std::string_view member_name, TypeEntry* owner,
-                           std::uint32_t access, std::uint32_t params)
+// A new member at the end of the owner's member list.
+static MemberRec* append_member(TypeDef* od)
 {
-    if (!owner || !owner->def) return nullptr;
-    TypeDef* od = owner->tdef();
-
     MemberRec* m = new MemberRec;
     UseNode* tail = od->uses ? od->members_tail : nullptr;
     if (od->uses && !tail) tail = od->uses;
@@ -295,6 +292,16 @@ MemberRec* type_add_member(std::string& type_text, std::string_view member_name,
     else
         od->uses = m;
     od->members_tail = m;
+    return m;
+}
+
+MemberRec* type_add_member(std::string& type_text, std::string_view member_name, TypeEntry* owner,
+                           std::uint32_t access, std::uint32_t params)
+{
+    if (!owner || !owner->def) return nullptr;
+    TypeDef* od = owner->tdef();
+
+    MemberRec* m = append_member(od);
 
     // Constructors and destructors are typed by their class.
     if (type_text == "virtual" && starts_with(member_name, "~")) {
@@ -327,6 +334,33 @@ MemberRec* type_add_member(std::string& type_text, std::string_view member_name,
     t->tdef()->used = 1;
     type_add_user(t, owner);
     return m;
+}
+
+MemberRec* type_attach_member(TypeEntry* owner, TypeEntry* type, std::string_view member_name,
+                              std::uint32_t access, std::uint32_t params, std::uint32_t line)
+{
+    if (!owner || !owner->def || !type || !type->def) return nullptr;
+    MemberRec* m = append_member(owner->tdef());
+    m->name = str_intern(member_name);
+    m->line = line;
+    m->access = access;
+    m->param_count = params;
+    m->target = type;
+    type->tdef()->used = 1;
+    type_add_user(type, owner);
+    return m;
+}
+
+BaseClassNode* type_attach_base(TypeEntry* owner, TypeEntry* base, std::string_view access_text)
+{
+    if (!owner || !owner->def || !base) return nullptr;
+    BaseClassNode** link = &owner->tdef()->bases;
+    while (*link) link = &(*link)->next;
+    BaseClassNode* node = new BaseClassNode;
+    node->access = str_intern(access_text);
+    node->base = base;
+    *link = node;
+    return node;
 }
 
 MemberRec* type_add_member_once(std::string& type_text, std::string_view member_name,

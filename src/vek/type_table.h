@@ -165,6 +165,11 @@ void type_close_stars(std::string& name);
 // ---- members, users, bases ----
 MemberRec* type_add_member(std::string& type_text, std::string_view member_name, TypeEntry* owner,
                            std::uint32_t access, std::uint32_t params);
+// The database reader's forms: the member's type and the base are the stored entries, with no
+// look-up by text (which could register further names as a side effect).
+MemberRec* type_attach_member(TypeEntry* owner, TypeEntry* type, std::string_view member_name,
+                              std::uint32_t access, std::uint32_t params, std::uint32_t line);
+BaseClassNode* type_attach_base(TypeEntry* owner, TypeEntry* base, std::string_view access_text);
 MemberRec* type_add_member_once(std::string& type_text, std::string_view member_name,
                                 TypeEntry* owner, std::uint32_t access, std::uint32_t params);
 void type_add_user(TypeEntry* type, TypeEntry* owner);

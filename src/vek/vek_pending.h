@@ -31,10 +31,7 @@ void rtf_write_about_topics(const char* program_name);
 void rtf_write_help_project();
 
 // Database.
-extern std::uint8_t g_db_loaded;
-extern std::uint8_t g_bsc_import_active;
-void db_read_database();
-void db_close_tables();
+#include "vek/vek_database.h"
 
 // Statistics and reports.
 void stat_print_summary();

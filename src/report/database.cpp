@@ -1,0 +1,327 @@
+// The shared half of both databases: opening and closing the six tables, numbering, the files,
+// include-tree and names tables, the id look-ups of the reader and the up-to-date check.
+#include "report/database.h"
+
+#include <cstring>
+
+#include "common/filereg.h"
+#include "common/messages.h"
+#include "common/optbits.h"
+#include "common/paths.h"
+#include "common/state.h"
+#include "common/strtab.h"
+#include "input/include.h"
+#include "platform/terminal.h"
+
+DbfTable* g_db_tables[kDbTables] = {};
+
+namespace {
+
+constexpr int kFilesTable = 3;
+constexpr int kIncludesTable = 4;
+constexpr int kNamesTable = 5;
+
+// Interned texts and files by id (index = id; slot 0 unused), made by the writer's numbering and
+// by the reader's first phases, so that every look-up by id is direct.
+std::vector<NameNode*> g_names_by_id;
+std::vector<FileRecord*> g_files_by_id;
+std::string g_saved_write_base;
+bool g_read_running = false;
+
+DbfTable* table(int i) { return g_db_tables[i]; }
+
+bool is_pseudo(const FileRecord* r) { return r->dir == kUserDefinedName; }
+
+}  // namespace
+
+bool db_open_tables(int mode)
+{
+    const DbTableSpec* specs = db_table_specs();
+    for (int i = 0; i < kDbTables; ++i) {
+        // A read leaves the tables as they are; only -touch rewrites records of the files table.
+        bool read_only = mode == 1 && !(i == kFilesTable && opt_on(opt_touch));
+        g_db_tables[i] = dbf_open_table(specs[i].layout, specs[i].default_name, specs[i].suffix, mode, read_only);
+        if (!g_db_tables[i]) return false;
+    }
+    return true;
+}
+
+bool db_close_tables()
+{
+    for (DbfTable*& t : g_db_tables) {
+        dbf_close(t);
+        t = nullptr;
+    }
+    return true;
+}
+
+void db_discard_tables()
+{
+    for (DbfTable* t : g_db_tables)
+        if (t) t->failed = 1;
+    db_close_tables();
+}
+
+// ---------------------------------------------------------------- writer
+
+bool db_begin_write(const char* cmd_default, const char* cmd_suffix, const char* src_default,
+                    const char* src_suffix)
+{
+    msg_print_err("writing database %s\n", g_db_write_base.c_str());
+    if (!db_open_tables(2)) {
+        msg_print("error opening database\n");
+        db_close_tables();
+        return false;
+    }
+    db_write_side_files(cmd_default, cmd_suffix, src_default, src_suffix);
+    return true;
+}
+
+void db_number_names_and_files()
+{
+    g_names_by_id.assign(1, nullptr);
+    for (NameNode* chain : g_string_table)
+        for (NameNode* n = chain; n; n = n->next) {
+            n->id = static_cast<std::uint32_t>(g_names_by_id.size());
+            g_names_by_id.push_back(n);
+        }
+    g_files_by_id.assign(1, nullptr);
+    for (FileRecord* r = g_file_list; r; r = r->next) {
+        r->id = static_cast<std::uint32_t>(g_files_by_id.size());
+        g_files_by_id.push_back(r);
+    }
+}
+
+bool db_append(DbfTable* t, const std::vector<DbValue>& values)
+{
+    dbf_clear_record(t);
+    for (std::uint32_t i = 0; i < t->field_count && i < values.size(); ++i) {
+        const std::uint8_t* d = &t->fields[32 * i];
+        char key[11] = {};
+        std::memcpy(key, d, 10);
+        bool ok = d[11] == 'C' ? dbf_set_field(t, key, std::string_view(values[i].text ? values[i].text : ""))
+                               : dbf_set_field(t, key, values[i].number);
+        if (!ok) return false;
+    }
+    return dbf_append_record(t, nullptr);
+}
+
+static DbValue num(std::uint32_t v) { return DbValue{nullptr, static_cast<std::int32_t>(v)}; }
+static DbValue text(const std::string& s) { return DbValue{s.c_str(), 0}; }
+
+void db_write_include_tree(std::uint32_t source_id, IncludeNode* first)
+{
+    // Pre-order: each node, its subtree, then its next sibling (explicit stack: trees may be deep).
+    std::vector<IncludeNode*> pending;
+    if (first) pending.push_back(first);
+    while (!pending.empty()) {
+        IncludeNode* n = pending.back();
+        pending.pop_back();
+        std::uint32_t parent = n->parent ? n->parent->id : 0;
+        if (!db_append(table(kIncludesTable), {num(source_id), num(n->file ? n->file->id : 0), num(parent)}))
+            return;
+        if (n->next) pending.push_back(n->next);
+        if (n->child) pending.push_back(n->child);
+    }
+}
+
+bool db_write_files_and_names(bool with_pp)
+{
+    msg_print("Phase 2 of 3\n");
+    for (FileRecord* r = g_file_list; r; r = r->next) {
+        std::string path, drive;
+        if (is_pseudo(r)) {
+            path = r->dir;
+        } else {
+            std::string full = r->dir + r->name;
+            path_split(full, &drive, &path, nullptr, nullptr);
+            if (!drive.empty() && drive.back() == ':') drive.pop_back();
+        }
+        std::vector<DbValue> v = {text(r->name), text(path),  text(drive),  num(r->FTIME), num(r->SIZE),
+                                  num(r->CBYTES), num(r->LINES), num(r->LOC)};
+        if (with_pp) {
+            v.push_back(num(r->PP_LINES));
+            v.push_back(num(r->PP_COND));
+        }
+        v.push_back(num(r->CNT));
+        v.push_back(num(r->MCNT));
+        v.push_back(num(r->FLAG));
+        if (!db_append(table(kFilesTable), v)) return false;
+        if (r->tree) db_write_include_tree(r->id, r->tree->child);
+        if (table(kIncludesTable)->failed) return false;
+    }
+    msg_print("Phase 3 of 3\n");
+    for (std::size_t id = 1; id < g_names_by_id.size(); ++id)
+        if (!db_append(table(kNamesTable), {text(g_names_by_id[id]->text)})) return false;
+    return true;
+}
+
+void db_end_write(bool ok)
+{
+    if (ok)
+        db_close_tables();
+    else
+        db_discard_tables();
+    g_names_by_id.clear();
+    g_files_by_id.clear();
+}
+
+// ---------------------------------------------------------------- reader
+
+std::int32_t db_number(DbfTable* t, const char* column)
+{
+    std::int32_t v = 0;
+    dbf_get_number(t, column, v);
+    return v;
+}
+
+std::string db_text(DbfTable* t, const char* column)
+{
+    std::string s;
+    dbf_get_text(t, column, s);
+    return s;
+}
+
+static std::uint32_t unum(DbfTable* t, const char* column) { return static_cast<std::uint32_t>(db_number(t, column)); }
+
+void db_begin_read()
+{
+    g_saved_write_base = g_db_write_base;
+    g_db_write_base = g_db_read_base;
+    g_read_running = true;
+    g_names_by_id.assign(1, nullptr);
+    g_files_by_id.assign(1, nullptr);
+}
+
+void db_end_read()
+{
+    db_close_tables();
+    if (g_read_running) g_db_write_base = g_saved_write_base;
+    g_read_running = false;
+    g_names_by_id.clear();
+    g_names_by_id.shrink_to_fit();
+    g_files_by_id.clear();
+    g_files_by_id.shrink_to_fit();
+    g_cur_file = nullptr;
+    g_cur_record = nullptr;
+    g_cur_file_name.clear();
+    g_main_record = nullptr;
+}
+
+void db_read_names()
+{
+    msg_print("Phase 1 of 6\n");
+    DbfTable* t = table(kNamesTable);
+    for (std::uint32_t n = 1; dbf_read_record(t, nullptr, n); ++n) {
+        NameNode* node = str_intern_node(db_text(t, "NAME"));
+        node->id = n;
+        g_names_by_id.push_back(node);
+    }
+}
+
+void db_read_files(bool with_pp)
+{
+    msg_print("Phase 2 of 6\n");
+    DbfTable* t = table(kFilesTable);
+    for (std::uint32_t n = 1; dbf_read_record(t, nullptr, n); ++n) {
+        std::string name = db_text(t, "FNAME"), path = db_text(t, "PATH"), drive = db_text(t, "DRIVE");
+        FileRecord* r;
+        if (path == kUserDefinedName) {
+            r = filereg_lookup(std::string());
+            r->dir = kUserDefinedName;
+        } else {
+            r = filereg_lookup(drive + (drive.empty() ? "" : ":") + path + name);
+        }
+        r->FTIME = unum(t, "FTIME");
+        r->SIZE = unum(t, "SIZE");
+        r->CBYTES = unum(t, "CBYTES");
+        r->LINES = unum(t, "LINES");
+        r->LOC = unum(t, "LOC");
+        r->PP_LINES = with_pp ? unum(t, "PP_LINES") : 0;
+        r->PP_COND = with_pp ? unum(t, "PP_COND") : 0;
+        r->CNT = unum(t, "CNT");
+        r->MCNT = unum(t, "MCNT");
+        r->FLAG = unum(t, "FLAG");
+        r->id = n;
+        g_files_by_id.push_back(r);
+    }
+}
+
+void db_read_includes()
+{
+    msg_print("Phase 3 of 6\n");
+    DbfTable* t = table(kIncludesTable);
+    std::uint32_t source = 0;
+    // The nodes of the tree being rebuilt, by id (the root is 0).
+    std::vector<IncludeNode*> nodes;
+    for (std::uint32_t n = 1; dbf_read_record(t, nullptr, n); ++n) {
+        std::uint32_t src = unum(t, "ID_SRC"), inc = unum(t, "ID_INCSRC"), prev = unum(t, "PREV");
+        if (src != source || !g_main_record) {
+            FileRecord* main = db_find_file_by_id(src);
+            if (!main) throw DbReadError{"reading"};
+            source = src;
+            g_main_record = main;
+            if (!main->tree) main->tree = inctree_new_root(main);
+            nodes.assign(1, main->tree);
+        }
+        FileRecord* file = db_find_file_by_id(inc);
+        if (!file) throw DbReadError{"reading"};
+        if (IncludeRef* ref = inc_note_main_include(file)) ++ref->count;
+        if (prev < nodes.size())
+            nodes.push_back(inctree_add_child(nodes[prev], file, static_cast<std::uint32_t>(nodes.size())));
+    }
+    g_main_record = nullptr;
+}
+
+NameNode* db_find_name_by_id(std::uint32_t id)
+{
+    return id < g_names_by_id.size() ? g_names_by_id[id] : nullptr;
+}
+
+FileRecord* db_find_file_by_id(std::uint32_t id)
+{
+    return id < g_files_by_id.size() ? g_files_by_id[id] : nullptr;
+}
+
+static bool file_changed(const FileRecord* r) { return db_file_changed(r->dir, r->name, r->FTIME, r->SIZE); }
+
+void db_check_up_to_date()
+{
+    if (opt_on(opt_touch))
+        for (FileRecord* r = g_file_list; r; r = r->next)
+            if (!r->name.empty() && !is_pseudo(r) && file_changed(r))
+                db_touch_file_record(table(kFilesTable), r->id, r->dir, r->name, &r->FTIME, &r->SIZE);
+    for (FileRecord* r = g_file_list; r; r = r->next) {
+        if ((r->FLAG & FILE_INCLUDED) || r->name.empty()) continue;
+        if (file_changed(r)) {
+            msg_print("warning: %s%s is not up-to-date\n", r->dir.c_str(), r->name.c_str());
+            continue;
+        }
+        for (IncludeRef* ref = r->includes; ref; ref = ref->next)
+            if (ref->file && file_changed(ref->file)) {
+                msg_print("warning: %s%s (due to include file %s%s) is not up-to-date\n", r->dir.c_str(),
+                          r->name.c_str(), ref->file->dir.c_str(), ref->file->name.c_str());
+                break;
+            }
+    }
+}
+
+void db_run_read(void (*phases)())
+{
+    const char* failure = nullptr;
+    db_begin_read();
+    try {
+        if (!db_open_tables(1)) throw DbReadError{"opening"};
+        phases();
+    } catch (const DbReadError& e) {
+        failure = e.what;
+    } catch (...) {
+        db_end_read();
+        throw;
+    }
+    db_end_read();
+    if (failure) {
+        msg_print_err("error %s database - execution stopped\n", failure);
+        throw FatalStop{};
+    }
+}

@@ -1,0 +1,79 @@
+// What both programs' databases share: the six open tables, their opening and closing, the id
+// numbering of interned texts and files, the files, include-tree and names tables, the id
+// look-ups of the reader and the up-to-date check after a read.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/dbf.h"
+
+struct FileRecord;
+struct NameNode;
+struct IncludeNode;
+
+// One table of a program's database, in opening order.
+struct DbTableSpec {
+    const DbfFieldTemplate* layout;
+    const char* default_name;  // "JOLSS.DBF"
+    const char* suffix;        // "SS.DBF"
+};
+
+constexpr int kDbTables = 6;
+// The six tables in opening order while a write or read runs; null otherwise.
+extern DbfTable* g_db_tables[kDbTables];
+// Each program's six tables (the entries, definitions, elements, files, includes and names).
+const DbTableSpec* db_table_specs();
+
+// A failed read: "error %s database - execution stopped" with "opening" or "reading".
+struct DbReadError {
+    const char* what;
+};
+
+// Opens the six tables in order (mode 2 creates them, 1 verifies them); stops at the first that
+// fails. The reader opens them for reading only, except the files table with -touch.
+bool db_open_tables(int mode);
+// Closes every open table and clears the handles. With `discard`, the tables are deleted as
+// well (a write that could not store a value leaves no table behind).
+bool db_close_tables();
+void db_discard_tables();
+
+// ---- writer ----
+// "writing database %s", the tables created and the side files written; false (after "error
+// opening database") when a table cannot be created.
+bool db_begin_write(const char* cmd_default, const char* cmd_suffix, const char* src_default,
+                    const char* src_suffix);
+// Numbers the interned texts (walk over the chains) and the files (registry order) 1, 2, ...
+void db_number_names_and_files();
+// Sets the columns of the record buffer from the first field on; every column of the table is
+// set, so no byte of an earlier record is left. False when a value did not fit (the write stops).
+struct DbValue {
+    const char* text;    // for a 'C' column
+    std::int32_t number; // for an 'N' column
+};
+bool db_append(DbfTable* table, const std::vector<DbValue>& values);
+// Phase 2 (files with their include trees) and phase 3 (names) of the writer; `with_pp` adds the
+// PP_LINES and PP_COND columns of WUF's files table.
+bool db_write_files_and_names(bool with_pp);
+void db_write_include_tree(std::uint32_t source_id, IncludeNode* first);
+// Ends a write: closes the tables, or deletes them after a value did not fit.
+void db_end_write(bool ok);
+
+// ---- reader ----
+// Keeps g_db_write_base and puts g_db_read_base in its place until db_end_read.
+void db_begin_read();
+void db_end_read();
+// Phases 1 to 3 of the reader (names, files, include trees).
+void db_read_names();
+void db_read_files(bool with_pp);
+void db_read_includes();
+NameNode* db_find_name_by_id(std::uint32_t id);
+FileRecord* db_find_file_by_id(std::uint32_t id);
+// The check after a read: -touch refreshes changed files, then the not-up-to-date warnings.
+void db_check_up_to_date();
+// The number read from an 'N' column (0 when the column is blank); the text of a 'C' column.
+std::int32_t db_number(DbfTable* table, const char* column);
+std::string db_text(DbfTable* table, const char* column);
+// Runs a whole read: the frame (messages, base name, opening, the stop after a failure) around
+// the program's phases.
+void db_run_read(void (*phases)());

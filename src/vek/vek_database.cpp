@@ -1,0 +1,337 @@
+// VEK's database: the six tables of type names, definitions, elements (members, base classes,
+// further definition places), files, include trees and interned names; -G writes the model,
+// -g rebuilds it before any source.
+#include "vek/vek_database.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/filereg.h"
+#include "common/messages.h"
+#include "common/state.h"
+#include "common/strtab.h"
+#include "platform/terminal.h"
+#include "report/database.h"
+#include "report/entity.h"
+#include "vek/decl.h"
+#include "vek/type_table.h"
+
+std::uint8_t g_db_loaded = 0;
+std::uint8_t g_bsc_import_active = 0;
+
+namespace {
+
+const DbfFieldTemplate kEntries[] = {{"NAME", 'C', 255, 0},  {"ID_D", 'N', 5, 0},  {"ID_SRC", 'N', 5, 0},
+                                     {"LINE", 'N', 5, 0},    {"STATUS", 'N', 5, 0}, {"MCNT", 'N', 5, 0},
+                                     {"TYPEDEF", 'N', 1, 0}, {nullptr, 0, 0, 0}};
+const DbfFieldTemplate kDefs[] = {{"ID_SRC", 'N', 5, 0}, {"LINE", 'N', 5, 0},     {"T_LINES", 'N', 5, 0},
+                                  {"TYPE", 'N', 5, 0},   {"ABSTRACT", 'N', 5, 0}, {"USED", 'N', 1, 0},
+                                  {nullptr, 0, 0, 0}};
+const DbfFieldTemplate kElements[] = {{"TYPE", 'C', 1, 0}, {"ID_D", 'N', 5, 0},   {"ID_N", 'N', 5, 0},
+                                      {"ID_S", 'N', 5, 0}, {"LINE", 'N', 5, 0},   {"ACCESS", 'N', 1, 0},
+                                      {"PARAMS", 'N', 5, 0}, {nullptr, 0, 0, 0}};
+const DbfFieldTemplate kFiles[] = {{"FNAME", 'C', 255, 0}, {"PATH", 'C', 255, 0}, {"DRIVE", 'C', 1, 0},
+                                   {"FTIME", 'N', 11, 0},  {"SIZE", 'N', 7, 0},   {"CBYTES", 'N', 7, 0},
+                                   {"LINES", 'N', 5, 0},   {"LOC", 'N', 5, 0},    {"CNT", 'N', 5, 0},
+                                   {"MCNT", 'N', 5, 0},    {"FLAG", 'N', 5, 0},   {nullptr, 0, 0, 0}};
+const DbfFieldTemplate kIncludes[] = {
+    {"ID_SRC", 'N', 5, 0}, {"ID_INCSRC", 'N', 5, 0}, {"PREV", 'N', 5, 0}, {nullptr, 0, 0, 0}};
+const DbfFieldTemplate kNames[] = {{"NAME", 'C', 255, 0}, {nullptr, 0, 0, 0}};
+
+const DbTableSpec kSpecs[kDbTables] = {
+    {kEntries, "JOLSS.DBF", "SS.DBF"},  {kDefs, "JOLSD.DBF", "SD.DBF"},     {kElements, "JOLSE.DBF", "SE.DBF"},
+    {kFiles, "JOLSF.DBF", "SF.DBF"},    {kIncludes, "JOLSI.DBF", "SI.DBF"}, {kNames, "JOLSN.DBF", "SN.DBF"},
+};
+
+DbfTable*& g_tbl_entries = g_db_tables[0];
+DbfTable*& g_tbl_defs = g_db_tables[1];
+DbfTable*& g_tbl_elements = g_db_tables[2];
+
+DbValue num(std::uint32_t v) { return DbValue{nullptr, static_cast<std::int32_t>(v)}; }
+DbValue text(const char* s) { return DbValue{s, 0}; }
+
+std::uint32_t file_id(const FileRecord* r) { return r ? r->id : 0; }
+std::uint32_t name_id(const char* interned) { return interned ? str_intern_node(interned)->id : 0; }
+
+// Phase 1 of the writer: the entries, each new definition with its members and bases, and the
+// further definition places.
+bool write_types(EntityArray& array)
+{
+    msg_print("Phase 1 of 3\n");
+    std::uint32_t defs_written = 0;
+    for (EntityEntry* e : array) {
+        term_drop_pending_key();
+        TypeEntry* t = type_entry(e);
+        TypeDef* d = t->tdef();
+        if (!db_append(g_tbl_entries, {text(t->name.c_str()), num(d ? d->node_number : 0), num(file_id(t->file)),
+                                       num(t->line), num(t->flags & ~TF_PLACE_SHOWN), num(t->def_count),
+                                       num(t->is_synonym ? 1 : 0)}))
+            return false;
+        if (d && d->node_number > defs_written) {
+            ++defs_written;
+            if (!db_append(g_tbl_defs, {num(file_id(d->file)), num(d->line), num(d->body_lines), num(d->kind),
+                                        num(d->oom.pure_virtual_methods), num(d->used ? 1 : 0)}))
+                return false;
+            for (MemberRec* m = d->members(); m; m = m->next_member())
+                if (!db_append(g_tbl_elements, {text("E"), num(d->node_number), num(name_id(m->name)),
+                                                num(m->type() ? m->type()->export_id : 0), num(m->line),
+                                                num(m->access), num(m->param_count)}))
+                    return false;
+            for (BaseClassNode* b = d->bases; b; b = b->next)
+                if (!db_append(g_tbl_elements, {text("S"), num(d->node_number), num(name_id(b->access)),
+                                                num(b->base ? b->base->export_id : 0), num(0), num(0), num(0)}))
+                    return false;
+        }
+        for (EntityPlace* p = t->extra_places; p; p = p->next)
+            if (!db_append(g_tbl_elements, {text("M"), num(t->export_id), num(0), num(file_id(p->file)), num(p->line),
+                                            num(0), num(0)}))
+                return false;
+    }
+    return true;
+}
+
+// ---- reader ----
+
+// The temporary context of phases 5 and 6: the current file and line of the records being made.
+// It is the current file but never on the include stack, so no file counts as read in this run.
+FileContext g_db_context;
+std::vector<TypeEntry*> g_entries_by_id;  // SS record number -> entry
+std::vector<TypeEntry*> g_defs_by_id;     // SD record number -> first entry of the definition
+
+void set_context(FileRecord* file, std::uint32_t line)
+{
+    g_db_context.record = file;
+    g_db_context.line = line;
+    g_cur_file = &g_db_context;
+    g_cur_record = file;
+    g_cur_file_name = file && !file->name.empty() ? file->dir + file->name : std::string();
+}
+
+void clear_context()
+{
+    g_db_context = FileContext();
+    g_db_context.line = 0;
+    g_cur_file = &g_db_context;
+}
+
+FileRecord* file_or_none(std::uint32_t id)
+{
+    if (id == 0) return nullptr;
+    FileRecord* r = db_find_file_by_id(id);
+    if (!r) throw DbReadError{"reading"};
+    return r;
+}
+
+void note_noname(const std::string& name)
+{
+    std::size_t at = name.find(" NONAME_");
+    if (at == std::string::npos) return;
+    std::uint32_t n = static_cast<std::uint32_t>(std::strtoul(name.c_str() + at + 8, nullptr, 10));
+    if (n > g_noname_counter) g_noname_counter = n;
+}
+
+void read_types()
+{
+    const std::uint32_t count = dbf_record_count(g_tbl_entries);
+    std::vector<std::uint32_t> def_ids(count + 1, 0);
+    msg_print("Phase 4 of 6\n");
+    for (std::uint32_t e = 1; e <= count; ++e) {
+        if (!dbf_read_record(g_tbl_entries, nullptr, e)) throw DbReadError{"reading"};
+        def_ids[e] = static_cast<std::uint32_t>(db_number(g_tbl_entries, "ID_D"));
+    }
+    // The entry records of each definition, in record order (one pass instead of one per definition).
+    std::uint32_t defs = dbf_record_count(g_tbl_defs);
+    std::vector<std::uint32_t> first(defs + 2, 0);
+    for (std::uint32_t e = 1; e <= count; ++e)
+        if (def_ids[e] >= 1 && def_ids[e] <= defs) ++first[def_ids[e] + 1];
+    for (std::uint32_t d = 1; d <= defs; ++d) first[d + 1] += first[d];
+    std::vector<std::uint32_t> order(first[defs + 1]);
+    std::vector<std::uint32_t> fill(first.begin(), first.end());
+    for (std::uint32_t e = 1; e <= count; ++e)
+        if (def_ids[e] >= 1 && def_ids[e] <= defs) order[fill[def_ids[e]]++] = e;
+
+    g_entries_by_id.assign(count + 1, nullptr);
+    g_defs_by_id.assign(defs + 1, nullptr);
+    msg_print("Phase 5 of 6\n");
+    clear_context();
+    std::int64_t last_src = -1;
+    for (std::uint32_t d = 1; dbf_read_record(g_tbl_defs, nullptr, d); ++d) {
+        term_drop_pending_key();
+        std::uint32_t src = static_cast<std::uint32_t>(db_number(g_tbl_defs, "ID_SRC"));
+        std::uint32_t line = static_cast<std::uint32_t>(db_number(g_tbl_defs, "LINE"));
+        FileRecord* def_file = file_or_none(src);
+        if (src != last_src) {
+            set_context(def_file, line);
+            last_src = src;
+        }
+        const std::uint32_t body_lines = static_cast<std::uint32_t>(db_number(g_tbl_defs, "T_LINES"));
+        const std::uint32_t kind = static_cast<std::uint32_t>(db_number(g_tbl_defs, "TYPE"));
+        const std::uint32_t abstract = static_cast<std::uint32_t>(db_number(g_tbl_defs, "ABSTRACT"));
+        const bool used = db_number(g_tbl_defs, "USED") != 0;
+        TypeEntry* head = nullptr;
+        std::uint32_t names = 0;
+        for (std::uint32_t i = first[d]; i < first[d + 1]; ++i) {
+            term_drop_pending_key();
+            std::uint32_t e = order[i];
+            if (!dbf_read_record(g_tbl_entries, nullptr, e)) throw DbReadError{"reading"};
+            std::string name = db_text(g_tbl_entries, "NAME");
+            if (name.empty()) name = g_possible_error_name;
+            note_noname(name);
+            TypeEntry* t = head ? type_new_synonym_entry(name, name_hash(name), head)
+                                : type_new_entry(name, name_hash(name), TK_PLAIN);
+            if (!head) head = t;
+            ++names;
+            t->export_id = e;
+            t->flags = static_cast<std::uint32_t>(db_number(g_tbl_entries, "STATUS")) & ~TF_PLACE_SHOWN;
+            t->line = static_cast<std::uint32_t>(db_number(g_tbl_entries, "LINE"));
+            t->def_count = static_cast<std::uint32_t>(db_number(g_tbl_entries, "MCNT"));
+            if (t->def_count) ++g_multi_defined_count;
+            t->is_synonym = db_number(g_tbl_entries, "TYPEDEF") ? 1 : 0;
+            t->file = file_or_none(static_cast<std::uint32_t>(db_number(g_tbl_entries, "ID_SRC")));
+            g_entries_by_id[e] = t;
+        }
+        if (!head) continue;
+        TypeDef* def = head->tdef();
+        def->file = def_file;
+        def->line = line;
+        def->body_lines = body_lines;
+        def->kind = kind;
+        def->oom.pure_virtual_methods = abstract;
+        def->used = used ? 1 : 0;
+        def->node_number = d;
+        def->name_count = names;
+        g_defs_by_id[d] = head;
+    }
+}
+
+TypeEntry* entry_by_id(std::uint32_t id)
+{
+    TypeEntry* t = id < g_entries_by_id.size() ? g_entries_by_id[id] : nullptr;
+    if (!t) throw DbReadError{"reading"};
+    return t;
+}
+
+TypeEntry* owner_by_def(std::uint32_t id)
+{
+    TypeEntry* t = id < g_defs_by_id.size() ? g_defs_by_id[id] : nullptr;
+    if (!t) throw DbReadError{"reading"};
+    return t;
+}
+
+NameNode* name_by_id(std::uint32_t id)
+{
+    NameNode* n = db_find_name_by_id(id);
+    if (!n) throw DbReadError{"reading"};
+    return n;
+}
+
+void read_elements()
+{
+    msg_print("Phase 6 of 6\n");
+    clear_context();
+    std::uint32_t last_def = 0;
+    TypeEntry* owner = nullptr;
+    auto owner_for = [&](std::uint32_t id, bool set_file) {
+        if (id != last_def || !owner) {
+            if (id < last_def) throw DbReadError{"reading"};
+            owner = owner_by_def(id);
+            last_def = id;
+            if (set_file) set_context(owner->tdef()->file, g_db_context.line);
+        }
+        return owner;
+    };
+    for (std::uint32_t n = 1; dbf_read_record(g_tbl_elements, nullptr, n); ++n) {
+        term_drop_pending_key();
+        std::string type = db_text(g_tbl_elements, "TYPE");
+        std::uint32_t id_d = static_cast<std::uint32_t>(db_number(g_tbl_elements, "ID_D"));
+        std::uint32_t id_n = static_cast<std::uint32_t>(db_number(g_tbl_elements, "ID_N"));
+        std::uint32_t id_s = static_cast<std::uint32_t>(db_number(g_tbl_elements, "ID_S"));
+        std::uint32_t line = static_cast<std::uint32_t>(db_number(g_tbl_elements, "LINE"));
+        if (type == "E") {
+            TypeEntry* o = owner_for(id_d, true);
+            NameNode* name = name_by_id(id_n);
+            TypeEntry* t = entry_by_id(id_s);
+            g_db_context.line = line;
+            type_attach_member(o, t, name->text, static_cast<std::uint32_t>(db_number(g_tbl_elements, "ACCESS")),
+                               static_cast<std::uint32_t>(db_number(g_tbl_elements, "PARAMS")), line);
+        } else if (type == "S") {
+            TypeEntry* o = owner_for(id_d, false);
+            std::string access = id_n ? name_by_id(id_n)->text : std::string();
+            type_attach_base(o, entry_by_id(id_s), access);
+        } else if (type == "M") {
+            TypeEntry* t = entry_by_id(id_d);
+            FileRecord* f = file_or_none(id_s);
+            if (!f) throw DbReadError{"reading"};
+            set_context(f, line);
+            model_record_definition_place(t, f);
+        } else {
+            throw DbReadError{"reading"};
+        }
+    }
+}
+
+void read_phases()
+{
+    db_read_names();
+    db_read_files(false);
+    db_read_includes();
+    read_types();
+    read_elements();
+    clear_context();
+    db_check_up_to_date();
+    g_db_loaded = 1;
+}
+
+bool ends_with_bsc(const std::string& name)
+{
+    if (name.size() < 4) return false;
+    return strcasecmp(name.c_str() + name.size() - 4, ".BSC") == 0;
+}
+
+}  // namespace
+
+const DbTableSpec* db_table_specs() { return kSpecs; }
+
+bool db_write_database(EntityArray& array)
+{
+    if (!db_begin_write("JOLSX.CMD", "SX.CMD", "JOLSX.SRC", "SX.SRC")) return true;
+    db_number_names_and_files();
+    entity_sort(array, cmp_entry_by_name);
+    for (EntityEntry* e : array) {
+        e->export_id = 0;
+        if (e->def) e->def->node_number = 0;
+    }
+    std::uint32_t k = 0, defs = 0;
+    for (EntityEntry* e : array) {
+        e->export_id = ++k;
+        if (e->def && e->def->node_number == 0) e->def->node_number = ++defs;
+    }
+    bool ok = write_types(array) && db_write_files_and_names(false);
+    if (!ok) msg_print("error: database %s not written\n", g_db_write_base.c_str());
+    db_end_write(ok);
+    return true;
+}
+
+void db_read_database()
+{
+    msg_print_err("reading database %s\n", g_db_read_base.c_str());
+    if (ends_with_bsc(g_db_read_base)) {
+        bsc_import_types();
+        return;
+    }
+    try {
+        db_run_read(read_phases);
+    } catch (...) {
+        g_entries_by_id.clear();
+        g_defs_by_id.clear();
+        g_cur_file = nullptr;
+        throw;
+    }
+    g_entries_by_id.clear();
+    g_entries_by_id.shrink_to_fit();
+    g_defs_by_id.clear();
+    g_defs_by_id.shrink_to_fit();
+    g_cur_file = nullptr;
+}

@@ -1,0 +1,1 @@
+struct h { int v; };

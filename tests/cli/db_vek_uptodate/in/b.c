@@ -1,0 +1,1 @@
+struct b { struct s y; };
