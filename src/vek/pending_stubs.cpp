@@ -15,22 +15,9 @@
 #include "vek/vek_options.h"
 #include "vek/vek_pending.h"
 
-// Replaced by the HTML page set.
-std::string g_html_name_main, g_html_name_names, g_html_name_files, g_html_name_xref,
-    g_html_name_stat, g_html_name_class, g_html_name_oom;
-FILE *g_out_html_tree = nullptr, *g_out_html_names = nullptr, *g_out_html_files = nullptr,
-     *g_out_html_xref = nullptr, *g_out_html_stat = nullptr, *g_out_html_classes = nullptr,
-     *g_out_html_oom = nullptr;
-void html_build_file_names() {}
-FILE* html_open_file(const std::string& name, const char* mode) { return std::fopen(name.c_str(), mode); }
-void html_end_calltree_page() {}
+// Replaced by the HTML frameset and the HTML Help project.
 void html_write_frameset() {}
 void html_write_help_project() {}
-
-// Replaced by the RTF writer.
-FILE* g_out_rtf = nullptr;
-void rtf_write_about_topics(const char*) {}
-void rtf_write_help_project() {}
 
 // Replaced by the browse-information import.
 void bsc_import_types()
@@ -71,19 +58,6 @@ void dot_write_graph(EntityArray&) {}
 void davinci_write_graph(EntityArray&) {}
 void write_tags_file(EntityArray&) {}
 void write_metrics_limits(EntityArray&) {}
-void html_begin_calltree_page() {}
-void html_write_names_page() {}
-void html_write_index_frame() {}
-void html_write_files_page() {}
 void html_write_class_metrics_page() {}
-std::string html_file_url(std::string_view dir) { return "///" + std::string(dir); }
-void report_write_tree_prefix(FILE*) {}
-void rtf_write_header() {}
-void rtf_begin_calltree_topic() {}
-void rtf_end_topic() {}
-void rtf_write_file_index() {}
-void rtf_write_type_keyword(const std::string&) {}
-void rtf_write_tree_prefix() {}
-std::string rtf_escape_path(std::string_view dir) { return rtf_escape(dir); }
 
 

@@ -76,13 +76,13 @@ void run_list_reports()
     EntityArray& a = g_sorted_entities;
     if (g_out_rtf) {
         rtf_end_topic();
-        rtf_write_file_index();
+        rtf_write_file_index(a);
         rpt_caller_member_list(a, FLAVOUR_RTF);
     }
     if (g_out_html_tree) {
-        html_write_names_page();
-        html_write_index_frame();
-        html_write_files_page();
+        html_write_names_page(a);
+        html_write_index_frame(a);
+        html_write_files_page(a);
         html_write_class_metrics_page();
         rpt_caller_member_list(a, FLAVOUR_HTML);
     }

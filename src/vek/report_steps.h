@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "report/html.h"
+#include "report/rtf.h"
+
 struct EntityEntry;
 using EntityArray = std::vector<EntityEntry*>;
 
@@ -42,23 +45,5 @@ void davinci_write_graph(EntityArray& array);
 void write_tags_file(EntityArray& array);
 void write_metrics_limits(EntityArray& array);
 
-// HTML page set.
-void html_begin_calltree_page();
-void html_write_names_page();
-void html_write_index_frame();
-void html_write_files_page();
+// HTML page set and RTF file (the frames are in report/html.h and report/rtf.h).
 void html_write_class_metrics_page();
-// "//dir" for a network name, "///dir" otherwise: the directory part of a file: URL.
-std::string html_file_url(std::string_view dir);
-// "\n" and the tree margin of the current levels, drawn with '|'.
-void report_write_tree_prefix(FILE* stream);
-
-// RTF file.
-void rtf_write_header();
-void rtf_begin_calltree_topic();
-void rtf_end_topic();
-void rtf_write_file_index();
-void rtf_write_type_keyword(const std::string& name);
-void rtf_write_tree_prefix();
-// A directory made fit for an RTF hotlink text.
-std::string rtf_escape_path(std::string_view dir);

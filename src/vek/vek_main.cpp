@@ -59,7 +59,7 @@ void open_html_pages()
         if (!p.wanted) continue;
         *p.stream = html_open_file(*p.name, "w");
         if (!*p.stream) {
-            main_report_open_failure("\nerror opening HTML output file %s: %s", *p.name);
+            html_report_open_failure("\nerror opening HTML output file %s: %s", *p.name);
             for (FILE** f : {&g_out_html_tree, &g_out_html_names, &g_out_html_files,
                              &g_out_html_xref, &g_out_html_stat, &g_out_html_classes,
                              &g_out_html_oom})
@@ -134,11 +134,7 @@ void run(int argc, char** argv)
     inc_build_dependency_lists();
     stat_print_summary();
 
-    std::uint32_t k = 1000u * (g_entity_count / 1000u + 1u);
-    g_rtf_id_xref = k;
-    g_rtf_id_files = 2 * k;
-    g_rtf_id_stat = 3 * k;
-    g_rtf_id_classes = 4 * k;
+    rtf_set_context_ids();
 
     if (!opt_on(opt_no_output)) {
         g_list_buffer.resize(50000);

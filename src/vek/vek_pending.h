@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "report/html.h"
+#include "report/rtf.h"
 #include "vek/decl.h"
 #include "vek/report_driver.h"
 
@@ -14,21 +16,9 @@ struct FileRecord;
 #include "input/ctype.h"
 #include "input/preprocess.h"
 
-// HTML page set.
-extern std::string g_html_name_main, g_html_name_names, g_html_name_files, g_html_name_xref,
-    g_html_name_stat, g_html_name_class, g_html_name_oom;
-extern FILE *g_out_html_tree, *g_out_html_names, *g_out_html_files, *g_out_html_xref,
-    *g_out_html_stat, *g_out_html_classes, *g_out_html_oom;
-void html_build_file_names();
-FILE* html_open_file(const std::string& name, const char* mode);
-void html_end_calltree_page();
+// HTML frameset and HTML Help project (the page set is in report/html.h, RTF in report/rtf.h).
 void html_write_frameset();
 void html_write_help_project();
-
-// RTF file and Windows Help project.
-extern FILE* g_out_rtf;
-void rtf_write_about_topics(const char* program_name);
-void rtf_write_help_project();
 
 // Database.
 #include "vek/vek_database.h"

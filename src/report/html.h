@@ -1,0 +1,80 @@
+// The HTML page set that both programs write: page names and streams, the frame every page shares
+// (head, tail, letter bar, source-view script, tree margins), the calltree page frame and the
+// names and index pages. The hooks at the end are supplied by each program.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/file_groups.h"
+
+struct EntityEntry;
+struct FileRecord;
+
+// Page file names, made by html_build_file_names; a program without a page keeps its name empty.
+extern std::string g_html_name_main, g_html_name_names, g_html_name_files, g_html_name_xref,
+    g_html_name_stat, g_html_name_class, g_html_name_oom;
+// Open page streams; null for a page that is not written (every write to it does nothing).
+extern FILE *g_out_html_tree, *g_out_html_names, *g_out_html_files, *g_out_html_xref,
+    *g_out_html_stat, *g_out_html_classes, *g_out_html_oom;
+
+// Lower-cases g_html_prefix in place and returns prefix + FIXED, lower-cased.
+std::string html_page_name(const char* fixed);
+// Opens a page in the -HTML directory (simplified path); null when it cannot be opened.
+FILE* html_open_file(const std::string& name, const char* mode);
+// After a failed html_open_file: delete-probes the path that was tried and prints FMT with the
+// page name and the system's error text ("\nerror opening ... %s: %s").
+void html_report_open_failure(const char* fmt, const std::string& name);
+
+// ---- the shared frame ----
+void html_write_doc_comment(FILE* stream, const std::string& page);
+void html_write_page_head(FILE* stream, const std::string& title, const std::string& page);
+void html_write_page_tail(FILE* stream);
+void html_write_letter_bar(FILE* stream, const char* word);
+void html_write_vsrc_script(FILE* stream);
+// "\n" and the tree margin of the current levels, drawn with '|'.
+void report_write_tree_prefix(FILE* stream);
+// The margin alone: for levels 0 to g_tree_level, blanks up to the level's column and, except for
+// the last level, '|' when the level continues, else a blank.
+void report_append_tree_margin(std::string& out);
+// The current local time (the run keeps the zone at GMT0), for the dates of pages and topics.
+std::tm report_local_now();
+
+// "//dir" for a network name (\\server\share), "//" + dir for an absolute Linux directory, else
+// "///dir": the directory part of a file: URL, not yet percent-encoded.
+std::string html_file_url(std::string_view dir);
+// A page name as the value of an HREF (percent-encoded, then HTML-escaped).
+std::string html_page_href(std::string_view page);
+// <A HREF="" onClick="vsrc('file:...',view line)">line</A> for a place in FILE.
+void html_write_source_link(FILE* stream, const FileRecord* file, std::uint32_t line);
+// The line the viewer is asked to show: three lines before LINE when LINE is above 3.
+inline std::uint32_t html_view_line(std::uint32_t line) { return line > 3 ? line - 3 : line; }
+
+// ---- list pages (sections as in report/file_groups.h) ----
+// The header of a section on a list page ("<HR>\n<TABLE ...>...</TABLE>\n<PRE>\n") and its end.
+void html_write_section_head(FILE* stream, int section);
+void html_write_section_tail(FILE* stream);
+// Page head, source-view script, letter bar with WORD, "<HR>\n" and the go-to links: the opening
+// of the names and files pages.
+void html_begin_list_page(FILE* stream, const char* what, const std::string& page, const char* word);
+
+// ---- pages ----
+void html_begin_calltree_page();
+void html_end_calltree_page();
+void html_write_names_page(std::vector<EntityEntry*>& array);
+void html_write_index_frame(std::vector<EntityEntry*>& array);
+
+// ---- supplied by each program ----
+// The seven (VEK) or five (WUF) page names.
+void html_build_file_names();
+// One line of the names page for ENTRY, into g_out_html_names.
+void html_write_name_entry(EntityEntry* entry);
+// The "Go to" lines of the program's pages.
+void html_write_goto_links(FILE* stream);
+// The files page and one file's entry.
+void html_write_files_page(std::vector<EntityEntry*>& array);
+// ENTRIES: the entries of the sorted array whose definition lies in FILE, in array order.
+void html_write_file_entry(const std::vector<EntityEntry*>& entries, FileRecord* file);

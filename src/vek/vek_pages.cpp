@@ -1,0 +1,151 @@
+// VEK's versions of the page and topic hooks: its page names, the names-page line, the go-to
+// links, the files page and the RTF navigation links and file table.
+#include <string>
+#include <vector>
+
+#include "common/filereg.h"
+#include "common/messages.h"
+#include "common/optbits.h"
+#include "common/state.h"
+#include "common/strtab.h"
+#include "report/entity.h"
+#include "report/escape.h"
+#include "report/file_groups.h"
+#include "report/html.h"
+#include "report/rtf.h"
+#include "vek/ref_markers.h"
+#include "vek/type_table.h"
+#include "vek/vek_options.h"
+
+namespace {
+
+// A file table lists a type with members, and a defined enumeration, class or interface.
+bool listed_in_file_table(const EntityDef* d)
+{
+    return d->uses || ((d->kind & (TK_ENUM | TK_CLASS | TK_INTERFACE)) && (d->kind & TK_BODY));
+}
+
+// <A HREF="main#n1">name</A>  (<A HREF="xref#x1">1</A>) and the kind letter.
+void write_linked_name(FILE* s, const EntityEntry* e)
+{
+    std::uint32_t n = e->def->item_number;
+    fprintf_checked(s, "<A HREF=\"%s#n%u\">%s</A>  (<A HREF=\"%s#x%u\">%u</A>)",
+                    html_page_href(g_html_name_main).c_str(), n, html_escape(e->name).c_str(),
+                    html_page_href(g_html_name_xref).c_str(), n, n);
+    ref_print_kind(e->def, FLAVOUR_HTML, s);
+}
+
+}  // namespace
+
+void html_build_file_names()
+{
+    g_html_name_main = html_page_name(".HTM");
+    g_html_name_names = html_page_name("NAMES.HTM");
+    g_html_name_files = html_page_name("FILES.HTM");
+    g_html_name_xref = html_page_name("XREF.HTM");
+    g_html_name_stat = html_page_name("STAT.HTM");
+    g_html_name_class = html_page_name("CLASS.HTM");
+    g_html_name_oom = html_page_name("OOM.HTM");
+}
+
+void html_write_goto_links(FILE* s)
+{
+    auto line = [s](const std::string& page, const char* what, const char* end) {
+        fprintf_checked(s, "Go to <A HREF=\"%s#INDEX\">%s</A>%s\n", html_page_href(page).c_str(), what, end);
+    };
+    line(g_html_name_main, "calltree", "<BR>");
+    line(g_html_name_names, "name index", "<BR>");
+    line(g_html_name_files, "file index", "<BR>");
+    line(g_html_name_xref, "cross reference index", "<BR>");
+    if (opt_on(opt_class_graph)) line(g_html_name_class, "class tree", "<BR>");
+    if (opt_on(opt_cplusplus)) line(g_html_name_oom, "class metrics", "<BR>");
+    line(g_html_name_stat, "statistics", "");
+}
+
+void html_write_name_entry(EntityEntry* e)
+{
+    FILE* s = g_out_html_names;
+    if (!s || e->name == g_possible_error_name) return;
+    const FileRecord* f = e->def->file;
+    write_linked_name(s, e);
+    fprintf_checked(s, " &lt;<A HREF=\"%s#f%u\">%s%s</A>, ", html_page_href(g_html_name_files).c_str(),
+                    f ? f->id : 0, html_escape(f ? f->dir : "").c_str(),
+                    html_escape(f ? f->name : "").c_str());
+    html_write_source_link(s, f, e->def->line);
+    fputs_checked("&gt;\n", s);
+}
+
+void html_write_files_page(std::vector<EntityEntry*>& array)
+{
+    entity_sort(array, cmp_entry_by_name);
+    FILE* s = g_out_html_files;
+    if (!s) return;
+    html_begin_list_page(s, "files", g_html_name_files, "File");
+    EntriesByFile groups(array);
+    for_files_by_section([](const FileRecord* f) { return f->CNT != 0 || f->html_linked; },
+                         [s](int section) { html_write_section_head(s, section); },
+                         [&](FileRecord* f) { html_write_file_entry(groups.of(f), f); },
+                         [s](int) { html_write_section_tail(s); });
+    html_write_page_tail(s);
+}
+
+void html_write_file_entry(const std::vector<EntityEntry*>& entries, FileRecord* f)
+{
+    FILE* s = g_out_html_files;
+    if (!s) return;
+    std::string url = html_file_url(f->dir) + f->name;
+    fprintf_checked(s,
+                    "<A NAME=\"f%u\"></A><H3>%s%s    <I>[<A HREF=\"\" onClick=\"vsrc('file:%s',0)\">"
+                    "view source</A>]</I></H3>\n",
+                    f->id, html_escape(f->dir).c_str(), html_escape(f->name).c_str(),
+                    html_script_url(url).c_str());
+    for (EntityEntry* e : entries) {
+        if (e->name == g_possible_error_name || !listed_in_file_table(e->def)) continue;
+        write_linked_name(s, e);
+        fputs_checked(" &lt;", s);
+        html_write_source_link(s, f, e->def->line);
+        fputs_checked("&gt;\n", s);
+    }
+    fputs_checked("\n", s);
+}
+
+void rtf_write_nav_links()
+{
+    FILE* s = g_out_rtf;
+    fputs_checked("{\\b\\f1\\fs20 {\\uldb Calltree table}{\\v RTFcalltree}\n\\par}", s);
+    fputs_checked("{\\b\\f1\\fs20 {\\uldb File table}{\\v RTFfileindex}\n\\par}", s);
+    fputs_checked("{\\b\\f1\\fs20 {\\uldb Cross reference table}{\\v RTFxrefindex}\n\\par}", s);
+    if (opt_on(opt_class_graph))
+        fputs_checked("{\\b\\f1\\fs20 {\\uldb Class inheritance tree}{\\v RTFclasstree}\n\\par}", s);
+    fputs_checked("{\\b\\f1\\fs20 {\\uldb Statistics}{\\v RTFstatistics}\n\\par}", s);
+}
+
+void rtf_write_file_index(std::vector<EntityEntry*>& array)
+{
+    entity_sort(array, cmp_entry_by_name);
+    if (!g_out_rtf) return;
+    rtf_begin_file_topic();
+    EntriesByFile groups(array);
+    for_files_by_section([](const FileRecord* f) { return f->CNT != 0 || f->rtf_linked; }, nullptr,
+                         [&](FileRecord* f) { rtf_write_file_entry(groups.of(f), f); }, nullptr);
+    rtf_end_topic();
+}
+
+void rtf_write_file_entry(const std::vector<EntityEntry*>& entries, FileRecord* f)
+{
+    FILE* s = g_out_rtf;
+    if (!s) return;
+    std::string name = rtf_escape(f->name);
+    fprintf_checked(s, "#{\\footnote %lu}K{\\footnote %s}{\\b %s%s}{\n\\par}",
+                    static_cast<unsigned long>(g_rtf_id_files) + f->id, name.c_str(),
+                    rtf_escape_path(f->dir).c_str(), name.c_str());
+    for (EntityEntry* e : entries) {
+        if (e->name == g_possible_error_name || !listed_in_file_table(e->def)) continue;
+        std::uint32_t n = e->def->item_number;
+        fprintf_checked(s, "{\\uldb %s}{\\v %u}{  (}{\\uldb %u}{\\v %lu}{) }", rtf_escape(e->name).c_str(), n,
+                        n, static_cast<unsigned long>(g_rtf_id_xref) + n);
+        ref_print_kind(e->def, FLAVOUR_RTF);
+        fputs_checked("{\n\\par}", s);
+    }
+    fputs_checked("{\n\\par}", s);
+}
