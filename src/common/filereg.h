@@ -30,8 +30,8 @@ struct FileRecord {
     std::uint32_t mark = 0;
     std::uint8_t html_linked = 0;
     std::uint8_t rtf_linked = 0;
-    std::uint32_t scanned_bytes = 0;
-    std::uint32_t scanned_lines = 0;
+    std::uint64_t scanned_bytes = 0;  // 64 bits: a source including big headers often passes 4 GiB
+    std::uint64_t scanned_lines = 0;
     std::uint32_t include_count = 0;
     std::uint32_t inclusion_sum = 0;
     // Look-up index beside `includes` (file -> its entry), kept by the include bookkeeping.
@@ -75,8 +75,10 @@ struct FileContext {
 struct DirStat {
     DirStat* next = nullptr;
     std::string name;
-    std::uint32_t files = 0, size = 0, scanned_size = 0, lines = 0, scanned_lines = 0, items = 0,
-                  code_bytes = 0, loc = 0;
+    // Sums over the directory's files: 64 bits, so that a big tree does not wrap.
+    std::uint64_t files = 0, size = 0, scanned_size = 0, lines = 0, scanned_lines = 0;
+    std::uint32_t items = 0;
+    std::uint64_t code_bytes = 0, loc = 0;
 };
 
 extern FileRecord* g_file_list;

@@ -48,7 +48,7 @@ extern std::uint8_t g_first_file;
 extern std::string g_start_dir;
 extern std::string g_work_dir;
 extern std::uint32_t g_include_level;
-extern std::uint32_t g_total_bytes, g_total_lines;
+extern std::uint64_t g_total_bytes, g_total_lines;  // scanned totals; 64 bits do not wrap
 // RTF topic ids of the cross reference, files, statistics and classes (main sets them once the
 // entity count is known).
 extern std::uint32_t g_rtf_id_xref, g_rtf_id_files, g_rtf_id_stat, g_rtf_id_classes;

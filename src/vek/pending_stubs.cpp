@@ -26,27 +26,10 @@ void bsc_import_types()
     throw FatalStop{};
 }
 
-// Replaced by the file statistics.
-void stat_print_summary() {}
-void stat_write_file_information(const char*, bool) {}
-
-// Replaced by the legend.
-void rpt_print_legend() {}
-
 // Replaced by the reports, exports and page frames that the report driver dispatches; each
 // line goes when its module lands (declarations in vek/report_steps.h).
-void rpt_count_uses(EntityArray&) {}
-void rpt_call_statistics(EntityArray&) {}
-void rpt_caller_member_list(EntityArray&, int) {}
-void rpt_summary(EntityArray&) {}
-void rpt_file_type_tables(EntityArray&) {}
-void rpt_formatted_text_files(EntityArray&) {}
 void write_call_reference_list(EntityArray&) {}
 void write_file_cross_link_list(EntityArray&) {}
-void stat_compute_scanned_totals() {}
-void stat_collect_directories() {}
-void stat_write_directory_information(const char*) {}
-void write_scanned_file_list() {}
 void offs_write_program(EntityArray&) {}
 void petal_write_uses_class_diagram(EntityArray&) {}
 void petal_write_uses_state_machine(EntityArray&) {}

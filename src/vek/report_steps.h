@@ -15,20 +15,13 @@ struct EntityEntry;
 using EntityArray = std::vector<EntityEntry*>;
 
 // Use counts, statistics, the caller-member list and the other list-file reports.
-void rpt_count_uses(EntityArray& array);
-void rpt_call_statistics(EntityArray& array);
-void rpt_caller_member_list(EntityArray& array, int flavour);
-void rpt_summary(EntityArray& array);
-void rpt_file_type_tables(EntityArray& array);
-void rpt_formatted_text_files(EntityArray& array);
+#include "vek/summary.h"
+#include "vek/use_counts.h"
 void write_call_reference_list(EntityArray& array);
 void write_file_cross_link_list(EntityArray& array);
 
 // File and directory statistics, the scanned-file list.
-void stat_compute_scanned_totals();
-void stat_collect_directories();
-void stat_write_directory_information(const char* noun);
-void write_scanned_file_list();
+#include "report/file_stats.h"
 
 // The byte-offset program.
 void offs_write_program(EntityArray& array);

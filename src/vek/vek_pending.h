@@ -24,6 +24,5 @@ void html_write_help_project();
 #include "vek/vek_database.h"
 
 // Statistics and reports.
-void stat_print_summary();
-void stat_write_file_information(const char* noun, bool with_code_stats);
-void rpt_print_legend();
+#include "report/file_stats.h"
+#include "vek/summary.h"

@@ -15,6 +15,7 @@
 #include "report/entity.h"
 #include "report/run_state.h"
 #include "vek/type_table.h"
+#include "vek/use_counts.h"
 #include "vek/vek_options.h"
 #include "vek/vek_pending.h"
 
@@ -30,6 +31,8 @@ void vek_init_state()
 
     for (StrList* l : {&g_byte_offset_types, &g_pending_bases}) strlist_free(l);
     g_multi_defined_count = 0;
+    g_graph_nodes = 0;
+    g_graph_connections = 0;
     g_db_loaded = 0;
     g_bsc_import_active = 0;
     g_byte_offset_recursive = 0;

@@ -18,7 +18,6 @@ const std::string& html_main_page_name();
 void db_read_database();
 void func_register_libs();
 // Processing summary, report driver and file statistics.
-void stat_print_summary();
 void rpt_run_reports();
-void stat_write_file_information(const char* noun, bool per_file);
+#include "report/file_stats.h"
 void db_close_tables();

@@ -25,8 +25,3 @@ const std::string& html_main_page_name()
 void db_read_database() {}
 void db_close_tables() {}
 
-// Replaced by the processing summary and the file statistics.
-void stat_print_summary() {}
-void stat_write_file_information(const char*, bool) {}
-void stat_compute_scanned_totals() {}
-void stat_collect_directories() {}

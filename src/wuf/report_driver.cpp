@@ -14,6 +14,7 @@
 #include "common/strtab.h"
 #include "platform/terminal.h"
 #include "report/entity.h"
+#include "report/file_stats.h"
 #include "wuf/asm_scan.h"
 #include "wuf/call_levels.h"
 #include "wuf/calltree.h"
@@ -21,9 +22,6 @@
 #include "wuf/func_table.h"
 #include "wuf/wuf_state.h"
 
-// The scanned totals of every file and the directory statistics (file statistics).
-void stat_compute_scanned_totals();
-void stat_collect_directories();
 
 namespace {
 
@@ -101,11 +99,15 @@ void run_list_reports()
     // cross link list.
     // -M the include dependencies, -filetree the include tree, -C the file function tables,
     // -dirstat the directory information ("functions").
+    if (opt_on(opt_dir_stat)) stat_write_directory_information("functions");
 }
 
 // Step 23: the exports, also with -N, each called here as its module lands: -e, -FILES and
 // -FILESDIR, -RATIONAL, -VCG, -GML, -DOT, -daVinci, -TAGS, -CTAGS, the metric limits.
-void run_exports() {}
+void run_exports()
+{
+    if (opt_on(opt_files_by_name) || opt_on(opt_files_by_dir)) write_scanned_file_list();
+}
 
 // Step 24: -G writes the database, timed as database-write time.
 void write_database()

@@ -86,7 +86,7 @@ protected:
         std::string t = type;
         type_add_member(t, name, owner, access, 0);
     }
-    // Everything the driver wrote after the hierarchy title.
+    // Everything the driver wrote after the hierarchy title, up to the summary box.
     std::string tree()
     {
         std::fflush(g_out_list);
@@ -96,7 +96,10 @@ protected:
         std::size_t n;
         while ((n = std::fread(buf, 1, sizeof buf, g_out_list)) > 0) all.append(buf, n);
         std::size_t at = all.find(kTreeHead);
-        return at == std::string::npos ? "<no tree>" + all : all.substr(at + sizeof kTreeHead - 1);
+        if (at == std::string::npos) return "<no tree>" + all;
+        std::string rest = all.substr(at + sizeof kTreeHead - 1);
+        std::size_t box = rest.find("\n+" + std::string(78, '-') + "+\n");
+        return box == std::string::npos ? rest : rest.substr(0, box + 1);
     }
     std::string run()
     {

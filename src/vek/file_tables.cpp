@@ -1,0 +1,192 @@
+// VEK's file data type tables (-C, -Cs) and the three separator-formatted text files (-e): the
+// types defined in each file, and the types, files and directories as rows for other tools.
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "common/boxes.h"
+#include "common/filereg.h"
+#include "common/main_steps.h"
+#include "common/messages.h"
+#include "common/optbits.h"
+#include "common/state.h"
+#include "common/strtab.h"
+#include "report/text_fields.h"
+#include "vek/ref_markers.h"
+#include "vek/summary.h"
+#include "vek/type_table.h"
+
+namespace {
+
+// A type that the tables list: it has members, or it is an enum, class or interface with a body.
+bool tabled(const EntityDef* d)
+{
+    return d->uses || ((d->kind & (TK_ENUM | TK_CLASS | TK_INTERFACE)) && (d->kind & TK_BODY));
+}
+
+struct Range {
+    std::uint64_t sum = 0;
+    std::uint64_t min = UINT32_MAX, max = 0;
+    void add(std::uint64_t v)
+    {
+        sum += v;
+        min = std::min(min, v);
+        max = std::max(max, v);
+    }
+    // Over zero items the average is 0.00 and so are both bounds.
+    std::string line(const char* label, std::uint32_t count) const
+    {
+        double average = count ? static_cast<double>(sum) / count : 0.0;
+        return format("%s: %.2f  [%lu ... %lu]", label, average, static_cast<unsigned long>(count ? min : 0),
+                      static_cast<unsigned long>(max));
+    }
+};
+
+}  // namespace
+
+void rpt_file_type_tables(std::vector<EntityEntry*>& array)
+{
+    entity_sort(array, opt_on(opt_file_tables_by_line) ? cmp_entry_by_line : cmp_entry_by_name);
+    reset_visit_flags();
+    // Positions of the entries of each file, in array order: each file reads only its own.
+    std::unordered_map<const FileRecord*, std::vector<std::uint32_t>> in_file;
+    for (std::uint32_t i = 0; i < array.size(); ++i)
+        if (tabled(array[i]->def)) in_file[array[i]->def->file].push_back(i);
+
+    FILE* out = g_out_list;
+    const bool with_s = opt_on(opt_s);
+    std::uint32_t files = 0, types = 0;
+    Range per_file_types, per_file_bytes, per_file_lines, elements, substructures;
+    for (FileRecord* r = g_file_list; r; r = r->next) {
+        if (r->dir == kUserDefinedName || r->CNT + r->MCNT == 0) continue;
+        if (files == 0) {
+            box_print_title(out, "FILE DATA TYPE TABLES (option -C[s])", -1, 1, 1);
+            msg_print("writing file data type tables (option -C[s])\n");
+        }
+        ++files;
+        box_print_title(out, r->dir + r->name, -1, 1, 1);
+        fprintf_checked(out, "\nLINE   DATA TYPE%s\n", with_s ? "   [ELEMENTS,SUBELEMENTS]" : "");
+        std::uint32_t listed = 0;
+        std::uint64_t file_elements = 0, file_substructures = 0;
+        auto it = in_file.find(r);
+        if (it != in_file.end()) {
+            for (std::uint32_t i : it->second) {
+                TypeEntry* e = type_entry(array[i]);
+                TypeDef* d = e->tdef();
+                if (d->mark) continue;
+                fprintf_checked(out, "%-5u: %s  (%u)", d->line, e->name.c_str(), d->item_number);
+                ref_print_kind(d, FLAVOUR_LIST);
+                if (with_s) fprintf_checked(out, " [%u,%u]", d->member_count, d->composite_member_count);
+                fputs_checked("\n", out);
+                print_aliases(i, &array[i], 7);
+                ++listed;
+                file_elements += d->member_count;
+                file_substructures += d->composite_member_count;
+                elements.add(d->member_count);
+                substructures.add(d->composite_member_count);
+            }
+        }
+        fprintf_checked(out, "[%u DATA TYPES", listed);
+        if (with_s && listed)
+            fprintf_checked(out, ", AVERAGE VALUES: %.2f, %.2f", static_cast<double>(file_elements) / listed,
+                            static_cast<double>(file_substructures) / listed);
+        fputs_checked("]\n\n", out);
+        types += listed;
+        per_file_types.add(listed);
+        per_file_bytes.add(r->SIZE);
+        per_file_lines.add(r->LINES);
+    }
+    if (files == 0) return;
+    box_print_rule(out, true, 1, 1);
+    box_print_text(out, format("FILES REFERENCED                : %u", files), 3, true);
+    box_print_text(out, format("DATA TYPES REFERENCED           : %u", types), 3, true);
+    box_print_text(out, per_file_types.line("AVERAGE # OF TYPES/FILE         ", files), 3, true);
+    box_print_text(out, per_file_bytes.line("AVERAGE # OF BYTES/FILE         ", files), 3, true);
+    box_print_text(out, per_file_lines.line("AVERAGE # OF LINES/FILE         ", files), 3, true);
+    if (with_s) {
+        box_print_text(out, elements.line("AVERAGE # OF ELEMENTS/TYPE      ", types), 3, true);
+        box_print_text(out, substructures.line("AVERAGE # OF SUBSTRUCTURES/TYPE ", types), 3, true);
+    }
+    box_print_rule(out, false, 0, 2);
+}
+
+namespace {
+
+// Opens one -e file; a file that cannot be created is reported and the others are still written.
+struct TextFile {
+    FILE* fp = nullptr;
+    std::string name;
+};
+
+bool open_text_file(TextFile& f, const std::string& name, bool* announced)
+{
+    f.name = name;
+    errno = 0;
+    f.fp = std::fopen(name.c_str(), "w");
+    if (!f.fp) {
+        main_report_open_failure("\nerror opening output file %s: %s", name);
+        return false;
+    }
+    msg_print(*announced ? ", %s" : "writing formatted output: %s", name.c_str());
+    *announced = true;
+    return true;
+}
+
+std::string num(std::uint64_t v) { return format("%lu", static_cast<unsigned long>(v)); }
+
+std::string percent(std::uint64_t part, std::uint64_t whole)
+{
+    return format("%.2lf", part * 100.0 / static_cast<double>(whole ? whole : 1));
+}
+
+}  // namespace
+
+void rpt_formatted_text_files(std::vector<EntityEntry*>& array)
+{
+    const char s = g_field_separator;
+    bool announced = false;
+    TextFile f;
+
+    if (open_text_file(f, g_program_name + "ITEMS.TXT", &announced)) {
+        entity_sort(array, cmp_entry_by_name);
+        reset_visit_flags();
+        write_text_row(f.fp, {"DATA TYPE", "FILE", "LINE"}, s);
+        for (const EntityEntry* e : array) {
+            const EntityDef* d = e->def;
+            if (e->name == g_possible_error_name || !tabled(d)) continue;
+            std::string place = d->file ? d->file->dir + d->file->name : std::string();
+            write_text_row(f.fp, {e->name, place, num(d->line)}, s);
+        }
+        fclose_checked(f.fp);
+    }
+
+    if (open_text_file(f, g_program_name + "FILES.TXT", &announced)) {
+        write_text_row(f.fp, {"FILE", "LINES", "SIZE", "COMMENT", "LOC", "FUNCTIONS", "MULTIPLE"}, s);
+        for (const FileRecord* r = g_file_list; r; r = r->next) {
+            if (!(r->FLAG & FILE_SCANNED) && r->CNT + r->MCNT == 0) continue;
+            write_text_row(f.fp,
+                           {r->dir + r->name, num(r->LINES), num(r->SIZE), num(r->CBYTES), num(r->LOC),
+                            num(r->CNT), num(r->MCNT)},
+                           s);
+        }
+        fclose_checked(f.fp);
+    }
+
+    if (open_text_file(f, g_program_name + "DIRS.TXT", &announced)) {
+        write_text_row(f.fp,
+                       {"DIRECTORY", "FILES", "SIZE", "LINES", "FUNCTIONS", "CODE SIZE", "CODE RATIO", "LOC",
+                        "LOC RATIO"},
+                       s);
+        for (const DirStat* d = g_dir_list; d; d = d->next)
+            write_text_row(f.fp,
+                           {d->name, num(d->files), num(d->size), num(d->lines), num(d->items),
+                            num(d->code_bytes), percent(d->code_bytes, d->size), num(d->loc),
+                            percent(d->loc, d->lines)},
+                           s);
+        fclose_checked(f.fp);
+    }
+    if (announced) msg_print("\n");
+}
