@@ -9,7 +9,7 @@
 
 #include "common/boxes.h"
 #include "common/filereg.h"
-#include "common/include.h"
+#include "common/increc.h"
 #include "common/main_steps.h"
 #include "common/messages.h"
 #include "common/optbits.h"
