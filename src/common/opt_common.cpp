@@ -3,6 +3,7 @@
 #include "common/opt_common.h"
 
 #include <cctype>
+#include <cstdlib>
 
 #include "common/boxes.h"
 #include "common/increc.h"
@@ -11,6 +12,7 @@
 #include "common/paths.h"
 #include "common/prompt.h"
 #include "platform/fs.h"
+#include "platform/sysinclude.h"
 
 bool opt_starts_with(std::string_view text, std::string_view prefix)
 {
@@ -64,6 +66,16 @@ void opt_include_dirs_from_env(const char* name, bool prepend, bool warn)
                 incdir_append(dir.c_str());
         },
         warn);
+}
+
+void opt_include_dirs_default()
+{
+    if (std::getenv("INCLUDE")) {
+        opt_include_dirs_from_env("INCLUDE", false, false);
+        return;
+    }
+    for (const std::string& dir : sys_include_dirs())
+        incdir_append(dir.c_str());
 }
 
 void opt_open_log(const std::string& text)
@@ -262,7 +274,7 @@ void option_I(const std::string& text, const std::string& rest)
     }
     opt_set(opt_include_scan);
     if (rest.empty())
-        opt_include_dirs_from_env("INCLUDE", false, false);
+        opt_include_dirs_default();
     else if (rest[0] == '*')
         opt_set(opt_include_star);
     else
@@ -357,7 +369,7 @@ void opt_parse_common(const std::string& text, const OptGraphStars& stars)
     case 'P':
         opt_set(opt_preprocess);
         if (rest.empty())
-            opt_include_dirs_from_env("INCLUDE", false, false);
+            opt_include_dirs_default();
         else
             opt_include_dirs_from_env(rest.c_str(), true, true);
         break;

@@ -25,6 +25,9 @@ std::uint32_t opt_read_decimal(std::string_view text, std::uint32_t limit);
 // The entries of environment variable NAME added to the include directories (prepended or
 // appended); a missing variable is warned only with WARN.
 void opt_include_dirs_from_env(const char* name, bool prepend, bool warn);
+// The entries of INCLUDE appended to the include folders; when INCLUDE is unset (as usual on
+// Linux), the system compiler's standard include folders in its search order.
+void opt_include_dirs_default();
 // -L, -L+, -LL, -LL+: opens "<program>.LOG" (TEXT is the option text beginning with 'L').
 void opt_open_log(const std::string& text);
 // -W: TEXT is the rest after 'W'.

@@ -26,6 +26,10 @@ struct GcppExit {};
 
 // ---- sizes of the tables ----
 constexpr int GCPP_INPUT_STACK_MAX = 400;
+// How many levels of the input stack one file may hold at once. Real headers re-enter
+// themselves a few times (limits.h twice, counter loops); the limit stops a file that
+// includes itself without a guard long before its readings multiply.
+constexpr int GCPP_FILE_LEVELS_MAX = 64;
 constexpr int GCPP_HASHSIZE = 1403;          // macros
 constexpr int GCPP_INCLUDE_HASHSIZE = 61;    // include files, file identities, bypass entries
 constexpr int GCPP_ASSERTION_HASHSIZE = 37;  // assertions
@@ -187,6 +191,8 @@ struct GcppIncludeFile {
     const GcppUchar* control_macro;  // null none, "" never again, else the guard macro
     std::int32_t deps_output;
     struct stat st;
+    std::int32_t open_levels;      // levels of the input stack that read this file now
+    std::int32_t reentry_refused;  // a reading ran into the per-file limit; no more re-entries
 };
 
 struct GcppBypassEntry {

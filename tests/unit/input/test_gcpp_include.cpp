@@ -147,16 +147,34 @@ TEST_F(GcppInclude, ImportAdviceIsGivenOncePerProcess)
     EXPECT_EQ(second.errors, "");
 }
 
-// A header that includes itself twice is refused at once instead of being read 2^399 times;
-// guarded headers that include each other go on as usual.
-TEST_F(GcppInclude, RecursionIsRefused)
+// A file may come in again while it is being read: the compiler's limits.h pattern, counter
+// loops. A guarded re-entry gives the once-only marker; a header that includes itself twice
+// without a guard stops at 64 levels of itself, and the readings still open take it in no more.
+TEST_F(GcppInclude, ReEntryAndItsLimit)
 {
+    write("count.h", "#if N < 3\nfrom_count N\n#undef N\n#if !defined(M)\n#define M 1\n#define N 1\n"
+                     "#elif M == 1\n#undef M\n#define M 2\n#define N 2\n#else\n#undef M\n#define M 3\n"
+                     "#define N 3\n#endif\n#include \"count.h\"\n#endif\n");
+    RunResult counter = run("#define N 0\n#include \"count.h\"\n");
+    EXPECT_EQ(counter.rc, 0) << counter.errors;
+    EXPECT_EQ(found(counter.out), "from_count from_count from_count");
+    std::string squeezed = counter.out;
+    std::erase(squeezed, ' ');
+    EXPECT_NE(squeezed.find("from_count0\n"), std::string::npos) << counter.out;
+    EXPECT_LT(squeezed.find("from_count1\n"), squeezed.find("from_count2\n")) << counter.out;
+    EXPECT_EQ(count(counter.out, "#pragma includefile \"" + dir_ + "/count.h\""), 4u);
+
     write("self.h", "from_self\n#include \"self.h\"\n#include \"self.h\"\n");
-    RunResult r = run("#include \"self.h\"\n");
-    EXPECT_EQ(r.rc, 2);
+    RunResult r = run("#include \"self.h\"\nfrom_main\n");
+    // Level 64 refuses both of its includes, each level below it its second one.
+    EXPECT_EQ(r.rc, 65);
     EXPECT_EQ(count(r.errors, "self.h:2: macro or `#include' recursion too deep\n"), 1u) << r.errors;
-    EXPECT_EQ(count(r.errors, "self.h:3: macro or `#include' recursion too deep\n"), 1u) << r.errors;
-    EXPECT_EQ(found(r.out), "from_self");
+    EXPECT_EQ(count(r.errors, "self.h:3: macro or `#include' recursion too deep\n"), 64u);
+    EXPECT_EQ(count(r.out, "from_self"), 64u);
+    EXPECT_NE(r.out.find("from_main"), std::string::npos);
+    // The limit holds only while the file is open: a second top-level include reads it again.
+    RunResult twice = run("#include \"self.h\"\n#include \"self.h\"\n");
+    EXPECT_EQ(count(twice.out, "from_self"), 128u);
 
     write("a.h", "#ifndef A_H\n#define A_H\nfrom_a\n#include \"b.h\"\n#endif\n");
     write("b.h", "#include \"a.h\"\nfrom_b\n");
