@@ -195,6 +195,14 @@ int gcpp_do_xifdef(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op, const G
             control_macro = name;
         }
     }
+    // A first #ifndef whose macro is defined: when its #endif ends the file, the whole reading
+    // was empty (a guarded file read again while it is still open).
+    if (start_of_file && is_ifndef && skip && len > 0) {
+        push_frame(ip, GCPP_D_IF, nullptr);
+        g_gcpp_if_stack->skipped_guard = 1;
+        gcpp_skip_if_group(ip, 0, op);
+        return 0;
+    }
     gcpp_conditional_skip(ip, skip ? 1 : 0, GCPP_D_IF, control_macro, op);
     return 0;
 }
@@ -212,6 +220,7 @@ int gcpp_do_elif(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op, const Gcp
         print_matching(g_gcpp_if_stack, ip);
     }
     g_gcpp_if_stack->type = GCPP_D_ELIF;
+    g_gcpp_if_stack->skipped_guard = 0;
     if (g_gcpp_if_stack->if_succeeded) {
         gcpp_skip_if_group(ip, 0, op);
     } else if (gcpp_eval_if_expression(buf, static_cast<int>(limit - buf)) == 0) {
@@ -237,6 +246,7 @@ int gcpp_do_else(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op, const Gcp
         print_matching(g_gcpp_if_stack, ip);
     }
     g_gcpp_if_stack->control_macro = nullptr;
+    g_gcpp_if_stack->skipped_guard = 0;
     g_gcpp_if_stack->type = GCPP_D_ELSE;
     if (g_gcpp_if_stack->if_succeeded) {
         gcpp_skip_if_group(ip, 0, op);
@@ -257,7 +267,9 @@ int gcpp_do_endif(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op, const Gc
         return 0;
     }
     const GcppUchar* guard = g_gcpp_if_stack->control_macro;
+    const bool skipped_guard = g_gcpp_if_stack->skipped_guard;
     pop_frame();
+    if (skipped_guard && ip->inc && nothing_follows(ip->bufp, ip->buf + ip->length)) ip->guard_skipped = 1;
     if (guard && ip->inc && g_gcpp_indepth > 0 &&
         nothing_follows(ip->bufp, ip->buf + ip->length)) {
         bool recording_off = g_gcpp_opt.no_record_file && (g_gcpp_indepth == 1 || g_gcpp_opt.no_output);

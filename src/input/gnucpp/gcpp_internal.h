@@ -96,6 +96,7 @@ struct GcppIfFrame {
     std::int32_t if_succeeded;  // a group of it has been taken
     const GcppUchar* control_macro;  // name of an #ifndef guard at the start of a file, or null
     std::int32_t type;          // GCPP_D_IF, GCPP_D_ELIF or GCPP_D_ELSE
+    std::uint8_t skipped_guard;  // an #ifndef first in its file whose group was skipped
 };
 
 // One use of a parameter in a macro body.
@@ -219,6 +220,7 @@ struct GcppFileBuffer {
     GcppIfFrame* if_stack;      // the conditional stack when the level was entered
     GcppUchar* free_ptr;        // freed when the level is left
     std::uint8_t system_header_p;  // 0 ordinary, 1 system header, 2 C system header from C++
+    std::uint8_t guard_skipped;    // the whole text was one skipped #ifndef group
 };
 
 // Handler of a directive: (operand start, operand end, output buffer, row) -> 0.

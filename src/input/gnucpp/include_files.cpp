@@ -213,28 +213,16 @@ void gcpp_include_file(int f, GcppIncludeFile* inc, GcppFileBuffer* op, int syst
         close(f);
         return;
     }
-    // A file that is already being read comes in again. When the #ifndef around its whole text
-    // holds, the new reading would be empty: it gives the once-only marker instead. Otherwise it
-    // is read again, up to GCPP_FILE_LEVELS_MAX levels of the same file; once a reading has hit
-    // that limit, the readings still open take the file in no more, so that a header including
-    // itself twice ends after a number of readings that grows with the limit, not doubles.
-    if (inc->open_levels > 0) {
-        for (int i = 0; i <= g_gcpp_indepth; ++i) {
-            if (g_gcpp_instack[i].inc != inc || !g_gcpp_instack[i].fname) continue;
-            GcppIfFrame* top = i < g_gcpp_indepth ? g_gcpp_instack[i + 1].if_stack : g_gcpp_if_stack;
-            for (GcppIfFrame* fr = top; fr && fr != g_gcpp_instack[i].if_stack; fr = fr->next)
-                if (fr->control_macro && gcpp_lookup(fr->control_macro, -1, -1)) {
-                    close(f);
-                    write_once_marker(op, inc->fname);
-                    return;
-                }
-        }
-        if (inc->reentry_refused || inc->open_levels >= GCPP_FILE_LEVELS_MAX) {
-            inc->reentry_refused = 1;
-            gcpp_error("macro or `#include' recursion too deep");
-            close(f);
-            return;
-        }
+    // A file that is already being read comes in again: it is read again, up to
+    // GCPP_FILE_LEVELS_MAX levels of the same file. Once a reading has hit that limit, the
+    // readings still open take the file in no more, so that a header including itself twice
+    // ends after a number of readings that grows with the limit instead of doubling with it.
+    const bool reentry = inc->open_levels > 0;
+    if (reentry && (inc->reentry_refused || inc->open_levels >= GCPP_FILE_LEVELS_MAX)) {
+        inc->reentry_refused = 1;
+        gcpp_error("macro or `#include' recursion too deep");
+        close(f);
+        return;
     }
 
     struct stat st {};
@@ -288,6 +276,8 @@ void gcpp_include_file(int f, GcppIncludeFile* inc, GcppFileBuffer* op, int syst
     fp->system_header_p = static_cast<std::uint8_t>(system_header_p);
     fp->buf = fp->bufp = buf;
     fp->length = static_cast<std::int32_t>(text.size());
+    const std::ptrdiff_t out_mark = op->bufp - op->buf;
+    const std::int32_t out_line = op->lineno;
     ++g_gcpp_indepth;
     ++g_gcpp_input_file_stack_tick;
     ++inc->open_levels;
@@ -301,7 +291,15 @@ void gcpp_include_file(int f, GcppIncludeFile* inc, GcppFileBuffer* op, int syst
     --g_gcpp_indepth;
     ++g_gcpp_input_file_stack_tick;
     if (--inc->open_levels == 0) inc->reentry_refused = 0;
-    gcpp_output_line_marker(&g_gcpp_instack[g_gcpp_indepth], op, 0, 2);
+    if (reentry && fp->guard_skipped) {
+        // The guard of the reading still open held: what this reading wrote is taken back and
+        // the once-only marker stands for it, as for a guarded file that has been closed.
+        op->bufp = op->buf + out_mark;
+        op->lineno = out_line;
+        write_once_marker(op, inc->fname);
+    } else {
+        gcpp_output_line_marker(&g_gcpp_instack[g_gcpp_indepth], op, 0, 2);
+    }
     xmem_free(buf);
     *fp = GcppFileBuffer{};
 }

@@ -176,6 +176,18 @@ TEST_F(GcppInclude, ReEntryAndItsLimit)
     RunResult twice = run("#include \"self.h\"\n#include \"self.h\"\n");
     EXPECT_EQ(count(twice.out, "from_self"), 128u);
 
+    // The compiler's limits.h: its first #ifndef has an #else that goes on to the next limits.h,
+    // so its re-entry through the helper is read, not taken for a guarded file.
+    write("inc1/lim.h", "/* c */\n#ifndef LIM_H\n#define LIM_H\n#include \"syslim.h\"\nfrom_lim_first\n#else\n"
+                        "#ifdef LIM_NEXT\n#include_next <lim.h>\n#endif\n#endif\n");
+    write("inc1/syslim.h", "#define LIM_NEXT\n#include_next <lim.h>\n#undef LIM_NEXT\n");
+    write("inc2/lim.h", "from_lim_second\n");
+    RunResult lim = run("#include <lim.h>\n", {"-I" + dir_ + "/sub", "-I" + dir_ + "/inc1", "-I" + dir_ + "/inc2"});
+    EXPECT_EQ(lim.rc, 0) << lim.errors;
+    EXPECT_EQ(found(lim.out), "from_lim_second from_lim_first");
+    EXPECT_EQ(count(lim.out, "#pragma includefile \"" + dir_ + "/inc1/lim.h\""), 2u);
+    EXPECT_EQ(count(lim.out, "includefileonce"), 0u);
+
     write("a.h", "#ifndef A_H\n#define A_H\nfrom_a\n#include \"b.h\"\n#endif\n");
     write("b.h", "#include \"a.h\"\nfrom_b\n");
     RunResult mutual = run("#include \"a.h\"\n#include \"b.h\"\n");

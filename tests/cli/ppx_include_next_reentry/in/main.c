@@ -1,0 +1,2 @@
+#include <lim.h>
+int m;

@@ -1,0 +1,3 @@
+int self_level;
+#include "self.h"
+#include "self.h"

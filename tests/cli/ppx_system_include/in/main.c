@@ -1,0 +1,3 @@
+#include <stddef.h>
+#include <stdio.h>
+size_t n;
