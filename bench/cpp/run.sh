@@ -13,9 +13,17 @@
 #   VEK defaults to build-bench/vek (built with CMAKE_BUILD_TYPE=Release).
 #   The corpora come from /work/shared/tools/corpus (xcrypt, binutils).
 #   CMP=N compares the first N files of each corpus that both tools preprocess (default 6).
+#
+# Then the README's recipe on code as it comes (zlib, bzip2, Lua 5.4, binutils/): no stand-in
+# headers, INCLUDE unset so that the system's include folders are taken,
+#   vek -P -TGNUC281 -D__STDC__=1 -D__x86_64__ -I* -I<the package's folders> file.c
+# and for zlib and bzip2 the caller-callee pairs of `wuf -P` (same options) beside those of
+# `cflow --cpp -x` (whose cross reference leaves static functions out). WUF is the wuf beside
+# the vek binary. RECIPE_ONLY=1 runs only this part.
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
 VEK=$(readlink -f "${1:-$HERE/../../build-bench/vek}")
+WUF=$(dirname "$VEK")/wuf
 WORK=${2:-/tmp/ppbench}
 CMP=${CMP:-6}
 CORPUS=/work/shared/tools/corpus
@@ -56,17 +64,18 @@ print("differ at token %d of %d/%d: vek %r gcc %r" % (n, len(a), len(b),
 sys.exit(1)
 PY
 
-run_corpus() {  # name, source folder, package -I options...
+# Preprocesses every .c file of a folder, each in its own scratch folder, and prints how many
+# preprocess; for the rest, how many files each first message stops, then file by file.
+preprocess_files() {  # name, source folder, vek options...
     local name=$1 src=$2; shift 2
-    local pkg=("$@") out="$WORK/$name" ok=0 bad=0 same=0 compared=0 t0 t1
+    local out="$WORK/$name" ok=0 bad=0 t0 t1
     mkdir -p "$out"
     : > "$out/fail.txt"
     t0=$(date +%s.%N)
     for f in "$src"/*.c; do
         local b; b=$(basename "$f" .c)
         mkdir -p "$out/$b"
-        (cd "$out/$b" && "$VEK" -P -K -N "-I*" "${pkg[@]}" "${SYS[@]}" "${DEFS[@]}" -D__STDC_HOSTED__=1 "$f" \
-            > vek.out 2>&1 < /dev/null)
+        (cd "$out/$b" && "$VEK" -P -K -N "$@" "$f" > vek.out 2>&1 < /dev/null)
         if grep -q "error while preprocessing" "$out/$b/vek.out"; then
             bad=$((bad + 1))
             # The first message of the preprocessor itself (the line before the summary).
@@ -79,6 +88,14 @@ run_corpus() {  # name, source folder, package -I options...
     echo "== $name: $ok of $((ok + bad)) files preprocess ($(echo "$t1 - $t0" | bc) s)"
     [ "$bad" -gt 0 ] && { echo "-- failures by first message:"; cut -f2 "$out/fail.txt" |
         sed 's/^[^:]*:[0-9]*: //' | sort | uniq -c | sort -rn; cat "$out/fail.txt"; }
+    return 0
+}
+
+run_corpus() {  # name, source folder, package -I options...
+    local name=$1 src=$2; shift 2
+    local pkg=("$@") out="$WORK/$name" same=0 compared=0
+    # An empty INCLUDE: only the folders given here, in the order gcc gets them.
+    INCLUDE= preprocess_files "$name" "$src" "-I*" "${pkg[@]}" "${SYS[@]}" "${DEFS[@]}" -D__STDC_HOSTED__=1
     echo "-- token comparison with gcc -E -P:"
     for d in "$out"/*/; do
         local b; b=$(basename "$d")
@@ -94,6 +111,7 @@ run_corpus() {  # name, source folder, package -I options...
     echo "-- $same of $compared compared files have the same tokens"
 }
 
+if [ -z "${RECIPE_ONLY:-}" ]; then
 # libxcrypt: config.h and two generated headers are made by its build; stand-ins here.
 XC=$($CORPUS xcrypt)
 GX="$WORK/gen-xcrypt"; mkdir -p "$GX"
@@ -119,3 +137,29 @@ printf '#define BFD_VERSION 240000000\n#define BFD_VERSION_STRING "(GNU Binutils
 sed -e 's/@wordsize@/64/' -e 's/@bfd_default_target_size@/64/' -e 's/@bfd_file_ptr@/int64_t/' \
     -e 's/@bfd_ufile_ptr@/uint64_t/' -e 's/@supports_plugins@/1/' "$BU/bfd/bfd-in2.h" > "$GB/bfd.h"
 run_corpus binutils "$BU/binutils" "-I$GB" "-I$BU/binutils" "-I$BU/bfd" "-I$BU/include"
+fi
+
+RECIPE=(-TGNUC281 -D__STDC__=1 -D__x86_64__ "-I*")
+ZL=$($CORPUS zlib); BZ=$($CORPUS bzip2); LUA=$($CORPUS lua); BU=$($CORPUS binutils)
+echo
+echo "==== the recipe, INCLUDE unset, no stand-in headers"
+(
+    unset INCLUDE
+    preprocess_files recipe-zlib "$ZL" "${RECIPE[@]}" "-I$ZL"
+    preprocess_files recipe-bzip2 "$BZ" "${RECIPE[@]}" "-I$BZ"
+    preprocess_files recipe-lua "$LUA/src" "${RECIPE[@]}" "-I$LUA/src"
+    preprocess_files recipe-binutils "$BU/binutils" "${RECIPE[@]}" "-I$BU/bfd" "-I$BU/include" "-I$BU/binutils"
+)
+
+command -v cflow > /dev/null || apt-get install -y cflow > /dev/null
+pairs_with_cflow() {  # name, source folder
+    local name=$1 src=$2 d="$WORK/pairs-$1"
+    mkdir -p "$d"
+    (cd "$d" && unset INCLUDE && "$WUF" -F -P "${RECIPE[@]}" "-I$src" "$src"/*.c > wuf.out 2>&1 < /dev/null
+     cflow --cpp -I"$src" -x "$src"/*.c > cflow.x 2> cflow.err)
+    echo "== caller-callee pairs, wuf -P beside cflow --cpp -x: $name" \
+        "($(grep -c 'error while preprocessing' "$d/wuf.out") files not preprocessed by wuf)"
+    /usr/bin/python3 "$HERE/../wuf/pairs.py" "$d/WUF.LST" "$d/cflow.x"
+}
+pairs_with_cflow zlib "$ZL"
+pairs_with_cflow bzip2 "$BZ"

@@ -32,14 +32,6 @@ bool is_directive_name(std::string_view name, int* type)
     return false;
 }
 
-const char* frame_directive_name(int type)
-{
-    switch (type) {
-    case GCPP_D_ELIF: return "elif";
-    case GCPP_D_ELSE: return "else";
-    default: return "if";
-    }
-}
 
 void push_frame(GcppFileBuffer* ip, int type, const GcppUchar* control_macro)
 {

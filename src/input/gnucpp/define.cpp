@@ -15,11 +15,6 @@ const GcppFileBuffer* innermost_file()
     return nullptr;
 }
 
-bool in_system_header()
-{
-    const GcppFileBuffer* ip = innermost_file();
-    return ip && ip->system_header_p;
-}
 
 GcppUchar* registry_copy(const std::string& text)
 {
