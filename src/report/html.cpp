@@ -75,6 +75,38 @@ void html_report_open_failure(const char* fmt, const std::string& name)
     msg_print(fmt, name.c_str(), fs_error_text(err).c_str());
 }
 
+std::vector<FILE**> html_streams()
+{
+    return {&g_out_html_tree, &g_out_html_names, &g_out_html_files, &g_out_html_xref,
+            &g_out_html_stat, &g_out_html_classes, &g_out_html_oom};
+}
+
+std::vector<std::string*> html_names()
+{
+    return {&g_html_name_main, &g_html_name_names, &g_html_name_files, &g_html_name_xref,
+            &g_html_name_stat, &g_html_name_class, &g_html_name_oom};
+}
+
+bool html_open_page_set(const std::vector<HtmlPage>& pages)
+{
+    for (const HtmlPage& p : pages) {
+        errno = 0;
+        *p.stream = html_open_file(*p.name, "w");
+        if (!*p.stream) {
+            html_report_open_failure("\nerror opening HTML output file %s: %s", *p.name);
+            for (FILE** f : html_streams()) fclose_quiet(*f);
+            return false;
+        }
+    }
+    msg_print_err(", HTML-output files");
+    return true;
+}
+
+void html_close_page_set()
+{
+    for (FILE** f : html_streams()) fclose_checked(*f);
+}
+
 void html_write_doc_comment(FILE* stream, const std::string& page)
 {
     std::tm t = report_local_now();
@@ -242,6 +274,22 @@ void html_begin_list_page(FILE* stream, const char* what, const std::string& pag
     html_write_letter_bar(stream, word);
     fputs_checked("<HR>\n", stream);
     html_write_goto_links(stream);
+}
+
+void html_write_goto_line(FILE* stream, const std::string& page, const char* what, bool last)
+{
+    fprintf_checked(stream, "Go to <A HREF=\"%s#INDEX\">%s</A>%s\n", html_page_href(page).c_str(), what,
+                    last ? "" : "<BR>");
+}
+
+void html_write_file_heading(FILE* s, const FileRecord* f)
+{
+    std::string url = html_file_url(f->dir) + f->name;
+    fprintf_checked(s,
+                    "<A NAME=\"f%u\"></A><H3>%s%s    <I>[<A HREF=\"\" onClick=\"vsrc('file:%s',0)\">"
+                    "view source</A>]</I></H3>\n",
+                    f->id, html_escape(f->dir).c_str(), html_escape(f->name).c_str(),
+                    html_script_url(url).c_str());
 }
 
 void html_begin_calltree_page()

@@ -29,6 +29,21 @@ FILE* html_open_file(const std::string& name, const char* mode);
 // page name and the system's error text ("\nerror opening ... %s: %s").
 void html_report_open_failure(const char* fmt, const std::string& name);
 
+// The seven page streams and names, for start-up and clean-up.
+std::vector<FILE**> html_streams();
+std::vector<std::string*> html_names();
+
+// One page of the set that main opens before the report driver.
+struct HtmlPage {
+    FILE** stream;
+    const std::string* name;
+};
+// Opens the pages in order. When one fails: reports "\nerror opening HTML output file %s: %s",
+// closes the pages opened before it and returns false. Else prints ", HTML-output files".
+bool html_open_page_set(const std::vector<HtmlPage>& pages);
+// Closes every page stream still open (each becomes null).
+void html_close_page_set();
+
 // ---- the shared frame ----
 void html_write_doc_comment(FILE* stream, const std::string& page);
 void html_write_page_head(FILE* stream, const std::string& title, const std::string& page);
@@ -60,6 +75,11 @@ void html_write_section_tail(FILE* stream);
 // Page head, source-view script, letter bar with WORD, "<HR>\n" and the go-to links: the opening
 // of the names and files pages.
 void html_begin_list_page(FILE* stream, const char* what, const std::string& page, const char* word);
+
+// "Go to <A HREF="page#INDEX">what</A>" with "<BR>" unless LAST, and "\n".
+void html_write_goto_line(FILE* stream, const std::string& page, const char* what, bool last);
+// The heading of a file on the files page: its anchor, path and view-source link.
+void html_write_file_heading(FILE* stream, const FileRecord* file);
 
 // ---- pages ----
 void html_begin_calltree_page();

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "common/filereg.h"
+#include "common/main_steps.h"
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/state.h"
@@ -45,6 +46,18 @@ void rtf_set_context_ids()
     g_rtf_id_files = 2 * k;
     g_rtf_id_stat = 3 * k;
     g_rtf_id_classes = 4 * k;
+}
+
+bool rtf_open_file()
+{
+    errno = 0;
+    g_out_rtf = std::fopen(g_rtf_file.c_str(), "w");
+    if (!g_out_rtf) {
+        main_report_open_failure("\nerror opening RTF output file %s: %s", g_rtf_file);
+        return false;
+    }
+    msg_print_err(", RTF-output file %s", g_rtf_file.c_str());
+    return true;
 }
 
 void rtf_write_header()
@@ -124,6 +137,19 @@ std::string rtf_escape_path(std::string_view dir)
 {
     // Every backslash is doubled by the escaping, a network name's among them.
     return rtf_escape(dir);
+}
+
+void rtf_write_nav_line(const char* text, const char* target)
+{
+    fprintf_checked(g_out_rtf, "{\\b\\f1\\fs20 {\\uldb %s}{\\v %s}\n\\par}", text, target);
+}
+
+void rtf_write_file_heading(const FileRecord* f)
+{
+    std::string name = rtf_escape(f->name);
+    fprintf_checked(g_out_rtf, "#{\\footnote %lu}K{\\footnote %s}{\\b %s%s}{\n\\par}",
+                    static_cast<unsigned long>(g_rtf_id_files) + f->id, name.c_str(),
+                    rtf_escape_path(f->dir).c_str(), name.c_str());
 }
 
 void rtf_write_about_topics(const char* program_name)

@@ -19,6 +19,10 @@ extern FILE* g_out_rtf;
 // file id, so that no item or file id of one topic reaches the next base.
 void rtf_set_context_ids();
 
+// Opens g_rtf_file as g_out_rtf and prints ", RTF-output file %s"; on failure reports
+// "\nerror opening RTF output file %s: %s" and returns false.
+bool rtf_open_file();
+
 void rtf_write_header();
 void rtf_begin_calltree_topic();
 void rtf_begin_file_topic();
@@ -38,6 +42,11 @@ void rtf_write_about_topics(const char* program_name);
 // The Windows Help project beside the RTF file, naming it as it is on disk.
 void rtf_write_help_project();
 
+
+// One navigation hotlink line: {\b\f1\fs20 {\uldb TEXT}{\v TARGET}\n\par}.
+void rtf_write_nav_line(const char* text, const char* target);
+// The head line of a file in the file table: its id, keyword and path.
+void rtf_write_file_heading(const FileRecord* file);
 
 // ---- supplied by each program ----
 void rtf_write_nav_links();

@@ -15,6 +15,8 @@
 #include "input/scan.h"
 #include "platform/fs.h"
 #include "report/entity.h"
+#include "report/html.h"
+#include "report/rtf.h"
 
 void state_init_shared(const std::string& program, const std::string& long_title)
 {
@@ -61,6 +63,9 @@ void state_init_shared(const std::string& program, const std::string& long_title
     g_box_chars = BOX_CHARS_CP437;
 
     g_out_list = nullptr;
+    g_out_rtf = nullptr;
+    for (FILE** f : html_streams()) *f = nullptr;
+    for (std::string* n : html_names()) n->clear();
     g_log_fp = nullptr;
     g_log_echo = 0;
     ctype_reset();
@@ -104,6 +109,9 @@ void state_free_shared()
     state_close_left_open(g_log_fp);
     g_log_echo = 0;
     state_close_left_open(g_out_list);
+    state_close_left_open(g_out_rtf);
+    for (FILE** f : html_streams()) state_close_left_open(*f);
+    for (std::string* n : html_names()) n->clear();
 
     // The preprocessor's temporary file goes after a stop, and after a -P run without -K; only a
     // file that this run wrote is ever deleted.

@@ -32,42 +32,16 @@ struct NormalEnd {};
 // The list file's stream buffer; it outlives every stream that uses it.
 std::vector<char> g_list_buffer;
 
-void close_html_pages()
-{
-    for (FILE** f : {&g_out_html_tree, &g_out_html_names, &g_out_html_files, &g_out_html_xref,
-                     &g_out_html_stat, &g_out_html_classes, &g_out_html_oom})
-        fclose_checked(*f);
-}
-
 void open_html_pages()
 {
-    struct Page {
-        FILE** stream;
-        const std::string* name;
-        bool wanted;
-    };
-    const Page pages[] = {
-        {&g_out_html_tree, &g_html_name_main, true},
-        {&g_out_html_names, &g_html_name_names, true},
-        {&g_out_html_files, &g_html_name_files, true},
-        {&g_out_html_xref, &g_html_name_xref, true},
-        {&g_out_html_stat, &g_html_name_stat, true},
-        {&g_out_html_classes, &g_html_name_class, opt_on(opt_class_graph)},
-        {&g_out_html_oom, &g_html_name_oom, opt_on(opt_cplusplus)},
-    };
-    for (const Page& p : pages) {
-        if (!p.wanted) continue;
-        *p.stream = html_open_file(*p.name, "w");
-        if (!*p.stream) {
-            html_report_open_failure("\nerror opening HTML output file %s: %s", *p.name);
-            for (FILE** f : {&g_out_html_tree, &g_out_html_names, &g_out_html_files,
-                             &g_out_html_xref, &g_out_html_stat, &g_out_html_classes,
-                             &g_out_html_oom})
-                fclose_quiet(*f);
-            throw NormalEnd{};
-        }
-    }
-    msg_print_err(", HTML-output files");
+    std::vector<HtmlPage> pages = {{&g_out_html_tree, &g_html_name_main},
+                                   {&g_out_html_names, &g_html_name_names},
+                                   {&g_out_html_files, &g_html_name_files},
+                                   {&g_out_html_xref, &g_html_name_xref},
+                                   {&g_out_html_stat, &g_html_name_stat}};
+    if (opt_on(opt_class_graph)) pages.push_back({&g_out_html_classes, &g_html_name_class});
+    if (opt_on(opt_cplusplus)) pages.push_back({&g_out_html_oom, &g_html_name_oom});
+    if (!html_open_page_set(pages)) throw NormalEnd{};
 }
 
 // Steps 3 to 23 of the sequence; a fatal stop leaves by FatalStop, an early ordinary end by
@@ -142,14 +116,7 @@ void run(int argc, char** argv)
         g_list_name_copy = g_output_file;
         msg_print_err("\nwriting output file %s", g_output_file.c_str());
         if (g_entity_count != 0 && opt_on(opt_html)) open_html_pages();
-        if (g_entity_count != 0 && opt_on(opt_rtf)) {
-            g_out_rtf = std::fopen(g_rtf_file.c_str(), "w");
-            if (!g_out_rtf) {
-                main_report_open_failure("\nerror opening RTF output file %s: %s", g_rtf_file);
-                throw NormalEnd{};
-            }
-            msg_print_err(", RTF-output file %s", g_rtf_file.c_str());
-        }
+        if (g_entity_count != 0 && opt_on(opt_rtf) && !rtf_open_file()) throw NormalEnd{};
         main_list_file_head();
         rpt_print_legend();
         if (opt_on(opt_cmdline)) cmd_print_cmdline();
@@ -162,7 +129,7 @@ void run(int argc, char** argv)
         fclose_checked(g_out_list);
         if (g_out_html_tree) {
             html_end_calltree_page();
-            close_html_pages();
+            html_close_page_set();
             html_write_frameset();
             if (opt_on(opt_html_help)) html_write_help_project();
         }

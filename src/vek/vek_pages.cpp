@@ -50,16 +50,13 @@ void html_build_file_names()
 
 void html_write_goto_links(FILE* s)
 {
-    auto line = [s](const std::string& page, const char* what, const char* end) {
-        fprintf_checked(s, "Go to <A HREF=\"%s#INDEX\">%s</A>%s\n", html_page_href(page).c_str(), what, end);
-    };
-    line(g_html_name_main, "calltree", "<BR>");
-    line(g_html_name_names, "name index", "<BR>");
-    line(g_html_name_files, "file index", "<BR>");
-    line(g_html_name_xref, "cross reference index", "<BR>");
-    if (opt_on(opt_class_graph)) line(g_html_name_class, "class tree", "<BR>");
-    if (opt_on(opt_cplusplus)) line(g_html_name_oom, "class metrics", "<BR>");
-    line(g_html_name_stat, "statistics", "");
+    html_write_goto_line(s, g_html_name_main, "calltree", false);
+    html_write_goto_line(s, g_html_name_names, "name index", false);
+    html_write_goto_line(s, g_html_name_files, "file index", false);
+    html_write_goto_line(s, g_html_name_xref, "cross reference index", false);
+    if (opt_on(opt_class_graph)) html_write_goto_line(s, g_html_name_class, "class tree", false);
+    if (opt_on(opt_cplusplus)) html_write_goto_line(s, g_html_name_oom, "class metrics", false);
+    html_write_goto_line(s, g_html_name_stat, "statistics", true);
 }
 
 void html_write_name_entry(EntityEntry* e)
@@ -93,12 +90,7 @@ void html_write_file_entry(const std::vector<EntityEntry*>& entries, FileRecord*
 {
     FILE* s = g_out_html_files;
     if (!s) return;
-    std::string url = html_file_url(f->dir) + f->name;
-    fprintf_checked(s,
-                    "<A NAME=\"f%u\"></A><H3>%s%s    <I>[<A HREF=\"\" onClick=\"vsrc('file:%s',0)\">"
-                    "view source</A>]</I></H3>\n",
-                    f->id, html_escape(f->dir).c_str(), html_escape(f->name).c_str(),
-                    html_script_url(url).c_str());
+    html_write_file_heading(s, f);
     for (EntityEntry* e : entries) {
         if (e->name == g_possible_error_name || !listed_in_file_table(e->def)) continue;
         write_linked_name(s, e);
@@ -111,13 +103,11 @@ void html_write_file_entry(const std::vector<EntityEntry*>& entries, FileRecord*
 
 void rtf_write_nav_links()
 {
-    FILE* s = g_out_rtf;
-    fputs_checked("{\\b\\f1\\fs20 {\\uldb Calltree table}{\\v RTFcalltree}\n\\par}", s);
-    fputs_checked("{\\b\\f1\\fs20 {\\uldb File table}{\\v RTFfileindex}\n\\par}", s);
-    fputs_checked("{\\b\\f1\\fs20 {\\uldb Cross reference table}{\\v RTFxrefindex}\n\\par}", s);
-    if (opt_on(opt_class_graph))
-        fputs_checked("{\\b\\f1\\fs20 {\\uldb Class inheritance tree}{\\v RTFclasstree}\n\\par}", s);
-    fputs_checked("{\\b\\f1\\fs20 {\\uldb Statistics}{\\v RTFstatistics}\n\\par}", s);
+    rtf_write_nav_line("Calltree table", "RTFcalltree");
+    rtf_write_nav_line("File table", "RTFfileindex");
+    rtf_write_nav_line("Cross reference table", "RTFxrefindex");
+    if (opt_on(opt_class_graph)) rtf_write_nav_line("Class inheritance tree", "RTFclasstree");
+    rtf_write_nav_line("Statistics", "RTFstatistics");
 }
 
 void rtf_write_file_index(std::vector<EntityEntry*>& array)
@@ -135,10 +125,7 @@ void rtf_write_file_entry(const std::vector<EntityEntry*>& entries, FileRecord* 
 {
     FILE* s = g_out_rtf;
     if (!s) return;
-    std::string name = rtf_escape(f->name);
-    fprintf_checked(s, "#{\\footnote %lu}K{\\footnote %s}{\\b %s%s}{\n\\par}",
-                    static_cast<unsigned long>(g_rtf_id_files) + f->id, name.c_str(),
-                    rtf_escape_path(f->dir).c_str(), name.c_str());
+    rtf_write_file_heading(f);
     for (EntityEntry* e : entries) {
         if (e->name == g_possible_error_name || !listed_in_file_table(e->def)) continue;
         std::uint32_t n = e->def->item_number;

@@ -37,13 +37,6 @@ void vek_init_state()
     g_bsc_import_active = 0;
     g_byte_offset_recursive = 0;
 
-    g_out_rtf = nullptr;
-    g_out_html_tree = g_out_html_names = g_out_html_files = g_out_html_xref = nullptr;
-    g_out_html_stat = g_out_html_classes = g_out_html_oom = nullptr;
-    for (std::string* n : {&g_html_name_main, &g_html_name_names, &g_html_name_files,
-                           &g_html_name_xref, &g_html_name_stat, &g_html_name_class,
-                           &g_html_name_oom})
-        n->clear();
     g_limit_bytes_per_file = g_limit_lines_per_file = g_limit_types_per_file = 0xFFFFFFFFu;
     g_limit_comment_percent = g_limit_loc_per_file = g_limit_elements_per_type = 0xFFFFFFFFu;
 
@@ -58,12 +51,4 @@ void vek_free_state()
     state_free_shared();
 
     for (StrList* l : {&g_pending_bases, &g_byte_offset_types}) strlist_free(l);
-    for (std::string* n : {&g_html_name_main, &g_html_name_names, &g_html_name_files,
-                           &g_html_name_xref, &g_html_name_stat, &g_html_name_class,
-                           &g_html_name_oom})
-        n->clear();
-    state_close_left_open(g_out_rtf);
-    for (FILE** f : {&g_out_html_tree, &g_out_html_names, &g_out_html_files, &g_out_html_xref,
-                     &g_out_html_stat, &g_out_html_classes, &g_out_html_oom})
-        state_close_left_open(*f);
 }

@@ -1,5 +1,6 @@
-// The function calltree of the list file: item lines and numbering, the roots, the subtrees of
-// callees (or, with -R, of callers) with their filters, and the -Q roots. The subtree walk keeps
+// The function calltree of the list file, the HTML calltree page and the RTF calltree topic, in one
+// pass: item lines and numbering, the roots, the subtrees of callees (or, with -R, of callers)
+// with their filters, and the -Q roots. The subtree walk keeps
 // its own stack, bounded by the -d limit and the tree's level stack, so deep call chains cannot
 // exhaust the program's stack.
 #include "wuf/calltree.h"
@@ -17,6 +18,9 @@
 #include "common/strtab.h"
 #include "common/tree.h"
 #include "platform/terminal.h"
+#include "report/escape.h"
+#include "report/html.h"
+#include "report/rtf.h"
 #include "report/text_fold.h"
 #include "wuf/func_table.h"
 #include "wuf/wuf_state.h"
@@ -183,17 +187,40 @@ bool may_descend()
     return next <= static_cast<std::int64_t>(g_max_nest) && next < TREE_MAX_LEVELS;
 }
 
+// The name with its anchor, number and place on the calltree page and in the RTF topic.
+void print_anchored(EntityEntry* e, bool always_parens)
+{
+    if (g_out_html_tree) {
+        ref_print_function_name(e, always_parens, WUF_FLAVOUR_HTML, true);
+        ref_print_number_and_place(e, WUF_FLAVOUR_HTML);
+    }
+    if (g_out_rtf) {
+        ref_print_function_name(e, always_parens, WUF_FLAVOUR_RTF, true);
+        ref_print_number_and_place(e, WUF_FLAVOUR_RTF);
+    }
+}
+
+// The name as a link to its numbered item, on the calltree page and in the RTF topic.
+void print_linked(EntityEntry* e, bool always_parens)
+{
+    if (g_out_html_tree) ref_print_function_name(e, always_parens, WUF_FLAVOUR_HTML, false);
+    if (g_out_rtf) ref_print_function_name(e, always_parens, WUF_FLAVOUR_RTF, false);
+}
+
 // Writes the row of node i; true when the target's own subtree is to follow.
 bool print_row(Level& L, std::size_t i)
 {
     EntityEntry* t = L.targets[i];
     EntityDef* d = t->def;
     std::int32_t col = tree_newline_indent(true);
-    // The HTML and RTF tree prefixes join here.
+    report_write_tree_prefix(g_out_html_tree);
+    rtf_write_tree_prefix();
     bool last = L.last_visible[i];
     fputc_checked(static_cast<unsigned char>(g_tree_chars[last ? FC_BOTTOM_LEFT : FC_TEE_RIGHT]),
                   g_out_list);
     fputc_checked(' ', g_out_list);
+    fputs_checked("+ ", g_out_html_tree);
+    fputs_checked("{+ }", g_out_rtf);
     if (last) g_tree_levels[static_cast<std::size_t>(g_tree_level)].continues = 0;
     ref_print_function_name(t, true, WUF_FLAVOUR_LIST, false);
     g_indent_gap = 0;
@@ -201,7 +228,7 @@ bool print_row(Level& L, std::size_t i)
     bool here = on_path(t);
     if (!here && (d->item_number == 0 || opt_on(opt_no_rel))) {
         ref_print_number_and_place(t, WUF_FLAVOUR_LIST);
-        // The HTML and RTF names with their anchors and places join here.
+        print_anchored(t, true);
         if (has_children(t) && (!opt_on(opt_ignore_list) || any_not_ignored(t)) && may_descend()) {
             path_enter(t);
             ++g_tree_level;
@@ -210,10 +237,12 @@ bool print_row(Level& L, std::size_t i)
         }
         return false;
     }
-    // The HTML and RTF links join here.
+    print_linked(t, true);
     if (here) {
         fputs_checked(g_recursion_text, g_out_list);
         fprintf_checked(g_out_list, " of (%u)", d->item_number);
+        fprintf_checked(g_out_html_tree, "<I>%s of (%u)</I>", g_recursion_text, d->item_number);
+        fprintf_checked(g_out_rtf, "{%s}{ of (%u)}", g_recursion_text, d->item_number);
     } else if (has_children(t)) {
         fprintf_checked(g_out_list, g_relations_shown_fmt, d->item_number);
     }
@@ -231,7 +260,7 @@ void write_title()
     g_calltree_title_written = 1;
     msg_print("writing function %s\n",
               reverse ? "called-by hierarchy (option -R)" : "calltree hierarchy");
-    // The HTML calltree page and the RTF calltree topic begin here.
+    wuf_begin_calltree_outputs();
 }
 
 std::string fold(std::string s)
@@ -271,42 +300,140 @@ void reset_visit_flags()
 void ref_print_function_name(EntityEntry* entry, bool always_parens, int flavour, bool anchor,
                              FILE* html, const char* html_page)
 {
-    if (flavour != WUF_FLAVOUR_LIST) return;  // the HTML and RTF forms are written by their pages
+    FILE* out = flavour == WUF_FLAVOUR_LIST   ? g_out_list
+                : flavour == WUF_FLAVOUR_HTML ? (html ? html : g_out_html_tree)
+                : flavour == WUF_FLAVOUR_RTF  ? g_out_rtf
+                                              : nullptr;
+    if (!out) return;
     const FunctionDef* d = fdef(entry);
     std::uint32_t kind = d ? d->kind : 0;
+    std::uint32_t n = d ? d->item_number : 0;
     std::string_view type = d && d->type_text ? d->type_text : "";
-    fputs_checked(type, g_out_list);
-    if (!type.empty() && type.back() != ':' && type.back() != '*' && (kind & ~FK_FUNCPTR) &&
-        !is_ctor_dtor_name(entry->name))
-        fputc_checked(' ', g_out_list);
-    fputs_checked(entry->name, g_out_list);
+    bool sep = !type.empty() && type.back() != ':' && type.back() != '*' && (kind & ~FK_FUNCPTR) &&
+               !is_ctor_dtor_name(entry->name);
     bool parens = always_parens || entry->flags != FK_LINK || (kind & (FK_PROTOTYPE | FK_CALLED));
-    if (parens) fputs_checked("()", g_out_list);
-    if (kind & FK_FUNCPTR) fputs_checked(")()", g_out_list);
+    switch (flavour) {
+    case WUF_FLAVOUR_LIST:
+        fputs_checked(type, out);
+        if (sep) fputc_checked(' ', out);
+        fputs_checked(entry->name, out);
+        if (parens) fputs_checked("()", out);
+        if (kind & FK_FUNCPTR) fputs_checked(")()", out);
+        break;
+    case WUF_FLAVOUR_HTML:
+        if (anchor) fprintf_checked(out, "<A NAME=\"n%u\"><B>", n);
+        fputs_checked(html_escape(type), out);
+        if (sep) fputc_checked(' ', out);
+        if (!anchor)
+            fprintf_checked(out, "<A HREF=\"%s#n%u\">", html_page ? html_page_href(html_page).c_str() : "", n);
+        fputs_checked(html_escape(entry->name), out);
+        if (!anchor) fputs_checked("</A>", out);
+        if (parens) fputs_checked("()", out);
+        if (kind & FK_FUNCPTR) fputs_checked(")()", out);
+        if (anchor) fputs_checked("</B></A>", out);
+        break;
+    case WUF_FLAVOUR_RTF: {
+        std::string name = rtf_escape(entry->name);
+        if (anchor)
+            fprintf_checked(out, "#{\\footnote %u}K{\\footnote %s}{\\b ", n, name.c_str());
+        else
+            fputs_checked("{", out);
+        fputs_checked(rtf_escape(type), out);
+        if (sep) fputc_checked(' ', out);
+        if (!anchor) fputs_checked("}{\\uldb ", out);
+        fprintf_checked(out, "%s}", name.c_str());
+        if (!anchor) fprintf_checked(out, "{\\v %u}", n);
+        const char* bold = anchor ? "\\b " : "";
+        if (parens) fprintf_checked(out, "{%s()}", bold);
+        if (kind & FK_FUNCPTR) fprintf_checked(out, "{%s)()}", bold);
+        break;
+    }
+    default: break;
+    }
 }
 
 void ref_print_number_and_place(EntityEntry* entry, int flavour)
 {
-    if (flavour != WUF_FLAVOUR_LIST) return;  // the HTML and RTF forms are written by their pages
     FunctionDef* d = fdef(entry);
     if (!d) return;
-    ++g_items_numbered;
-    if (d->item_number == 0) d->item_number = ++g_xref_counter;
-    fprintf_checked(g_out_list, "  (%u) %s", d->item_number,
-                    func_kind_letters(d->kind, WUF_FLAVOUR_LIST));
-    if (!(d->kind & (FK_DEFINED | FK_MACRO | FK_LINK))) {
-        fputs_checked(" <?>", g_out_list);
-    } else {
-        const FileRecord* f = d->file;
-        std::string_view dir = f && (f->FLAG & FILE_NAME_SHARED) ? std::string_view(f->dir) : "";
-        std::string_view name = f ? std::string_view(f->name) : "";
-        fputs_checked(" <", g_out_list);
-        fputs_checked(dir, g_out_list);
-        fputs_checked(name, g_out_list);
-        fprintf_checked(g_out_list, ", %u>", d->line);
+    FILE* out = flavour == WUF_FLAVOUR_LIST   ? g_out_list
+                : flavour == WUF_FLAVOUR_HTML ? g_out_html_tree
+                : flavour == WUF_FLAVOUR_RTF  ? g_out_rtf
+                                              : nullptr;
+    if (flavour == WUF_FLAVOUR_LIST) {
+        ++g_items_numbered;
+        if (d->item_number == 0) d->item_number = ++g_xref_counter;
     }
-    if (entry->flags & FK_MULTI) fprintf_checked(g_out_list, g_defined_count_fmt, entry->def_count);
-    if (d->kind & FK_OVERLOADED) fprintf_checked(g_out_list, g_overloaded_count_fmt, d->overload_count);
+    if (!out) return;
+    std::uint32_t n = d->item_number;
+    const char* letters = func_kind_letters(d->kind, flavour);
+    bool placed = (d->kind & (FK_DEFINED | FK_MACRO | FK_LINK)) != 0;
+    FileRecord* f = d->file;
+    std::string_view dir = f && (f->FLAG & FILE_NAME_SHARED) ? std::string_view(f->dir) : "";
+    std::string_view name = f ? std::string_view(f->name) : "";
+    switch (flavour) {
+    case WUF_FLAVOUR_LIST:
+        fprintf_checked(out, "  (%u) %s", n, letters);
+        if (!placed) {
+            fputs_checked(" <?>", out);
+        } else {
+            fputs_checked(" <", out);
+            fputs_checked(dir, out);
+            fputs_checked(name, out);
+            fprintf_checked(out, ", %u>", d->line);
+        }
+        if (entry->flags & FK_MULTI) fprintf_checked(out, g_defined_count_fmt, entry->def_count);
+        if (d->kind & FK_OVERLOADED) fprintf_checked(out, g_overloaded_count_fmt, d->overload_count);
+        break;
+    case WUF_FLAVOUR_HTML:
+        fprintf_checked(out, "  <I>(<A HREF=\"%s#x%u\">%u</A>) %s", html_page_href(g_html_name_xref).c_str(), n,
+                        n, letters);
+        if (!placed) {
+            fputs_checked(" &lt;?&gt;", out);
+        } else {
+            fprintf_checked(out, " &lt;<A HREF=\"%s#f%u\">%s%s</A>, ", html_page_href(g_html_name_files).c_str(),
+                            f ? f->id : 0, html_escape(dir).c_str(), html_escape(name).c_str());
+            html_write_source_link(out, f, d->line);
+            fputs_checked("&gt;", out);
+            if (f) f->html_linked = 1;
+        }
+        if (entry->flags & FK_MULTI) fprintf_checked(out, " &lt;%u * defined&gt;", entry->def_count);
+        if (d->kind & FK_OVERLOADED) fprintf_checked(out, " &lt;%u * overloaded&gt;", d->overload_count);
+        fputs_checked("</I>", out);
+        break;
+    case WUF_FLAVOUR_RTF:
+        fprintf_checked(out, "{  (}{\\uldb %u}{\\v %lu}{) %s}", n,
+                        static_cast<unsigned long>(g_rtf_id_xref) + n, letters);
+        if (!placed) {
+            fputs_checked("{ <?>}", out);
+        } else {
+            fprintf_checked(out, "{ <}{\\uldb %s%s}{\\v %lu}{, %u>}", rtf_escape_path(dir).c_str(),
+                            rtf_escape(name).c_str(),
+                            static_cast<unsigned long>(g_rtf_id_files) + (f ? f->id : 0), d->line);
+            if (f) f->rtf_linked = 1;
+        }
+        if (entry->flags & FK_MULTI) {
+            fputs_checked("{", out);
+            fprintf_checked(out, g_defined_count_fmt, entry->def_count);
+            fputs_checked("}", out);
+        }
+        if (d->kind & FK_OVERLOADED) {
+            fputs_checked("{", out);
+            fprintf_checked(out, g_overloaded_count_fmt, d->overload_count);
+            fputs_checked("}", out);
+        }
+        break;
+    default: break;
+    }
+}
+
+void wuf_begin_calltree_outputs()
+{
+    html_begin_calltree_page();
+    if (g_out_rtf) {
+        rtf_write_header();
+        rtf_begin_calltree_topic();
+    }
 }
 
 void hier_print_children(EntityEntry* entry)
@@ -354,10 +481,10 @@ void hier_print_function(EntityEntry* entry)
     ref_print_function_name(entry, false, WUF_FLAVOUR_LIST, false);
     if (d->item_number != 0 && !opt_on(opt_no_rel)) {
         fprintf_checked(g_out_list, g_relations_shown_fmt, d->item_number);
-        // The HTML and RTF links join here.
+        print_linked(entry, false);
     } else {
         ref_print_number_and_place(entry, WUF_FLAVOUR_LIST);
-        // The HTML and RTF names with their anchors and places join here.
+        print_anchored(entry, false);
         if (has_children(entry) && (!opt_on(opt_ignore_list) || any_not_ignored(entry)) &&
             !opt_on(opt_short_form)) {
             path_clear();
@@ -370,7 +497,8 @@ void hier_print_function(EntityEntry* entry)
         }
     }
     fputs_checked("\n\n", g_out_list);
-    // "\n\n" into the HTML calltree page and "{\n\\par}{\n\\par}" into the RTF file join here.
+    fputs_checked("\n\n", g_out_html_tree);
+    fputs_checked("{\n\\par}{\n\\par}", g_out_rtf);
 }
 
 void rpt_dump_source_files(std::vector<EntityEntry*>& array)

@@ -20,8 +20,9 @@ extern std::uint8_t g_calltree_title_written;
 // The greatest call depth of all definitions (at least 1).
 extern std::uint32_t g_max_call_depth;
 
-// Type, name and parentheses of an entry. Only the list flavour is written yet; the HTML and
-// RTF flavours (HTML stream and the page that holds the anchors) join this call.
+// Type, name and parentheses of an entry in the flavour's form. ANCHOR: the HTML anchor or RTF
+// topic of the item; else a link to it. HTML goes to HTML (the calltree page when null), linking
+// to HTML_PAGE (the same page when null).
 void ref_print_function_name(EntityEntry* entry, bool always_parens, int flavour, bool anchor,
                              FILE* html = nullptr, const char* html_page = nullptr);
 // "  (n) <letters>", the definition place and the multiple-definition and overload markers;
@@ -30,6 +31,8 @@ void ref_print_number_and_place(EntityEntry* entry, int flavour);
 // The kind letters "<DMPCAL>" of a kind in the flavour's form; one static buffer, overwritten by
 // every call.
 const char* func_kind_letters(std::uint32_t kind, int flavour);
+// The head of the HTML calltree page and the RTF header and calltree topic, for the open ones.
+void wuf_begin_calltree_outputs();
 // Clears the mark of every definition reachable from the chains of the function table.
 void reset_visit_flags();
 

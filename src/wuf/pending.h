@@ -11,9 +11,6 @@
 void asm_scan_file(const char* ext);
 // WUF's options and help.
 void wuf_help_by_category();
-// HTML page names (the main page's name for the clash tests) and the page set.
-void html_build_file_names();
-const std::string& html_main_page_name();
 // The database reader (with the browse-information import) and the -LIB names.
 void db_read_database();
 void func_register_libs();

@@ -13,14 +13,6 @@
 #include "wuf/wuf_options.h"
 #include "wuf/wuf_state.h"
 
-// Replaced by WUF's HTML page set.
-void html_build_file_names() {}
-const std::string& html_main_page_name()
-{
-    static const std::string none;
-    return none;
-}
-
 // Replaced by WUF's database reader.
 void db_read_database() {}
 void db_close_tables() {}

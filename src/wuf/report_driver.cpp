@@ -15,6 +15,8 @@
 #include "platform/terminal.h"
 #include "report/entity.h"
 #include "report/file_stats.h"
+#include "report/html.h"
+#include "report/rtf.h"
 #include "wuf/asm_scan.h"
 #include "wuf/call_levels.h"
 #include "wuf/calltree.h"
@@ -42,7 +44,8 @@ void flush_checked(FILE* stream)
 void flush_all()
 {
     flush_checked(g_out_list);
-    // The HTML calltree page and the RTF file are flushed here too once they are written.
+    flush_checked(g_out_html_tree);
+    flush_checked(g_out_rtf);
 }
 
 FunctionEntry* lookup_start(const std::string& name)
@@ -91,9 +94,18 @@ void print_roots(EntityEntry* start)
 // Steps 18 to 21: the list reports after the tree, each called here as its module lands.
 void run_list_reports()
 {
-    // RTF file open: the end of the calltree topic, the file index, the RTF cross reference.
-    // HTML calltree page open: the names page, the index frame, the files page, the HTML cross
-    // reference.
+    std::vector<EntityEntry*>& array = g_sorted_entities;
+    if (g_out_rtf) {
+        rtf_end_topic();
+        rtf_write_file_index(array);
+        // The RTF cross reference joins here.
+    }
+    if (g_out_html_tree) {
+        html_write_names_page(array);
+        html_write_index_frame(array);
+        html_write_files_page(array);
+        // The HTML cross reference joins here.
+    }
     // Without -f: the summary; without -f and with -c: the call statistics.
     // -Z the caller-member list, -z the call reference list, -n the critical path, -y the file
     // cross link list.
@@ -185,7 +197,8 @@ void rpt_run_reports()
     if (!opt_on(opt_no_output)) {
         print_roots(start);
         if (!g_calltree_title_written) {
-            // The HTML calltree page and the RTF calltree topic begin here when no root did so.
+            // The HTML calltree page and the RTF calltree topic begin even without a root.
+            wuf_begin_calltree_outputs();
         }
         fputs_checked("\n", g_out_list);
         flush_all();

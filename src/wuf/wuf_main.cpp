@@ -16,6 +16,8 @@
 #include "common/strtab.h"
 #include "input/include.h"
 #include "platform/fs.h"
+#include "report/html.h"
+#include "report/rtf.h"
 #include "wuf/cmd_items.h"
 #include "wuf/func_table.h"
 #include "wuf/pending.h"
@@ -60,11 +62,21 @@ void write_outputs()
     filereg_sort(false);
     inc_build_dependency_lists();
     stat_print_summary();
+    rtf_set_context_ids();
     if (!opt_on(opt_no_output)) {
         if (!main_open_list_file(g_list_buffer, sizeof g_list_buffer))
             return;
         g_list_name_copy = g_output_file;
         msg_print_err("\nwriting output file %s", g_output_file.c_str());
+        if (g_entity_count != 0 && opt_on(opt_html) &&
+            !html_open_page_set({{&g_out_html_tree, &g_html_name_main},
+                                 {&g_out_html_names, &g_html_name_names},
+                                 {&g_out_html_files, &g_html_name_files},
+                                 {&g_out_html_xref, &g_html_name_xref},
+                                 {&g_out_html_stat, &g_html_name_stat}}))
+            return;
+        if (g_entity_count != 0 && opt_on(opt_rtf) && !rtf_open_file())
+            return;
         main_list_file_head();
         rpt_print_legend();
         if (opt_on(opt_cmdline))
@@ -74,6 +86,16 @@ void write_outputs()
     if (!opt_on(opt_no_output)) {
         stat_write_file_information("functions", opt_on(opt_p));
         fclose_checked(g_out_list);
+    }
+    if (g_out_html_tree) {
+        html_end_calltree_page();
+        html_close_page_set();
+        // The frameset and the HTML Help project join here.
+    }
+    if (g_out_rtf) {
+        rtf_write_about_topics("WUF");
+        fclose_checked(g_out_rtf);
+        rtf_write_help_project();
     }
     g_time_output += clock_lap_ms();
 }
@@ -99,7 +121,7 @@ void run(int argc, char** argv)
         msg_print("option -CTAGS cannot work together with option -P, -CTAGS will be ignored\n");
         opt_clear(opt_ctags);
     }
-    const std::string& html_main = html_main_page_name();
+    const std::string& html_main = g_html_name_main;
     if (opt_on(opt_html) && g_output_file == html_main) {
         msg_print("error: identical names for output file and HTML-output file\n");
         return;
