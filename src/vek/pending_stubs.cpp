@@ -30,7 +30,6 @@ void bsc_import_types()
 // line goes when its module lands (declarations in vek/report_steps.h).
 void write_call_reference_list(EntityArray&) {}
 void write_file_cross_link_list(EntityArray&) {}
-void offs_write_program(EntityArray&) {}
 void petal_write_uses_class_diagram(EntityArray&) {}
 void petal_write_uses_state_machine(EntityArray&) {}
 void petal_write_inheritance_class_diagram(EntityArray&) {}

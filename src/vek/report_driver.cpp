@@ -14,6 +14,7 @@
 #include "platform/terminal.h"
 #include "report/entity.h"
 #include "vek/class_passes.h"
+#include "vek/byte_offsets.h"
 #include "vek/hierarchy.h"
 #include "vek/inheritance.h"
 #include "vek/model_passes.h"

@@ -23,9 +23,6 @@ void write_file_cross_link_list(EntityArray& array);
 // File and directory statistics, the scanned-file list.
 #include "report/file_stats.h"
 
-// The byte-offset program.
-void offs_write_program(EntityArray& array);
-
 // Exports.
 void petal_write_uses_class_diagram(EntityArray& array);
 void petal_write_uses_state_machine(EntityArray& array);
