@@ -15,6 +15,7 @@
 #include "common/optbits.h"
 #include "common/paths.h"
 #include "common/state.h"
+#include "input/altcpp/altcpp.h"
 #include "input/ctype.h"
 #include "input/gnucpp/gcpp_internal.h"
 #include "input/include.h"
@@ -79,15 +80,16 @@ bool create_out_file(const std::string& name)
     return true;
 }
 
-// One run of the GNU-derived preprocessor over ARGS; the texts stay owned by ARGS.
-int run_gnu(std::vector<std::string>& args)
+// One run of the chosen preprocessor over ARGS; the texts stay owned by ARGS.
+int run_entry(bool gnu, std::vector<std::string>& args)
 {
     // The entry may reorder the pointers it gets; the texts are freed here, after the run.
     std::vector<char*> argv;
     argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    return gcpp_run(static_cast<int>(args.size()), argv.data());
+    int argc = static_cast<int>(args.size());
+    return gnu ? gcpp_run(argc, argv.data()) : pp_run(argc, argv.data());
 }
 
 }  // namespace
@@ -290,15 +292,13 @@ int cpp_run_preprocessor()
     int result = cpp_check_out_name(source, g_cpp_out_name);
     bool ran = false;
     if (result == 0) {
-        if (!opt_on(opt_gnu_cpp)) {
-            msg_print("error: the alternative preprocessor (-NOGNUCPP) is not available\n");
-            result = -3;
-        } else if (!create_out_file(g_cpp_out_name)) {
+        const bool gnu = opt_on(opt_gnu_cpp);
+        if (!create_out_file(g_cpp_out_name)) {
             result = -3;
         } else {
-            std::vector<std::string> args = cpp_build_args(true, source, g_cpp_out_name);
+            std::vector<std::string> args = cpp_build_args(gnu, source, g_cpp_out_name);
             g_time_analysis += clock_lap_ms();
-            result = run_gnu(args);
+            result = run_entry(gnu, args);
             g_time_preprocessing += clock_lap_ms();
             ran = true;
         }

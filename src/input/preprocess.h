@@ -10,8 +10,8 @@ struct FileRecord;
 
 // Preprocesses the current file context's source into its .II file and loads that file into the
 // context's in-memory copy. 0: loaded; -2: the .II file could not be opened; -3: not run (the
-// name clashes with a source, a directory or a link, or the preprocessor is not available);
-// other values: the preprocessor's error result. A result of -1 (out of memory) is a fatal stop.
+// name clashes with a source, a directory or a link); other values: the preprocessor's error
+// result. A result of -1 (out of memory) is a fatal stop.
 int cpp_run_preprocessor();
 
 // Adds 1 to the count of every file in the record's include list.

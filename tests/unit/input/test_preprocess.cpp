@@ -362,15 +362,18 @@ TEST_F(Preprocess, NeverWritesOverASourceOfTheRun)
     EXPECT_TRUE(fs_exists("a.II"));
 }
 
-TEST_F(Preprocess, AlternativePreprocessorIsReportedMissing)
+TEST_F(Preprocess, AlternativePreprocessorRunsThroughTheInvocation)
 {
     opt_clear(opt_gnu_cpp);
     write_file("x.c", "int a;\n");
     std::string out;
-    EXPECT_EQ(run("x.c", &out), -3);
-    EXPECT_EQ(out, "error: the alternative preprocessor (-NOGNUCPP) is not available\n"
-                   "error while preprocessing " + dir_ + "/x.c\n");
-    EXPECT_FALSE(fs_exists("x.II"));
+    EXPECT_EQ(run("x.c", &out), 0);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(mem_text(), "\n#line 1 \"" + dir_ + "/x.c\"\nint a;\n\n#line 2\n#pragma fileend 0 0/* PEV-specific! */\n");
+
+    write_file("e.c", "#error stop\nint b;\n");
+    EXPECT_EQ(run("e.c", &out), 1);
+    EXPECT_EQ(out, dir_ + "/e.c(1): #error directive: stop\nerror while preprocessing " + dir_ + "/e.c\n");
 }
 
 TEST_F(Preprocess, BumpListCounts)

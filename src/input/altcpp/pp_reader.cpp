@@ -1,0 +1,507 @@
+// The character reader of the alternative preprocessor: input frames, line reads with trigraph
+// and digraph replacement, comments and line splices, push-back, and the diagnostic reports.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "input/altcpp/pp_internal.h"
+
+PpState g_pp;
+
+namespace {
+
+bool is_ident_char(int c) { return pp_is_letter(c) || pp_is_digit(c); }
+
+// Reads the next line of file frame F into its buffer; false at the end of the file.
+bool load_line(PpInputFrame* f)
+{
+    if (f->text_pos >= f->text.size()) return false;
+    std::size_t nl = f->text.find('\n', f->text_pos);
+    bool missing_newline = nl == std::string::npos;
+    std::size_t end = missing_newline ? f->text.size() : nl + 1;
+    f->buffer.assign(f->text, f->text_pos, end - f->text_pos);
+    f->text_pos = end;
+    f->bptr = 0;
+    if (missing_newline) f->buffer.push_back('\n');
+    // The text is released as soon as it has been read whole.
+    if (f->text_pos >= f->text.size()) {
+        std::string().swap(f->text);
+        f->text_pos = 0;
+    }
+    for (char& ch : f->buffer) {
+        if (ch == 0) {
+            ch = ' ';
+            pp_warning("unexpected character '0x00' (EOS) found", "");
+        }
+    }
+    if (missing_newline) pp_warning("<newline> missing at end of last line", "");
+    const char* where = pp_frame_name(f).c_str();
+    pp_replace_trigraphs(f->buffer, where, static_cast<std::uint32_t>(g_pp.line));
+    if (g_pp.cplusplus && !g_pp.no_digraph)
+        pp_replace_digraphs(f->buffer, f->in_comment_scan, where, static_cast<std::uint32_t>(g_pp.line));
+    return true;
+}
+
+// The next raw byte of file frame F's current line, or -1.
+int peek_raw(const PpInputFrame* f)
+{
+    return f->bptr < f->buffer.size() ? static_cast<unsigned char>(f->buffer[f->bptr]) : -1;
+}
+
+// Reads the rest of a block comment whose "/*" was just read from F.
+void read_block_comment(PpInputFrame* f)
+{
+    std::uint32_t start = static_cast<std::uint32_t>(g_pp.line);
+    f->comment_chars += 2;
+    bool keep = g_pp.keep_now;
+    if (keep) pp_out("/*");
+    int prev = 0;
+    for (;;) {
+        if (f->bptr >= f->buffer.size() && !load_line(f)) {
+            pp_error_num("unexpected EOF - unterminated comment (starting at line %u)", start);
+            return;
+        }
+        int c = static_cast<unsigned char>(f->buffer[f->bptr++]);
+        ++f->comment_chars;
+        if (keep && c != PP_OWN_NAME) pp_out(static_cast<char>(c));
+        if (c == '\n') {
+            ++g_pp.line;
+            if (!keep) g_pp.out_of_step = true;
+        } else if (prev == '*' && c == '/') {
+            return;
+        } else if (prev == '/' && c == '*') {
+            pp_warning_num("nested comment (starting at line %u)", start);
+        }
+        prev = c;
+    }
+}
+
+// Reads the rest of a line comment whose "//" was just read; returns the newline that ends it.
+int read_line_comment(PpInputFrame* f)
+{
+    f->comment_chars += 2;
+    bool keep = g_pp.keep_now;
+    if (keep) pp_out("//");
+    for (;;) {
+        if (f->bptr >= f->buffer.size() && !load_line(f)) return '\n';
+        int c = static_cast<unsigned char>(f->buffer[f->bptr++]);
+        ++f->comment_chars;
+        if (c == '\n') {
+            ++g_pp.line;
+            return '\n';
+        }
+        if (c == '\\' && peek_raw(f) == '\n') {
+            ++f->bptr;
+            ++f->comment_chars;
+            ++g_pp.line;
+            if (keep) pp_out("\\\n");
+            continue;
+        }
+        if (keep && c != PP_OWN_NAME) pp_out(static_cast<char>(c));
+    }
+}
+
+bool blank_or_newline(int c) { return c == '\n' || pp_is_blank(c) || c == '\r'; }
+
+char trigraph_for(char c)
+{
+    switch (c) {
+    case '!': return '|';
+    case '\'': return '^';
+    case '(': return '[';
+    case ')': return ']';
+    case '-': return '~';
+    case '/': return '\\';
+    case '<': return '{';
+    case '=': return '#';
+    case '>': return '}';
+    default: return 0;
+    }
+}
+
+std::string frame_line(const PpInputFrame* f)
+{
+    std::string s = "  " + f->buffer;
+    if (s.empty() || s.back() != '\n') s.push_back('\n');
+    return s;
+}
+
+}  // namespace
+
+bool pp_is_letter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$'; }
+bool pp_is_digit(int c) { return c >= '0' && c <= '9'; }
+bool pp_is_blank(int c) { return c == ' ' || c == '\t' || c == 0x1F || c == '\f' || c == '\v'; }
+
+const std::string& pp_frame_name(const PpInputFrame* f)
+{
+    return f->has_progname ? f->progname : f->filename;
+}
+
+PpInputFrame* pp_current() { return g_pp.frames.empty() ? nullptr : g_pp.frames.back().get(); }
+
+PpInputFrame* pp_file_frame()
+{
+    for (auto it = g_pp.frames.rbegin(); it != g_pp.frames.rend(); ++it)
+        if ((*it)->kind == PpFrameKind::file) return it->get();
+    return nullptr;
+}
+
+PpInputFrame* pp_new_frame(PpFrameKind kind, const std::string& name)
+{
+    auto f = std::make_unique<PpInputFrame>();
+    f->kind = kind;
+    f->filename = name;
+    PpInputFrame* raw = f.get();
+    g_pp.frames.push_back(std::move(f));
+    return raw;
+}
+
+void pp_pop_frame()
+{
+    if (g_pp.frames.empty()) return;
+    if (g_pp.last_frame == g_pp.frames.back().get()) g_pp.last_frame = nullptr;
+    g_pp.frames.pop_back();
+}
+
+void pp_push_text(const std::string& text, const std::string& name)
+{
+    PpInputFrame* f = pp_new_frame(PpFrameKind::text, name);
+    f->buffer = text;
+    f->unrecur = 1;
+}
+
+int pp_get_char()
+{
+    for (;;) {
+        if (g_pp.frames.empty()) {
+            g_pp.last_frame = nullptr;
+            return 0;
+        }
+        PpInputFrame* f = g_pp.frames.back().get();
+        g_pp.last_frame = f;
+        if (!f->pushback.empty()) {
+            int c = f->pushback.back();
+            f->pushback.pop_back();
+            if (c == '\n' && f->kind == PpFrameKind::file) ++g_pp.line;
+            return c;
+        }
+        if (f->bptr >= f->buffer.size()) {
+            if (f->kind != PpFrameKind::file) {
+                g_pp.recursion = std::max(0, g_pp.recursion - f->unrecur);
+                pp_pop_frame();
+                continue;
+            }
+            if (!load_line(f)) {
+                pp_end_of_file();
+                continue;
+            }
+        }
+        int c = static_cast<unsigned char>(f->buffer[f->bptr++]);
+        if (f->kind != PpFrameKind::file) return c;
+        if (c == PP_OWN_NAME) continue;
+        if (c == '\r') return ' ';
+        if (c == '\n') {
+            ++g_pp.line;
+            return '\n';
+        }
+        if (g_pp.in_string) return c;
+        if (c == '/') {
+            int n = peek_raw(f);
+            if (n == '*') {
+                ++f->bptr;
+                read_block_comment(f);
+                if (g_pp.keep_now) continue;
+                int next = peek_raw(f);
+                if (next >= 0 && !blank_or_newline(next)) return ' ';
+                continue;
+            }
+            if (n == '/' && g_pp.cpp_comments) {
+                ++f->bptr;
+                return read_line_comment(f);
+            }
+            return '/';
+        }
+        if (c == '\\' && peek_raw(f) == '\n') {
+            ++f->bptr;
+            ++g_pp.line;
+            g_pp.out_of_step = true;
+            continue;
+        }
+        if (c == '\f' || c == '\v') return ' ';
+        return c;
+    }
+}
+
+void pp_unget(int c)
+{
+    if (c <= 0) return;
+    PpInputFrame* f = g_pp.last_frame ? g_pp.last_frame : pp_current();
+    if (!f) return;
+    if (c == '\n' && f->kind == PpFrameKind::file) --g_pp.line;
+    f->pushback.push_back(c);
+}
+
+int pp_skip_blanks()
+{
+    int c;
+    do c = pp_get_char();
+    while (pp_is_blank(c));
+    return c;
+}
+
+bool pp_skip_line()
+{
+    for (;;) {
+        int c = pp_get_char();
+        if (c == '\n') return true;
+        if (c == 0) return false;
+        if (c == '"' || c == '\'') {
+            // A quote hides comment openers up to its match or the end of the line.
+            g_pp.in_string = true;
+            int q = c;
+            for (;;) {
+                c = pp_get_char();
+                if (c == '\\') {
+                    c = pp_get_char();
+                    if (c == '\n' || c == 0) break;
+                    continue;
+                }
+                if (c == q || c == '\n' || c == 0) break;
+            }
+            g_pp.in_string = false;
+            if (c == '\n') return true;
+            if (c == 0) return false;
+        }
+    }
+}
+
+int pp_get_char_nomark()
+{
+    int c;
+    do c = pp_get_char();
+    while (c == PP_STRINGIZE || c == PP_PASTE);
+    return c;
+}
+
+int pp_peek_frame()
+{
+    PpInputFrame* f = pp_current();
+    if (!f) return -1;
+    if (f->kind == PpFrameKind::file) {
+        int c = pp_get_char();
+        pp_unget(c);
+        return c;
+    }
+    if (!f->pushback.empty()) return f->pushback.back();
+    return peek_raw(f);
+}
+
+void pp_read_ident_rest(std::string& out)
+{
+    for (;;) {
+        PpInputFrame* f = pp_current();
+        if (!f) return;
+        if (f->kind != PpFrameKind::file) {
+            // An identifier ends with its frame: the frame stays until the name is dealt with.
+            int c = pp_peek_frame();
+            if (c < 0 || !is_ident_char(c)) return;
+            if (!f->pushback.empty()) f->pushback.pop_back();
+            else ++f->bptr;
+            out.push_back(static_cast<char>(c));
+            continue;
+        }
+        int c = pp_get_char();
+        if (!is_ident_char(c)) {
+            pp_unget(c);
+            return;
+        }
+        out.push_back(static_cast<char>(c));
+    }
+}
+
+void pp_replace_trigraphs(std::string& line, const char* where, std::uint32_t lineno)
+{
+    if (line.find("??") == std::string::npos && line.find("?\\?") == std::string::npos) return;
+    std::size_t o = 0, n = line.size();
+    for (std::size_t i = 0; i < n;) {
+        if (line[i] == '?' && i + 2 < n && line[i + 1] == '?') {
+            if (char r = trigraph_for(line[i + 2])) {
+                if (!g_pp.quiet)
+                    msg_print_text(format("%s%s(%u): trigraph sequence '%3.3s' recognized\n",
+                                          "preprocessor: ", where, lineno, line.c_str() + i));
+                line[o++] = r;
+                i += 3;
+                continue;
+            }
+        } else if (line[i] == '?' && i + 2 < n && line[i + 1] == '\\' && line[i + 2] == '?') {
+            line[o++] = '?';
+            line[o++] = '?';
+            i += 3;
+            if (i < n) line[o++] = line[i++];
+            continue;
+        }
+        line[o++] = line[i++];
+    }
+    line.resize(o);
+}
+
+void pp_replace_digraphs(std::string& line, bool& in_comment, const char* where, std::uint32_t lineno)
+{
+    std::size_t o = 0, n = line.size();
+    auto report = [&](const char* seq) {
+        if (!g_pp.quiet)
+            msg_print_text(format("%s%s(%u): digraph sequence '%s' recognized\n", "preprocessor: ", where,
+                                  lineno, seq));
+    };
+    for (std::size_t i = 0; i < n;) {
+        char c = line[i];
+        char d = i + 1 < n ? line[i + 1] : 0;
+        if (in_comment) {
+            if (c == '*' && d == '/') {
+                in_comment = false;
+                line[o++] = line[i++];
+            }
+            line[o++] = line[i++];
+            continue;
+        }
+        if (c == '/' && d == '*') {
+            in_comment = true;
+            line[o++] = line[i++];
+            line[o++] = line[i++];
+            continue;
+        }
+        if (c == '/' && d == '/') {
+            while (i < n) line[o++] = line[i++];
+            break;
+        }
+        if (c == '"' || c == '\'') {
+            // Literals are left as they are.
+            line[o++] = line[i++];
+            while (i < n && line[i] != c && line[i] != '\n') {
+                if (line[i] == '\\' && i + 1 < n) line[o++] = line[i++];
+                line[o++] = line[i++];
+            }
+            if (i < n && line[i] == c) line[o++] = line[i++];
+            continue;
+        }
+        char r = 0;
+        if (c == '<' && d == '%') r = '{';
+        else if (c == '%' && d == '>') r = '}';
+        else if (c == '%' && d == ':') r = '#';
+        else if (c == ':' && d == '>') r = ']';
+        else if (c == '<' && d == ':') {
+            // "<::" not followed by ':' or '>' is '<' and "::".
+            char e = i + 2 < n ? line[i + 2] : 0;
+            char f = i + 3 < n ? line[i + 3] : 0;
+            if (!(e == ':' && f != ':' && f != '>')) r = '[';
+        }
+        if (r) {
+            char seq[3] = {c, d, 0};
+            report(seq);
+            line[o++] = r;
+            i += 2;
+            continue;
+        }
+        line[o++] = line[i++];
+    }
+    line.resize(o);
+}
+
+// ---- reports ----
+
+void pp_report(const char* kind, const std::string& message, bool text_ends_line)
+{
+    std::string s = "preprocessor: ";
+    PpInputFrame* cur = pp_current();
+    if (cur && cur->kind != PpFrameKind::file) s += "expanding macro ";
+    if (cur) {
+        s += cur->kind == PpFrameKind::file ? pp_frame_name(cur) : cur->filename;
+    } else if (!g_pp.included.empty()) {
+        s += g_pp.included.front()->name;
+    }
+    if (cur && cur->kind == PpFrameKind::file && !pp_frame_name(cur).empty())
+        s += format("(%u)", static_cast<unsigned>(g_pp.line));
+    s += format(": %s: ", kind);
+    s += message;
+    if (!text_ends_line) s += '\n';
+    if (cur && cur->kind == PpFrameKind::file) s += frame_line(cur);
+    bool nearest_file = cur && cur->kind == PpFrameKind::file;
+    for (std::size_t i = g_pp.frames.size(); i-- > 1;) {
+        const PpInputFrame* above = g_pp.frames[i].get();
+        const PpInputFrame* f = g_pp.frames[i - 1].get();
+        if (f->kind != PpFrameKind::file) {
+            if (above->kind != PpFrameKind::file && above->filename == f->filename) continue;
+            s += format("  from macro %s\n", f->filename.c_str());
+            continue;
+        }
+        std::int32_t line = nearest_file ? f->line : g_pp.line;
+        nearest_file = true;
+        s += format("  from file %s(%u)", pp_frame_name(f).c_str(), static_cast<unsigned>(line));
+        if (f->depth > 0) s += format(" [include level %d]", f->depth);
+        s += ":\n" + frame_line(f);
+    }
+    msg_print_text(s);
+}
+
+namespace {
+bool ends_line(const std::string& s) { return !s.empty() && s.back() == '\n'; }
+// printf-style formatting with one text argument, the text taken as it stands.
+std::string with_text(const char* fmt, const std::string& arg)
+{
+    std::string out;
+    for (const char* p = fmt; *p; ++p) {
+        if (p[0] == '%' && p[1] == 's') {
+            out += arg;
+            ++p;
+        } else if (p[0] == '%' && p[1] == '%') {
+            out += '%';
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
+std::string with_number(const char* fmt, long arg)
+{
+    std::string out;
+    for (const char* p = fmt; *p; ++p) {
+        if (p[0] == '%' && (p[1] == 'd' || p[1] == 'u')) {
+            out += std::to_string(arg);
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
+}  // namespace
+
+void pp_fatal(const char* fmt, const std::string& arg)
+{
+    pp_report("fatal error", with_text(fmt, arg), std::strstr(fmt, "%s") && ends_line(arg));
+    if (g_pp.status != -1) g_pp.status = 1;
+    throw PpStop{};
+}
+
+void pp_error(const char* fmt, const std::string& arg)
+{
+    ++g_pp.errors;
+    if (!g_pp.silent) pp_report("error", with_text(fmt, arg), std::strstr(fmt, "%s") && ends_line(arg));
+}
+
+void pp_error_num(const char* fmt, long arg)
+{
+    ++g_pp.errors;
+    if (!g_pp.silent) pp_report("error", with_number(fmt, arg), false);
+}
+
+void pp_warning(const char* fmt, const std::string& arg)
+{
+    if (!g_pp.silent) pp_report("warning", with_text(fmt, arg), std::strstr(fmt, "%s") && ends_line(arg));
+}
+
+void pp_warning_num(const char* fmt, long arg)
+{
+    if (!g_pp.silent) pp_report("warning", with_number(fmt, arg), false);
+}
