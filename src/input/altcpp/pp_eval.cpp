@@ -470,7 +470,8 @@ std::int32_t evaluate()
             if (vals.size() != 1) eval_error("illegal #if line");
             return vals.back();
         case OP_COLON: {
-            while (!ops.empty() && precedence(ops.back().op) > precedence(OP_QUEST)) reduce();
+            // Everything back to the matching '?' is complete, inner conditionals included.
+            while (!ops.empty() && ops.back().op != OP_QUEST && ops.back().op != OP_LPAREN) reduce();
             if (ops.empty() || ops.back().op != OP_QUEST)
                 eval_error("misplaced '?' or ':', previous operator is %s",
                            kOpNames[ops.empty() ? OP_NONE : ops.back().op]);

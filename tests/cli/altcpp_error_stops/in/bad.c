@@ -1,0 +1,2 @@
+#error stop here
+struct b { int b; };

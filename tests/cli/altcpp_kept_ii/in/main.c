@@ -1,0 +1,3 @@
+/* hi */
+#include "a.h"
+struct m { int x; };

@@ -1,0 +1,404 @@
+// The alternative preprocessor: #if arithmetic, macro definitions and expansions, the character
+// reader (trigraphs, digraphs, splices, comments), directives, markers and include searches.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/paths.h"
+#include "input/altcpp/altcpp.h"
+#include "input/altcpp/pp_internal.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+class AltCpp : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        old_ = current_directory();
+        char tmpl[] = "/tmp/vwalt-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        ASSERT_EQ(change_directory(tmpl), 0);
+        dir_ = current_directory();
+    }
+    void TearDown() override
+    {
+        change_directory(old_);
+        std::string cmd = "rm -rf '" + dir_ + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    static void write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(name, std::ios::binary) << text;
+    }
+    static std::string read(const std::string& name)
+    {
+        std::ifstream in(name, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    // Preprocesses SOURCE (written as m.c) with ARGS; the .II text goes to OUT, the messages to
+    // MESSAGES.
+    int run(const std::string& source, const Args& args = {}, std::string* messages = nullptr,
+            std::string* out = nullptr)
+    {
+        write("m.c", source);
+        Args all = {"RODOVI"};
+        all.insert(all.end(), args.begin(), args.end());
+        all.push_back(dir_ + "/m.c");
+        all.push_back("m.II");
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        testing::internal::CaptureStdout();
+        int r = pp_run(static_cast<int>(all.size()), argv.data());
+        std::string m = testing::internal::GetCapturedStdout();
+        if (messages) *messages = m;
+        if (out) *out = read("m.II");
+        return r;
+    }
+    // The text lines of a run: marker lines and empty lines dropped, and the blank that follows
+    // every expansion at the end of a line.
+    std::string text_of(const std::string& source, const Args& args = {}, std::string* messages = nullptr)
+    {
+        std::string out;
+        run(source, args, messages, &out);
+        std::istringstream in(out);
+        std::string line, text;
+        while (std::getline(in, line)) {
+            if (line.empty() || line.rfind("#line", 0) == 0 || line.rfind("#pragma includefile", 0) == 0 ||
+                line.rfind("#pragma fileend", 0) == 0)
+                continue;
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            if (!text.empty()) text += '\n';
+            text += line;
+        }
+        return text;
+    }
+    std::string where(int line) const { return "preprocessor: " + dir_ + "/m.c(" + std::to_string(line) + "): "; }
+    std::string old_, dir_;
+};
+
+// Evaluates EXPR as an #if line; MESSAGES receives what was printed.
+std::int32_t eval(const std::string& expr, const Args& options = {}, std::string* messages = nullptr)
+{
+    testing::internal::CaptureStdout();
+    std::int32_t v = pp_eval_string(expr, options);
+    std::string m = testing::internal::GetCapturedStdout();
+    if (messages) *messages = m;
+    return v;
+}
+
+}  // namespace
+
+TEST(AltCppEval, ExpressionValues)
+{
+    struct Case {
+        const char* expr;
+        std::int32_t value;
+        const char* message;  // part of what is printed; "" when nothing may be printed
+        Args options;
+    };
+    const std::vector<Case> cases = {
+        {"1 | 1 ^ 1", 1, "", {}},
+        {"2 + 3 * 4 == 14", 1, "", {}},
+        {"-1 >> 1", -1, "", {}},
+        {"1 << 33", 2, "", {}},
+        {"1 >> 32", 1, "", {}},
+        {"'ab'", 0x6162, "warning: multi-byte constant 'b' isn't portable", {}},
+        {"'\\n'", 10, "", {}},
+        {"'\\x41' + '\\101' + '\\q'", 65 + 65 + 'q', "", {}},
+        {"1 / 0", 0, "warning: divide by zero in #if, zero result assumed", {}},
+        {"5 % 0", 0, "warning: mod by zero in #if, zero result assumed", {}},
+        {"0 && 1 / 0", 0, "", {}},
+        {"1 || 1 / 0", 1, "", {}},
+        {"0 ? 1 / 0 : 7", 7, "", {}},
+        {"1 ? 0 ? 5 : 6 : 7", 6, "", {}},
+        {"(-2147483647-1)/-1", INT32_MIN, "", {}},
+        {"(-2147483647-1)%-1", 0, "", {}},
+        {"0x7fffffff + 1", INT32_MIN, "", {}},
+        {"0xFFFFFFFF", -1, "", {}},
+        {"-7 / 2 == -3 && -7 % 2 == -1", 1, "", {}},
+        {"010 + 0x10 + 10UL + 3lu", 8 + 16 + 10 + 3, "", {}},
+        {"~0 == -1 && !5 == 0 && -(-3) == +3", 1, "", {}},
+        {"sizeof(int) == 4", 1, "", {}},
+        {"sizeof(long double)", 8, "", {}},
+        {"sizeof(long double)", 10, "", {"-S0,1,2,2,4,4,8,10"}},
+        {"sizeof(char *)", 4, "", {}},
+        {"sizeof(char *)", 2, "", {"-S*2,4"}},
+        {"sizeof(void (*)())", 4, "", {}},
+        {"sizeof(short int) + sizeof(unsigned long)", 2 + 4, "", {}},
+        {"sizeof(unsigned)", 4, "warning: #if...sizeof(): basic type missing, assumed 'int'", {}},
+        {"sizeof(void)", 0, "warning: sizeof(void) returns 0", {}},
+        {"sizeof(signed unsigned int)", 1, "error: #if...sizeof(): illegal type combination", {}},
+        {"sizeof(struct)", 1, "error: #if sizeof, unknown type 'struct'", {}},
+        {"sizeof int", 1, "error: #if...sizeof() syntax error", {}},
+        {"UNDEFINED_NAME", 0, "warning: zero used for undefined preprocessing identifier 'UNDEFINED_NAME'", {}},
+        {"UNDEFINED_NAME", 0, "", {"-W"}},
+        {"defined(X) || defined Y", 1, "", {"-DY"}},
+        {"defined(X) || defined Y", 0, "", {}},
+        {"defined", 1, "error: bad #if ... defined() syntax", {}},
+        {"X * 2", 11, "", {"-DX=3+4"}},
+        {"(X) * 2", 14, "", {"-DX=3+4"}},
+        {"(1", 1, "error: unbalanced paren's, op is 'end of expression'", {}},
+        {"1)", 1, "", {}},
+        {"1 2", 1, "error: misplaced constant in #if", {}},
+        {"1 :", 1, "error: misplaced '?' or ':', previous operator is (none)", {}},
+        {"1 +", 1, "error: operator end of expression in incorrect context", {}},
+        {"\"s\"", 1, "error: can't use a string in an #if", {}},
+        {"1 = 1", 1, "error: = not allowed in #if", {}},
+        {"1 , 2", 1, "error: illegal character ',' in #if", {}},
+    };
+    for (const Case& c : cases) {
+        std::string messages;
+        EXPECT_EQ(eval(c.expr, c.options, &messages), c.value) << c.expr;
+        if (*c.message) EXPECT_NE(messages.find(c.message), std::string::npos) << c.expr << "\n" << messages;
+        else EXPECT_EQ(messages, "") << c.expr;
+    }
+}
+
+TEST_F(AltCpp, IfGroupsAndFunctionLikeMacrosInConditions)
+{
+    EXPECT_EQ(text_of("#define F(a, b) ((a) * (b))\n#if F(2, 3) == 6\nsix\n#else\nother\n#endif\n"), "six");
+    EXPECT_EQ(text_of("#if 0\n#elif 2 > 1\nelif\n#else\nelse\n#endif\n"), "elif");
+    EXPECT_EQ(text_of("#ifdef A\na\n#else\nnot a\n#endif\n"), "not a");
+    EXPECT_EQ(text_of("#ifndef A\nno A\n#endif\n#ifdef A\nyes\n#endif\n", {"-DA"}), "yes");
+    EXPECT_EQ(text_of("#if 0\n#if 1\ninner\n#else\ninner else\n#endif\n#else\nouter else\n#endif\n"),
+              "outer else");
+    std::string messages;
+    EXPECT_EQ(text_of("#ifdef A\n#else\n#else\n#endif\nend\n", {}, &messages), "end");
+    EXPECT_EQ(messages, where(3) + "error: #else may not follow #else\n  #else\n");
+    EXPECT_EQ(text_of("#endif\n", {}, &messages), "");
+    EXPECT_EQ(messages, where(1) + "error: #endif must be in an #if\n  #endif\n");
+    std::string out;
+    EXPECT_EQ(run("#if 1\n#ifdef X\nx\n", {}, &messages, &out), 1);
+    EXPECT_EQ(messages, "preprocessor: " + dir_ + "/m.c: error: inside #if, #ifdef or #ifndef block at end of "
+                        "input, depth = 2\n-> 2. block starts at " + dir_ + "/m.c(2)\n-> 1. block starts at " +
+                        dir_ + "/m.c(1)\n");
+    EXPECT_EQ(run("#assert 1 == 2\n", {}, &messages), 1);
+    EXPECT_EQ(messages, where(1) + "error: preprocessor assertion failure\n  #assert 1 == 2\n");
+    EXPECT_EQ(run("#if 1\n#endif junk\n", {}, &messages), 0);
+    EXPECT_EQ(messages, where(2) + "warning: unexpected text in # control line ignored\n  #endif junk\n");
+}
+
+TEST_F(AltCpp, MacroExpansions)
+{
+    struct Case {
+        const char* source;
+        const char* text;
+        Args options;
+    };
+    const std::vector<Case> cases = {
+        {"#define A A\nA\n", "A", {}},
+        {"#define F(x) #x\nF(a  \"b\")\n", "\"a \\\"b\\\"\"", {}},
+        {"#define F(x) #x\nF(\"a\\n\" '\\'')\n", "\"\\\"a\\\\n\\\" '\\\\''\"", {}},
+        {"#define J(a,b) a##b\nJ(x,1)\n", "x1", {}},
+        {"#define J(a,b) a ## b\nJ( x , y )\n", "xy", {}},
+        {"#define C(a) a##_t\nC(foo) C(foo)x\n", "foo_t foo_t x", {}},
+        {"#define F(x) [x]\nint F;\n", "int F;", {}},
+        {"#define F(x) [x]\nF\n(1)\n", "[1]", {}},
+        {"#define F(x) x\nint F\n#define Y 2\nY\n", "int F\n2", {}},
+        {"#define F(a,b) b a\nF((1,2),3)\n", "3 (1,2)", {}},
+        {"#define max(a,b) ((a)>(b)?(a):(b))\nmax(max(1,2),3)\n", "((((1)>(2)?(1):(2)))>(3)?(((1)>(2)?(1):(2))):(3))", {}},
+        {"#define f(x) x(1)\nf(f)\n", "f(1)", {}},
+        {"#define a b\n#define b a\na b\n", "a  b", {}},
+        {"#define __LINE__ 5\n__LINE__\n", "2", {}},
+        {"#define L __LINE__\n\nL\n", "3", {}},
+        {"#define S \"\xC3\xA9\" \xC3\xA9\nS\n", "\"\xC3\xA9\" \xC3\xA9", {}},
+        {"#define G(x) x \x85\x9D\x7F\xFF\nG(1)\n", "1 \x85\x9D\x7F\xFF", {}},
+        {"#define H #\nH\n", "#", {}},
+        {"#define E\n[E]\n", "[ ]", {}},
+        {"X Y\n", "2 Y", {"-DX=2", "-DY", "-UY"}},
+        {"#define V(fmt, args...) p(fmt, args)\n#define W(...) q(__VA_ARGS__)\nV(1, 2, 3) W(a, b)\n",
+         "p(1, 2, 3) q(a, b)", {"-D__GNUC__"}},
+        {"__INCLUDE_LEVEL__\n", "0", {"-D__GNUC__"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(text_of(c.source, c.options), c.text) << c.source;
+
+    // A chain of expansions 31 deep stops at the outermost macro; 30 deep expands fully.
+    auto chain = [](int n) {
+        std::string s;
+        for (int i = 1; i <= n; ++i) s += "#define A" + std::to_string(i) + " A" + std::to_string(i + 1) + "\n";
+        return s + "A1\n";
+    };
+    EXPECT_EQ(text_of(chain(31)), "A1");
+    EXPECT_EQ(text_of(chain(30)), "A31");
+    EXPECT_EQ(text_of("#define F(x) G(x)\n#define G(x) F(x)\nF(1)\n"), "F (1)");
+
+    std::string file_text = text_of("__FILE__\n");
+    EXPECT_EQ(file_text, "\"" + dir_ + "/m.c\"");
+}
+
+TEST_F(AltCpp, DefinitionMessages)
+{
+    std::string messages;
+    text_of("#define A 1\n#define A 1\n#define A  1 \n", {}, &messages);
+    EXPECT_EQ(messages, "");
+    text_of("#define A 1\n\n#define A 2\n", {}, &messages);
+    EXPECT_EQ(messages, where(3) + "warning: redefining defined macro 'A'\n  #define A 2\n"
+                        "previously defined in '" + dir_ + "/m.c' (1)\n");
+    text_of("#define F(x) x\nF()\n", {}, &messages);
+    EXPECT_EQ(messages, where(2) + "warning: 1. argument for macro 'F' missing\n  F()\n");
+    EXPECT_EQ(run("X\n", {"-UQ"}, &messages), 0);
+    EXPECT_EQ(messages, "preprocessor: : warning: 'Q' wasn't defined, can't undefine\n");
+
+    std::string params, args;
+    for (int i = 0; i < 32; ++i) {
+        params += (i ? ",p" : "p") + std::to_string(i);
+        args += i ? ",1" : "1";
+    }
+    EXPECT_EQ(run("#define F(" + params + ") x\n", {}, &messages), 1);
+    EXPECT_EQ(messages, where(1) + "fatal error: too many arguments for macro\n  #define F(" + params + ") x\n");
+    std::string line = "F(" + args + ")\n";
+    EXPECT_EQ(run("#define F(a) a\n" + line, {}, &messages), 1);
+    EXPECT_EQ(messages, where(2) + "fatal error: too many arguments in macro 'F' expansion\n  " + line);
+    EXPECT_EQ(run("#define P ## x\n", {}, &messages), 1);
+    EXPECT_NE(messages.find("fatal error: ## operator at start of macro definition 'P'"), std::string::npos);
+    EXPECT_EQ(run("#define P(x) x ##\n", {"-Y"}, &messages), 0);
+    EXPECT_NE(messages.find("warning: ## operator at end of macro definition 'P'"), std::string::npos);
+    EXPECT_EQ(run("#define S(x) #y\n", {}, &messages), 1);
+    EXPECT_NE(messages.find("fatal error: error in macro 'S', stringizing # on nonformal argument"),
+              std::string::npos);
+    EXPECT_EQ(run("#define F(x) x\nF(1\n", {}, &messages), 1);
+    EXPECT_NE(messages.find("error: end of file within argument of macro 'F'"), std::string::npos);
+    EXPECT_EQ(run("x\n", {"-D1x"}, &messages), 1);
+    EXPECT_NE(messages.find("fatal error: identifier needed for -D in \"1x\""), std::string::npos);
+    EXPECT_EQ(run("x\n", {"-Da-b=1"}, &messages), 1);
+    EXPECT_NE(messages.find("fatal error: incorrect identifier for -D in \"a-b=1\""), std::string::npos);
+}
+
+TEST_F(AltCpp, ReaderCases)
+{
+    struct Case {
+        const char* source;
+        const char* text;
+        Args options;
+    };
+    const std::vector<Case> cases = {
+        {"?\?=define X 1\nX\n", "1", {"-W"}},
+        {"a ?\?( ?\?) ?\?< ?\?> ?\?! ?\?' ?\?- ?\?/\nb\n", "a [ ] { } | ^ ~ b", {"-W"}},
+        {"\"?\?\?=\" \"?\\?=\"\n", "\"?#\" \"?\?=\"", {"-W"}},
+        {"<% %> <: :> %:%: x\n", "{ } [ ] ## x", {"-W", "-D__cplusplus"}},
+        {"<% %>\n", "<% %>", {"-W"}},
+        {"<% %>\n", "<% %>", {"-W", "-D__cplusplus", "-Q"}},
+        {"s = \"<%\" '<:';\n", "s = \"<%\" '<:';", {"-W", "-D__cplusplus"}},
+        {"std::vector<::std::string> v; a<::> b<:::x:>\n", "std::vector<::std::string> v; a[] b[::x]",
+         {"-W", "-D__cplusplus"}},
+        {"/* \" */ <%\n", "{", {"-W", "-D__cplusplus"}},
+        {"int \\\r\na;\r\n", "int a;", {}},
+        {"#define M 1 \\\r\n + 2\r\nM\r\n", "1 + 2", {}},
+        {"a/**/b\n", "a b", {}},
+        {"a /* c */ b\n", "a b", {}},
+        {"a /* c \n d */ b\n", "a b", {}},
+        {"a // c\nb\n", "a\nb", {"-P"}},
+        {"a // c\nb\n", "a // c\nb", {}},
+        {"a /* c */ b\n", "a /* c */b", {"-C"}},
+        {"x \"/* no comment\" y\n", "x \"/* no comment\" y", {}},
+        {"#if 0\n\"/*\"\n#endif\nkept\n", "kept", {}},
+        {"a\rb\n", "a b", {}},
+        {"int a;", "int a;", {"-E"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(text_of(c.source, c.options), c.text) << c.source;
+
+    std::string messages;
+    text_of("?\?=define X 1\n", {}, &messages);
+    EXPECT_EQ(messages, "preprocessor: " + dir_ + "/m.c(1): trigraph sequence '?\?=' recognized\n");
+    text_of("<%\n", {"-D__cplusplus"}, &messages);
+    EXPECT_EQ(messages, "preprocessor: " + dir_ + "/m.c(1): digraph sequence '<%' recognized\n");
+    text_of("int a;", {}, &messages);
+    EXPECT_EQ(messages, where(1) + "warning: <newline> missing at end of last line\n  int a;\n");
+    EXPECT_EQ(text_of(std::string("a\0b\n", 4), {}, &messages), "a b");
+    EXPECT_EQ(messages, where(1) + "warning: unexpected character '0x00' (EOS) found\n  a b\n");
+    std::string out;
+    EXPECT_EQ(run("int a;\n/* open\n\n", {}, &messages, &out), 1);
+    EXPECT_EQ(messages, where(4) + "error: unexpected EOF - unterminated comment (starting at line 2)\n  \n");
+    text_of("/* a /* b */\n", {}, &messages);
+    EXPECT_EQ(messages, where(1) + "warning: nested comment (starting at line 1)\n  /* a /* b */\n");
+
+    // A line far longer than the line buffer is read whole.
+    std::string name(30000, 'n');
+    EXPECT_EQ(text_of("int " + name + ";\n"), "int " + name + ";");
+}
+
+TEST_F(AltCpp, MarkersAndCounts)
+{
+    write("a.h", "/* ab */ int x; // c\n#define Q 1\nint y;\n");
+    std::string out;
+    ASSERT_EQ(run("one\n#include \"a.h\"\nthree\n", {"-W", "-P"}, nullptr, &out), 0);
+    std::string m = dir_ + "/m.c", a = dir_ + "/a.h";
+    EXPECT_EQ(out, "#line 1 \"" + m + "\"\none\n"
+                   "\n#line 1 \"" + a + "\"\n#pragma includefile \"" + a + "\" /* PEV-specific! */\n"
+                   "int x; \n\nint y;\n"
+                   "\n#line 4\n#pragma includefileend 13 2 1 0/* PEV-specific! */\n"
+                   "\n#line 3 \"" + m + "\"\nthree\n"
+                   "\n#line 4\n#pragma fileend 1 0/* PEV-specific! */\n");
+
+    // Conditional and directive lines; a skipped part puts the output out of step.
+    ASSERT_EQ(run("#if 0\n#define X\n#endif\nint x;\n", {}, nullptr, &out), 0);
+    EXPECT_EQ(out, "#line 1 \"" + m + "\"\n\n#line 4\nint x;\n\n#line 5\n#pragma fileend 3 2/* PEV-specific! */\n");
+
+    // Four empty lines are kept, six give a marker.
+    ASSERT_EQ(run("a\n\n\n\n\nb\n\n\n\n\n\n\nc\n", {"-C"}, nullptr, &out), 0);
+    EXPECT_EQ(out, "\n#line 1 \"" + m + "\"\na\n\n\n\n\nb\n\n#line 13\nc\n\n#line 14\n#pragma fileend 0 0/* PEV-specific! */\n");
+
+    // #line names a new file once; the extra marker keeps the old position.
+    ASSERT_EQ(run("a\n#line 100 \"x.c\"\nb\n#line 7 \"x.c\"\nc\n", {"-C"}, nullptr, &out), 0);
+    EXPECT_EQ(out, "\n#line 1 \"" + m + "\"\na\n\n#line 2 \"" + m + "\"\n#line 99 \"x.c\"\n\n#line 100\nb\n"
+                   "\n#line 7\nc\n\n#line 8\n#pragma fileend 2 0/* PEV-specific! */\n");
+
+    // A name with a quote and a line break cannot forge a marker.
+    std::string odd = dir_ + "/q\"\n#line 1.c";
+    write(odd, "int q;\n");
+    std::string in = odd, ii = "q.II";
+    char prog[] = "RODOVI";
+    char* argv[] = {prog, in.data(), ii.data(), nullptr};
+    ASSERT_EQ(pp_run(3, argv), 0);
+    EXPECT_EQ(read("q.II"), "#line 1 \"" + dir_ + "/q\\\"\\012#line 1.c\"\nint q;\n\n#line 2\n"
+                            "#pragma fileend 0 0/* PEV-specific! */\n");
+}
+
+TEST_F(AltCpp, IncludeSearch)
+{
+    ASSERT_EQ(system("mkdir -p inc/sub lib other"), 0);
+    write("inc/sub/s.h", "#include \"t.h\"\nint s;\n");
+    write("inc/sub/t.h", "int t_in_sub;\n");
+    write("other/u.h", "int u;\n");
+    write("lib/LongName.h", "int longname;\n");
+    write("lib/longname.h", "int lower;\n");
+    write("lib/abcdefgh.hpp", "int short83;\n");
+    write(dir_ + "/abs.h", "int absolute;\n");
+    // The includer's directory first, then -I directories, absolute names as they are.
+    EXPECT_EQ(text_of("#include <sub/s.h>\n#include \"u.h\"\n#include \"" + dir_ + "/abs.h\"\n",
+                      {"-W", "-Iinc", "-Iother/"}),
+              "int t_in_sub;\nint s;\nint u;\nint absolute;");
+    // Exact spelling first; another spelling finds the file ignoring case.
+    EXPECT_EQ(text_of("#include <LongName.h>\n#include <LONGNAME.H>\n", {"-W", "-Ilib"}), "int longname;\nint longname;");
+    // The 8.3 retry cuts the file name and the extension.
+    EXPECT_EQ(text_of("#include <abcdefghij.hppx>\n", {"-W", "-Ilib", "-D__8P3__"}), "int short83;");
+    std::string messages;
+    EXPECT_EQ(run("#include <abcdefghij.hppx>\n", {"-W", "-Ilib"}, &messages), 1);
+    EXPECT_NE(messages.find("fatal error: can't open include file 'abcdefghij.hppx: No such file or directory'"),
+              std::string::npos);
+    // A macro gives the operand.
+    EXPECT_EQ(text_of("#define H <u.h>\n#include H\n", {"-W", "-Iother"}), "int u;");
+    // Once-only: the pragma needs the permission of __GNUC__ or _MSC_VER above 1000.
+    write("o.h", "#pragma once\nint o;\n");
+    EXPECT_EQ(text_of("#include \"o.h\"\n#include \"o.h\"\n", {"-W", "-D__PRAGMA_ONCE__", "-D_MSC_VER=1000"}),
+              "#pragma once\nint o;\n#pragma once\nint o;");
+    std::string out;
+    run("#include \"o.h\"\n#include \"o.h\"\n", {"-W", "-D__PRAGMA_ONCE__", "-D__GNUC__"}, nullptr, &out);
+    EXPECT_NE(out.find("\n#pragma includefileonce \"" + dir_ + "/o.h\" /* PEV-specific! */\n"), std::string::npos);
+    EXPECT_EQ(out.find("int o;"), out.rfind("int o;"));
+    // Repeats are reported.
+    write("r.h", "int r;\n");
+    run("#include \"r.h\"\n#include \"r.h\"\n", {}, &messages);
+    EXPECT_EQ(messages, where(2) + "warning: include file '" + dir_ + "/r.h' frequently called\n  #include \"r.h\"\n");
+}
