@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -14,6 +15,9 @@
 #include "common/messages.h"
 #include "common/optbits.h"
 #include "common/state.h"
+#include "report/escape.h"
+#include "report/html.h"
+#include "report/rtf.h"
 
 namespace {
 
@@ -115,6 +119,26 @@ std::uint32_t include_entries(const FileRecord* r, std::uint32_t* inclusions)
     return n;
 }
 
+// The three flavours of the table: the list file, the RTF statistics topic and the HTML
+// statistics page; a flavour that is not written has a null stream.
+struct Flavours {
+    FILE* list;
+    FILE* rtf;
+    FILE* html;
+    // The same text into the list file and the RTF topic.
+    void both(const char* fmt, ...) const VW_PRINTF(2, 3);
+};
+
+void Flavours::both(const char* fmt, ...) const
+{
+    va_list ap;
+    va_start(ap, fmt);
+    std::string text = vformat(fmt, ap);
+    va_end(ap);
+    fputs_checked(text, list);
+    fputs_checked(text, rtf);
+}
+
 void list_row(FILE* out, int w, const char* name, u64 size, u64 sbytes, u64 lines, u64 slines,
               std::uint32_t cnt)
 {
@@ -122,14 +146,57 @@ void list_row(FILE* out, int w, const char* name, u64 size, u64 sbytes, u64 line
                     lines, slines, cnt);
 }
 
+const char kHead[] = "<TH BGCOLOR=\"paleturquoise\">";
+const char kEmptyHead[] = "<TH BGCOLOR=\"paleturquoise\"><FONT COLOR=\"paleturquoise\">.</FONT></TH>";
+const char kCell[] = "<TD BGCOLOR=\"seashell\" ALIGN=";
+
+std::string upper(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+void html_header_row(FILE* html, const char* noun, bool with_code_stats)
+{
+    fprintf_checked(html, "<TR>%s", kEmptyHead);
+    const std::string items = upper(noun);
+    const char* heads[] = {"FILE", "FILE SIZE", "SCAN SIZE", "FILE LINES", "SCAN LINES", items.c_str(),
+                           "INCLUDE FILES", "PATH"};
+    for (const char* h : heads) fprintf_checked(html, "%s%s</TH>", kHead, html_escape(h).c_str());
+    if (with_code_stats)
+        for (const char* h : {"CODE SIZE", "CODE RATIO", "LOC", "LOC RATIO"}) fprintf_checked(html, "%s%s</TH>", kHead, h);
+    for (const char* h : {"PP-LINES", "PP-LINES RATIO", "PP-COND", "PP-COND RATIO"})
+        fprintf_checked(html, "%s%s</TH>", kHead, h);
+}
+
 }  // namespace
 
 void stat_write_file_information(const char* noun, bool with_code_stats)
 {
-    FILE* out = g_out_list;
+    const Flavours f{g_out_list, g_out_rtf, g_out_html_stat};
     int w = 12;
     for (const FileRecord* r = g_file_list; r; r = r->next)
         if (stat_is_source(r)) w = std::max(w, static_cast<int>(r->name.size()));
+    static const char kHeader[] =
+        "%-*.*s     SIZE/ SCANNED         LINES/SCANNED         ITEMS         <PATH>   (CODE SIZE, CODE "
+        "RATIO, LOC, LOC RATIO, PP-LINES, PP-LINES RATIO, PP-COND, PP-COND RATIO)";
+
+    if (f.rtf) {
+        rtf_begin_stat_topic();
+        fputs_checked("{\\b      ", f.rtf);
+        fprintf_checked(f.rtf, kHeader, w, w, "FILE");
+        fputs_checked(" }", f.rtf);
+    }
+    if (f.html) {
+        html_write_page_head(f.html, g_program_name + " (TM) HTML statistical information", g_html_name_stat);
+        html_write_vsrc_script(f.html);
+        fputs_checked("<H2>Statistical Information</H2>\n<HR>\n", f.html);
+        html_write_goto_links(f.html);
+        fputs_checked("<HR>\n<TABLE>\n", f.html);
+        html_header_row(f.html, noun, with_code_stats);
+        fputs_checked("</TR>\n", f.html);
+    }
 
     FileTotals t;
     g_total_bytes = 0;
@@ -137,51 +204,92 @@ void stat_write_file_information(const char* noun, bool with_code_stats)
     for (const FileRecord* r = g_file_list; r; r = r->next) {
         if (!stat_is_listed(r)) continue;
         if (t.listed == 0) {
-            box_print_title(out, "FILE INFORMATION", -1, 1, 1);
-            fprintf_checked(out,
-                            "\n%-*.*s     SIZE/ SCANNED         LINES/SCANNED         ITEMS         "
-                            "<PATH>   (CODE SIZE, CODE RATIO, LOC, LOC RATIO, PP-LINES, PP-LINES "
-                            "RATIO, PP-COND, PP-COND RATIO)",
-                            w, w, "FILE");
+            box_print_title(f.list, "FILE INFORMATION", -1, 1, 1);
+            fputs_checked("\n", f.list);
+            fprintf_checked(f.list, kHeader, w, w, "FILE");
             msg_print("writing file information\n");
         }
-        ++t.listed;
+        const std::uint32_t n = ++t.listed;
         const bool source = stat_is_source(r);
         const ScannedSize s = stat_scanned_size(r);
-        fputs_checked("\n", out);
-        list_row(out, w, r->name.c_str(), r->SIZE, s.bytes, r->LINES, s.lines, r->CNT);
-        if (r->MCNT) fprintf_checked(out, " (+%u)", r->MCNT);
-        fprintf_checked(out, " %s", noun);
+
+        fputs_checked("\n", f.list);
+        list_row(f.list, w, r->name.c_str(), r->SIZE, s.bytes, r->LINES, s.lines, r->CNT);
+        if (f.rtf) {
+            int p = std::max(0, w - static_cast<int>(r->name.size()));
+            unsigned long topic = static_cast<unsigned long>(g_rtf_id_files) + (r->CNT ? r->id : 0);
+            fprintf_checked(f.rtf, "{\n\\par}{%-5u}{\\uldb ", n);
+            fprintf_checked(f.rtf, "%s}{\\v %lu}{%-*.*s:%8lu/%8lu bytes,%7lu/%7lu lines,%4u",
+                            rtf_escape(r->name).c_str(), topic, p, p, "", u64(r->SIZE), u64(s.bytes),
+                            u64(r->LINES), u64(s.lines), r->CNT);
+        }
+        if (f.html) {
+            fputs_checked("<TR>", f.html);
+            fprintf_checked(f.html,
+                            "<TD BGCOLOR=\"paleturquoise\"><A HREF=\"\" onClick=\"vsrc('file:%s',0)\">%u</A></TD>",
+                            html_script_url(html_file_url(r->dir) + r->name).c_str(), n);
+            fprintf_checked(f.html, "%sLEFT><A HREF=\"%s#f%u\">%s</A></TD>", kCell,
+                            html_page_href(g_html_name_files).c_str(), r->id, html_escape(r->name).c_str());
+            for (std::uint64_t v : {std::uint64_t(r->SIZE), s.bytes, std::uint64_t(r->LINES), s.lines})
+                fprintf_checked(f.html, "%sRIGHT>%lu</TD>", kCell, u64(v));
+            fprintf_checked(f.html, "%sCENTER>%u", kCell, r->CNT);
+        }
+        if (r->MCNT) {
+            f.both(" (+%u)", r->MCNT);
+            fprintf_checked(f.html, " (+%u)", r->MCNT);
+        }
+        fputs_checked("</TD>", f.html);
+        f.both(" %s", noun);
         if (source) {
             std::uint32_t inclusions = 0;
-            std::uint32_t n = include_entries(r, &inclusions);
-            if (n) {
-                fprintf_checked(out, " (* %u files included", n);
-                if (n != inclusions) fprintf_checked(out, ", %u inclusions", inclusions);
-                fputs_checked(" *)", out);
+            std::uint32_t entries = include_entries(r, &inclusions);
+            if (entries) {
+                f.both(" (* %u files included", entries);
+                fprintf_checked(f.html, "%sCENTER>%u", kCell, entries);
+                if (entries != inclusions) {
+                    f.both(", %u inclusions", inclusions);
+                    fprintf_checked(f.html, ", %u inclusions", inclusions);
+                }
+                fputs_checked("</TD>", f.html);
+                f.both(" *)");
+            } else {
+                fprintf_checked(f.html, "%sCENTER>0</TD>", kCell);
             }
             ++t.sources;
             t.source_size += r->SIZE;
             t.source_lines += r->LINES;
-            t.entries += n;
-            t.entries_min = std::min(t.entries_min, n);
-            t.entries_max = std::max(t.entries_max, n);
+            t.entries += entries;
+            t.entries_min = std::min(t.entries_min, entries);
+            t.entries_max = std::max(t.entries_max, entries);
         } else {
-            fputs_checked(" (* included *)", out);
+            f.both(" (* included *)");
+            fprintf_checked(f.html, "%sCENTER>included</TD>", kCell);
             ++t.includes;
             t.include_size += r->SIZE;
             t.include_lines += r->LINES;
         }
-        fprintf_checked(out, " <%s>", r->dir.c_str());
+        fprintf_checked(f.list, " <%s>", r->dir.c_str());
+        fprintf_checked(f.rtf, " <%s>", rtf_escape_path(r->dir).c_str());
+        fprintf_checked(f.html, "%sLEFT>%s</TD>", kCell, html_escape(r->dir).c_str());
         if (with_code_stats) {
-            double code_ratio = 1.0 - ratio(r->CBYTES, r->SIZE);
-            double loc_ratio = ratio(r->LOC, r->LINES);
-            fprintf_checked(out, " (%lu, %.2f %%, %lu, %.2f %%", u64(code_bytes(r)),
-                            code_ratio * 100, u64(r->LOC), loc_ratio * 100);
-            fprintf_checked(out, ", %u, %.2f %%, %u, %.2f %%", r->PP_LINES,
-                            ratio(r->PP_LINES * 100.0, r->LINES), r->PP_COND,
-                            ratio(r->PP_COND * 100.0, r->LINES));
-            fputs_checked(")", out);
+            const double code_ratio = 1.0 - ratio(r->CBYTES, r->SIZE);
+            const double loc_ratio = ratio(r->LOC, r->LINES);
+            const double pp_lines_ratio = ratio(r->PP_LINES * 100.0, r->LINES);
+            const double pp_cond_ratio = ratio(r->PP_COND * 100.0, r->LINES);
+            f.both(" (%lu, %.2f %%, %lu, %.2f %%", u64(code_bytes(r)), code_ratio * 100, u64(r->LOC),
+                   loc_ratio * 100);
+            f.both(", %u, %.2f %%, %u, %.2f %%", r->PP_LINES, pp_lines_ratio, r->PP_COND, pp_cond_ratio);
+            f.both(")");
+            if (source)
+                fprintf_checked(f.html, "%sRIGHT>%lu</TD>%sCENTER>%.2f %%</TD>", kCell, u64(code_bytes(r)), kCell,
+                                code_ratio * 100);
+            else
+                fprintf_checked(f.html, "%sRIGHT><I>%lu</I></TD>%sCENTER><I>%.2f %%</I></TD>", kCell,
+                                u64(code_bytes(r)), kCell, code_ratio * 100);
+            fprintf_checked(f.html, "%sRIGHT>%lu</TD>%sCENTER>%.2f %%</TD>", kCell, u64(r->LOC), kCell,
+                            loc_ratio * 100);
+            fprintf_checked(f.html, "%sRIGHT>%u</TD>%sRIGHT>%.2f %%</TD>%sRIGHT>%u</TD>%sRIGHT>%.2f %%</TD>", kCell,
+                            r->PP_LINES, kCell, pp_lines_ratio, kCell, r->PP_COND, kCell, pp_cond_ratio);
             if (source) {
                 t.code_ratio_sum += code_ratio;
                 t.code_ratio_min = std::min(t.code_ratio_min, code_ratio);
@@ -193,6 +301,8 @@ void stat_write_file_information(const char* noun, bool with_code_stats)
             t.pp_cond += r->PP_COND;
             t.loc_ratio_sum += loc_ratio;
         }
+        fputs_checked("</TR>\n", f.html);
+        fputs_checked("}", f.rtf);
         t.size += r->SIZE;
         t.cbytes += r->CBYTES;
         t.lines += r->LINES;
@@ -202,38 +312,73 @@ void stat_write_file_information(const char* noun, bool with_code_stats)
         g_total_bytes += s.bytes;
         g_total_lines += s.lines;
     }
-    if (t.listed == 0) return;
 
-    fputs_checked("\n\n", out);
-    list_row(out, w, "TOTAL", t.size, g_total_bytes, t.lines, g_total_lines, t.cnt);
-    if (t.mcnt) fprintf_checked(out, " (+%u)", t.mcnt);
-    fprintf_checked(out, " %s in %u of %u files\n\n", noun, t.with_items, t.listed);
-    fprintf_checked(out, "source files:  %4u, %8lu bytes, %7lu lines\n", t.sources,
-                    u64(t.source_size), u64(t.source_lines));
-    fprintf_checked(out, "include files: %4u, %8lu bytes, %7lu lines\n", t.includes,
-                    u64(t.include_size), u64(t.include_lines));
-    fprintf_checked(out, "total number of %s defined: %u", noun, t.cnt + t.mcnt);
-    if (t.mcnt) fprintf_checked(out, " (%u+%u)", t.cnt, t.mcnt);
-    fputs_checked("\n", out);
-    if (t.mcnt)
-        fprintf_checked(out, "with %u multiple definitions of %u %s at %u (%u+%u) places\n", t.mcnt,
-                        g_multi_defined_count, noun, t.mcnt + g_multi_defined_count,
-                        g_multi_defined_count, t.mcnt);
-    if (t.entries)
-        fprintf_checked(out, "average number of included files for every source file: %.2f  [%u ... %u]\n",
-                        static_cast<double>(t.entries) / t.sources, t.entries_min, t.entries_max);
-    if (with_code_stats) {
-        fprintf_checked(out, "program code: %lu bytes, program comment: %lu bytes\n",
-                        u64(t.size - t.cbytes), u64(t.cbytes));
-        fprintf_checked(out, "total average program code/filesize ratio %5.3f\n",
-                        1.0 - ratio(static_cast<double>(t.cbytes), static_cast<double>(t.size)));
-        fprintf_checked(out, "average scanned program code/filesize ratio %5.3f  [%5.3f ... %5.3f]\n",
-                        ratio(t.code_ratio_sum, t.sources), t.code_ratio_min, t.code_ratio_max);
-        fprintf_checked(out, "total LOC: %lu, average LOC ratio: %5.3f\n", u64(t.loc),
-                        t.loc_ratio_sum / t.listed);
-        fputs_checked("see exact file values above: ... (code bytes, code/filesize ratio)\n", out);
+    if (t.listed) {
+        fputs_checked("\n\n", f.list);
+        list_row(f.list, w, "TOTAL", t.size, g_total_bytes, t.lines, g_total_lines, t.cnt);
+        fputs_checked("{\n\\par}{\\b      ", f.rtf);
+        list_row(f.rtf, w, "TOTAL", t.size, g_total_bytes, t.lines, g_total_lines, t.cnt);
+        if (t.mcnt) f.both(" (+%u)", t.mcnt);
+        fprintf_checked(f.list, " %s in %u of %u files\n\n", noun, t.with_items, t.listed);
+        fprintf_checked(f.rtf, " %s in %u of %u files", noun, t.with_items, t.listed);
+        if (f.html) {
+            fprintf_checked(f.html, "<TR>%s%sTOTAL</TH>", kEmptyHead, kHead);
+            for (std::uint64_t v : {t.size, g_total_bytes, t.lines, g_total_lines})
+                fprintf_checked(f.html, "<TH ALIGN=RIGHT BGCOLOR=\"paleturquoise\">%lu</TH>", u64(v));
+            fprintf_checked(f.html, "%s%u", kHead, t.cnt);
+            if (t.mcnt) fprintf_checked(f.html, " (+%u)", t.mcnt);
+            fprintf_checked(f.html, " in %u of %u files</TH>\n", t.with_items, t.listed);
+            fprintf_checked(f.html, "%s%s", kEmptyHead, kEmptyHead);
+            auto sum_cell = [&](bool shown, std::uint64_t v) {
+                if (shown) fprintf_checked(f.html, "<TH ALIGN=RIGHT BGCOLOR=\"paleturquoise\">%lu</TH>", u64(v));
+                else fputs_checked(kEmptyHead, f.html);
+                fputs_checked(kEmptyHead, f.html);
+            };
+            sum_cell(with_code_stats, t.code);
+            sum_cell(with_code_stats, t.loc);
+            sum_cell(true, t.pp_lines);
+            sum_cell(true, t.pp_cond);
+            fputs_checked("</TR>\n", f.html);
+        }
+
+        FILE* out = f.list;
+        fprintf_checked(out, "source files:  %4u, %8lu bytes, %7lu lines\n", t.sources, u64(t.source_size),
+                        u64(t.source_lines));
+        fprintf_checked(out, "include files: %4u, %8lu bytes, %7lu lines\n", t.includes, u64(t.include_size),
+                        u64(t.include_lines));
+        fprintf_checked(out, "total number of %s defined: %u", noun, t.cnt + t.mcnt);
+        if (t.mcnt) fprintf_checked(out, " (%u+%u)", t.cnt, t.mcnt);
+        fputs_checked("\n", out);
+        if (t.mcnt)
+            fprintf_checked(out, "with %u multiple definitions of %u %s at %u (%u+%u) places\n", t.mcnt,
+                            g_multi_defined_count, noun, t.mcnt + g_multi_defined_count, g_multi_defined_count,
+                            t.mcnt);
+        if (t.entries)
+            fprintf_checked(out, "average number of included files for every source file: %.2f  [%u ... %u]\n",
+                            static_cast<double>(t.entries) / t.sources, t.entries_min, t.entries_max);
+        if (with_code_stats) {
+            fprintf_checked(out, "program code: %lu bytes, program comment: %lu bytes\n", u64(t.size - t.cbytes),
+                            u64(t.cbytes));
+            fprintf_checked(out, "total average program code/filesize ratio %5.3f\n",
+                            1.0 - ratio(static_cast<double>(t.cbytes), static_cast<double>(t.size)));
+            fprintf_checked(out, "average scanned program code/filesize ratio %5.3f  [%5.3f ... %5.3f]\n",
+                            ratio(t.code_ratio_sum, t.sources), t.code_ratio_min, t.code_ratio_max);
+            fprintf_checked(out, "total LOC: %lu, average LOC ratio: %5.3f\n", u64(t.loc),
+                            t.loc_ratio_sum / t.listed);
+            fputs_checked("see exact file values above: ... (code bytes, code/filesize ratio)\n", out);
+        }
+        fputs_checked("\n", out);
+        fputs_checked("}", f.rtf);
     }
-    fputs_checked("\n", out);
+
+    if (f.html) {
+        fputs_checked("</TABLE>\n", f.html);
+        html_write_page_tail(f.html);
+    }
+    if (f.rtf) {
+        fputs_checked("{\n\\par}", f.rtf);
+        rtf_end_topic();
+    }
 }
 
 void stat_collect_directories()
