@@ -2,6 +2,8 @@
 // include-tree and names tables, the id look-ups of the reader and the up-to-date check.
 #include "report/database.h"
 
+#include <strings.h>
+
 #include <cstring>
 
 #include "common/filereg.h"
@@ -12,8 +14,12 @@
 #include "common/strtab.h"
 #include "input/include.h"
 #include "platform/terminal.h"
+#include "report/entity.h"
 
 DbfTable* g_db_tables[kDbTables] = {};
+const DbfFieldTemplate kDbIncludeLayout[] = {
+    {"ID_SRC", 'N', 5, 0}, {"ID_INCSRC", 'N', 5, 0}, {"PREV", 'N', 5, 0}, {nullptr, 0, 0, 0}};
+const DbfFieldTemplate kDbNameLayout[] = {{"NAME", 'C', 255, 0}, {nullptr, 0, 0, 0}};
 
 namespace {
 
@@ -106,8 +112,8 @@ bool db_append(DbfTable* t, const std::vector<DbValue>& values)
     return dbf_append_record(t, nullptr);
 }
 
-static DbValue num(std::uint32_t v) { return DbValue{nullptr, static_cast<std::int32_t>(v)}; }
-static DbValue text(const std::string& s) { return DbValue{s.c_str(), 0}; }
+static DbValue num(std::uint32_t v) { return db_num(v); }
+static DbValue text(const std::string& s) { return db_str(s.c_str()); }
 
 void db_write_include_tree(std::uint32_t source_id, IncludeNode* first)
 {
@@ -166,7 +172,54 @@ void db_end_write(bool ok)
     g_files_by_id.clear();
 }
 
+void db_write_model(std::vector<EntityEntry*>& array, const char* const side_files[4], bool with_pp,
+                    bool (*program_phase)(std::vector<EntityEntry*>&))
+{
+    if (!db_begin_write(side_files[0], side_files[1], side_files[2], side_files[3])) return;
+    db_number_names_and_files();
+    entity_sort(array, cmp_entry_by_name);
+    for (EntityEntry* e : array) {
+        e->export_id = 0;
+        if (e->def) e->def->node_number = 0;
+    }
+    std::uint32_t k = 0, defs = 0;
+    for (EntityEntry* e : array) {
+        e->export_id = ++k;
+        if (e->def && e->def->node_number == 0) e->def->node_number = ++defs;
+    }
+    bool ok = program_phase(array) && db_write_files_and_names(with_pp);
+    if (!ok) msg_print("error: database %s not written\n", g_db_write_base.c_str());
+    db_end_write(ok);
+}
+
 // ---------------------------------------------------------------- reader
+
+bool db_is_browse_file(const std::string& base)
+{
+    return base.size() >= 4 && strcasecmp(base.c_str() + base.size() - 4, ".BSC") == 0;
+}
+
+DbDefGroups db_read_def_groups(DbfTable* entries, DbfTable* defs)
+{
+    const std::uint32_t count = dbf_record_count(entries), ndefs = dbf_record_count(defs);
+    std::vector<std::uint32_t> def_ids(count + 1, 0);
+    msg_print("Phase 4 of 6\n");
+    for (std::uint32_t e = 1; e <= count; ++e) {
+        if (!dbf_read_record(entries, nullptr, e)) throw DbReadError{"reading"};
+        def_ids[e] = db_unum(entries, "ID_D");
+    }
+    // A counting sort by definition id instead of one pass over the ids per definition.
+    DbDefGroups g;
+    g.first.assign(ndefs + 2, 0);
+    for (std::uint32_t e = 1; e <= count; ++e)
+        if (def_ids[e] >= 1 && def_ids[e] <= ndefs) ++g.first[def_ids[e] + 1];
+    for (std::uint32_t d = 1; d <= ndefs; ++d) g.first[d + 1] += g.first[d];
+    g.order.resize(g.first[ndefs + 1]);
+    std::vector<std::uint32_t> fill(g.first);
+    for (std::uint32_t e = 1; e <= count; ++e)
+        if (def_ids[e] >= 1 && def_ids[e] <= ndefs) g.order[fill[def_ids[e]]++] = e;
+    return g;
+}
 
 std::int32_t db_number(DbfTable* t, const char* column)
 {
@@ -182,7 +235,37 @@ std::string db_text(DbfTable* t, const char* column)
     return s;
 }
 
-static std::uint32_t unum(DbfTable* t, const char* column) { return static_cast<std::uint32_t>(db_number(t, column)); }
+std::uint32_t db_unum(DbfTable* t, const char* column) { return static_cast<std::uint32_t>(db_number(t, column)); }
+
+static FileContext g_db_context;
+
+void db_set_context(FileRecord* file, std::uint32_t line)
+{
+    g_db_context.record = file;
+    g_db_context.line = line;
+    g_cur_file = &g_db_context;
+    g_cur_record = file;
+    g_cur_file_name = file && !file->name.empty() ? file->dir + file->name : std::string();
+}
+
+void db_clear_context()
+{
+    g_db_context = FileContext();
+    g_db_context.line = 0;
+    g_cur_file = &g_db_context;
+    g_cur_record = nullptr;
+    g_cur_file_name.clear();
+}
+
+std::uint32_t db_context_line() { return g_db_context.line; }
+
+FileRecord* db_file_or_none(std::uint32_t id)
+{
+    if (id == 0) return nullptr;
+    FileRecord* r = db_find_file_by_id(id);
+    if (!r) throw DbReadError{"reading"};
+    return r;
+}
 
 void db_begin_read()
 {
@@ -232,16 +315,16 @@ void db_read_files(bool with_pp)
         } else {
             r = filereg_lookup(drive + (drive.empty() ? "" : ":") + path + name);
         }
-        r->FTIME = unum(t, "FTIME");
-        r->SIZE = unum(t, "SIZE");
-        r->CBYTES = unum(t, "CBYTES");
-        r->LINES = unum(t, "LINES");
-        r->LOC = unum(t, "LOC");
-        r->PP_LINES = with_pp ? unum(t, "PP_LINES") : 0;
-        r->PP_COND = with_pp ? unum(t, "PP_COND") : 0;
-        r->CNT = unum(t, "CNT");
-        r->MCNT = unum(t, "MCNT");
-        r->FLAG = unum(t, "FLAG");
+        r->FTIME = db_unum(t, "FTIME");
+        r->SIZE = db_unum(t, "SIZE");
+        r->CBYTES = db_unum(t, "CBYTES");
+        r->LINES = db_unum(t, "LINES");
+        r->LOC = db_unum(t, "LOC");
+        r->PP_LINES = with_pp ? db_unum(t, "PP_LINES") : 0;
+        r->PP_COND = with_pp ? db_unum(t, "PP_COND") : 0;
+        r->CNT = db_unum(t, "CNT");
+        r->MCNT = db_unum(t, "MCNT");
+        r->FLAG = db_unum(t, "FLAG");
         r->id = n;
         g_files_by_id.push_back(r);
     }
@@ -255,7 +338,7 @@ void db_read_includes()
     // The nodes of the tree being rebuilt, by id (the root is 0).
     std::vector<IncludeNode*> nodes;
     for (std::uint32_t n = 1; dbf_read_record(t, nullptr, n); ++n) {
-        std::uint32_t src = unum(t, "ID_SRC"), inc = unum(t, "ID_INCSRC"), prev = unum(t, "PREV");
+        std::uint32_t src = db_unum(t, "ID_SRC"), inc = db_unum(t, "ID_INCSRC"), prev = db_unum(t, "PREV");
         if (src != source || !g_main_record) {
             FileRecord* main = db_find_file_by_id(src);
             if (!main) throw DbReadError{"reading"};

@@ -8,6 +8,7 @@
 
 #include "common/dbf.h"
 
+struct EntityEntry;
 struct FileRecord;
 struct NameNode;
 struct IncludeNode;
@@ -52,12 +53,21 @@ struct DbValue {
     std::int32_t number; // for an 'N' column
 };
 bool db_append(DbfTable* table, const std::vector<DbValue>& values);
+inline DbValue db_num(std::uint32_t v) { return DbValue{nullptr, static_cast<std::int32_t>(v)}; }
+inline DbValue db_str(const char* s) { return DbValue{s, 0}; }
+// The include-tree and names tables, the same in both programs.
+extern const DbfFieldTemplate kDbIncludeLayout[];
+extern const DbfFieldTemplate kDbNameLayout[];
 // Phase 2 (files with their include trees) and phase 3 (names) of the writer; `with_pp` adds the
 // PP_LINES and PP_COND columns of WUF's files table.
 bool db_write_files_and_names(bool with_pp);
 void db_write_include_tree(std::uint32_t source_id, IncludeNode* first);
 // Ends a write: closes the tables, or deletes them after a value did not fit.
 void db_end_write(bool ok);
+// The whole write: the frame, the numbering (names, files, then the name-sorted entries and
+// their definitions in order of first use), the program's phase 1, then phases 2 and 3.
+void db_write_model(std::vector<EntityEntry*>& array, const char* const side_files[4], bool with_pp,
+                    bool (*program_phase)(std::vector<EntityEntry*>&));
 
 // ---- reader ----
 // Keeps g_db_write_base and puts g_db_read_base in its place until db_end_read.
@@ -67,13 +77,29 @@ void db_end_read();
 void db_read_names();
 void db_read_files(bool with_pp);
 void db_read_includes();
+// Phase 4: the definition id of every entry record, grouped so that the entry records of
+// definition d are order[first[d]] .. order[first[d + 1] - 1], in record order.
+struct DbDefGroups {
+    std::vector<std::uint32_t> first, order;
+};
+DbDefGroups db_read_def_groups(DbfTable* entries, DbfTable* defs);
+// True for a base name ending in .BSC in any letter case (a browse-information file).
+bool db_is_browse_file(const std::string& base);
 NameNode* db_find_name_by_id(std::uint32_t id);
 FileRecord* db_find_file_by_id(std::uint32_t id);
 // The check after a read: -touch refreshes changed files, then the not-up-to-date warnings.
 void db_check_up_to_date();
 // The number read from an 'N' column (0 when the column is blank); the text of a 'C' column.
 std::int32_t db_number(DbfTable* table, const char* column);
+std::uint32_t db_unum(DbfTable* table, const char* column);
 std::string db_text(DbfTable* table, const char* column);
+// The current place while the reader makes records: a context that is the current file but is
+// never on the include stack, so no restored file counts as read in this run.
+void db_set_context(FileRecord* file, std::uint32_t line);
+void db_clear_context();
+std::uint32_t db_context_line();
+// The file of a stored id; null for 0, the "reading" error for an id that names no file.
+FileRecord* db_file_or_none(std::uint32_t id);
 // Runs a whole read: the frame (messages, base name, opening, the stop after a failure) around
 // the program's phases.
 void db_run_read(void (*phases)());

@@ -36,21 +36,18 @@ const DbfFieldTemplate kFiles[] = {{"FNAME", 'C', 255, 0}, {"PATH", 'C', 255, 0}
                                    {"FTIME", 'N', 11, 0},  {"SIZE", 'N', 7, 0},   {"CBYTES", 'N', 7, 0},
                                    {"LINES", 'N', 5, 0},   {"LOC", 'N', 5, 0},    {"CNT", 'N', 5, 0},
                                    {"MCNT", 'N', 5, 0},    {"FLAG", 'N', 5, 0},   {nullptr, 0, 0, 0}};
-const DbfFieldTemplate kIncludes[] = {
-    {"ID_SRC", 'N', 5, 0}, {"ID_INCSRC", 'N', 5, 0}, {"PREV", 'N', 5, 0}, {nullptr, 0, 0, 0}};
-const DbfFieldTemplate kNames[] = {{"NAME", 'C', 255, 0}, {nullptr, 0, 0, 0}};
 
 const DbTableSpec kSpecs[kDbTables] = {
     {kEntries, "JOLSS.DBF", "SS.DBF"},  {kDefs, "JOLSD.DBF", "SD.DBF"},     {kElements, "JOLSE.DBF", "SE.DBF"},
-    {kFiles, "JOLSF.DBF", "SF.DBF"},    {kIncludes, "JOLSI.DBF", "SI.DBF"}, {kNames, "JOLSN.DBF", "SN.DBF"},
+    {kFiles, "JOLSF.DBF", "SF.DBF"},    {kDbIncludeLayout, "JOLSI.DBF", "SI.DBF"}, {kDbNameLayout, "JOLSN.DBF", "SN.DBF"},
 };
 
 DbfTable*& g_tbl_entries = g_db_tables[0];
 DbfTable*& g_tbl_defs = g_db_tables[1];
 DbfTable*& g_tbl_elements = g_db_tables[2];
 
-DbValue num(std::uint32_t v) { return DbValue{nullptr, static_cast<std::int32_t>(v)}; }
-DbValue text(const char* s) { return DbValue{s, 0}; }
+DbValue num(std::uint32_t v) { return db_num(v); }
+DbValue text(const char* s) { return db_str(s); }
 
 std::uint32_t file_id(const FileRecord* r) { return r ? r->id : 0; }
 std::uint32_t name_id(const char* interned) { return interned ? str_intern_node(interned)->id : 0; }
@@ -94,35 +91,8 @@ bool write_types(EntityArray& array)
 
 // ---- reader ----
 
-// The temporary context of phases 5 and 6: the current file and line of the records being made.
-// It is the current file but never on the include stack, so no file counts as read in this run.
-FileContext g_db_context;
 std::vector<TypeEntry*> g_entries_by_id;  // SS record number -> entry
 std::vector<TypeEntry*> g_defs_by_id;     // SD record number -> first entry of the definition
-
-void set_context(FileRecord* file, std::uint32_t line)
-{
-    g_db_context.record = file;
-    g_db_context.line = line;
-    g_cur_file = &g_db_context;
-    g_cur_record = file;
-    g_cur_file_name = file && !file->name.empty() ? file->dir + file->name : std::string();
-}
-
-void clear_context()
-{
-    g_db_context = FileContext();
-    g_db_context.line = 0;
-    g_cur_file = &g_db_context;
-}
-
-FileRecord* file_or_none(std::uint32_t id)
-{
-    if (id == 0) return nullptr;
-    FileRecord* r = db_find_file_by_id(id);
-    if (!r) throw DbReadError{"reading"};
-    return r;
-}
 
 void note_noname(const std::string& name)
 {
@@ -135,40 +105,28 @@ void note_noname(const std::string& name)
 void read_types()
 {
     const std::uint32_t count = dbf_record_count(g_tbl_entries);
-    std::vector<std::uint32_t> def_ids(count + 1, 0);
-    msg_print("Phase 4 of 6\n");
-    for (std::uint32_t e = 1; e <= count; ++e) {
-        if (!dbf_read_record(g_tbl_entries, nullptr, e)) throw DbReadError{"reading"};
-        def_ids[e] = static_cast<std::uint32_t>(db_number(g_tbl_entries, "ID_D"));
-    }
-    // The entry records of each definition, in record order (one pass instead of one per definition).
-    std::uint32_t defs = dbf_record_count(g_tbl_defs);
-    std::vector<std::uint32_t> first(defs + 2, 0);
-    for (std::uint32_t e = 1; e <= count; ++e)
-        if (def_ids[e] >= 1 && def_ids[e] <= defs) ++first[def_ids[e] + 1];
-    for (std::uint32_t d = 1; d <= defs; ++d) first[d + 1] += first[d];
-    std::vector<std::uint32_t> order(first[defs + 1]);
-    std::vector<std::uint32_t> fill(first.begin(), first.end());
-    for (std::uint32_t e = 1; e <= count; ++e)
-        if (def_ids[e] >= 1 && def_ids[e] <= defs) order[fill[def_ids[e]]++] = e;
+    const std::uint32_t defs = dbf_record_count(g_tbl_defs);
+    const DbDefGroups groups = db_read_def_groups(g_tbl_entries, g_tbl_defs);
+    const std::vector<std::uint32_t>& first = groups.first;
+    const std::vector<std::uint32_t>& order = groups.order;
 
     g_entries_by_id.assign(count + 1, nullptr);
     g_defs_by_id.assign(defs + 1, nullptr);
     msg_print("Phase 5 of 6\n");
-    clear_context();
+    db_clear_context();
     std::int64_t last_src = -1;
     for (std::uint32_t d = 1; dbf_read_record(g_tbl_defs, nullptr, d); ++d) {
         term_drop_pending_key();
-        std::uint32_t src = static_cast<std::uint32_t>(db_number(g_tbl_defs, "ID_SRC"));
-        std::uint32_t line = static_cast<std::uint32_t>(db_number(g_tbl_defs, "LINE"));
-        FileRecord* def_file = file_or_none(src);
+        std::uint32_t src = db_unum(g_tbl_defs, "ID_SRC");
+        std::uint32_t line = db_unum(g_tbl_defs, "LINE");
+        FileRecord* def_file = db_file_or_none(src);
         if (src != last_src) {
-            set_context(def_file, line);
+            db_set_context(def_file, line);
             last_src = src;
         }
-        const std::uint32_t body_lines = static_cast<std::uint32_t>(db_number(g_tbl_defs, "T_LINES"));
-        const std::uint32_t kind = static_cast<std::uint32_t>(db_number(g_tbl_defs, "TYPE"));
-        const std::uint32_t abstract = static_cast<std::uint32_t>(db_number(g_tbl_defs, "ABSTRACT"));
+        const std::uint32_t body_lines = db_unum(g_tbl_defs, "T_LINES");
+        const std::uint32_t kind = db_unum(g_tbl_defs, "TYPE");
+        const std::uint32_t abstract = db_unum(g_tbl_defs, "ABSTRACT");
         const bool used = db_number(g_tbl_defs, "USED") != 0;
         TypeEntry* head = nullptr;
         std::uint32_t names = 0;
@@ -184,12 +142,12 @@ void read_types()
             if (!head) head = t;
             ++names;
             t->export_id = e;
-            t->flags = static_cast<std::uint32_t>(db_number(g_tbl_entries, "STATUS")) & ~TF_PLACE_SHOWN;
-            t->line = static_cast<std::uint32_t>(db_number(g_tbl_entries, "LINE"));
-            t->def_count = static_cast<std::uint32_t>(db_number(g_tbl_entries, "MCNT"));
+            t->flags = db_unum(g_tbl_entries, "STATUS") & ~TF_PLACE_SHOWN;
+            t->line = db_unum(g_tbl_entries, "LINE");
+            t->def_count = db_unum(g_tbl_entries, "MCNT");
             if (t->def_count) ++g_multi_defined_count;
             t->is_synonym = db_number(g_tbl_entries, "TYPEDEF") ? 1 : 0;
-            t->file = file_or_none(static_cast<std::uint32_t>(db_number(g_tbl_entries, "ID_SRC")));
+            t->file = db_file_or_none(db_unum(g_tbl_entries, "ID_SRC"));
             g_entries_by_id[e] = t;
         }
         if (!head) continue;
@@ -230,7 +188,7 @@ NameNode* name_by_id(std::uint32_t id)
 void read_elements()
 {
     msg_print("Phase 6 of 6\n");
-    clear_context();
+    db_clear_context();
     std::uint32_t last_def = 0;
     TypeEntry* owner = nullptr;
     auto owner_for = [&](std::uint32_t id, bool set_file) {
@@ -238,33 +196,33 @@ void read_elements()
             if (id < last_def) throw DbReadError{"reading"};
             owner = owner_by_def(id);
             last_def = id;
-            if (set_file) set_context(owner->tdef()->file, g_db_context.line);
+            if (set_file) db_set_context(owner->tdef()->file, db_context_line());
         }
         return owner;
     };
     for (std::uint32_t n = 1; dbf_read_record(g_tbl_elements, nullptr, n); ++n) {
         term_drop_pending_key();
         std::string type = db_text(g_tbl_elements, "TYPE");
-        std::uint32_t id_d = static_cast<std::uint32_t>(db_number(g_tbl_elements, "ID_D"));
-        std::uint32_t id_n = static_cast<std::uint32_t>(db_number(g_tbl_elements, "ID_N"));
-        std::uint32_t id_s = static_cast<std::uint32_t>(db_number(g_tbl_elements, "ID_S"));
-        std::uint32_t line = static_cast<std::uint32_t>(db_number(g_tbl_elements, "LINE"));
+        std::uint32_t id_d = db_unum(g_tbl_elements, "ID_D");
+        std::uint32_t id_n = db_unum(g_tbl_elements, "ID_N");
+        std::uint32_t id_s = db_unum(g_tbl_elements, "ID_S");
+        std::uint32_t line = db_unum(g_tbl_elements, "LINE");
         if (type == "E") {
             TypeEntry* o = owner_for(id_d, true);
             NameNode* name = name_by_id(id_n);
             TypeEntry* t = entry_by_id(id_s);
-            g_db_context.line = line;
-            type_attach_member(o, t, name->text, static_cast<std::uint32_t>(db_number(g_tbl_elements, "ACCESS")),
-                               static_cast<std::uint32_t>(db_number(g_tbl_elements, "PARAMS")), line);
+            db_set_context(g_cur_record, line);
+            type_attach_member(o, t, name->text, db_unum(g_tbl_elements, "ACCESS"),
+                               db_unum(g_tbl_elements, "PARAMS"), line);
         } else if (type == "S") {
             TypeEntry* o = owner_for(id_d, false);
             std::string access = id_n ? name_by_id(id_n)->text : std::string();
             type_attach_base(o, entry_by_id(id_s), access);
         } else if (type == "M") {
             TypeEntry* t = entry_by_id(id_d);
-            FileRecord* f = file_or_none(id_s);
+            FileRecord* f = db_file_or_none(id_s);
             if (!f) throw DbReadError{"reading"};
-            set_context(f, line);
+            db_set_context(f, line);
             model_record_definition_place(t, f);
         } else {
             throw DbReadError{"reading"};
@@ -279,15 +237,9 @@ void read_phases()
     db_read_includes();
     read_types();
     read_elements();
-    clear_context();
+    db_clear_context();
     db_check_up_to_date();
     g_db_loaded = 1;
-}
-
-bool ends_with_bsc(const std::string& name)
-{
-    if (name.size() < 4) return false;
-    return strcasecmp(name.c_str() + name.size() - 4, ".BSC") == 0;
 }
 
 }  // namespace
@@ -296,28 +248,15 @@ const DbTableSpec* db_table_specs() { return kSpecs; }
 
 bool db_write_database(EntityArray& array)
 {
-    if (!db_begin_write("JOLSX.CMD", "SX.CMD", "JOLSX.SRC", "SX.SRC")) return true;
-    db_number_names_and_files();
-    entity_sort(array, cmp_entry_by_name);
-    for (EntityEntry* e : array) {
-        e->export_id = 0;
-        if (e->def) e->def->node_number = 0;
-    }
-    std::uint32_t k = 0, defs = 0;
-    for (EntityEntry* e : array) {
-        e->export_id = ++k;
-        if (e->def && e->def->node_number == 0) e->def->node_number = ++defs;
-    }
-    bool ok = write_types(array) && db_write_files_and_names(false);
-    if (!ok) msg_print("error: database %s not written\n", g_db_write_base.c_str());
-    db_end_write(ok);
+    static const char* const kSideFiles[4] = {"JOLSX.CMD", "SX.CMD", "JOLSX.SRC", "SX.SRC"};
+    db_write_model(array, kSideFiles, false, write_types);
     return true;
 }
 
 void db_read_database()
 {
     msg_print_err("reading database %s\n", g_db_read_base.c_str());
-    if (ends_with_bsc(g_db_read_base)) {
+    if (db_is_browse_file(g_db_read_base)) {
         bsc_import_types();
         return;
     }

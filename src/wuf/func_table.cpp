@@ -480,6 +480,19 @@ FunctionEntry* func_new_entry(std::string_view name, std::string_view type, Func
     return e;
 }
 
+FunctionEntry* func_new_sharing_entry(std::string_view name, FunctionEntry* first)
+{
+    FunctionEntry** chain = &g_entity_table[name_hash(name)];
+    FunctionEntry* e = func_alloc_entry(chain);
+    if (!*chain)
+        *chain = e;
+    e->name = std::string(name);
+    e->def = first->def;
+    add_sharing(fdef(first), e);
+    index_entry(e);
+    return e;
+}
+
 FunctionEntry* func_record(std::string_view name_in, std::string_view type, std::uint32_t kind)
 {
     bool always = (kind & FK_ALWAYS_NEW) != 0;

@@ -88,6 +88,9 @@ FunctionEntry* func_record(std::string_view name, std::string_view type, std::ui
 FunctionEntry* func_new_entry(std::string_view name, std::string_view type, FunctionEntry** chain,
                               std::uint32_t kind);
 FunctionEntry* func_alloc_entry(FunctionEntry** chain);
+// A further name of FIRST's definition, at the end of its chain (the database reader's names
+// that share one definition).
+FunctionEntry* func_new_sharing_entry(std::string_view name, FunctionEntry* first);
 // type may be null (no type given).
 FunctionEntry* func_lookup(std::string_view name, const char* type, FunctionEntry** chain,
                            std::uint32_t kind);

@@ -11,10 +11,9 @@
 void asm_scan_file(const char* ext);
 // WUF's options and help.
 void wuf_help_by_category();
-// The database reader (with the browse-information import) and the -LIB names.
-void db_read_database();
+// The -LIB names.
 void func_register_libs();
 // Processing summary, report driver and file statistics.
 void rpt_run_reports();
 #include "report/file_stats.h"
-void db_close_tables();
+#include "wuf/wuf_database.h"

@@ -13,7 +13,10 @@
 #include "wuf/wuf_options.h"
 #include "wuf/wuf_state.h"
 
-// Replaced by WUF's database reader.
-void db_read_database() {}
-void db_close_tables() {}
+// Replaced by the browse-information import.
+void bsc_import_functions()
+{
+    msg_print_err("error opening database - execution stopped\n");
+    throw FatalStop{};
+}
 

@@ -22,6 +22,7 @@
 #include "wuf/calltree.h"
 #include "wuf/cmd_items.h"
 #include "wuf/func_table.h"
+#include "wuf/wuf_database.h"
 #include "wuf/wuf_state.h"
 
 
@@ -127,7 +128,7 @@ void write_database()
     if (!opt_on(opt_write_db)) return;
     flush_all();
     g_time_output += clock_lap_ms();
-    // The database writer is called here once it lands.
+    db_write_database(g_sorted_entities);
     g_time_db_write += clock_lap_ms();
 }
 

@@ -1,0 +1,260 @@
+// WUF's database: the six tables of function names, definitions with their metrics, calls and
+// further definition places, files, include trees and type texts; -G writes the function model,
+// -g restores it before any source.
+#include "wuf/wuf_database.h"
+
+#include <strings.h>
+
+#include <string>
+#include <vector>
+
+#include "common/filereg.h"
+#include "common/messages.h"
+#include "common/state.h"
+#include "common/strtab.h"
+#include "platform/terminal.h"
+#include "report/database.h"
+#include "report/entity.h"
+#include "wuf/func_table.h"
+
+std::uint8_t g_bsc_import_active = 0;
+
+namespace {
+
+const DbfFieldTemplate kEntries[] = {{"NAME", 'C', 255, 0}, {"ID_D", 'N', 5, 0},  {"STATUS", 'N', 10, 0},
+                                     {"MCNT", 'N', 5, 0},   {nullptr, 0, 0, 0}};
+const DbfFieldTemplate kDefs[] = {{"ID_N", 'N', 5, 0},     {"ID_SRC", 'N', 5, 0},   {"LINE", 'N', 5, 0},
+                                  {"OFFSET", 'N', 7, 0},   {"F_BYTES", 'N', 7, 0},  {"F_CBYTES", 'N', 7, 0},
+                                  {"F_LINES", 'N', 5, 0},  {"F_BRACES", 'N', 5, 0}, {"F_CTRLS", 'N', 5, 0},
+                                  {"STATUS", 'N', 10, 0},  {"OVERLOAD", 'N', 5, 0}, {nullptr, 0, 0, 0}};
+const DbfFieldTemplate kElements[] = {{"TYPE", 'C', 1, 0}, {"ID_D", 'N', 5, 0}, {"ID_N", 'N', 5, 0},
+                                      {"ID_S", 'N', 5, 0}, {"LINE", 'N', 5, 0}, {nullptr, 0, 0, 0}};
+const DbfFieldTemplate kFiles[] = {{"FNAME", 'C', 255, 0}, {"PATH", 'C', 255, 0},  {"DRIVE", 'C', 1, 0},
+                                   {"FTIME", 'N', 11, 0},  {"SIZE", 'N', 7, 0},    {"CBYTES", 'N', 7, 0},
+                                   {"LINES", 'N', 5, 0},   {"LOC", 'N', 5, 0},     {"PP_LINES", 'N', 5, 0},
+                                   {"PP_COND", 'N', 5, 0}, {"CNT", 'N', 5, 0},     {"MCNT", 'N', 5, 0},
+                                   {"FLAG", 'N', 5, 0},    {nullptr, 0, 0, 0}};
+
+const DbTableSpec kSpecs[kDbTables] = {
+    {kEntries, "JOLFS.DBF", "FS.DBF"},  {kDefs, "JOLFD.DBF", "FD.DBF"},     {kElements, "JOLFE.DBF", "FE.DBF"},
+    {kFiles, "JOLFF.DBF", "FF.DBF"},    {kDbIncludeLayout, "JOLFI.DBF", "FI.DBF"}, {kDbNameLayout, "JOLFN.DBF", "FN.DBF"},
+};
+
+DbfTable*& g_tbl_entries = g_db_tables[0];
+DbfTable*& g_tbl_defs = g_db_tables[1];
+DbfTable*& g_tbl_elements = g_db_tables[2];
+
+DbValue num(std::uint32_t v) { return db_num(v); }
+DbValue text(const char* s) { return db_str(s); }
+std::uint32_t file_id(const FileRecord* r) { return r ? r->id : 0; }
+std::uint32_t node_id(const NameNode* n) { return n ? n->id : 0; }
+
+bool write_functions(EntityArray& array)
+{
+    msg_print("Phase 1 of 3\n");
+    std::uint32_t defs_written = 0;
+    for (EntityEntry* e : array) {
+        term_drop_pending_key();
+        FunctionDef* d = fdef(e);
+        if (!db_append(g_tbl_entries, {text(e->name.c_str()), num(d ? d->node_number : 0), num(e->flags),
+                                       num(e->def_count)}))
+            return false;
+        if (d && d->node_number > defs_written) {
+            ++defs_written;
+            NameNode* type = str_intern_node(d->type_text ? d->type_text : "");
+            if (!db_append(g_tbl_defs, {num(type->id), num(file_id(d->file)), num(d->line), num(d->name_offset),
+                                        num(d->src_bytes), num(d->comment_bytes), num(d->lines),
+                                        num(d->brace_levels), num(d->control_stmts), num(d->kind),
+                                        num(d->overload_count)}))
+                return false;
+            for (UseNode* c = d->uses; c; c = c->next)
+                if (!db_append(g_tbl_elements, {text("E"), num(d->node_number), num(0),
+                                                num(c->target ? c->target->export_id : 0), num(c->line)}))
+                    return false;
+        }
+        for (EntityPlace* p = e->extra_places; p; p = p->next)
+            if (!db_append(g_tbl_elements, {text("M"), num(e->export_id), num(node_id(fplace(p)->type)),
+                                            num(file_id(p->file)), num(p->line)}))
+                return false;
+    }
+    return true;
+}
+
+// ---- reader ----
+
+std::vector<FunctionEntry*> g_entries_by_id;  // FS record number -> entry
+std::vector<FunctionEntry*> g_defs_by_id;     // FD record number -> first entry of the definition
+
+NameNode* name_by_id(std::uint32_t id)
+{
+    NameNode* n = db_find_name_by_id(id);
+    if (!n) throw DbReadError{"reading"};
+    return n;
+}
+
+void read_functions()
+{
+    const std::uint32_t count = dbf_record_count(g_tbl_entries);
+    const std::uint32_t defs = dbf_record_count(g_tbl_defs);
+    const DbDefGroups groups = db_read_def_groups(g_tbl_entries, g_tbl_defs);
+    const std::vector<std::uint32_t>& first = groups.first;
+    const std::vector<std::uint32_t>& order = groups.order;
+
+    g_entries_by_id.assign(count + 1, nullptr);
+    g_defs_by_id.assign(defs + 1, nullptr);
+    msg_print("Phase 5 of 6\n");
+    db_clear_context();
+    std::int64_t last_src = -1, last_type = -1;
+    NameNode* type = nullptr;
+    for (std::uint32_t n = 1; dbf_read_record(g_tbl_defs, nullptr, n); ++n) {
+        term_drop_pending_key();
+        const std::uint32_t src = db_unum(g_tbl_defs, "ID_SRC"), line = db_unum(g_tbl_defs, "LINE");
+        FileRecord* file = db_file_or_none(src);
+        if (src != last_src) {
+            db_set_context(file, line);
+            last_src = src;
+        }
+        const std::uint32_t type_id = db_unum(g_tbl_defs, "ID_N");
+        if (type_id != last_type) {
+            type = name_by_id(type_id);
+            last_type = type_id;
+        }
+        FunctionEntry* head = nullptr;
+        std::uint32_t names = 0;
+        for (std::uint32_t i = first[n]; i < first[n + 1]; ++i) {
+            term_drop_pending_key();
+            const std::uint32_t m = order[i];
+            if (!dbf_read_record(g_tbl_entries, nullptr, m)) throw DbReadError{"reading"};
+            std::string name = db_text(g_tbl_entries, "NAME");
+            if (name.empty()) name = g_possible_error_name;
+            const std::uint32_t status = db_unum(g_tbl_entries, "STATUS");
+            FunctionEntry* e;
+            if (!head) {
+                e = func_new_entry(name, type->text, &g_entity_table[name_hash(name)], status | FK_ALWAYS_NEW);
+                head = e;
+            } else {
+                e = func_new_sharing_entry(name, head);
+            }
+            ++names;
+            e->export_id = m;
+            e->flags = status;
+            e->def_count = db_unum(g_tbl_entries, "MCNT");
+            if (e->def_count) ++g_multi_defined_count;
+            g_entries_by_id[m] = e;
+        }
+        if (!head) continue;
+        FunctionDef* d = fdef(head);
+        d->file = file;
+        d->type_text = func_intern(type->text);
+        d->line = line;
+        d->name_offset = db_unum(g_tbl_defs, "OFFSET");
+        d->src_bytes = db_unum(g_tbl_defs, "F_BYTES");
+        d->comment_bytes = db_unum(g_tbl_defs, "F_CBYTES");
+        d->lines = db_unum(g_tbl_defs, "F_LINES");
+        d->brace_levels = db_unum(g_tbl_defs, "F_BRACES");
+        d->control_stmts = db_unum(g_tbl_defs, "F_CTRLS");
+        d->kind = db_unum(g_tbl_defs, "STATUS");
+        d->overload_count = db_unum(g_tbl_defs, "OVERLOAD");
+        d->node_number = n;
+        d->name_count = names;
+        g_defs_by_id[n] = head;
+    }
+    // The places were set directly: the table's look-ups by file are rebuilt from them.
+    func_reindex_places();
+}
+
+FunctionEntry* entry_by_id(std::uint32_t id)
+{
+    FunctionEntry* e = id < g_entries_by_id.size() ? g_entries_by_id[id] : nullptr;
+    if (!e) throw DbReadError{"reading"};
+    return e;
+}
+
+void read_elements()
+{
+    msg_print("Phase 6 of 6\n");
+    db_clear_context();
+    std::uint32_t last_def = 0, last_callee = 0;
+    FunctionEntry *caller = nullptr, *callee = nullptr;
+    for (std::uint32_t n = 1; dbf_read_record(g_tbl_elements, nullptr, n); ++n) {
+        term_drop_pending_key();
+        const std::string type = db_text(g_tbl_elements, "TYPE");
+        const std::uint32_t id_d = db_unum(g_tbl_elements, "ID_D"), id_n = db_unum(g_tbl_elements, "ID_N"),
+                            id_s = db_unum(g_tbl_elements, "ID_S"), line = db_unum(g_tbl_elements, "LINE");
+        if (type == "E") {
+            if (id_d != last_def || !caller) {
+                if (id_d < last_def) throw DbReadError{"reading"};
+                caller = id_d < g_defs_by_id.size() ? g_defs_by_id[id_d] : nullptr;
+                if (!caller) throw DbReadError{"reading"};
+                last_def = id_d;
+                db_set_context(fdef(caller)->file, db_context_line());
+            }
+            if (id_s != last_callee || !callee) {
+                callee = entry_by_id(id_s);
+                last_callee = id_s;
+            }
+            db_set_context(g_cur_record, line);
+            func_add_call(callee->name, caller, callee);
+        } else if (type == "M") {
+            FunctionEntry* e = entry_by_id(id_d);
+            FileRecord* f = db_file_or_none(id_s);
+            if (!f) throw DbReadError{"reading"};
+            NameNode* node = name_by_id(id_n);
+            db_set_context(f, line);
+            func_record_definition_place(e, f, node);
+        } else {
+            throw DbReadError{"reading"};
+        }
+    }
+}
+
+void read_phases()
+{
+    db_read_names();
+    db_read_files(true);
+    db_read_includes();
+    read_functions();
+    read_elements();
+    db_clear_context();
+    db_check_up_to_date();
+}
+
+void free_indexes()
+{
+    g_entries_by_id.clear();
+    g_entries_by_id.shrink_to_fit();
+    g_defs_by_id.clear();
+    g_defs_by_id.shrink_to_fit();
+}
+
+}  // namespace
+
+const DbTableSpec* db_table_specs() { return kSpecs; }
+
+bool db_write_database(EntityArray& array)
+{
+    static const char* const kSideFiles[4] = {"JOLFX.CMD", "FX.CMD", "JOLFX.SRC", "FX.SRC"};
+    // Every type text is a node before the nodes are numbered.
+    for (EntityEntry* e : array)
+        if (FunctionDef* d = fdef(e)) str_intern_node(d->type_text ? d->type_text : "");
+    db_write_model(array, kSideFiles, true, write_functions);
+    return true;
+}
+
+void db_read_database()
+{
+    msg_print_err("reading database %s\n", g_db_read_base.c_str());
+    if (db_is_browse_file(g_db_read_base)) {
+        g_bsc_import_active = 1;
+        bsc_import_functions();
+        g_bsc_import_active = 0;
+        return;
+    }
+    try {
+        db_run_read(read_phases);
+    } catch (...) {
+        free_indexes();
+        throw;
+    }
+    free_indexes();
+}

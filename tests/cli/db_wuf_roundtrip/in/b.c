@@ -1,0 +1,2 @@
+void lonely(void) { main(); }
+int other(void) { return 1; }
