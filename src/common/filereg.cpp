@@ -72,7 +72,28 @@ void split_abs(const std::string& abs, std::string& dir, std::string& name)
 
 }  // namespace
 
+// The last absolute name looked up and its record: messages and places ask for the current
+// file's record again and again, and an absolute name always finds the same record until the
+// registry is freed.
+static FileRecord* lookup_uncached(const std::string& name);
+static std::string g_last_lookup_name;
+static FileRecord* g_last_lookup_rec = nullptr;
+
 FileRecord* filereg_lookup(const std::string& name)
+{
+    if (g_last_lookup_rec && !name.empty() && name[0] == '/' && name == g_last_lookup_name) {
+        if (g_context_stack) g_last_lookup_rec->read_this_run = 1;
+        return g_last_lookup_rec;
+    }
+    FileRecord* found = lookup_uncached(name);
+    if (!name.empty() && name[0] == '/' && name.find('\\') == std::string::npos) {
+        g_last_lookup_name = name;
+        g_last_lookup_rec = found;
+    }
+    return found;
+}
+
+static FileRecord* lookup_uncached(const std::string& name)
 {
     std::string abs = path_make_absolute(name);
     FileRecord* rec = nullptr;
@@ -199,6 +220,8 @@ void filereg_free_all()
     g_pseudo_file = nullptr;
     g_file_index.clear();
     g_file_alias.clear();
+    g_last_lookup_rec = nullptr;
+    g_last_lookup_name.clear();
 }
 
 DirStat* dirlist_lookup(const std::string& dir)

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "wuf/calltree.h"
@@ -15,18 +14,6 @@ std::uint32_t g_graph_nodes = 0;
 unsigned long g_graph_connections = 0;
 
 namespace {
-
-// One call site: the caller's and the callee's definitions. The sites sorted by the pair make
-// the number of calls from one definition to another a range of equal pairs.
-struct CallPair {
-    const EntityDef* caller;
-    const EntityDef* callee;
-    bool operator<(const CallPair& o) const
-    {
-        return caller != o.caller ? std::less<const EntityDef*>()(caller, o.caller)
-                                  : std::less<const EntityDef*>()(callee, o.callee);
-    }
-};
 
 constexpr std::uint32_t kNodeKinds = FK_DEFINED | FK_CALLED;
 
@@ -39,32 +26,42 @@ bool run_continues(const UseNode* n) { return n->next && n->next->target == n->t
 void rpt_count_calls(std::vector<EntityEntry*>& array)
 {
     reset_visit_flags();
-    // Calls from each caller definition to each callee definition, counted over the call sites.
-    std::vector<CallPair> calls;
-    for (EntityEntry* e : array) {
-        EntityDef* p = e->def;
-        if (!p || p->mark) continue;
-        p->mark = 1;
-        for (const UseNode* n = p->uses; n; n = n->next)
-            if (n->target && n->target->def) calls.push_back({p, n->target->def});
-    }
-    std::sort(calls.begin(), calls.end());
-    reset_visit_flags();
+    // Each definition once, in the order of its first entry; its mark holds its number (from 1).
+    std::vector<EntityDef*> defs;
     for (EntityEntry* e : array) {
         EntityDef* d = e->def;
         if (!d || d->mark) continue;
+        defs.push_back(d);
+        d->mark = static_cast<std::uint32_t>(defs.size());
+    }
+    // One key per call site, callee number above caller number: sorted, the calls from one
+    // definition to another are a run of equal keys, and the calls to one callee are adjacent.
+    auto key = [](std::uint64_t callee, std::uint64_t caller) { return callee << 32 | caller; };
+    std::size_t sites = 0;
+    for (EntityDef* p : defs)
+        for (const UseNode* n = p->uses; n; n = n->next) ++sites;
+    std::vector<std::uint64_t> calls;
+    calls.reserve(sites);
+    for (EntityDef* p : defs)
+        for (const UseNode* n = p->uses; n; n = n->next)
+            if (n->target && n->target->def && n->target->def->mark)
+                calls.push_back(key(n->target->def->mark, p->mark));
+    std::sort(calls.begin(), calls.end());
+    for (EntityDef* d : defs) {
         if (d->kind & kNodeKinds) ++g_graph_nodes;
+        auto lo = std::lower_bound(calls.begin(), calls.end(), key(d->mark, 0));
+        auto hi = std::lower_bound(lo, calls.end(), key(d->mark + std::uint64_t(1), 0));
         for (UserNode* u = d->used_by; u; u = u->next) {
             if (d->kind & kNodeKinds) ++g_graph_connections;
-            if (!u->user || !u->user->def) continue;
-            auto [first, last] = std::equal_range(calls.begin(), calls.end(), CallPair{u->user->def, d});
+            if (!u->user || !u->user->def || !u->user->def->mark) continue;
+            auto [first, last] = std::equal_range(lo, hi, key(d->mark, u->user->def->mark));
             if (first == last) continue;
             auto count = static_cast<std::uint32_t>(last - first);
             u->count += count;
             d->calls_to += count;
         }
-        d->mark = 1;
     }
+    std::vector<std::uint64_t>().swap(calls);
     for (EntityEntry* e : array) {
         FunctionDef* d = fdef(e);
         if (!d || d->call_sites) continue;

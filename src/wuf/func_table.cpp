@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -41,10 +42,10 @@ struct FuncCallSite {
 // unit rules look only at the unit's files (a static function of one name in thousands of
 // files). The calls to the name are kept here too, in the order they were made.
 struct FuncNameIndex {
+    using Buckets =
+        std::unordered_map<const FileRecord*, std::vector<std::pair<std::uint32_t, FunctionEntry*>>>;
     std::vector<FunctionEntry*> all;
-    bool bucketed = false;
-    std::unordered_map<const FileRecord*, std::vector<std::pair<std::uint32_t, FunctionEntry*>>>
-        by_file;  // (position in all, entry), in creation order
+    std::unique_ptr<Buckets> by_file;  // (position in all, entry), in creation order; made on demand
     std::vector<FuncCallSite> calls;
 };
 
@@ -167,9 +168,9 @@ FuncNameIndex* name_index_of(FunctionEntry* e)
 
 void bucket_insert(FuncNameIndex& ni, const FileRecord* f, FunctionEntry* e)
 {
-    if (!ni.bucketed)
+    if (!ni.by_file)
         return;
-    auto& v = ni.by_file[f];
+    auto& v = (*ni.by_file)[f];
     std::uint32_t pos = e->name_pos;
     auto at = std::lower_bound(v.begin(), v.end(), pos,
                                [](const auto& p, std::uint32_t x) { return p.first < x; });
@@ -178,10 +179,10 @@ void bucket_insert(FuncNameIndex& ni, const FileRecord* f, FunctionEntry* e)
 
 void bucket_remove(FuncNameIndex& ni, const FileRecord* f, const FunctionEntry* e)
 {
-    if (!ni.bucketed)
+    if (!ni.by_file)
         return;
-    auto it = ni.by_file.find(f);
-    if (it == ni.by_file.end())
+    auto it = ni.by_file->find(f);
+    if (it == ni.by_file->end())
         return;
     auto& v = it->second;
     for (auto p = v.begin(); p != v.end(); ++p)
@@ -216,15 +217,15 @@ FunctionEntry* first_in_unit(FuncNameIndex& ni, Pred pred)
                 return e;
         return nullptr;
     }
-    if (!ni.bucketed) {
-        ni.bucketed = true;
+    if (!ni.by_file) {
+        ni.by_file = std::make_unique<FuncNameIndex::Buckets>();
         for (FunctionEntry* e : ni.all)
-            ni.by_file[fdef(e)->file].push_back({e->name_pos, e});
+            (*ni.by_file)[fdef(e)->file].push_back({e->name_pos, e});
     }
     std::uint32_t best = UINT32_MAX;
     for (const FileRecord* f : g_unit_files) {
-        auto it = ni.by_file.find(f);
-        if (it == ni.by_file.end())
+        auto it = ni.by_file->find(f);
+        if (it == ni.by_file->end())
             continue;
         for (const auto& [pos, e] : it->second)
             if (fdef(e)->file == f && pred(fdef(e))) {
@@ -414,10 +415,11 @@ static void index_entry(FunctionEntry* e)
 void func_reindex_places()
 {
     for (auto& [name, ni] : g_by_name) {
-        ni->by_file.clear();
-        if (ni->bucketed)
-            for (FunctionEntry* e : ni->all)
-                ni->by_file[fdef(e)->file].push_back({e->name_pos, e});
+        if (!ni->by_file)
+            continue;
+        ni->by_file->clear();
+        for (FunctionEntry* e : ni->all)
+            (*ni->by_file)[fdef(e)->file].push_back({e->name_pos, e});
     }
 }
 
