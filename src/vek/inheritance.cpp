@@ -54,7 +54,7 @@ void write_numbered(const TypeEntry* e, const char* html_lead, const char* rtf_l
     }
     if (page()) {
         fprintf_checked(page(), "%s<A HREF=\"%s#n%u\">%s</A> ", html_lead,
-                        html_escape(g_html_name_main).c_str(), d->item_number,
+                        html_page_href(g_html_name_main).c_str(), d->item_number,
                         html_escape(e->name).c_str());
         ref_print_kind(d, FLAVOUR_HTML, page());
         fprintf_checked(page(), " (<A NAME=\"c%u\">%u</A>)", n, n);

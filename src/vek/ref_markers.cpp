@@ -46,13 +46,11 @@ void print_place(FileRecord* file, std::uint32_t line, int flavour)
         break;
     case FLAVOUR_HTML: {
         std::uint32_t id = file ? file->id : 0;
-        std::uint32_t view_line = line > 3 ? line - 3 : line;
-        std::string url = html_file_url(file ? file->dir : kEmpty) + name;
         fprintf_checked(out, " &lt;<A HREF=\"%s#f%u\">%s%s</A>, ",
-                        html_escape(g_html_name_files).c_str(), id, html_escape(dir).c_str(),
+                        html_page_href(g_html_name_files).c_str(), id, html_escape(dir).c_str(),
                         html_escape(name).c_str());
-        fprintf_checked(out, "<A HREF=\"\" onClick=\"vsrc('file:%s',%u)\">%u</A>&gt;",
-                        html_script_url(url).c_str(), view_line, line);
+        html_write_source_link(out, file, line);
+        fputs_checked("&gt;", out);
         if (file) file->html_linked = 1;
         break;
     }
@@ -83,7 +81,7 @@ void ref_print_number_and_place(TypeEntry* entry, int flavour)
     case FLAVOUR_LIST: fprintf_checked(out, "  (%u)", n); break;
     case FLAVOUR_HTML:
         fprintf_checked(out, "  <I>(<A HREF=\"%s#x%u\">%u</A>)",
-                        html_escape(g_html_name_xref).c_str(), n, n);
+                        html_page_href(g_html_name_xref).c_str(), n, n);
         break;
     case FLAVOUR_RTF:
         fprintf_checked(out, "{  (}{\\uldb %u}{\\v %lu}{)}", n,

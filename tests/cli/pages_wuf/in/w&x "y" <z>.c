@@ -1,0 +1,2 @@
+int helper(int x) { return x; }
+int main(void) { helper(1); main(); return 0; }
