@@ -1,0 +1,1 @@
+struct a { long l; };

@@ -1,0 +1,1 @@
+struct z { MYINT v; };

@@ -1,0 +1,9 @@
+struct h { char c; };
+
+
+
+
+
+
+
+                                                                                                                                                                          
