@@ -12,6 +12,7 @@
 #include "common/optbits.h"
 #include "common/state.h"
 #include "common/strtab.h"
+#include "input/include.h"
 #include "platform/terminal.h"
 #include "report/entity.h"
 #include "report/file_stats.h"
@@ -19,8 +20,11 @@
 #include "report/rtf.h"
 #include "wuf/asm_scan.h"
 #include "wuf/call_levels.h"
+#include "wuf/call_lists.h"
 #include "wuf/calltree.h"
 #include "wuf/cmd_items.h"
+#include "wuf/critical_path.h"
+#include "wuf/file_tables.h"
 #include "wuf/func_table.h"
 #include "wuf/wuf_database.h"
 #include "wuf/wuf_state.h"
@@ -107,10 +111,17 @@ void run_list_reports()
         html_write_files_page(array);
         // The HTML cross reference joins here.
     }
-    // Without -f: the summary; without -f and with -c: the call statistics.
-    // -Z the caller-member list, -z the call reference list, -n the critical path, -y the file
-    // cross link list.
-    // -M the include dependencies, -filetree the include tree, -C the file function tables,
+    if (!opt_on(opt_short_form)) {
+        rpt_summary(array);
+        if (opt_on(opt_call_count)) rpt_call_statistics(array);
+    }
+    if (opt_on(opt_members)) rpt_caller_member_list(array, 1);
+    // -z the call reference list.
+    if (opt_on(opt_nesting)) rpt_critical_path(array);
+    // -y the file cross link list.
+    if (opt_on(opt_dependencies)) rep_include_dependencies();
+    if (opt_on(opt_file_tree)) rep_include_tree();
+    if (opt_on(opt_file_tables)) rpt_file_function_tables(array);
     // -dirstat the directory information ("functions").
     if (opt_on(opt_dir_stat)) stat_write_directory_information("functions");
 }
@@ -119,7 +130,10 @@ void run_list_reports()
 // -FILESDIR, -RATIONAL, -VCG, -GML, -DOT, -daVinci, -TAGS, -CTAGS, the metric limits.
 void run_exports()
 {
+    std::vector<EntityEntry*>& array = g_sorted_entities;
+    if (opt_on(opt_text_files)) rpt_formatted_text_files(array);
     if (opt_on(opt_files_by_name) || opt_on(opt_files_by_dir)) write_scanned_file_list();
+    if (opt_on(opt_ctags)) rpt_write_ctags(array);
 }
 
 // Step 24: -G writes the database, timed as database-write time.

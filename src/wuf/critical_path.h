@@ -1,0 +1,11 @@
+// The critical function call path (-n, -na): from the deepest functions, only the callees of
+// the greatest call depth, as a tree with nesting levels and recursion marks.
+#pragma once
+#include <vector>
+
+#include "report/entity.h"
+
+// Writes the report into the list file; leaves the array sorted by call depth.
+void rpt_critical_path(std::vector<EntityEntry*>& array);
+// The critical subtree below a function already shown as a root.
+void crit_print_tree(EntityEntry* entry);

@@ -1,0 +1,122 @@
+// The CTAGS file of -CTAGS: one "name<TAB>file<TAB>/pattern/" line per defined function, in byte
+// order of the names, the pattern being the definition's source line read back from the file. Each source is
+// read once and the patterns of all its functions are cut from that copy; the file is named in
+// its on-disk spelling so that an editor opens it on a file system that tells case apart.
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "common/filereg.h"
+#include "common/main_steps.h"
+#include "common/messages.h"
+#include "common/strtab.h"
+#include "platform/fs.h"
+#include "wuf/file_tables.h"
+#include "wuf/func_table.h"
+#include "wuf/wuf_state.h"
+
+namespace {
+
+constexpr std::size_t kBackBytes = 100;
+constexpr std::size_t kMaxBytes = 1000;
+
+bool read_whole(const std::string& path, std::string& out)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    out.clear();
+    char buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+bool is_break(char c) { return c == '\n' || c == '\r'; }
+
+}  // namespace
+
+// The search pattern of a name at byte OFFSET of TEXT: from the start of its line (or from at
+// most 100 bytes before it) up to the end of the line, at most 1000 bytes in all; "/^" when the
+// line's start was reached, "$/" when its end was.
+std::string ctags_pattern(std::string_view text, std::size_t offset)
+{
+    std::size_t back = offset < kBackBytes ? offset : kBackBytes;
+    std::size_t begin = offset - back;
+    if (begin > text.size()) begin = text.size();
+    std::size_t end = begin + back < text.size() ? begin + back : text.size();
+    while (end < text.size() && end - begin < kMaxBytes) {
+        if (is_break(text[end++])) break;
+    }
+    std::string_view line = text.substr(begin, end - begin);
+    bool line_end = false;
+    if (!line.empty() && is_break(line.back())) {
+        line.remove_suffix(1);
+        line_end = true;
+    }
+    std::size_t before = back < line.size() ? back : line.size();
+    bool line_start = offset == 0;
+    for (std::size_t i = before; i-- > 0;)
+        if (is_break(line[i])) {
+            line.remove_prefix(i + 1);
+            line_start = true;
+            break;
+        }
+
+    std::string out = line_start ? "/^" : "/";
+    for (char c : line) {
+        if (c == '\\' || c == '^' || c == '/') out += '\\';
+        out += c;
+    }
+    out += line_end ? "$/" : "/";
+    return out;
+}
+
+void rpt_write_ctags(std::vector<EntityEntry*>& array)
+{
+    errno = 0;
+    FILE* tags = std::fopen(g_ctags_file.c_str(), "wb");
+    if (!tags) {
+        main_report_open_failure("error opening %s: %s", g_ctags_file);
+        return;
+    }
+    msg_print("writing CTAGS file %s\n", g_ctags_file.c_str());
+    entity_sort(array, cmp_entry_by_name);
+    reset_visit_flags();
+
+    // The lines of every tagged function, cut from one reading of each source.
+    std::unordered_map<const FileRecord*, std::vector<std::uint32_t>> by_file;
+    for (std::uint32_t i = 0; i < array.size(); ++i) {
+        const EntityEntry* e = array[i];
+        const FunctionDef* d = fdef(e);
+        if (!d || !d->file || d->file->dir == g_user_defined_name || e->name == g_possible_error_name ||
+            !(d->kind & FK_DEFINED))
+            continue;
+        by_file[d->file].push_back(i);
+    }
+    std::vector<std::string> lines(array.size());
+    std::vector<std::uint8_t> have(array.size(), 0);
+    std::string text;
+    for (const auto& [file, entries] : by_file) {
+        std::string path = file->dir + file->name, on_disk;
+        if (fs_resolve_case(path, on_disk)) path = on_disk;
+        if (!read_whole(path, text)) continue;  // a source that cannot be read back loses its tags
+        for (std::uint32_t i : entries) {
+            lines[i] = array[i]->name + '\t' + path + '\t' + ctags_pattern(text, fdef(array[i])->name_offset) + '\n';
+            have[i] = 1;
+        }
+    }
+    // Editors find a tag by binary search over the byte order of the names, so the lines go out
+    // in that order; names that compare equal keep their name order.
+    std::vector<std::uint32_t> order;
+    for (std::uint32_t i = 0; i < array.size(); ++i)
+        if (have[i]) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return array[a]->name < array[b]->name; });
+    for (std::uint32_t i : order) fputs_checked(lines[i], tags);
+    fclose_checked(tags);
+}
