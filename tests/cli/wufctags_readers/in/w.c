@@ -1,0 +1,4 @@
+int win_fn(void)
+{
+    return 0;
+}
