@@ -1,6 +1,5 @@
 // The separator-formatted text files of -e: the functions with their metrics, the files and the
-// directories, one record per line; a field that holds the separator, a quote or a line break
-// is quoted so that every line keeps the header's column count.
+// directories, one record per line; names are quoted where they would break a row's columns.
 #include <string>
 #include <string_view>
 
@@ -10,23 +9,13 @@
 #include "common/optbits.h"
 #include "common/state.h"
 #include "common/strtab.h"
+#include "report/text_fields.h"
 #include "wuf/file_tables.h"
 #include "wuf/func_table.h"
 
 namespace {
 
-std::string field(std::string_view text)
-{
-    if (text.find_first_of(std::string{g_field_separator, '"', '\n', '\r'}) == std::string_view::npos)
-        return std::string(text);
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-    return out;
-}
+std::string field(std::string_view text) { return text_field(text, g_field_separator); }
 
 std::string path_of(const FileRecord* f) { return f ? f->dir + f->name : std::string(); }
 
