@@ -10,6 +10,10 @@
 #include "common/optbits.h"
 #include "common/state.h"
 #include "platform/terminal.h"
+#include "report/escape.h"
+#include "report/file_groups.h"
+#include "report/html.h"
+#include "report/rtf.h"
 #include "wuf/call_lists.h"
 #include "wuf/calltree.h"
 #include "wuf/func_table.h"
@@ -44,46 +48,104 @@ const char* recursion_note(const EntityEntry* other, const EntityDef* d)
 
 std::uint32_t item_of(const EntityEntry* e) { return e && e->def ? e->def->item_number : 0; }
 
-// One caller or callee line of the list flavour.
-void relation_line(const EntityEntry* other, std::uint32_t count, const EntityDef* d)
-{
-    fputs_checked("      ", g_out_list);
-    fputs_checked(other ? std::string_view(other->name) : std::string_view(), g_out_list);
-    fprintf_checked(g_out_list, "()  (%u) <%u%s>\n", item_of(other), count, recursion_note(other, d));
-}
+unsigned long xref_id(std::uint32_t number) { return static_cast<unsigned long>(g_rtf_id_xref) + number; }
 
-void own_line(EntityEntry* e)
-{
-    FunctionDef* d = fdef(e);
-    const FileRecord* f = d->file;
-    fputs_checked(e->name, g_out_list);
-    fprintf_checked(g_out_list, "()  (%u) %s <", d->item_number, func_kind_letters(d->kind, WUF_FLAVOUR_LIST));
-    if (f) {
-        fputs_checked(f->dir, g_out_list);
-        fputs_checked(f->name, g_out_list);
-    }
-    fprintf_checked(g_out_list, ", %u> <%u calls to, %u calls from>\n", d->line, d->calls_to, d->calls_from);
-}
+// One flavour of the list: where it goes and how its lines look.
+struct Writer {
+    int mode;
+    FILE* out;
 
-void list_entry(EntityEntry* e)
-{
-    EntityDef* d = e->def;
-    if (d->mark) {
-        fputs_checked(e->name, g_out_list);
-        fputs_checked("()", g_out_list);
-        fprintf_checked(g_out_list, g_relations_shown_fmt, d->item_number);
-        fputs_checked("\n", g_out_list);
-        return;
+    // A name: plain "name()" in the list, linked to the calltree page or topic otherwise.
+    void name(EntityEntry* e) const
+    {
+        if (mode == 1) {
+            fputs_checked(e->name, out);
+            fputs_checked("()", out);
+        } else {
+            ref_print_function_name(e, true, mode, false, out, g_html_name_main.c_str());
+        }
     }
-    d->mark = 1;
-    if (!d->used_by) fputs_checked("      <no callers>\n", g_out_list);
-    for (const UserNode* u = d->used_by; u; u = u->next) relation_line(u->user, u->count, d);
-    count_callees(d);
-    own_line(e);
-    if (!d->uses) fputs_checked("      <no members>\n", g_out_list);
-    for (const UseNode* n = d->uses; n; n = n->next)
-        if (n->count != -1) relation_line(n->target, static_cast<std::uint32_t>(n->count), d);
-}
+
+    void line_end() const { fputs_checked(mode == 4 ? "{\n\\par}" : "\n", out); }
+
+    void none(const char* what) const
+    {
+        if (mode == 1) fprintf_checked(out, "      <%s>\n", what);
+        else if (mode == 2) fprintf_checked(out, "      &lt;%s&gt;\n", what);
+        else fprintf_checked(out, "{      <%s>}{\n\\par}", what);
+    }
+
+    // A caller or callee line.
+    void relation(EntityEntry* other, std::uint32_t count, const EntityDef* d) const
+    {
+        std::uint32_t n = item_of(other);
+        const char* note = recursion_note(other, d);
+        if (mode == 1) {
+            fputs_checked("      ", out);
+            name(other);
+            fprintf_checked(out, "  (%u) <%u%s>\n", n, count, note);
+        } else if (mode == 2) {
+            fputs_checked("      ", out);
+            name(other);
+            fprintf_checked(out, "  (<A HREF=\"#x%u\">%u</A>) &lt;%u%s&gt;\n", n, n, count, note);
+        } else {
+            fputs_checked("{      }", out);
+            name(other);
+            fprintf_checked(out, "{  (}{\\uldb %u}{\\v %lu}{) <%u%s>}{\n\\par}", n, xref_id(n), count, note);
+        }
+    }
+
+    // The entry's own line, the file's directory always written.
+    void own(EntityEntry* e) const
+    {
+        FunctionDef* d = fdef(e);
+        FileRecord* f = d->file;
+        const std::string dir = f ? f->dir : std::string(), file = f ? f->name : std::string();
+        const char* letters = func_kind_letters(d->kind, mode);
+        name(e);
+        if (mode == 1) {
+            fprintf_checked(out, "  (%u) %s <", d->item_number, letters);
+            fputs_checked(dir, out);
+            fputs_checked(file, out);
+            fprintf_checked(out, ", %u> <%u calls to, %u calls from>\n", d->line, d->calls_to, d->calls_from);
+        } else if (mode == 2) {
+            // The anchor is closed at once so that it does not run around the rest of the line.
+            fprintf_checked(out, "<A NAME=\"x%u\"></A>  (%u) %s &lt;<A HREF=\"%s#f%u\">%s%s</A>, ", d->item_number,
+                            d->item_number, letters, html_page_href(g_html_name_files).c_str(), f ? f->id : 0,
+                            html_escape(dir).c_str(), html_escape(file).c_str());
+            html_write_source_link(out, f, d->line);
+            if (f) f->html_linked = 1;
+            fprintf_checked(out, "&gt; &lt;%u calls to, %u calls from&gt;\n", d->calls_to, d->calls_from);
+        } else {
+            fprintf_checked(out, "#{\\footnote %lu}{   (%u) %s <}{\\uldb %s%s}{\\v %lu}{, %u> <%u calls to, %u calls from>}{\n\\par}",
+                            xref_id(d->item_number), d->item_number, letters, rtf_escape_path(dir).c_str(),
+                            rtf_escape(file).c_str(), static_cast<unsigned long>(g_rtf_id_files) + (f ? f->id : 0),
+                            d->line, d->calls_to, d->calls_from);
+            if (f) f->rtf_linked = 1;
+        }
+    }
+
+    void entry(EntityEntry* e) const
+    {
+        EntityDef* d = e->def;
+        if (d->mark) {
+            // A further name of a definition listed before.
+            name(e);
+            if (mode == 1) fprintf_checked(out, g_relations_shown_fmt, d->item_number);
+            line_end();
+            return;
+        }
+        d->mark = 1;
+        if (!d->used_by) none("no callers");
+        for (const UserNode* u = d->used_by; u; u = u->next)
+            if (u->user) relation(u->user, u->count, d);
+        count_callees(d);
+        own(e);
+        if (!d->uses) none("no members");
+        for (const UseNode* n = d->uses; n; n = n->next)
+            if (n->count != -1 && n->target) relation(n->target, static_cast<std::uint32_t>(n->count), d);
+    }
+};
 
 }  // namespace
 
@@ -91,17 +153,47 @@ void rpt_caller_member_list(std::vector<EntityEntry*>& array, int mode)
 {
     entity_sort(array, mode == 1 && opt_on(opt_members_sorted) ? cmp_entry_by_calls : cmp_entry_by_name);
     reset_visit_flags();
-    if (mode != 1) return;  // the HTML and RTF cross references are written with their pages
-    bool first = true;
-    for (EntityEntry* e : array) {
-        term_drop_pending_key();
-        if (!e->def || e->def->item_number == 0) continue;
-        if (first) {
-            box_print_title(g_out_list, "FUNCTION CALLER-MEMBER LIST (option -Z[s])", -1, 1, 2);
-            msg_print("writing function caller-member list (option -Z[s])\n");
-            first = false;
+    if (mode == 1) {
+        const Writer w{mode, g_out_list};
+        bool first = true;
+        for (EntityEntry* e : array) {
+            term_drop_pending_key();
+            if (!e->def || e->def->item_number == 0) continue;
+            if (first) {
+                box_print_title(g_out_list, "FUNCTION CALLER-MEMBER LIST (option -Z[s])", -1, 1, 2);
+                msg_print("writing function caller-member list (option -Z[s])\n");
+                first = false;
+            }
+            w.entry(e);
+            w.line_end();
         }
-        list_entry(e);
-        fputs_checked("\n", g_out_list);
+        return;
     }
+
+    const Writer w{mode, mode == 2 ? g_out_html_xref : g_out_rtf};
+    if (!w.out) return;
+    if (mode == 2) {
+        html_write_page_head(w.out, "WUF(TM) HTML cross reference", g_html_name_xref);
+        html_write_vsrc_script(w.out);
+        html_write_letter_bar(w.out, "Cross reference");
+        fputs_checked("<HR>\n", w.out);
+        html_write_goto_links(w.out);
+    } else {
+        rtf_begin_xref_topic();
+    }
+    // One pass per first letter, A to Z, then the names that begin with no letter.
+    std::vector<std::vector<EntityEntry*>> sections(NAME_SECTIONS);
+    for (EntityEntry* e : array) sections[name_section(e->name)].push_back(e);
+    for (int i = 0; i < NAME_SECTIONS; ++i) {
+        if (mode == 2) html_write_section_head(w.out, i);
+        for (EntityEntry* e : sections[i]) {
+            term_drop_pending_key();
+            if (!e->def || e->def->item_number == 0) continue;
+            w.entry(e);
+            w.line_end();
+        }
+        if (mode == 2) html_write_section_tail(w.out);
+    }
+    if (mode == 2) html_write_page_tail(w.out);
+    else rtf_end_topic();
 }

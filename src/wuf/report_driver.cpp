@@ -103,13 +103,13 @@ void run_list_reports()
     if (g_out_rtf) {
         rtf_end_topic();
         rtf_write_file_index(array);
-        // The RTF cross reference joins here.
+        rpt_caller_member_list(array, 4);
     }
     if (g_out_html_tree) {
         html_write_names_page(array);
         html_write_index_frame(array);
         html_write_files_page(array);
-        // The HTML cross reference joins here.
+        rpt_caller_member_list(array, 2);
     }
     if (!opt_on(opt_short_form)) {
         rpt_summary(array);
