@@ -184,7 +184,16 @@ int src_close(FileContext* ctx)
         ctx->mem_pos = 0;
     }
     if (!ctx->stream) return 0;
-    int rc = std::fclose(ctx->stream);
+    FILE* closed = ctx->stream;
+    int rc = std::fclose(closed);
     ctx->stream = nullptr;
+    // A line marker that names another file lets the marker context read the same stream as the
+    // context it stands in for: the stream is closed once, and neither keeps it.
+    FileContext* peer = nullptr;
+    if (ctx == &g_marker_context)
+        peer = ctx->prev ? ctx->prev->next : g_context_stack;
+    else
+        peer = &g_marker_context;
+    if (peer && peer->stream == closed) peer->stream = nullptr;
     return rc;
 }

@@ -124,7 +124,7 @@ int scan_file(const std::string& path)
                 parse_declarations();
             if (!opt_on(opt_keep_cpp_output) && result != -3) {
                 if (ctx->stream)
-                    fclose_quiet(ctx->stream);
+                    src_close(ctx);
                 cpp_remove_output();
             }
             if (opt_on(opt_gnu_cpp) && g_top_file)
@@ -156,7 +156,7 @@ int scan_file(const std::string& path)
     }
     ctx = g_cur_file;
     if (ctx->stream)
-        fclose_quiet(ctx->stream);
+        src_close(ctx);
     store_counters(ctx, full);
     if (result == 0 && g_include_level == 0)
         ctx->record->FLAG |= FILE_SCANNED;
@@ -164,7 +164,7 @@ int scan_file(const std::string& path)
         msg_warning("unexpected EOF - unbalanced braces");
 pop:
     if (g_cur_file && g_cur_file->stream)
-        fclose_quiet(g_cur_file->stream);
+        src_close(g_cur_file);
     g_cur_file = src_pop_file();
     g_time_analysis += clock_lap_ms();
     return result;
