@@ -604,9 +604,26 @@ void decl_unmark(std::string& text)
     str_trim_collapse(text);
 }
 
+// Bodies nest through recursive calls: a bound keeps a pathological file from exhausting the
+// stack. No real declaration comes near it.
+namespace {
+constexpr unsigned kMaxBodyNesting = 1000;
+unsigned g_body_nesting = 0;
+
+struct NestingGuard {
+    NestingGuard() { ++g_body_nesting; }
+    ~NestingGuard() { --g_body_nesting; }
+};
+}  // namespace
+
 int decl_parse_body(TypeEntry* owner, bool* closed_by_missing)
 {
     *closed_by_missing = false;
+    NestingGuard nesting;
+    if (g_body_nesting > kMaxBodyNesting) {
+        msg_error("data type bodies nested more than %u levels deep, processing stopped", kMaxBodyNesting);
+        return -1;
+    }
     if (g_cur_record) ++g_cur_record->CNT;
     TypeDef* def = owner->tdef();
     def->kind |= TK_BODY;
