@@ -55,27 +55,39 @@ void reset_visit_flags()
 
 void level_compute(EntityEntry* entry)
 {
-    EntityDef* d = entry->def;
-    d->mark = 1;
-    if (!d->uses) {
-        d->level = 1;
-        d->mark = 0;
-        return;
-    }
-    std::uint32_t max = 0;
-    for (UseNode* u = d->uses; u; u = u->next) {
+    // One frame per type on the current descent (member-type chains can be very long): the next
+    // use to look at and the greatest level seen so far.
+    struct Frame {
+        EntityDef* def;
+        UseNode* use;
+        std::uint32_t max;
+    };
+    std::vector<Frame> path;
+    entry->def->mark = 1;
+    path.push_back({entry->def, entry->def->uses, 0});
+    while (!path.empty()) {
+        Frame& f = path.back();
+        if (!f.use) {
+            f.def->level = f.max + 1;
+            f.def->mark = 0;
+            std::uint32_t level = f.def->level;
+            path.pop_back();
+            if (!path.empty() && level > path.back().max) path.back().max = level;
+            continue;
+        }
+        UseNode* u = f.use;
+        f.use = u->next;
         // Of a run of consecutive uses of one target only the last is looked at.
         if (u->next && u->next->target == u->target) continue;
         EntityDef* t = u->target->def;
-        if (t->mark) {
-            if (t->level == 0) t->level = 2;
-        } else if (t->level == 0) {
-            level_compute(u->target);
+        if (!t->mark && t->level == 0) {
+            t->mark = 1;
+            path.push_back({t, t->uses, 0});  // its level is folded into this frame when done
+            continue;
         }
-        if (t->level > max) max = t->level;
+        if (t->mark && t->level == 0) t->level = 2;
+        if (t->level > f.max) f.max = t->level;
     }
-    d->level = max + 1;
-    d->mark = 0;
 }
 
 void level_compute_all(std::vector<EntityEntry*>& array)

@@ -196,6 +196,22 @@ TEST_F(Levels, SelfReferenceAndCycle)
     EXPECT_EQ(level("struct A"), 4u);  // B's level plus 1
 }
 
+TEST_F(Levels, LongChainOfMemberTypes)
+{
+    // Each type holds the next one: the walk must not need a stack frame per link.
+    const int n = 200000;
+    for (int i = 0; i < n; ++i) {
+        std::string owner = "struct t" + std::to_string(i);
+        std::string next = "struct t" + std::to_string(i + 1);
+        member(owner.c_str(), next.c_str(), "a");
+    }
+    compute();
+    EXPECT_EQ(level("struct t200000"), 1u);
+    EXPECT_EQ(level("struct t199999"), 2u);
+    EXPECT_EQ(level("struct t0"), static_cast<std::uint32_t>(n + 1));
+    for (EntityEntry* e : g_sorted_entities) ASSERT_EQ(e->def->mark, 0u) << e->name;
+}
+
 TEST_F(Levels, AliasesListTheLaterNamesOnce)
 {
     TypeEntry* x = type("X");
