@@ -49,10 +49,24 @@ std::uint64_t g_defless_at_rebuild = 0;
 bool starts_with(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 bool contains(std::string_view s, std::string_view p) { return s.find(p) != std::string_view::npos; }
 
+// Chain order: by chain, then by position in the chain (creation order).
+bool chain_before(const TypeEntry* a, const TypeEntry* b)
+{
+    std::uint32_t ha = name_hash(a->name), hb = name_hash(b->name);
+    return ha != hb ? ha < hb : a->order < b->order;
+}
+
+void note_sharer(TypeDef* d, TypeEntry* e)
+{
+    d->sharers.push_back(e);
+    if (!e->is_synonym) d->plain_sharers.push_back(e);
+    if (!d->first_sharer || chain_before(e, d->first_sharer)) d->first_sharer = e;
+}
+
 void track(TypeEntry* e, TypeDef* d)
 {
     e->def = d;
-    d->sharers.push_back(e);
+    note_sharer(d, e);
     ++g_tracked_entries;
 }
 
@@ -62,13 +76,17 @@ void rebuild_sharers()
 {
     for (std::uint32_t c = 0; c < kNameChains; ++c)
         for (TypeEntry* e = g_entity_table[c]; e; e = e->next_entry())
-            if (e->def) e->tdef()->sharers.clear();
+            if (e->def) {
+                e->tdef()->sharers.clear();
+                e->tdef()->plain_sharers.clear();
+                e->tdef()->first_sharer = nullptr;
+            }
     g_tracked_entries = 0;
     g_defless_at_rebuild = 0;
     for (std::uint32_t c = 0; c < kNameChains; ++c)
         for (TypeEntry* e = g_entity_table[c]; e; e = e->next_entry()) {
             if (e->def) {
-                e->tdef()->sharers.push_back(e);
+                note_sharer(e->tdef(), e);
                 ++g_tracked_entries;
             } else {
                 ++g_defless_at_rebuild;
@@ -421,41 +439,11 @@ void type_add_user(TypeEntry* type, TypeEntry* owner)
     }
 }
 
-void type_merge_defs(TypeEntry* from, TypeEntry* to)
+namespace {
+
+// Hands the base and derived lists of D to TD, skipping the nodes TD already has.
+void carry_class_lists(TypeDef* d, TypeDef* td)
 {
-    if (!from || !to || !from->def || !to->def) return;
-    TypeDef* d = from->tdef();
-    TypeDef* td = to->tdef();
-    if (d == td) return;  // one definition already: nothing to move, and it must not be freed
-    if (d->uses) return;
-
-    for (TypeUserNode* u = d->users(); u; u = u->next_user()) type_add_user(to, u->owner());
-    free_users(d);
-
-    ensure_sharers();
-    std::vector<TypeEntry*> moving;
-    moving.reserve(d->sharers.size());
-    for (TypeEntry* e : d->sharers)
-        if (e->def == d && e != to) moving.push_back(e);
-    // Chain order: by chain, then by position in the chain (creation order).
-    std::sort(moving.begin(), moving.end(), [](const TypeEntry* a, const TypeEntry* b) {
-        std::uint32_t ha = name_hash(a->name), hb = name_hash(b->name);
-        return ha != hb ? ha < hb : a->order < b->order;
-    });
-    bool first = true;
-    for (TypeEntry* e : moving) {
-        e->def = td;
-        td->sharers.push_back(e);
-        td->name_count += 1;
-        if (first || !e->is_synonym) {
-            e->file = td->file;
-            e->line = td->line;
-        }
-        first = false;
-    }
-    d->sharers.clear();
-    td->used |= d->used;
-
     // A class with bases keeps them when a synonym's definition is merged into it.
     for (BaseClassNode* b = d->bases; b;) {
         BaseClassNode* n = b->next;
@@ -487,7 +475,78 @@ void type_merge_defs(TypeEntry* from, TypeEntry* to)
         x = n;
     }
     d->derived = nullptr;
-    free_def(d);
+}
+
+void take_place(TypeEntry* e, const TypeDef* td)
+{
+    e->file = td->file;
+    e->line = td->line;
+}
+
+// Groups of synonyms from this size on are not moved entry by entry into a smaller one.
+constexpr std::size_t kKeepGroupFrom = 8;
+
+}  // namespace
+
+void type_merge_defs(TypeEntry* from, TypeEntry* to)
+{
+    if (!from || !to || !from->def || !to->def) return;
+    TypeDef* d = from->tdef();
+    TypeDef* td = to->tdef();
+    if (d == td) return;  // one definition already: nothing to move, and it must not be freed
+    if (d->uses) return;
+
+    for (TypeUserNode* u = d->users(); u; u = u->next_user()) type_add_user(to, u->owner());
+    free_users(d);
+
+    ensure_sharers();
+    if (d->sharers.size() < kKeepGroupFrom || d->sharers.size() <= td->sharers.size()) {
+        std::vector<TypeEntry*> moving;
+        moving.reserve(d->sharers.size());
+        for (TypeEntry* e : d->sharers)
+            if (e->def == d && e != to) moving.push_back(e);
+        std::sort(moving.begin(), moving.end(), chain_before);
+        bool first = true;
+        for (TypeEntry* e : moving) {
+            e->def = td;
+            note_sharer(td, e);
+            td->name_count += 1;
+            if (first || !e->is_synonym) take_place(e, td);
+            first = false;
+        }
+        d->sharers.clear();
+        td->used |= d->used;
+        carry_class_lists(d, td);
+        free_def(d);
+        return;
+    }
+
+    // A large group stays where it is: the merged definition's contents move into its record
+    // and the smaller group of TO is re-pointed. The entries of the large group that take the
+    // definition's place are its first in chain order and those that are no synonyms.
+    if (d->first_sharer) take_place(d->first_sharer, td);
+    std::vector<TypeEntry*> plain;
+    for (TypeEntry* e : d->plain_sharers) {
+        if (e->def != d || e->is_synonym) continue;
+        if (e != d->first_sharer) take_place(e, td);
+        plain.push_back(e);
+    }
+    d->plain_sharers.swap(plain);
+    td->name_count += static_cast<std::uint32_t>(d->sharers.size());
+    td->used |= d->used;
+    carry_class_lists(d, td);
+
+    std::swap(*d, *td);  // the record D now holds TO's definition, TD the emptied one
+    std::swap(d->sharers, td->sharers);
+    std::swap(d->plain_sharers, td->plain_sharers);
+    std::swap(d->first_sharer, td->first_sharer);
+    for (TypeEntry* e : td->sharers) {
+        if (e->def != td) continue;
+        e->def = d;
+        note_sharer(d, e);
+    }
+    td->sharers.clear();
+    free_def(td);
 }
 
 BaseClassNode* type_add_base(TypeEntry* owner, std::string_view base_name,
@@ -731,11 +790,20 @@ void entity_define_alias(const std::string& name, const std::string& value)
 
 void type_free_all()
 {
-    std::unordered_set<TypeDef*> defs;
+    // Each definition is freed once, through the first entry that points at it; the clean-up
+    // after running out of memory allocates nothing.
     for (std::uint32_t c = 0; c < kNameChains; ++c)
         for (TypeEntry* e = g_entity_table[c]; e; e = e->next_entry())
-            if (e->def) defs.insert(e->tdef());
-    for (TypeDef* d : defs) free_def(d);
+            if (e->def) e->def->mark = 0;
+    for (std::uint32_t c = 0; c < kNameChains; ++c)
+        for (TypeEntry* e = g_entity_table[c]; e; e = e->next_entry()) {
+            if (!e->def) continue;
+            if (e->def->mark) e->def = nullptr;
+            else e->def->mark = 1;
+        }
+    for (std::uint32_t c = 0; c < kNameChains; ++c)
+        for (TypeEntry* e = g_entity_table[c]; e; e = e->next_entry())
+            if (e->def) free_def(e->tdef());
     for (std::uint32_t c = 0; c < kNameChains; ++c) {
         TypeEntry* e = g_entity_table[c];
         while (e) {

@@ -95,9 +95,12 @@ struct TypeDef : EntityDef {
     std::uint32_t inh_height = 0;
     std::uint32_t inh_depth = 0;
     OomMetrics oom;
-    // Kept by the table beside the lists (do not touch): the entries that point here, the last
-    // member, and the user index of long user lists.
+    // Kept by the table beside the lists (do not touch): the entries that point here (with the
+    // first of them in chain order and those that may take a merged definition's place), the
+    // last member, and the user index of long user lists.
     std::vector<TypeEntry*> sharers;
+    TypeEntry* first_sharer = nullptr;         // the sharer first in chain order
+    std::vector<TypeEntry*> plain_sharers;     // sharers that were no synonyms when they came
     UseNode* members_tail = nullptr;
     TypeUserIndex* user_index = nullptr;
     std::uint32_t user_len = 0;

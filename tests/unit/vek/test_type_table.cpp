@@ -286,6 +286,92 @@ TEST_F(TypeTable, MergedEntriesTakeTheDefinitionPlace)
     EXPECT_EQ(from->file, to->def->file);
 }
 
+TEST_F(TypeTable, LargeGroupMergedIntoSmallOneFollowsTheSameRules)
+{
+    // Twenty names without members share one definition; every third is a typedef name.
+    at("/src/b.h", 30);
+    TypeEntry* from = add("G0");
+    std::vector<TypeEntry*> group{from};
+    for (int i = 1; i < 20; ++i) {
+        at("/src/b.h", 30 + i);
+        TypeEntry* e = type_add_synonym("G" + std::to_string(i), from);
+        if (i % 3 == 0) e->is_synonym = 1;
+        group.push_back(e);
+    }
+    TypeEntry* user_a = add("struct UA");
+    TypeEntry* user_c = add("struct UC");
+    type_add_user(from, user_c);
+    // The small side has a body, a synonym and a user of its own.
+    at("/src/a.h", 5);
+    TypeEntry* to = add("struct S");
+    member(to, "int", "x");
+    TypeEntry* s2 = type_add_synonym(std::string_view("S2"), to);
+    type_add_user(to, user_a);
+    from->tdef()->used = 1;
+
+    // The first name in chain order (by chain, then creation) always takes the place.
+    TypeEntry* first = *std::min_element(group.begin(), group.end(), [](TypeEntry* a, TypeEntry* b) {
+        std::uint32_t ha = name_hash(a->name), hb = name_hash(b->name);
+        return ha != hb ? ha < hb : a->order < b->order;
+    });
+
+    type_merge_defs(from, to);
+    TypeDef* d = to->tdef();
+    EXPECT_EQ(s2->def, d);
+    EXPECT_EQ(d->name_count, 22u);
+    EXPECT_EQ(d->used, 1u);
+    EXPECT_EQ(d->line, 5u);
+    ASSERT_NE(d->members(), nullptr);
+    EXPECT_STREQ(d->members()->name, "x");
+    EXPECT_EQ(user_names(to), (std::vector<std::string>{"struct UA", "struct UC"}));
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        TypeEntry* e = group[i];
+        EXPECT_EQ(e->def, d) << e->name;
+        bool takes = e == first || !e->is_synonym;
+        EXPECT_EQ(e->line, takes ? 5u : 30u + i) << e->name;
+    }
+
+    // Merged again into a fresh name, the group moves as one.
+    at("/src/c.h", 7);
+    TypeEntry* last = add("L");
+    type_merge_defs(to, last);  // TO has members: nothing moves
+    EXPECT_NE(last->def, to->def);
+}
+
+TEST_F(TypeTable, DefineChainsEndInOneDefinition)
+{
+    // #define M0 M1, #define M1 M2, ...: each line merges the names so far into the next one.
+    const int n = 3000;
+    std::vector<TypeEntry*> names;
+    for (int i = 0; i < n; ++i) {
+        at("/src/m.h", static_cast<std::uint32_t>(i + 1));
+        TypeEntry* next = add(("M" + std::to_string(i + 1)).c_str());
+        TypeEntry* syn = type_add_synonym("M" + std::to_string(i), next);
+        syn->is_synonym = 1;
+        names.push_back(syn);
+    }
+    TypeEntry* end = type_lookup("M" + std::to_string(n));
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->def->name_count, static_cast<std::uint32_t>(n + 1));
+    EXPECT_EQ(end->tdef()->line, static_cast<std::uint32_t>(n));
+    for (TypeEntry* e : names) ASSERT_EQ(e->def, end->def) << e->name;
+    // Line j+1 merges M0..Mj into M(j+1): Mj, a name of its own until then, and the first of
+    // M0..Mj in chain order take that line; the other names keep their place.
+    std::vector<std::uint32_t> expected(n);
+    expected[0] = 1;
+    std::size_t first = 0;
+    auto before = [](TypeEntry* a, TypeEntry* b) {
+        std::uint32_t ha = name_hash(a->name), hb = name_hash(b->name);
+        return ha != hb ? ha < hb : a->order < b->order;
+    };
+    for (int j = 1; j < n; ++j) {
+        if (before(names[j], names[first])) first = j;
+        expected[j] = static_cast<std::uint32_t>(j + 1);
+        expected[first] = static_cast<std::uint32_t>(j + 1);
+    }
+    for (int i = 0; i < n; ++i) ASSERT_EQ(names[i]->line, expected[i]) << names[i]->name;
+}
+
 TEST_F(TypeTable, MergeKeepsBaseAndDerivedClasses)
 {
     opt_set(opt_cplusplus);
