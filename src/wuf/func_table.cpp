@@ -244,6 +244,7 @@ void free_def(FunctionDef* d)
 {
     d->merged_away = 1;
     d->sharing = nullptr;
+    d->sharing_count = 0;
     d->caller_index = nullptr;
 }
 
@@ -251,6 +252,7 @@ void add_sharing(FunctionDef* d, FunctionEntry* e)
 {
     e->next_sharing = d->sharing;
     d->sharing = e;
+    ++d->sharing_count;
 }
 
 // Runs FN with the current context's line counter set to LINE.
@@ -593,12 +595,46 @@ FunctionEntry* func_record_link(std::string_view target, std::string_view alias_
     return b;
 }
 
+namespace {
+
+// Alias groups from this size on are not moved entry by entry into a smaller one.
+constexpr std::size_t kKeepGroupFrom = 8;
+
+}  // namespace
+
 void func_merge_def(FunctionEntry* a, FunctionEntry* b)
 {
     FunctionDef* old = fdef(a);
     FunctionDef* to = fdef(b);
     if (!old || old->uses || old == to)
         return;
+    if (old->sharing_count >= kKeepGroupFrom && old->sharing_count > to->sharing_count &&
+        old->file == to->file) {
+        // A large group in the same file stays where it is: the two records trade contents, so
+        // OLD's record holds B's definition, and only B's smaller group is re-pointed. Every
+        // entry of a sharing list points at its definition.
+        std::uint32_t moved = old->sharing_count;
+        std::swap(*old, *to);
+        std::swap(old->sharing, to->sharing);
+        std::swap(old->sharing_count, to->sharing_count);
+        FunctionDef* kept = old;
+        FunctionDef* emptied = to;
+        if (kept->declared_in_unit)
+            g_declared_defs.push_back(kept);
+        kept->name_count += moved;
+        for (FunctionEntry* e = emptied->sharing; e;) {
+            FunctionEntry* next = e->next_sharing;
+            if (fdef(e) == emptied) {
+                e->def = kept;
+                add_sharing(kept, e);
+            }
+            e = next;
+        }
+        for (CallerNode* n = emptied->used_by; n; n = n->next)
+            func_add_caller(b, fentry(n->user));
+        free_def(emptied);
+        return;
+    }
     for (FunctionEntry* e = old->sharing; e;) {
         FunctionEntry* next = e->next_sharing;
         if (e != b && fdef(e) == old) {
@@ -610,6 +646,7 @@ void func_merge_def(FunctionEntry* a, FunctionEntry* b)
         e = next;
     }
     old->sharing = nullptr;
+    old->sharing_count = 0;
     for (CallerNode* n = old->used_by; n; n = n->next)
         func_add_caller(b, fentry(n->user));
     free_def(old);

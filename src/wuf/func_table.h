@@ -61,6 +61,7 @@ struct FunctionDef : EntityDef {
     std::uint32_t caller_count = 0;
     std::uint8_t merged_away = 0;     // a merge moved its names to another definition
     struct FunctionEntry* sharing = nullptr;
+    std::uint32_t sharing_count = 0;  // entries on the sharing list
 };
 
 struct FunctionEntry : EntityEntry {

@@ -550,6 +550,8 @@ int parse_function_body(FunctionEntry* entry)
             deepest = depth();
     }
     c = g_cur_file;
+    // A #define in the body may have merged the definition into another record.
+    def = fdef(entry);
     std::uint32_t lines;
     if (c->line >= start_line)
         lines = c->line - start_line;

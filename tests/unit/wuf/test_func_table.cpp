@@ -157,6 +157,25 @@ TEST_F(FuncTable, LinkMergesAnUncalledAlias)
     EXPECT_TRUE(def("G")->kind & FK_PROTOTYPE);
 }
 
+TEST_F(FuncTable, AliasChainEndsInTheDefinition)
+{
+    // #define M0 M1, #define M1 M2, ...: every line merges the group so far into the next name,
+    // and the last one is a defined function with a call and a body of two lines.
+    std::string src = "int M20(void)\n{ return k(); }\nvoid u1(void) { M0(); }\nvoid u2(void) { M5(); }\n";
+    for (int i = 0; i < 20; ++i)
+        src += "#define M" + std::to_string(i) + " M" + std::to_string(i + 1) + "\n";
+    scan("c.c", src);
+    FunctionDef* d = def("M20");
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(def("M" + std::to_string(i)), d) << i;
+    EXPECT_EQ(d->name_count, 21u);
+    EXPECT_EQ(callers("M20"), "u1 u2");
+    EXPECT_EQ(callees("M20"), "k");
+    EXPECT_TRUE(d->kind & FK_DEFINED);
+    EXPECT_EQ(d->line, 1u);
+    EXPECT_EQ(d->lines, 1u);
+    EXPECT_EQ(file_of("M0"), "c.c");
+}
+
 TEST_F(FuncTable, KindLettersAndCtorNames)
 {
     struct {
