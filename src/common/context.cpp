@@ -1,6 +1,8 @@
 // File contexts (the include stack) and the source reader, which reads a context from its stream
 // or from its in-memory copy with the same operations.
 #include <cstdio>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/filereg.h"
@@ -38,10 +40,21 @@ void ctx_init(FileContext* ctx)
     ctx->mem_pos = 0;
 }
 
+// The innermost context, kept by push and pop so that deep include chains cost no walk. It is
+// exact whenever the stack is not empty: the stack only grows and shrinks through push and pop.
+static FileContext* g_innermost = nullptr;
+
+// How often each file (directory + name) is open on the include stack.
+static std::unordered_map<std::string, std::uint32_t> g_open_paths;
+
+static std::string open_key(const FileRecord* r) { return r->dir + r->name; }
+
 static FileContext* innermost()
 {
+    if (!g_context_stack) return nullptr;
+    if (g_innermost && !g_innermost->next) return g_innermost;
     FileContext* c = g_context_stack;
-    while (c && c->next) c = c->next;
+    while (c->next) c = c->next;
     return c;
 }
 
@@ -56,8 +69,10 @@ FileContext* src_push_file(const std::string& name)
         outer->next = ctx;
         ctx->prev = outer;
     }
+    g_innermost = ctx;
     ctx_init(ctx);
     ctx->record = filereg_lookup(name);
+    ++g_open_paths[open_key(ctx->record)];
     g_cur_record = ctx->record;
     if (!g_main_record) {
         g_main_record = ctx->record;
@@ -77,7 +92,12 @@ FileContext* src_pop_file()
     // The top-level source's context may be remembered after its text is read (preprocessed
     // sources keep it to the end): it must not outlive the context.
     if (g_top_file == ctx) g_top_file = nullptr;
+    if (ctx->record) {
+        auto it = g_open_paths.find(open_key(ctx->record));
+        if (it != g_open_paths.end() && --it->second == 0) g_open_paths.erase(it);
+    }
     delete ctx;  // releases the in-memory copy; the caller has closed the stream
+    g_innermost = outer;
     if (!outer) {
         g_context_stack = nullptr;
         g_cur_file_name.clear();
@@ -96,6 +116,8 @@ FileContext* src_pop_file()
     }
     return outer;
 }
+
+bool src_path_open(const std::string& abs) { return g_open_paths.count(abs) != 0; }
 
 bool src_load_whole(FileContext* ctx)
 {

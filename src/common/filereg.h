@@ -108,6 +108,8 @@ void dirlist_free_all();
 void ctx_init(FileContext* ctx);
 FileContext* src_push_file(const std::string& name);
 FileContext* src_pop_file();
+// True when the file of that absolute path is open in a context of the include stack.
+bool src_path_open(const std::string& abs);
 
 // ---- source reader ----
 // Reads the rest of the open stream into the context's in-memory copy, which the reader then

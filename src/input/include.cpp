@@ -93,39 +93,62 @@ std::string prepared_name(const std::string& given, std::string* dir_part, std::
 
 }  // namespace
 
-void inc_candidates(const std::string& given, bool quoted, std::vector<std::string>& out)
+namespace {
+
+// Hands the candidate paths of an include, in search order, to TRY until it accepts one; the
+// search stops there, so a deep chain of includes found beside their includer stays linear.
+template <class Try>
+bool each_candidate(const std::string& given, bool quoted, Try&& try_one)
 {
-    out.clear();
     std::string dir;
     std::string name = prepared_name(given, &dir, nullptr);
     bool has_colon = name.find(':') != std::string::npos;
-    if (has_colon) out.push_back(name);
+    if (has_colon && try_one(name)) return true;
     if (quoted) {
-        out.push_back(normalised(dir.empty() ? cur_file_dir() + name : name));
+        if (try_one(normalised(dir.empty() ? cur_file_dir() + name : name))) return true;
         if (!has_colon)
             for (FileContext* c = g_context_stack; c; c = c->next)
-                if (c->record) out.push_back(normalised(c->record->dir + name));
-        if (has_colon) return;
+                if (c->record && try_one(normalised(c->record->dir + name))) return true;
+        if (has_colon) return false;
     }
-    for (const std::string& d : g_include_dirs) out.push_back(normalised(d + name));
+    for (const std::string& d : g_include_dirs)
+        if (try_one(normalised(d + name))) return true;
     if (g_top_file && g_top_file->record)
         for (const std::string& d : g_include_dirs)
-            out.push_back(normalised(g_top_file->record->dir + "/" + d + "/" + name));
+            if (try_one(normalised(g_top_file->record->dir + "/" + d + "/" + name))) return true;
     std::string cdir = cur_file_dir();
     for (const std::string& d : g_include_dirs)
-        if (relative_incdir(d)) out.push_back(normalised(cdir + "/" + d + "/" + name));
+        if (relative_incdir(d) && try_one(normalised(cdir + "/" + d + "/" + name))) return true;
+    return false;
+}
+
+}  // namespace
+
+void inc_candidates(const std::string& given, bool quoted, std::vector<std::string>& out)
+{
+    out.clear();
+    each_candidate(given, quoted, [&out](std::string c) {
+        out.push_back(std::move(c));
+        return false;
+    });
 }
 
 bool inc_is_recursive(const std::string& path)
 {
     std::string abs = path_make_absolute(path);
+    // Reading the innermost file, the include stack holds exactly the files on the walk below.
+    if (g_cur_file && !g_cur_file->next && g_cur_file != &g_marker_context && !src_path_open(abs))
+        return false;
+    std::string_view whole(abs);
     for (FileContext* c = g_cur_file; c; c = c->prev) {
         if (!c->record) continue;
-        std::string open = c->record->dir + c->record->name;
-        if (open == abs) {
-            if (warn_level(1)) msg_warning("recursive call of include file %s", open.c_str());
-            return true;
-        }
+        const std::string& dir = c->record->dir;
+        const std::string& name = c->record->name;
+        if (dir.size() + name.size() != whole.size() || whole.substr(0, dir.size()) != dir ||
+            whole.substr(dir.size()) != name)
+            continue;
+        if (warn_level(1)) msg_warning("recursive call of include file %s", abs.c_str());
+        return true;
     }
     return false;
 }
@@ -133,16 +156,10 @@ bool inc_is_recursive(const std::string& path)
 bool inc_find_include_file(std::string& name, bool quoted)
 {
     std::string given = name;
-    std::vector<std::string> cands;
     std::string found;
     for (int pass = 0; pass < 2; ++pass) {
-        inc_candidates(given, quoted, cands);
-        bool hit = false;
-        for (const std::string& c : cands)
-            if (candidate_exists(c, found)) {
-                hit = true;
-                break;
-            }
+        bool hit = each_candidate(given, quoted,
+                                  [&found](const std::string& c) { return candidate_exists(c, found); });
         if (hit) {
             if (inc_is_recursive(found)) return false;
             name = found;
