@@ -14,6 +14,7 @@ std::string g_cur_file_name;
 FileRecord* g_cur_record = nullptr;
 FileRecord* g_main_record = nullptr;
 FileContext* g_top_file = nullptr;
+FileContext g_marker_context;
 
 void ctx_init(FileContext* ctx)
 {

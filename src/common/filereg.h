@@ -89,6 +89,9 @@ extern std::string g_cur_file_name;
 extern FileRecord* g_cur_record;
 extern FileRecord* g_main_record;
 extern FileContext* g_top_file;
+// Stands in for the context of a source while a line marker names another file (it reads the
+// same stream).
+extern FileContext g_marker_context;
 extern const char* const kUserDefinedName;  // "user defined name": the pseudo file's directory
 
 // ---- registry ----

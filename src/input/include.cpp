@@ -13,7 +13,6 @@
 #include "input/scan.h"
 #include "platform/fs.h"
 
-FileContext g_marker_context;
 
 // ---- existence tests ----
 

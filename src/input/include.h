@@ -9,9 +9,6 @@
 #include "common/filereg.h"
 #include "common/increc.h"
 
-// Holds a copy of the top-level source's context while preprocessed text belongs to an include.
-extern FileContext g_marker_context;
-
 // ---- search ----
 // NAME in: the operand as written; out: the path found. True when the file is to be scanned.
 bool inc_find_include_file(std::string& name, bool quoted);
