@@ -362,7 +362,8 @@ void stat_write_file_information(const char* noun, bool with_code_stats)
             fprintf_checked(out, "total average program code/filesize ratio %5.3f\n",
                             1.0 - ratio(static_cast<double>(t.cbytes), static_cast<double>(t.size)));
             fprintf_checked(out, "average scanned program code/filesize ratio %5.3f  [%5.3f ... %5.3f]\n",
-                            ratio(t.code_ratio_sum, t.sources), t.code_ratio_min, t.code_ratio_max);
+                            ratio(t.code_ratio_sum, t.sources), t.sources ? t.code_ratio_min : 0.0,
+                            t.code_ratio_max);
             fprintf_checked(out, "total LOC: %lu, average LOC ratio: %5.3f\n", u64(t.loc),
                             t.loc_ratio_sum / t.listed);
             fputs_checked("see exact file values above: ... (code bytes, code/filesize ratio)\n", out);
