@@ -16,11 +16,11 @@
 #include "platform/terminal.h"
 #include "report/entity.h"
 #include "report/escape.h"
+#include "report/html.h"
+#include "report/rtf.h"
 #include "vek/class_passes.h"
 #include "vek/ref_markers.h"
-#include "vek/report_steps.h"
 #include "vek/type_table.h"
-#include "vek/vek_pending.h"
 
 std::uint8_t g_inh_title_written = 0;
 std::uint32_t g_class_number_counter = 0;
@@ -201,6 +201,14 @@ void rpt_inheritance_graph(std::vector<EntityEntry*>& array)
         }
     }
 
+    if (page()) {
+        html_write_page_head(page(), "VEK (TM) HTML class inheritance tree", g_html_name_class);
+        fputs_checked("<H2>Class Inheritance Tree</H2>\n<HR>\n", page());
+        html_write_goto_links(page());
+        fputs_checked("<HR>\n<PRE>\n", page());
+    }
+    if (rtf()) rtf_begin_classtree_topic();
+
     if (greatest >= 2) {
         g_class_number_counter = 0;
         inh_print_root(root);
@@ -213,6 +221,12 @@ void rpt_inheritance_graph(std::vector<EntityEntry*>& array)
             }
         }
     }
+
+    if (page()) {
+        fputs_checked("</PRE>\n", page());
+        html_write_page_tail(page());
+    }
+    if (rtf()) rtf_end_topic();
 }
 
 void rpt_class_relationships(std::vector<EntityEntry*>& array)

@@ -1,0 +1,1 @@
+class P : public Q {}; class Q : public P {};
