@@ -19,12 +19,6 @@
 void html_write_frameset() {}
 void html_write_help_project() {}
 
-// Replaced by the browse-information import.
-void bsc_import_types()
-{
-    msg_print_err("error opening database - execution stopped\n");
-    throw FatalStop{};
-}
 
 // Replaced by the reports, exports and page frames that the report driver dispatches; each
 // line goes when its module lands (declarations in vek/report_steps.h).

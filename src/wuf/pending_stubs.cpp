@@ -13,10 +13,4 @@
 #include "wuf/wuf_options.h"
 #include "wuf/wuf_state.h"
 
-// Replaced by the browse-information import.
-void bsc_import_functions()
-{
-    msg_print_err("error opening database - execution stopped\n");
-    throw FatalStop{};
-}
 
