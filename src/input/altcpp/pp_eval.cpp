@@ -290,6 +290,12 @@ Op next_token(bool skip)
         if (pp_is_letter(c)) {
             std::string w(1, static_cast<char>(c));
             pp_read_ident_rest(w);
+            if ((w == "L" || w == "u" || w == "U" || w == "u8") && pp_peek_frame() == '\'') {
+                // A wide or Unicode character constant: the prefix is part of the constant.
+                pp_get_char();
+                g_value = read_char_constant(skip);
+                return OP_VAL;
+            }
             if (!own && w == "defined") {
                 g_value = eval_defined();
                 return OP_VAL;

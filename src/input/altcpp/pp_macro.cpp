@@ -84,9 +84,11 @@ std::string stringize(const std::string& arg)
             }
             continue;
         }
-        if (c == '"' && !in_chr) {
+        if (c == '"') {
+            // A quote always gets its backslash; only outside a character constant does it
+            // open or close a string.
             out += "\\\"";
-            in_str = !in_str;
+            if (!in_chr) in_str = !in_str;
         } else if (c == '\'' && !in_str) {
             in_chr = !in_chr;
             out += '\'';
