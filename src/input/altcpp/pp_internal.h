@@ -18,7 +18,9 @@ constexpr std::size_t kPpMaxIdent = 63;         // characters kept of an identif
 constexpr int kPpMaxParams = 31;
 constexpr int kPpMaxCond = 64;                  // conditional stack entries (entry 0: the flag)
 constexpr int kPpMaxIncludeDirs = 1000;
-constexpr int kPpRecursionCap = 31;
+// A guard against runaway expansion (macros that expand into each other); chains of distinct
+// macros in real code run deeper than a few dozen levels.
+constexpr int kPpRecursionCap = 1024;
 constexpr std::size_t kPpMaxCandidate = 518;
 
 // Internal bytes of expansion texts; they never reach the output.

@@ -157,6 +157,8 @@ TEST(AltCppEval, ExpressionValues)
         {"\"s\"", 1, "error: can't use a string in an #if", {}},
         {"1 = 1", 1, "error: = not allowed in #if", {}},
         {"1 , 2", 1, "error: illegal character ',' in #if", {}},
+        {"1", -99999, "fatal error: type sizes, too few values specified in -B: -S1,2", {"-S1,2"}},
+        {"1", -99999, "fatal error: type sizes, too many values for -B: -S*1,2,3", {"-S*1,2,3"}},
     };
     for (const Case& c : cases) {
         std::string messages;
@@ -212,6 +214,7 @@ TEST_F(AltCpp, MacroExpansions)
         {"#define max(a,b) ((a)>(b)?(a):(b))\nmax(max(1,2),3)\n", "((((1)>(2)?(1):(2)))>(3)?(((1)>(2)?(1):(2))):(3))", {}},
         {"#define f(x) x(1)\nf(f)\n", "f(1)", {}},
         {"#define a b\n#define b a\na b\n", "a  b", {}},
+        {"#define str(x) #x\n#define s str(s)\ns\n", "\"s\"", {}},
         {"#define __LINE__ 5\n__LINE__\n", "2", {}},
         {"#define L __LINE__\n\nL\n", "3", {}},
         {"#define S \"\xC3\xA9\" \xC3\xA9\nS\n", "\"\xC3\xA9\" \xC3\xA9", {}},
@@ -225,15 +228,19 @@ TEST_F(AltCpp, MacroExpansions)
     };
     for (const Case& c : cases) EXPECT_EQ(text_of(c.source, c.options), c.text) << c.source;
 
-    // A chain of expansions 31 deep stops at the outermost macro; 30 deep expands fully.
+    // A chain of distinct macros expands to its end however deep; an expansion that runs away
+    // stops at the guard and writes the outermost macro's name.
     auto chain = [](int n) {
         std::string s;
-        for (int i = 1; i <= n; ++i) s += "#define A" + std::to_string(i) + " A" + std::to_string(i + 1) + "\n";
+        for (int i = 1; i <= n; ++i) s += "#define A" + std::to_string(i) + " (A" + std::to_string(i + 1) + " + 1)\n";
         return s + "A1\n";
     };
-    EXPECT_EQ(text_of(chain(31)), "A1");
-    EXPECT_EQ(text_of(chain(30)), "A31");
-    EXPECT_EQ(text_of("#define F(x) G(x)\n#define G(x) F(x)\nF(1)\n"), "F (1)");
+    EXPECT_EQ(text_of(chain(40)), std::string(40, '(') + "A41" + [] {
+        std::string t;
+        for (int i = 0; i < 40; ++i) t += " + 1)";
+        return t;
+    }());
+    EXPECT_EQ(text_of(chain(1100)), std::string(1023, '(') + "A1");
 
     std::string file_text = text_of("__FILE__\n");
     EXPECT_EQ(file_text, "\"" + dir_ + "/m.c\"");
