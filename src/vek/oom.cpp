@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <unordered_set>
 
 #include "common/main_steps.h"
 #include "common/messages.h"
@@ -62,13 +63,12 @@ void measure(TypeDef* d)
     }
     o.DOI = d->inh_depth ? d->inh_depth - 1 : 0;
 
-    reset_visit_flags();
+    // Distinct definitions are counted with a set of the definitions seen, which is what marking
+    // them after a reset of every mark amounts to, without a walk over the whole table per class.
+    std::unordered_set<const EntityDef*> seen;
     o.NOC = 0;
     for (DerivedNode* n = d->derived; n; n = n->next)
-        if (n->derived && n->derived->def && !n->derived->def->mark) {
-            n->derived->def->mark = 1;
-            ++o.NOC;
-        }
+        if (n->derived && n->derived->def && seen.insert(n->derived->def).second) ++o.NOC;
 
     std::uint32_t bm = 0, bam = 0, ba = 0;
     o.NOA = 0;
@@ -86,7 +86,7 @@ void measure(TypeDef* d)
         }
     }
 
-    reset_visit_flags();
+    seen.clear();
     o.DAC = o.NOM = o.CIS = o.NOI = o.NOP = o.NOD = o.NAD = o.NRA = o.NPA = 0;
     o.public_methods = o.protected_methods = o.private_methods = o.operator_methods = 0;
     o.public_attrs = o.protected_attrs = o.private_attrs = 0;
@@ -96,10 +96,7 @@ void measure(TypeDef* d)
         EntityDef* td = t ? t->def : nullptr;
         std::string_view type_text = t ? std::string_view(t->name) : std::string_view();
         std::string_view name = member_name(m);
-        if (td && (td->kind & TK_CLASS) && !td->mark) {
-            ++o.DAC;
-            td->mark = 1;
-        }
+        if (td && (td->kind & TK_CLASS) && seen.insert(td).second) ++o.DAC;
         Access a = access_of(m->access);
         if (is_method_member(name)) {
             ++o.NOM;
@@ -128,13 +125,10 @@ void measure(TypeDef* d)
         if (contains(type_text, "virtual ")) ++o.NOP;
     }
 
-    reset_visit_flags();
+    seen.clear();
     o.CEC = 0;
     for (UserNode* u = d->used_by; u; u = u->next)
-        if (u->user && u->user->def && !u->user->def->mark) {
-            u->user->def->mark = 1;
-            ++o.CEC;
-        }
+        if (u->user && u->user->def && seen.insert(u->user->def).second) ++o.CEC;
 
     if (o.pure_virtual_methods) ++s.NAC;
     if (o.NOD > 0) {
@@ -147,7 +141,6 @@ void measure(TypeDef* d)
     }
     // As the metric is defined: base methods over the base methods that a class can reach.
     if (bam > 0) o.MFA = static_cast<double>(bm) / bam;
-    reset_visit_flags();
 }
 
 }  // namespace
@@ -242,6 +235,7 @@ void oom_compute(std::vector<EntityEntry*>& array)
     }
     // The parameter average is taken over all methods, not over the classes.
     if (sum.NOM > 0) s.NPM = sum.NPM / sum.NOM;
+    reset_visit_flags();
 }
 
 void oom_write(std::vector<EntityEntry*>& array)
