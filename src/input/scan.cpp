@@ -111,6 +111,22 @@ void unread_to_source(int c)
     src_ungetc(f, c);
 }
 
+// Takes the plain word characters that follow in the in-memory copy in one step, as far as the
+// token limit allows; whatever needs the reader's care (a pushback, a backslash, a byte that
+// scan_getc treats specially, the end) is left to the character loop.
+inline void take_word_run(FileContext* f)
+{
+    if (!f->in_memory || f->has_pushback) return;
+    const unsigned char* b = f->mem_buffer.data();
+    std::size_t p = f->mem_pos;
+    std::size_t room = SCAN_TOKEN_MAX > g_token.size() ? SCAN_TOKEN_MAX - g_token.size() : 0;
+    std::size_t end = f->mem_end - p > room ? p + room : f->mem_end;
+    std::size_t q = p;
+    while (q < end && b[q] > 0x1A && b[q] != 0xFF && is_word_char(b[q])) ++q;
+    g_token.append(reinterpret_cast<const char*>(b + p), q - p);
+    f->mem_pos = q;
+}
+
 int scan_word(int c);
 int scan_operator(std::string& tok, int c, bool& restart);
 int scan_literal(int quote);
@@ -168,6 +184,13 @@ int scan_getc()
 
 int scan_getc_nonblank()
 {
+    // Runs of spaces in the in-memory copy are passed in one step.
+    if (FileContext* f = g_cur_file; f && f->in_memory && !f->has_pushback) {
+        const unsigned char* b = f->mem_buffer.data();
+        std::size_t p = f->mem_pos;
+        while (p < f->mem_end && b[p] == ' ') ++p;
+        f->mem_pos = p;
+    }
     for (;;) {
         int c = scan_getc();
         if (c != ' ' && c != '\t' && c != '\v' && c != '\f' && c != '\r') return c;
@@ -293,6 +316,7 @@ int scan_word(int c)
     std::int64_t pos = src_tell(f);
     g_ident_offset = static_cast<std::uint32_t>(pos - 1);
     scan_put_char(c);
+    take_word_run(f);
     for (;;) {
         c = scan_getc();
         if (c == '\\') {

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "common/filereg.h"
 #include "common/messages.h"
@@ -300,7 +301,7 @@ void join_token(Body& b, Decl& d, bool force_blank)
         (t == b.owner_word || (t.size() == b.owner_word.size() + 1 && t[0] == '~' &&
                                t.compare(1, std::string::npos, b.owner_word) == 0)))
         d.ctor = true;
-    if (cpp && (g_token == "new" || g_token == "delete")) force_blank = true;
+    if (cpp && (std::string_view(g_token) == "new" || std::string_view(g_token) == "delete")) force_blank = true;
     if (d.ctor && tok_is('(')) {
         // A constructor's name is followed by its "()" directly.
     } else if (force_blank) {
@@ -312,9 +313,9 @@ void join_token(Body& b, Decl& d, bool force_blank)
         t += ' ';
     }
     t += g_token;
-    if (keyword && g_token != "sizeof" && !(cpp && g_token == "operator")) t += '#';
+    if (keyword && std::string_view(g_token) != "sizeof" && !(cpp && std::string_view(g_token) == "operator")) t += '#';
     if (g_token_class == TC_OPERATOR) d.blank_wanted = false;
-    if (g_token == "sizeof") d.after_sizeof = true;
+    if (std::string_view(g_token) == "sizeof") d.after_sizeof = true;
     d.prev_keyword = keyword;
 }
 
@@ -428,9 +429,9 @@ int parse_declaration(Body& b)
     d.restart();
     d.text = g_token;
     d.prev_keyword = g_token_class == TC_KEYWORD;
-    if (cpp && g_token == "operator") d.op = true;
-    if (cpp && g_token == "friend") d.friend_ = true;
-    if (g_token == "sizeof") d.after_sizeof = true;
+    if (cpp && std::string_view(g_token) == "operator") d.op = true;
+    if (cpp && std::string_view(g_token) == "friend") d.friend_ = true;
+    if (std::string_view(g_token) == "sizeof") d.after_sizeof = true;
     if (g_token_class == TC_OPERATOR) d.blank_wanted = false;
     bool reuse = false;
     for (;;) {
@@ -475,7 +476,7 @@ int parse_declaration(Body& b)
             reuse = r == 2;
             continue;
         }
-        if (outside && cpp && g_token == "operator" && !d.text.empty()) {
+        if (outside && cpp && std::string_view(g_token) == "operator" && !d.text.empty()) {
             d.op = true;
             if (tok_next() == -1) return -1;
             if (tok_is('<')) {
@@ -493,7 +494,7 @@ int parse_declaration(Body& b)
             reuse = true;
             continue;
         }
-        if (outside && cpp && g_token == "friend") d.friend_ = true;
+        if (outside && cpp && std::string_view(g_token) == "friend") d.friend_ = true;
         if (outside && d.paren == 0 && starts_with(g_token, "::")) {
             d.text += g_token;
             d.blank_wanted = true;
@@ -501,7 +502,7 @@ int parse_declaration(Body& b)
             continue;
         }
         if (is_join_token()) {
-            bool force = outside && cpp && g_token == "const" && (d.closed_paren || d.op);
+            bool force = outside && cpp && std::string_view(g_token) == "const" && (d.closed_paren || d.op);
             if (tok_is('(') && d.first_paren && d.paren == 0 && outside) {
                 // The parameter list after a parenthesised declarator is not kept.
                 join_token(b, d, force);
@@ -570,11 +571,11 @@ int parse_members(Body& b, bool* missing)
     if (tok_next() == -1) return -1;
     for (;;) {
         if (tok_is('}')) return 1;
-        if (cpp && g_token == "template") {
+        if (cpp && std::string_view(g_token) == "template") {
             int r = decl_skip_angles();
             if (r == -1) return -1;
             if (r == 2) continue;
-        } else if (g_token == "typedef") {
+        } else if (std::string_view(g_token) == "typedef") {
             // A typedef inside a body is not registered: skipped to its ';', blocks whole.
             for (;;) {
                 if (tok_next() == -1) return -1;

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -43,9 +44,9 @@ inline bool is_defined(const TypeDef* d) { return d->uses != nullptr || (d->kind
 // How a token moves the count of open angle brackets (">>" closes two lists).
 int angle_delta()
 {
-    if (g_token == "<") return 1;
-    if (g_token == ">") return -1;
-    if (g_token == ">>") return -2;
+    if (std::string_view(g_token) == "<") return 1;
+    if (std::string_view(g_token) == ">") return -1;
+    if (std::string_view(g_token) == ">>") return -2;
     return 0;
 }
 
@@ -338,7 +339,7 @@ int decl_parse_simple_typedef()
         if (decl_tok_is_word() || tok_is_stars()) {
             text += g_token;
             text += ' ';
-        } else if (g_token == "::") {
+        } else if (std::string_view(g_token) == "::") {
             str_trim_right(text);
             text += "::";
         } else if (tok_is('[')) {
@@ -648,7 +649,7 @@ int class_head(Head& h)
     return register_head(h);
 }
 
-bool is_asm_word(const std::string& w)
+bool is_asm_word(std::string_view w)
 {
     return w == "asm" || w == "_asm" || w == "__asm" || w == "__asm__";
 }
@@ -674,14 +675,14 @@ int parse_step(bool& template_pending)
         g_literal_lenient = 0;
         return READ_NEXT;
     }
-    if (g_token == "typedef") {
+    if (std::string_view(g_token) == "typedef") {
         if (tok_next() == -1) return -1;
         h.is_typedef = true;
-    } else if (g_token == "extern") {
+    } else if (std::string_view(g_token) == "extern") {
         if (tok_next() == -1) return -1;
         if (tok_is('{')) return READ_NEXT;
         h.after_extern = true;
-    } else if (cpp_mode() && g_token == "template") {
+    } else if (cpp_mode() && std::string_view(g_token) == "template") {
         template_pending = true;
         int r = decl_skip_angles();
         if (r == -1) return -1;
@@ -743,7 +744,7 @@ int decl_parse_file()
     bool template_pending = false;
     int r = tok_next();
     while (r != -1) {
-        if (g_token != "class") template_pending = false;
+        if (std::string_view(g_token) != "class") template_pending = false;
         r = parse_step(template_pending);
         if (r == -1) break;
         r = r == READ_NEXT ? tok_next() : 1;

@@ -659,20 +659,27 @@ void func_add_caller(FunctionEntry* callee, FunctionEntry* caller)
     FunctionDef* d = fdef(callee);
     if (!d)
         return;
+    if (d->last_caller == caller)
+        return;
     const std::string_view name = caller->name;
     FuncCallerIndex* idx = d->caller_index;
     // Each caller once: a caller of the same name is found beside the others of that name.
     if (idx) {
         for (auto [it, end] = idx->by_name.equal_range(name); it != end; ++it)
-            if (it->second->user == caller)
+            if (it->second->user == caller) {
+                d->last_caller = caller;
                 return;
+            }
     } else {
         for (CallerNode* n = d->used_by; n; n = n->next)
-            if (n->user == caller)
+            if (n->user == caller) {
+                d->last_caller = caller;
                 return;
+            }
     }
     CallerNode* node = g_caller_pool.make();
     node->user = caller;
+    d->last_caller = caller;
     ++d->caller_count;
     // After the last node whose caller name is <= the new name; at the front when the list is
     // empty or the new name is <= the first.
@@ -772,6 +779,8 @@ void func_unlink_caller(FunctionEntry* c, FunctionEntry* p, const CalleeNode* mo
     if (!still_calls) {
         (prev ? prev->next : cd->used_by) = n->next;
         --cd->caller_count;
+        if (cd->last_caller == n->user)
+            cd->last_caller = nullptr;
         if (FuncCallerIndex* idx = cd->caller_index) {
             auto range = idx->by_name.equal_range(n->user->name);
             for (auto it = range.first; it != range.second; ++it)

@@ -59,6 +59,7 @@ struct FunctionDef : EntityDef {
     CalleeNode* uses_tail = nullptr;
     struct FuncCallerIndex* caller_index = nullptr;
     std::uint32_t caller_count = 0;
+    struct FunctionEntry* last_caller = nullptr;  // the caller added last (calls come in runs)
     std::uint8_t merged_away = 0;     // a merge moved its names to another definition
     struct FunctionEntry* sharing = nullptr;
     std::uint32_t sharing_count = 0;  // entries on the sharing list

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "common/filereg.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr std::size_t kDeclLimit = 3999;
 
-bool tok_is(const char* t) { return g_token == t; }
+bool tok_is(std::string_view t) { return std::string_view(g_token) == t; }
 bool is_word_class(std::uint32_t c) { return c == TC_IDENT || c == TC_KEYWORD; }
 std::int32_t depth() { return g_cur_file ? g_cur_file->brace_depth : 0; }
 

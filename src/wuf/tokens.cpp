@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "common/filereg.h"
 #include "common/hooks.h"
@@ -23,9 +24,13 @@ namespace {
 
 constexpr std::uint32_t FLAG_CODE_BOOKED = 0x10;
 
-bool tok_is(const char* text) { return g_token == text; }
+// Compared as views: the lengths first, the bytes only when they agree.
+bool tok_is(std::string_view text) { return std::string_view(g_token) == text; }
 
-bool is_newline_token() { return g_token_class == TC_OPERATOR && g_token == "\n"; }
+bool is_newline_token()
+{
+    return g_token_class == TC_OPERATOR && g_token.size() == 1 && g_token[0] == '\n';
+}
 
 bool directive_open() { return g_cur_file && g_cur_file->in_directive; }
 
