@@ -53,6 +53,8 @@ void path_free(PathNode** head, PathNode** tail)
 
 void entity_sort(std::vector<EntityEntry*>& array, int (*cmp)(const void*, const void*))
 {
-    std::sort(array.begin(), array.end(),
-              [cmp](EntityEntry* const& a, EntityEntry* const& b) { return cmp(&a, &b) < 0; });
+    auto less = [cmp](EntityEntry* const& a, EntityEntry* const& b) { return cmp(&a, &b) < 0; };
+    // Reports sort the shared array again and again, mostly into the order it already has.
+    if (std::is_sorted(array.begin(), array.end(), less)) return;
+    std::sort(array.begin(), array.end(), less);
 }

@@ -60,6 +60,12 @@ void print_places_item(EntityEntry* e, const char* count_fmt, std::uint32_t coun
 
 }  // namespace
 
+void clear_marks(const std::vector<EntityEntry*>& array)
+{
+    for (EntityEntry* e : array)
+        if (e->def) e->def->mark = 0;
+}
+
 void alias_positions_rebuild(const std::vector<EntityEntry*>& array)
 {
     g_alias_positions.clear();
@@ -99,7 +105,7 @@ void rpt_summary(std::vector<EntityEntry*>& array)
 
     std::uint32_t macros = 0, overloaded = 0, overload_places = 0, undefined = 0, multiple = 0,
                   multiple_places = 0, max_depth = 0;
-    reset_visit_flags();
+    clear_marks(array);
     for (EntityEntry* e : array) {
         FunctionDef* d = fdef(e);
         if ((d->kind & FK_MACRO) && (numbered(e) || opt_on(opt_list_all))) ++macros;
@@ -117,7 +123,7 @@ void rpt_summary(std::vector<EntityEntry*>& array)
         }
         if (d->uses && d->level > 0 && d->level - 1 > max_depth) max_depth = d->level - 1;
     }
-    reset_visit_flags();
+    clear_marks(array);
 
     if (g_xref_counter == 0 || (definitions == 0 && undefined == 0)) return;
 
@@ -157,7 +163,7 @@ void rpt_summary(std::vector<EntityEntry*>& array)
     if (undefined && opt_on(opt_list_undefined)) {
         box_print_title(g_out_list, "UNDEFINED FUNCTIONS (option -u)", -1, 1, 2);
         msg_print("writing undefined functions (option -u)\n");
-        reset_visit_flags();
+        clear_marks(array);
         alias_positions_rebuild(array);
         for (std::uint32_t i = 0; i < array.size(); ++i) {
             EntityEntry* e = array[i];
@@ -177,7 +183,7 @@ void rpt_summary(std::vector<EntityEntry*>& array)
 void rpt_call_statistics(std::vector<EntityEntry*>& array)
 {
     entity_sort(array, opt_on(opt_call_count_sorted) ? cmp_entry_by_calls : cmp_entry_by_name);
-    reset_visit_flags();
+    clear_marks(array);
     alias_positions_rebuild(array);
     const bool reverse = opt_on(opt_reverse);
     bool first = true;

@@ -13,6 +13,9 @@ void rpt_call_statistics(std::vector<EntityEntry*>& array);
 // The caller-member list: mode 1 the -Z list, 2 the HTML cross reference page, 4 the RTF cross
 // reference topic; re-sorts the array.
 void rpt_caller_member_list(std::vector<EntityEntry*>& array, int mode);
+// Clears the mark of every definition of the array, which holds every entry that has one (the
+// same definitions as reset_visit_flags reaches through the table's chains, without the walk).
+void clear_marks(const std::vector<EntityEntry*>& array);
 // Records where the names of each definition stand in the array after a sort, for print_aliases
 // (which lists the later names of a definition without scanning the rest of the array).
 void alias_positions_rebuild(const std::vector<EntityEntry*>& array);

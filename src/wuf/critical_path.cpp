@@ -15,6 +15,7 @@
 #include "common/optbits.h"
 #include "common/tree.h"
 #include "platform/terminal.h"
+#include "wuf/call_lists.h"
 #include "wuf/calltree.h"
 #include "wuf/func_table.h"
 #include "wuf/wuf_state.h"
@@ -141,9 +142,12 @@ void crit_print_tree(EntityEntry* entry)
     }
 }
 
-void rpt_critical_path(std::vector<EntityEntry*>& array)
+void rpt_critical_path(std::vector<EntityEntry*>& names)
 {
-    reset_visit_flags();
+    clear_marks(names);
+    // The report walks the functions by call depth; the shared array keeps its name order, which
+    // the reports after this one would otherwise have to sort back.
+    std::vector<EntityEntry*> array = names;
     entity_sort(array, cmp_entry_by_level);
     FunctionEntry* start = func_lookup(g_start_name, nullptr, &g_entity_table[name_hash(g_start_name)], 0);
 

@@ -5,7 +5,8 @@
 
 #include "report/entity.h"
 
-// Writes the report into the list file; leaves the array sorted by call depth.
+// Writes the report into the list file, walking the functions by call depth; the array keeps
+// its order.
 void rpt_critical_path(std::vector<EntityEntry*>& array);
 // The critical subtree below a function already shown as a root.
 void crit_print_tree(EntityEntry* entry);

@@ -14,6 +14,7 @@
 #include "common/messages.h"
 #include "common/strtab.h"
 #include "platform/fs.h"
+#include "wuf/call_lists.h"
 #include "wuf/file_tables.h"
 #include "wuf/func_table.h"
 #include "wuf/wuf_state.h"
@@ -86,7 +87,7 @@ void rpt_write_ctags(std::vector<EntityEntry*>& array)
     }
     msg_print("writing CTAGS file %s\n", g_ctags_file.c_str());
     entity_sort(array, cmp_entry_by_name);
-    reset_visit_flags();
+    clear_marks(array);
 
     // The lines of every tagged function, cut from one reading of each source.
     std::unordered_map<const FileRecord*, std::vector<std::uint32_t>> by_file;

@@ -82,7 +82,7 @@ void rpt_file_function_tables(std::vector<EntityEntry*>& array)
 {
     const bool by_line = opt_on(opt_file_tables_by_line);
     entity_sort(array, by_line ? cmp_entry_by_line : cmp_entry_by_name);
-    reset_visit_flags();
+    clear_marks(array);
     alias_positions_rebuild(array);
     int (*cmp_place)(const void*, const void*) = by_line ? cmp_place_line : cmp_place_name_line;
 

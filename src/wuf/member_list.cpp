@@ -26,16 +26,30 @@ namespace {
 void count_callees(EntityDef* d)
 {
     if (!d->uses || d->uses->count != 0) return;
+    // Most lists are short: a look back over the nodes seen is cheaper than a table for them.
+    constexpr std::uint32_t kShortList = 16;
     std::unordered_map<const EntityEntry*, UseNode*> first;
+    static std::vector<UseNode*> seen;
+    seen.clear();
     std::uint32_t nodes = 0;
     for (UseNode* n = d->uses; n; n = n->next) {
         ++nodes;
-        auto [it, fresh] = first.emplace(n->target, n);
-        if (fresh)
-            n->count = 1;
-        else {
+        UseNode* earlier = nullptr;
+        if (nodes <= kShortList) {
+            for (UseNode* s : seen)
+                if (s->target == n->target) earlier = s;
+            if (!earlier) seen.push_back(n);
+            if (nodes == kShortList)
+                for (UseNode* s : seen) first.emplace(s->target, s);
+        } else {
+            auto [it, fresh] = first.emplace(n->target, n);
+            if (!fresh) earlier = it->second;
+        }
+        if (earlier) {
             n->count = -1;
-            ++it->second->count;
+            ++earlier->count;
+        } else {
+            n->count = 1;
         }
     }
     d->calls_from = nodes;
@@ -152,7 +166,7 @@ struct Writer {
 void rpt_caller_member_list(std::vector<EntityEntry*>& array, int mode)
 {
     entity_sort(array, mode == 1 && opt_on(opt_members_sorted) ? cmp_entry_by_calls : cmp_entry_by_name);
-    reset_visit_flags();
+    clear_marks(array);
     if (mode == 1) {
         const Writer w{mode, g_out_list};
         bool first = true;
