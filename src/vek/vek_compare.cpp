@@ -33,7 +33,11 @@ int cmp_entry_by_name(const void* a, const void* b)
     const FileRecord* fy = y->def ? y->def->file : nullptr;
     if (int c = cmp_text_fold(fx ? fx->name : std::string_view(), fy ? fy->name : std::string_view()))
         return c;
-    return diff_u32(x->def ? x->def->line : 0, y->def ? y->def->line : 0);
+    if (int c = diff_u32(x->def ? x->def->line : 0, y->def ? y->def->line : 0)) return c;
+    // Names that differ only in letter case: their bytes decide, so that the order never depends
+    // on the order in which the entries were made (a database read makes them in another order).
+    int c = x->name.compare(y->name);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 int cmp_entry_by_calls(const void* a, const void* b)

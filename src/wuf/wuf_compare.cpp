@@ -39,7 +39,11 @@ int cmp_entry_by_name(const void* a, const void* b)
     if (int c = text_fold_compare(x->name, y->name)) return c;
     if (int c = text_fold_compare(type_of(x), type_of(y))) return c;
     if (int c = text_fold_compare(file_of(x), file_of(y))) return c;
-    return diff_u32(field(x, &EntityDef::line), field(y, &EntityDef::line));
+    if (int c = diff_u32(field(x, &EntityDef::line), field(y, &EntityDef::line))) return c;
+    // Names that differ only in letter case: their bytes decide, so that the order never depends
+    // on the order in which the entries were made (a database read makes them in another order).
+    int c = x->name.compare(y->name);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 int cmp_entry_by_calls(const void* a, const void* b)
