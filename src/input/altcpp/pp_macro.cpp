@@ -602,6 +602,7 @@ void pp_do_undef()
         pp_unget(c);
         if (c == '\n' || c == 0) pp_error_num("illegal/missing #undef argument at or near line %d", g_pp.line);
         else pp_error("illegal/missing #undef argument", "");
+        if (pp_skip_line()) pp_unget('\n');
         return;
     }
     std::string name = read_ident(c);

@@ -134,10 +134,12 @@ bool do_line()
         number = number * 10u + static_cast<std::uint32_t>(n - '0');
     }
     std::int32_t before = g_pp.line;
-    g_pp.line = number > 0 ? static_cast<std::int32_t>(number - 1) : 0;
+    // The next line gets the number.
+    const std::int32_t next_line = number > 0 ? static_cast<std::int32_t>(number - 1) : 0;
     c = next();
     if (c == '\n' || c == 0) {
         pp_unget(c);
+        g_pp.line = next_line;
         return true;
     }
     if (c != '"') {
@@ -146,6 +148,7 @@ bool do_line()
         pp_error("#line expects filenname string, found 'identifier' %s", w);
         return false;
     }
+    g_pp.line = next_line;
     std::string name;
     g_pp.in_string = true;
     for (;;) {
@@ -606,6 +609,11 @@ int pp_run(int argc, char** argv)
     try {
         run(argc, argv);
     } catch (const PpStop&) {
+    } catch (const FatalStop&) {
+        // A stop of the program (a message that could not be written): the run's files go.
+        if (g_pp.out && !g_pp.out_is_stdout) std::fclose(g_pp.out);
+        g_pp = PpState();
+        throw;
     } catch (const std::bad_alloc&) {
         g_pp.status = -1;
         g_pp.frames.clear();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <regex>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -410,4 +411,52 @@ TEST_F(AltCpp, IncludeSearch)
     write("r.h", "int r;\n");
     run("#include \"r.h\"\n#include \"r.h\"\n", {}, &messages);
     EXPECT_EQ(messages, where(2) + "warning: include file '" + dir_ + "/r.h' frequently called\n  #include \"r.h\"\n");
+}
+
+TEST_F(AltCpp, DirectiveMessages)
+{
+    struct Case {
+        const char* source;
+        Args options;
+        std::string messages;  // after the file name prefix of line 1
+    };
+    const std::vector<Case> cases = {
+        {"#line\n", {}, "error: #line syntax error at or near line 0\n  #line\n"},
+        {"#line x\n", {}, "error: #line expects number, found 'identifier' x\n  #line x\n"},
+        {"#line 5 x\n", {}, "error: #line expects filenname string, found 'identifier' x\n  #line 5 x\n"},
+        {"#include foo\n", {}, "error: #include syntax error\n  #include foo\n"},
+        {"#include\n", {}, "error: #include syntax error at or near line 1\n  #include\n"},
+        {"#foo\n", {}, "warning: undefined # command 'foo'\n  #foo\n"},
+        {"#define\n", {}, "error: #define syntax error at or near line 1\n  #define\n"},
+        {"#undef 1\n", {}, "error: illegal/missing #undef argument\n  #undef 1\n"},
+        {"#if\n#endif\n", {}, "error: #if, #ifdef, #ifndef or #elif without an argument\n  #if\n"},
+        {"\"abc\n", {}, "error: unterminated string\n  \"abc\n"},
+        {"#define S \"abc\n", {}, "error: unterminated string constant in macro body\n  #define S \"abc\n"},
+        {"int 09;\n", {}, "warning: illegal digit in octal number\n  int 09;\n"},
+    };
+    for (const Case& c : cases) {
+        std::string messages;
+        run(c.source, c.options, &messages);
+        EXPECT_EQ(messages, where(1) + c.messages) << c.source;
+    }
+    std::string messages;
+    run("#if 0\n#foo\n#endif\n", {}, &messages);
+    EXPECT_EQ(messages, where(2) + "warning: illegal # command 'foo' in non-active part of code\n  #foo\n");
+    run("#warning careful\n", {}, &messages);
+    EXPECT_EQ(messages, "");
+    run("#warning careful\n", {"-D__GNUC__"}, &messages);
+    EXPECT_EQ(messages, dir_ + "/m.c(1): #warning directive: careful\n");
+    run("#define A 1\n#define A 2\n", {"-E"}, &messages);
+    EXPECT_EQ(messages, "");
+
+    write("a.h", "int a;\n");
+    run("#include \"a.h\"\n", {"-Z", "-W"}, &messages);
+    EXPECT_EQ(messages, "preprocessor: " + dir_ + "/m.c(1): including file '" + dir_ + "/a.h' [enter include level 1]\n"
+                        "preprocessor: " + dir_ + "/a.h(2): [leaving include level 1]\n"
+                        "preprocessor: " + dir_ + "/m.c(2): [leaving include level 0]\n");
+
+    std::string date = text_of("__DATE__ __TIME__ __TIMESTAMP__\n");
+    EXPECT_TRUE(std::regex_match(date, std::regex("\"[A-Z][a-z][a-z] [ 0-9][0-9] [0-9]{4}\" \"[0-9]{2}:[0-9]{2}:[0-9]{2}\" "
+                                                  "\"[A-Z][a-z][a-z] [A-Z][a-z][a-z] [0-9]{2} [0-9:]{8} [0-9]{4}\"")))
+        << date;
 }
