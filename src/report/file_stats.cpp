@@ -228,8 +228,11 @@ void stat_write_file_information(const char* noun, bool with_code_stats)
             fprintf_checked(f.html,
                             "<TD BGCOLOR=\"paleturquoise\"><A HREF=\"\" onClick=\"vsrc('file:%s',0)\">%u</A></TD>",
                             html_script_url(html_file_url(r->dir) + r->name).c_str(), n);
+            // The files page lists only files with items or linked from the tree; any other file
+            // links to the top of the page, as its RTF topic id does.
+            std::uint32_t anchor = (r->CNT || r->html_linked) ? r->id : 0;
             fprintf_checked(f.html, "%sLEFT><A HREF=\"%s#f%u\">%s</A></TD>", kCell,
-                            html_page_href(g_html_name_files).c_str(), r->id, html_escape(r->name).c_str());
+                            html_page_href(g_html_name_files).c_str(), anchor, html_escape(r->name).c_str());
             for (std::uint64_t v : {std::uint64_t(r->SIZE), s.bytes, std::uint64_t(r->LINES), s.lines})
                 fprintf_checked(f.html, "%sRIGHT>%lu</TD>", kCell, u64(v));
             fprintf_checked(f.html, "%sCENTER>%u", kCell, r->CNT);
