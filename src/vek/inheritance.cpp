@@ -7,7 +7,7 @@
 
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 #include "common/boxes.h"
 #include "common/messages.h"
