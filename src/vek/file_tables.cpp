@@ -1,7 +1,6 @@
 // VEK's file data type tables (-C, -Cs) and the three separator-formatted text files (-e): the
 // types defined in each file, and the types, files and directories as rows for other tools.
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <unordered_map>
@@ -15,6 +14,7 @@
 #include "common/state.h"
 #include "common/strtab.h"
 #include "report/text_fields.h"
+#include "report/text_tables.h"
 #include "vek/ref_markers.h"
 #include "vek/summary.h"
 #include "vek/type_table.h"
@@ -113,80 +113,30 @@ void rpt_file_type_tables(std::vector<EntityEntry*>& array)
     box_print_rule(out, false, 0, 2);
 }
 
-namespace {
-
-// Opens one -e file; a file that cannot be created is reported and the others are still written.
-struct TextFile {
-    FILE* fp = nullptr;
-    std::string name;
-};
-
-bool open_text_file(TextFile& f, const std::string& name, bool* announced)
-{
-    f.name = name;
-    errno = 0;
-    f.fp = std::fopen(name.c_str(), "w");
-    if (!f.fp) {
-        main_report_open_failure("\nerror opening output file %s: %s", name);
-        return false;
-    }
-    msg_print(*announced ? ", %s" : "writing formatted output: %s", name.c_str());
-    *announced = true;
-    return true;
-}
-
-std::string num(std::uint64_t v) { return format("%lu", static_cast<unsigned long>(v)); }
-
-std::string percent(std::uint64_t part, std::uint64_t whole)
-{
-    return format("%.2lf", part * 100.0 / static_cast<double>(whole ? whole : 1));
-}
-
-}  // namespace
-
 void rpt_formatted_text_files(std::vector<EntityEntry*>& array)
 {
     const char s = g_field_separator;
     bool announced = false;
-    TextFile f;
 
-    if (open_text_file(f, g_program_name + "ITEMS.TXT", &announced)) {
+    if (FILE* out = text_file_open(g_program_name + "ITEMS.TXT", &announced)) {
         entity_sort(array, cmp_entry_by_name);
         reset_visit_flags();
-        write_text_row(f.fp, {"DATA TYPE", "FILE", "LINE"}, s);
+        write_text_row(out, {"DATA TYPE", "FILE", "LINE"}, s);
         for (const EntityEntry* e : array) {
             const EntityDef* d = e->def;
             if (e->name == g_possible_error_name || !tabled(d)) continue;
             std::string place = d->file ? d->file->dir + d->file->name : std::string();
-            write_text_row(f.fp, {e->name, place, num(d->line)}, s);
+            write_text_row(out, {e->name, place, format("%u", d->line)}, s);
         }
-        fclose_checked(f.fp);
+        fclose_checked(out);
     }
-
-    if (open_text_file(f, g_program_name + "FILES.TXT", &announced)) {
-        write_text_row(f.fp, {"FILE", "LINES", "SIZE", "COMMENT", "LOC", "FUNCTIONS", "MULTIPLE"}, s);
-        for (const FileRecord* r = g_file_list; r; r = r->next) {
-            if (!(r->FLAG & FILE_SCANNED) && r->CNT + r->MCNT == 0) continue;
-            write_text_row(f.fp,
-                           {r->dir + r->name, num(r->LINES), num(r->SIZE), num(r->CBYTES), num(r->LOC),
-                            num(r->CNT), num(r->MCNT)},
-                           s);
-        }
-        fclose_checked(f.fp);
+    if (FILE* out = text_file_open(g_program_name + "FILES.TXT", &announced)) {
+        write_files_table(out, s);
+        fclose_checked(out);
     }
-
-    if (open_text_file(f, g_program_name + "DIRS.TXT", &announced)) {
-        write_text_row(f.fp,
-                       {"DIRECTORY", "FILES", "SIZE", "LINES", "FUNCTIONS", "CODE SIZE", "CODE RATIO", "LOC",
-                        "LOC RATIO"},
-                       s);
-        for (const DirStat* d = g_dir_list; d; d = d->next)
-            write_text_row(f.fp,
-                           {d->name, num(d->files), num(d->size), num(d->lines), num(d->items),
-                            num(d->code_bytes), percent(d->code_bytes, d->size), num(d->loc),
-                            percent(d->loc, d->lines)},
-                           s);
-        fclose_checked(f.fp);
+    if (FILE* out = text_file_open(g_program_name + "DIRS.TXT", &announced)) {
+        write_dirs_table(out, s);
+        fclose_checked(out);
     }
     if (announced) msg_print("\n");
 }
