@@ -24,14 +24,6 @@ void html_write_help_project() {}
 // line goes when its module lands (declarations in vek/report_steps.h).
 void write_call_reference_list(EntityArray&) {}
 void write_file_cross_link_list(EntityArray&) {}
-void petal_write_uses_class_diagram(EntityArray&) {}
-void petal_write_uses_state_machine(EntityArray&) {}
-void petal_write_inheritance_class_diagram(EntityArray&) {}
-void petal_write_inheritance_state_machine(EntityArray&) {}
-void vcg_write_graph(EntityArray&) {}
-void gml_write_graph(EntityArray&) {}
-void dot_write_graph(EntityArray&) {}
-void davinci_write_graph(EntityArray&) {}
 void write_tags_file(EntityArray&) {}
 void write_metrics_limits(EntityArray&) {}
 void html_write_class_metrics_page() {}

@@ -24,14 +24,7 @@ void write_file_cross_link_list(EntityArray& array);
 #include "report/file_stats.h"
 
 // Exports.
-void petal_write_uses_class_diagram(EntityArray& array);
-void petal_write_uses_state_machine(EntityArray& array);
-void petal_write_inheritance_class_diagram(EntityArray& array);
-void petal_write_inheritance_state_machine(EntityArray& array);
-void vcg_write_graph(EntityArray& array);
-void gml_write_graph(EntityArray& array);
-void dot_write_graph(EntityArray& array);
-void davinci_write_graph(EntityArray& array);
+#include "vek/vek_exports.h"
 void write_tags_file(EntityArray& array);
 void write_metrics_limits(EntityArray& array);
 

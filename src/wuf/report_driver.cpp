@@ -27,6 +27,7 @@
 #include "wuf/file_tables.h"
 #include "wuf/func_table.h"
 #include "wuf/wuf_database.h"
+#include "wuf/wuf_exports.h"
 #include "wuf/wuf_state.h"
 
 
@@ -133,6 +134,14 @@ void run_exports()
     std::vector<EntityEntry*>& array = g_sorted_entities;
     if (opt_on(opt_text_files)) rpt_formatted_text_files(array);
     if (opt_on(opt_files_by_name) || opt_on(opt_files_by_dir)) write_scanned_file_list();
+    if (opt_on(opt_rational)) {
+        petal_write_uses_class_diagram(array);
+        petal_write_uses_state_machine(array);
+    }
+    if (opt_on(opt_vcg)) vcg_write_graph(array);
+    if (opt_on(opt_gml)) gml_write_graph(array);
+    if (opt_on(opt_dot)) dot_write_graph(array);
+    if (opt_on(opt_davinci)) davinci_write_graph(array);
     if (opt_on(opt_ctags)) rpt_write_ctags(array);
 }
 

@@ -1,0 +1,215 @@
+// Shared parts of the graph files: numbering, the file frames of VCG, GML, DOT and daVinci, node
+// labels with their escaping, and edge texts. The programs decide which nodes and edges there are.
+#include "report/graph_export.h"
+
+#include <cerrno>
+
+#include "common/main_steps.h"
+#include "common/messages.h"
+#include "common/state.h"
+#include "platform/terminal.h"
+#include "report/escape.h"
+
+void export_number_entities(std::vector<EntityEntry*>& array)
+{
+    entity_sort(array, cmp_entry_by_name);
+    for (EntityEntry* e : array) {
+        e->export_id = 0;
+        if (e->def) e->def->node_number = 0;
+    }
+    std::uint32_t id = 0, node = 0;
+    for (EntityEntry* e : array) {
+        e->export_id = ++id;
+        if (e->def && e->def->node_number == 0) e->def->node_number = ++node;
+    }
+}
+
+FILE* export_open(const std::string& name)
+{
+    errno = 0;
+    FILE* out = std::fopen(name.c_str(), "w");
+    if (!out) main_report_open_failure("error opening %s: %s", name);
+    return out;
+}
+
+bool NameOnce::first(std::string_view name)
+{
+    constexpr std::size_t kFew = 16;
+    if (many_.empty()) {
+        for (std::string_view seen : few_)
+            if (seen == name) return false;
+        if (few_.size() < kFew) {
+            few_.push_back(name);
+            return true;
+        }
+        many_.insert(few_.begin(), few_.end());
+    }
+    return many_.insert(name).second;
+}
+
+namespace {
+
+const char* const kGmlEdgeGraphics =
+    "graphics [\nx 100.000\ny 100.000\nw 0.00000\nh 0.00000\ntype \"line\"\nfill \"#000000\"\narrow \"last\"\n"
+    "Line [\npoint [\nx 100.000\ny 100.0000\n]\npoint [\nx 100.000\ny 100.0000\n]\n]\n]\n]\n";
+
+const char* announcement(GraphFormat format)
+{
+    switch (format) {
+    case GraphFormat::vcg: return "writing VCG output file %s\n";
+    case GraphFormat::gml: return "writing GML output file %s\n";
+    default: return "writing DOT output file %s\n";
+    }
+}
+
+void write_header(GraphFormat format, FILE* out)
+{
+    switch (format) {
+    case GraphFormat::vcg:
+        fprintf_checked(out, "graph: {\ntitle: \"%s Call Graph\"\n", g_program_name.c_str());
+        fputs_checked("color: aquamarine\norientation: top_to_bottom\nlayoutalgorithm: minbackward\n"
+                      "layout_downfactor: 100\nlayout_upfactor: 1\nlayout_nearfactor: 1\nstraight_phase: yes\n"
+                      "priority_phase: yes\ncmin: 10\npmin: 10\nrmin: 10\n",
+                      out);
+        break;
+    case GraphFormat::gml: fputs_checked("graph [\nid 0\ngraphics [\n]\ndirected 1\n", out); break;
+    case GraphFormat::dot:
+        fprintf_checked(out, "graph %s {\nnode [shape=box, fontname=\"Helvetica\", fontsize=10, height=0.125];\n",
+                        g_program_name.c_str());
+        break;
+    }
+}
+
+void write_edge(GraphFormat format, FILE* out, std::uint32_t from, std::uint32_t to)
+{
+    switch (format) {
+    case GraphFormat::vcg:
+        fprintf_checked(out, "edge: { sourcename: \"%u\" targetname: \"%u\" }\n", from, to);
+        break;
+    case GraphFormat::gml:
+        fprintf_checked(out, "edge [\nsource %u\ntarget %u\n", from, to);
+        fputs_checked(kGmlEdgeGraphics, out);
+        break;
+    case GraphFormat::dot: fprintf_checked(out, "n%u -- n%u;\n", from, to); break;
+    }
+}
+
+void write_node(GraphFormat format, EntityEntry* entry, FILE* out)
+{
+    switch (format) {
+    case GraphFormat::vcg: vcg_write_node(entry, out); break;
+    case GraphFormat::gml: gml_write_node(entry, out); break;
+    case GraphFormat::dot: dot_write_node(entry, out); break;
+    }
+}
+
+// The label text after the name: the place and the member lines, each in the format's form.
+// ESCAPE is the format's string escaping.
+template <typename Escape>
+void write_label(FILE* out, const GraphLabel& label, const char* place_fmt, const char* member_sep, Escape escape)
+{
+    fputs_checked(escape(label.name), out);
+    if (label.place)
+        fprintf_checked(out, place_fmt, escape(label.file).c_str(), static_cast<unsigned>(label.line));
+    for (const auto& [type, name] : label.members) {
+        fputs_checked(member_sep, out);
+        fputs_checked(escape(type), out);
+        fputc_checked(' ', out);
+        fputs_checked(escape(name), out);
+    }
+}
+
+bool has_parallel_edges(const GraphPlan& plan)
+{
+    std::unordered_set<std::uint32_t> seen;
+    for (const GraphPlan::Node& node : plan.nodes) {
+        seen.clear();
+        for (std::uint32_t to : node.edges)
+            if (!seen.insert(to).second) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void graph_write_node_text(GraphFormat format, FILE* out, std::uint32_t number, const GraphLabel& label)
+{
+    switch (format) {
+    case GraphFormat::vcg:
+        fprintf_checked(out, "node: { title: \"%u\" label: \"", number);
+        write_label(out, label, "\\n\\f01<%s,%u>\\f10", "\\n", graph_label_escape);
+        fputs_checked("\" }\n", out);
+        break;
+    case GraphFormat::gml:
+        fprintf_checked(out, "node [\nid %u\nlabel \"", number);
+        write_label(out, label, "\n<%s,%u>", "\\\n", model_string_escape);
+        fputs_checked("\"\ngraphics [\nx 100.0000\ny 100.000\nw 50.0000\nh 16.0000\ntype \"rectangle\"\n]\n]\n", out);
+        break;
+    case GraphFormat::dot:
+        fprintf_checked(out, "n%u [label = \"", number);
+        write_label(out, label, "\\n<%s,%u>", "\\n", graph_label_escape);
+        fputs_checked("\"];\n", out);
+        break;
+    }
+}
+
+void graph_write_file(GraphFormat format, const std::string& name, const GraphPlan& plan)
+{
+    msg_print(announcement(format), name.c_str());
+    FILE* out = export_open(name);
+    if (!out) return;
+    write_header(format, out);
+    // Two names of one type give two edges between the same nodes; GML readers take such edges
+    // only from a file that says it is a multigraph.
+    if (format == GraphFormat::gml && has_parallel_edges(plan)) fputs_checked("multigraph 1\n", out);
+    for (const GraphPlan::Node& node : plan.nodes) {
+        term_drop_pending_key();
+        write_node(format, node.entry, out);
+        if (format == GraphFormat::vcg)
+            for (std::uint32_t to : node.edges) write_edge(format, out, node.entry->def->node_number, to);
+    }
+    if (format != GraphFormat::vcg)
+        for (const GraphPlan::Node& node : plan.nodes) {
+            term_drop_pending_key();
+            for (std::uint32_t to : node.edges) write_edge(format, out, node.entry->def->node_number, to);
+        }
+    for (EntityEntry* entry : plan.late) write_node(format, entry, out);
+    fputs_checked(format == GraphFormat::gml ? "]\n" : "}\n", out);
+    fclose_checked(out);
+}
+
+bool g_davinci_first = true;
+
+FILE* davinci_begin_file(const std::string& name)
+{
+    msg_print("writing daVinci output file %s\n", name.c_str());
+    FILE* out = export_open(name);
+    if (!out) return nullptr;
+    g_davinci_first = true;
+    fputs_checked("[", out);
+    return out;
+}
+
+void davinci_end_file(FILE*& out)
+{
+    fputs_checked("\n]\n", out);
+    fclose_checked(out);
+}
+
+void davinci_node_begin(FILE* out, std::uint32_t number, const GraphLabel& label)
+{
+    if (!g_davinci_first) fputs_checked(",", out);
+    g_davinci_first = false;
+    fprintf_checked(out, "\n  l(\"node %u\", n(\"\", [a(\"COLOR\", \"#00ffff\"), a(\"OBJECT\", \"", number);
+    write_label(out, label, "\\n<%s,%u>", "\\n", graph_label_escape);
+    fputs_checked("\")],\n    [", out);
+}
+
+void davinci_edge(FILE* out, bool& first_edge, std::uint32_t from, std::uint32_t to)
+{
+    if (!first_edge) fputs_checked(",", out);
+    first_edge = false;
+    fprintf_checked(out, "\n      l(\"edge %u->%u\", e(\"\", [], r(\"node %u\")))", from, to, to);
+}
+
+void davinci_node_end(FILE* out) { fputs_checked("\n    ]\n  ))", out); }

@@ -1,0 +1,14 @@
+// VEK's graph and Rose Petal exports; the writers both programs have are declared in
+// report/graph_export.h and report/petal_export.h, the inheritance files exist only in VEK.
+#pragma once
+#include <vector>
+
+#include "report/graph_export.h"
+#include "report/petal_export.h"
+
+struct EntityEntry;
+
+void petal_write_inheritance_class_diagram(std::vector<EntityEntry*>& array);
+void petal_write_inheritance_state_machine(std::vector<EntityEntry*>& array);
+// True when the derived entry is among the bases of the class's definition.
+bool petal_inherit_is_mutual(const EntityEntry* cls, const EntityEntry* derived);

@@ -1,0 +1,176 @@
+// WUF's graph and model exports over the call graph: VCG, GML, DOT and daVinci files with one node
+// per shown function and an edge to each callee, and the Rose Petal class diagram and state
+// machine of the calls.
+#include "wuf/wuf_exports.h"
+
+#include <unordered_set>
+
+#include "common/filereg.h"
+#include "common/optbits.h"
+#include "common/state.h"
+#include "common/strtab.h"
+#include "platform/terminal.h"
+#include "wuf/func_table.h"
+
+namespace {
+
+// A function with callees or callers, or one that is defined (a prototype alone is none).
+bool shown(const EntityEntry* e) { return e->def && (e->def->uses || e->def->used_by || (e->flags & FK_DEFINED)); }
+
+bool listed_name(const EntityEntry* e) { return e->name != g_possible_error_name; }
+
+GraphLabel label_of(const EntityEntry* e, bool place)
+{
+    GraphLabel label;
+    const FunctionDef* d = fdef(e);
+    std::string_view type = d->type_text ? d->type_text : "";
+    label.name.assign(type);
+    if (!type.empty() && type.back() != '*') label.name += ' ';
+    label.name += e->name;
+    label.name += "()";
+    if (place) {
+        label.place = true;
+        if (d->file) label.file = d->file->name;
+        label.line = d->line;
+    }
+    return label;
+}
+
+// Shown functions in name order, each definition once under its first name; an edge to each
+// distinct callee name. A callee that is not shown itself is written after the others.
+GraphPlan call_graph_plan(std::vector<EntityEntry*>& array)
+{
+    export_number_entities(array);
+    reset_visit_flags();
+    GraphPlan plan;
+    for (EntityEntry* e : array) {
+        term_drop_pending_key();
+        if (!shown(e) || !listed_name(e) || e->def->mark == 1) continue;
+        e->def->mark = 1;
+        plan.nodes.push_back({e, {}});
+    }
+    for (GraphPlan::Node& node : plan.nodes) {
+        NameOnce seen;
+        for (const CalleeNode* c = node.entry->def->uses; c; c = c->next) {
+            EntityEntry* t = c->target;
+            if (!t || !t->def || !listed_name(t) || !seen.first(t->name)) continue;
+            node.edges.push_back(t->def->node_number);
+            if (t->def->mark != 1) t->def->mark = 2;
+        }
+    }
+    for (EntityEntry* e : array)
+        if (e->def && e->def->mark == 2) {
+            e->def->mark = 1;
+            plan.late.push_back(e);
+        }
+    return plan;
+}
+
+}  // namespace
+
+void vcg_write_graph(std::vector<EntityEntry*>& array)
+{
+    graph_write_file(GraphFormat::vcg, g_vcg_file, call_graph_plan(array));
+}
+
+void gml_write_graph(std::vector<EntityEntry*>& array)
+{
+    graph_write_file(GraphFormat::gml, g_gml_file, call_graph_plan(array));
+}
+
+void dot_write_graph(std::vector<EntityEntry*>& array)
+{
+    graph_write_file(GraphFormat::dot, g_dot_file, call_graph_plan(array));
+}
+
+void vcg_write_node(EntityEntry* entry, FILE* out)
+{
+    graph_write_node_text(GraphFormat::vcg, out, entry->def->node_number, label_of(entry, opt_on(opt_vcg_plus)));
+}
+
+void gml_write_node(EntityEntry* entry, FILE* out)
+{
+    graph_write_node_text(GraphFormat::gml, out, entry->def->node_number, label_of(entry, opt_on(opt_gml_plus)));
+}
+
+void dot_write_node(EntityEntry* entry, FILE* out)
+{
+    graph_write_node_text(GraphFormat::dot, out, entry->def->node_number, label_of(entry, opt_on(opt_dot_plus)));
+}
+
+void davinci_write_node(EntityEntry* entry, FILE* out)
+{
+    const std::uint32_t number = entry->def->node_number;
+    davinci_node_begin(out, number, label_of(entry, opt_on(opt_davinci_plus)));
+    // One edge per distinct callee definition, with no name filter.
+    std::unordered_set<std::uint32_t> targets;
+    bool first = true;
+    for (const CalleeNode* c = entry->def->uses; c; c = c->next) {
+        if (!c->target || !c->target->def || c->target->def->node_number == 0) continue;
+        const std::uint32_t to = c->target->def->node_number;
+        if (targets.insert(to).second) davinci_edge(out, first, number, to);
+    }
+    davinci_node_end(out);
+}
+
+void davinci_write_graph(std::vector<EntityEntry*>& array)
+{
+    export_number_entities(array);
+    reset_visit_flags();
+    FILE* out = davinci_begin_file(g_davinci_file);
+    if (!out) return;
+    for (EntityEntry* e : array) {
+        term_drop_pending_key();
+        if (!shown(e) || !listed_name(e) || e->def->mark == 1) continue;
+        davinci_write_node(e, out);
+        e->def->mark = 1;
+    }
+    // A callee known only under a filtered name still gets its node.
+    for (EntityEntry* e : array) {
+        term_drop_pending_key();
+        if (!e->def || e->def->mark != 0 || !e->def->used_by) continue;
+        davinci_write_node(e, out);
+        e->def->mark = 1;
+    }
+    davinci_end_file(out);
+}
+
+// ---- Rose Petal ----
+
+bool petal_uses_is_mutual(const EntityEntry* entry, const EntityEntry* target)
+{
+    for (const CallerNode* c = entry->def ? entry->def->used_by : nullptr; c; c = c->next)
+        if (c->user == target) return true;
+    return false;
+}
+
+namespace {
+
+// Every shown function, with each callee name once.
+std::vector<PetalObject> call_objects(std::vector<EntityEntry*>& array)
+{
+    export_number_entities(array);
+    std::vector<PetalObject> objects;
+    for (EntityEntry* e : array) {
+        if (!shown(e)) continue;
+        PetalObject o{e, e->def->uses != nullptr, {}};
+        NameOnce seen;
+        for (const CalleeNode* c = e->def->uses; c; c = c->next)
+            if (c->target && seen.first(c->target->name))
+                o.rels.push_back({c->target, petal_uses_is_mutual(e, c->target)});
+        objects.push_back(std::move(o));
+    }
+    return objects;
+}
+
+}  // namespace
+
+void petal_write_uses_class_diagram(std::vector<EntityEntry*>& array)
+{
+    petal_write_file(PetalFile::uses_class, call_objects(array));
+}
+
+void petal_write_uses_state_machine(std::vector<EntityEntry*>& array)
+{
+    petal_write_file(PetalFile::uses_state, call_objects(array));
+}
