@@ -2,6 +2,7 @@
 // labels with their escaping, and edge texts. The programs decide which nodes and edges there are.
 #include "report/graph_export.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "common/main_steps.h"
@@ -12,7 +13,10 @@
 
 void export_number_entities(std::vector<EntityEntry*>& array)
 {
-    entity_sort(array, cmp_entry_by_name);
+    // The report driver leaves the array in name order; sorting it again for every export would
+    // only repeat the work.
+    auto less = [](EntityEntry* const& a, EntityEntry* const& b) { return cmp_entry_by_name(&a, &b) < 0; };
+    if (!std::is_sorted(array.begin(), array.end(), less)) entity_sort(array, cmp_entry_by_name);
     for (EntityEntry* e : array) {
         e->export_id = 0;
         if (e->def) e->def->node_number = 0;
@@ -26,9 +30,12 @@ void export_number_entities(std::vector<EntityEntry*>& array)
 
 FILE* export_open(const std::string& name)
 {
+    // Export files are written one at a time; they share one large buffer.
+    static std::vector<char> buffer(1 << 18);
     errno = 0;
     FILE* out = std::fopen(name.c_str(), "w");
     if (!out) main_report_open_failure("error opening %s: %s", name);
+    else std::setvbuf(out, buffer.data(), _IOFBF, buffer.size());
     return out;
 }
 
@@ -49,6 +56,15 @@ bool NameOnce::first(std::string_view name)
 
 namespace {
 
+// The graph texts are many small pieces: they go straight into the stream's buffer, and the
+// stream is checked after every node and edge (an error there is the disk-full stop).
+void put(FILE* out, std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); }
+
+void checked(FILE* out)
+{
+    if (std::ferror(out)) fatal_disk_full();
+}
+
 const char* const kGmlEdgeGraphics =
     "graphics [\nx 100.000\ny 100.000\nw 0.00000\nh 0.00000\ntype \"line\"\nfill \"#000000\"\narrow \"last\"\n"
     "Line [\npoint [\nx 100.000\ny 100.0000\n]\npoint [\nx 100.000\ny 100.0000\n]\n]\n]\n]\n";
@@ -66,15 +82,15 @@ void write_header(GraphFormat format, FILE* out)
 {
     switch (format) {
     case GraphFormat::vcg:
-        fprintf_checked(out, "graph: {\ntitle: \"%s Call Graph\"\n", g_program_name.c_str());
+        std::fprintf(out, "graph: {\ntitle: \"%s Call Graph\"\n", g_program_name.c_str());
         fputs_checked("color: aquamarine\norientation: top_to_bottom\nlayoutalgorithm: minbackward\n"
                       "layout_downfactor: 100\nlayout_upfactor: 1\nlayout_nearfactor: 1\nstraight_phase: yes\n"
                       "priority_phase: yes\ncmin: 10\npmin: 10\nrmin: 10\n",
                       out);
         break;
-    case GraphFormat::gml: fputs_checked("graph [\nid 0\ngraphics [\n]\ndirected 1\n", out); break;
+    case GraphFormat::gml: put(out, "graph [\nid 0\ngraphics [\n]\ndirected 1\n"); break;
     case GraphFormat::dot:
-        fprintf_checked(out, "graph %s {\nnode [shape=box, fontname=\"Helvetica\", fontsize=10, height=0.125];\n",
+        std::fprintf(out, "graph %s {\nnode [shape=box, fontname=\"Helvetica\", fontsize=10, height=0.125];\n",
                         g_program_name.c_str());
         break;
     }
@@ -84,14 +100,15 @@ void write_edge(GraphFormat format, FILE* out, std::uint32_t from, std::uint32_t
 {
     switch (format) {
     case GraphFormat::vcg:
-        fprintf_checked(out, "edge: { sourcename: \"%u\" targetname: \"%u\" }\n", from, to);
+        std::fprintf(out, "edge: { sourcename: \"%u\" targetname: \"%u\" }\n", from, to);
         break;
     case GraphFormat::gml:
-        fprintf_checked(out, "edge [\nsource %u\ntarget %u\n", from, to);
-        fputs_checked(kGmlEdgeGraphics, out);
+        std::fprintf(out, "edge [\nsource %u\ntarget %u\n", from, to);
+        put(out, kGmlEdgeGraphics);
         break;
-    case GraphFormat::dot: fprintf_checked(out, "n%u -- n%u;\n", from, to); break;
+    case GraphFormat::dot: std::fprintf(out, "n%u -- n%u;\n", from, to); break;
     }
+    checked(out);
 }
 
 void write_node(GraphFormat format, EntityEntry* entry, FILE* out)
@@ -108,14 +125,14 @@ void write_node(GraphFormat format, EntityEntry* entry, FILE* out)
 template <typename Escape>
 void write_label(FILE* out, const GraphLabel& label, const char* place_fmt, const char* member_sep, Escape escape)
 {
-    fputs_checked(escape(label.name), out);
+    put(out, escape(label.name));
     if (label.place)
-        fprintf_checked(out, place_fmt, escape(label.file).c_str(), static_cast<unsigned>(label.line));
+        std::fprintf(out, place_fmt, escape(label.file).c_str(), static_cast<unsigned>(label.line));
     for (const auto& [type, name] : label.members) {
-        fputs_checked(member_sep, out);
-        fputs_checked(escape(type), out);
-        fputc_checked(' ', out);
-        fputs_checked(escape(name), out);
+        put(out, member_sep);
+        put(out, escape(type));
+        std::fputc(' ', out);
+        put(out, escape(name));
     }
 }
 
@@ -136,21 +153,22 @@ void graph_write_node_text(GraphFormat format, FILE* out, std::uint32_t number, 
 {
     switch (format) {
     case GraphFormat::vcg:
-        fprintf_checked(out, "node: { title: \"%u\" label: \"", number);
+        std::fprintf(out, "node: { title: \"%u\" label: \"", number);
         write_label(out, label, "\\n\\f01<%s,%u>\\f10", "\\n", graph_label_escape);
-        fputs_checked("\" }\n", out);
+        put(out, "\" }\n");
         break;
     case GraphFormat::gml:
-        fprintf_checked(out, "node [\nid %u\nlabel \"", number);
+        std::fprintf(out, "node [\nid %u\nlabel \"", number);
         write_label(out, label, "\n<%s,%u>", "\\\n", model_string_escape);
-        fputs_checked("\"\ngraphics [\nx 100.0000\ny 100.000\nw 50.0000\nh 16.0000\ntype \"rectangle\"\n]\n]\n", out);
+        put(out, "\"\ngraphics [\nx 100.0000\ny 100.000\nw 50.0000\nh 16.0000\ntype \"rectangle\"\n]\n]\n");
         break;
     case GraphFormat::dot:
-        fprintf_checked(out, "n%u [label = \"", number);
+        std::fprintf(out, "n%u [label = \"", number);
         write_label(out, label, "\\n<%s,%u>", "\\n", graph_label_escape);
-        fputs_checked("\"];\n", out);
+        put(out, "\"];\n");
         break;
     }
+    checked(out);
 }
 
 void graph_write_file(GraphFormat format, const std::string& name, const GraphPlan& plan)
@@ -161,7 +179,7 @@ void graph_write_file(GraphFormat format, const std::string& name, const GraphPl
     write_header(format, out);
     // Two names of one type give two edges between the same nodes; GML readers take such edges
     // only from a file that says it is a multigraph.
-    if (format == GraphFormat::gml && has_parallel_edges(plan)) fputs_checked("multigraph 1\n", out);
+    if (format == GraphFormat::gml && has_parallel_edges(plan)) put(out, "multigraph 1\n");
     for (const GraphPlan::Node& node : plan.nodes) {
         term_drop_pending_key();
         write_node(format, node.entry, out);
@@ -174,7 +192,7 @@ void graph_write_file(GraphFormat format, const std::string& name, const GraphPl
             for (std::uint32_t to : node.edges) write_edge(format, out, node.entry->def->node_number, to);
         }
     for (EntityEntry* entry : plan.late) write_node(format, entry, out);
-    fputs_checked(format == GraphFormat::gml ? "]\n" : "}\n", out);
+    put(out, format == GraphFormat::gml ? "]\n" : "}\n");
     fclose_checked(out);
 }
 
@@ -186,30 +204,35 @@ FILE* davinci_begin_file(const std::string& name)
     FILE* out = export_open(name);
     if (!out) return nullptr;
     g_davinci_first = true;
-    fputs_checked("[", out);
+    put(out, "[");
     return out;
 }
 
 void davinci_end_file(FILE*& out)
 {
-    fputs_checked("\n]\n", out);
+    put(out, "\n]\n");
     fclose_checked(out);
 }
 
 void davinci_node_begin(FILE* out, std::uint32_t number, const GraphLabel& label)
 {
-    if (!g_davinci_first) fputs_checked(",", out);
+    if (!g_davinci_first) put(out, ",");
     g_davinci_first = false;
-    fprintf_checked(out, "\n  l(\"node %u\", n(\"\", [a(\"COLOR\", \"#00ffff\"), a(\"OBJECT\", \"", number);
+    std::fprintf(out, "\n  l(\"node %u\", n(\"\", [a(\"COLOR\", \"#00ffff\"), a(\"OBJECT\", \"", number);
     write_label(out, label, "\\n<%s,%u>", "\\n", graph_label_escape);
-    fputs_checked("\")],\n    [", out);
+    put(out, "\")],\n    [");
 }
 
 void davinci_edge(FILE* out, bool& first_edge, std::uint32_t from, std::uint32_t to)
 {
-    if (!first_edge) fputs_checked(",", out);
+    if (!first_edge) put(out, ",");
     first_edge = false;
-    fprintf_checked(out, "\n      l(\"edge %u->%u\", e(\"\", [], r(\"node %u\")))", from, to, to);
+    std::fprintf(out, "\n      l(\"edge %u->%u\", e(\"\", [], r(\"node %u\")))", from, to, to);
+    checked(out);
 }
 
-void davinci_node_end(FILE* out) { fputs_checked("\n    ]\n  ))", out); }
+void davinci_node_end(FILE* out)
+{
+    put(out, "\n    ]\n  ))");
+    checked(out);
+}

@@ -2,6 +2,7 @@
 // relationship lists, the diagram with its class or state views and relation views.
 #include "report/petal_export.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <unordered_set>
@@ -90,28 +91,66 @@ const char* const kDiagramFrame = "        zoom            100\n        max_heig
 
 std::string esc(const EntityEntry* e) { return model_string_escape(e->name); }
 
-void write_objects(FILE* out, const PetalTexts& t, const std::vector<PetalObject>& objects)
+// The file's text is gathered here and written in large pieces.
+class PetalOut {
+public:
+    explicit PetalOut(FILE* f) : f_(f) {}
+    void put(std::string_view text)
+    {
+        text_ += text;
+        if (text_.size() >= kChunk) flush();
+    }
+    void printf(const char* fmt, ...) VW_PRINTF(2, 3)
+    {
+        char buf[1024];
+        va_list ap;
+        va_start(ap, fmt);
+        int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
+        va_end(ap);
+        if (n >= 0 && static_cast<std::size_t>(n) < sizeof buf) {
+            put(std::string_view(buf, static_cast<std::size_t>(n)));
+            return;
+        }
+        va_start(ap, fmt);
+        std::string big(static_cast<std::size_t>(n > 0 ? n : 0) + 1, '\0');
+        std::vsnprintf(big.data(), big.size(), fmt, ap);
+        va_end(ap);
+        big.pop_back();
+        put(big);
+    }
+    void flush()
+    {
+        if (!text_.empty()) fputs_checked(text_, f_);
+        text_.clear();
+    }
+
+private:
+    static constexpr std::size_t kChunk = 1 << 20;
+    FILE* f_;
+    std::string text_;
+};
+
+void write_objects(PetalOut& out, const PetalTexts& t, const std::vector<PetalObject>& objects)
 {
     for (const PetalObject& o : objects) {
         term_drop_pending_key();
-        fprintf_checked(out, t.object, esc(o.entry).c_str());
+        out.printf(t.object, esc(o.entry).c_str());
         if (o.has_list) {
-            fputs_checked(t.list_open, out);
-            for (const PetalRel& r : o.rels) fprintf_checked(out, t.rel, esc(r.target).c_str());
-            fputs_checked(")", out);
+            out.put(t.list_open);
+            for (const PetalRel& r : o.rels) out.printf(t.rel, esc(r.target).c_str());
+            out.put(")");
         }
-        fputs_checked(t.object_close, out);
+        out.put(t.object_close);
     }
 }
 
-void write_views(FILE* out, const PetalTexts& t, const std::vector<PetalObject>& objects)
+void write_views(PetalOut& out, const PetalTexts& t, const std::vector<PetalObject>& objects)
 {
     for (const PetalObject& o : objects) {
         term_drop_pending_key();
         const std::string name = esc(o.entry);
         if (t.state)
-            fprintf_checked(out,
-                            "\n            (object StateView \"%s\" @%u\n                location        (200, 200)\n"
+            out.printf("\n            (object StateView \"%s\" @%u\n                location        (200, 200)\n"
                             "                label           (object ItemLabel\n"
                             "                    location    (200, 200)\n                    anchor_loc  1\n"
                             "                    nlines      1\n                    max_width   480\n"
@@ -119,8 +158,7 @@ void write_views(FILE* out, const PetalTexts& t, const std::vector<PetalObject>&
                             "                size            240)",
                             name.c_str(), o.entry->export_id, name.c_str());
         else
-            fprintf_checked(out,
-                            "\n            (object ClassView \"Class\" \"%s\" @%u\n"
+            out.printf("\n            (object ClassView \"Class\" \"%s\" @%u\n"
                             "                location        (200, 200)\n"
                             "                label           (object ItemLabel\n"
                             "                    location    (200, 200)\n                    nlines      1\n"
@@ -130,7 +168,7 @@ void write_views(FILE* out, const PetalTexts& t, const std::vector<PetalObject>&
     }
 }
 
-void write_relation_views(FILE* out, const PetalTexts& t, const std::vector<PetalObject>& objects)
+void write_relation_views(PetalOut& out, const PetalTexts& t, const std::vector<PetalObject>& objects)
 {
     // Only targets that have a view of their own: a filtered base or a derived alias record has
     // none, and a view naming it would point at nothing.
@@ -143,15 +181,15 @@ void write_relation_views(FILE* out, const PetalTexts& t, const std::vector<Peta
         for (const PetalRel& r : o.rels) {
             if (!viewed.count(r.target)) continue;
             if (!t.state)
-                fprintf_checked(out, "\n            (object %s \"\"\n                client          @%u"
+                out.printf("\n            (object %s \"\"\n                client          @%u"
                                      "\n                supplier        @%u)",
                                 t.rel_view, client, r.target->export_id);
             else if (r.target == o.entry)
-                fprintf_checked(out, "\n            (object SelfTransView \"\"\n                location        (200, 20)"
+                out.printf("\n            (object SelfTransView \"\"\n                location        (200, 20)"
                                      "\n                client          @%u\n                supplier        @%u)",
                                 client, client);
             else
-                fprintf_checked(out, "\n            (object TransView \"\"\n                client          @%u"
+                out.printf("\n            (object TransView \"\"\n                client          @%u"
                                      "\n                supplier        @%u\n                x_offset        %s)",
                                 client, r.target->export_id, r.mutual ? "TRUE" : "FALSE");
         }
@@ -169,15 +207,17 @@ void petal_write_file(PetalFile kind, const std::vector<PetalObject>& objects)
                                                              : kInheritState;
     const std::string name = g_program_name + t.suffix;
     msg_print(t.announcement, name.c_str());
-    FILE* out = export_open(name);
-    if (!out) return;
-    fputs_checked("(object Petal version 35)\n\n", out);
-    fputs_checked(t.head, out);
+    FILE* file = export_open(name);
+    if (!file) return;
+    PetalOut out(file);
+    out.put("(object Petal version 35)\n\n");
+    out.put(t.head);
     write_objects(out, t, objects);
-    fputs_checked(t.presentations, out);
-    fputs_checked(kDiagramFrame, out);
+    out.put(t.presentations);
+    out.put(kDiagramFrame);
     write_views(out, t, objects);
     write_relation_views(out, t, objects);
-    fputs_checked(t.tail, out);
-    fclose_checked(out);
+    out.put(t.tail);
+    out.flush();
+    fclose_checked(file);
 }
