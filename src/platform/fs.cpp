@@ -108,6 +108,23 @@ bool fs_find_entry(const std::string& dir, const std::string& name, std::string&
     return true;
 }
 
+// True when no component of the path is empty, "." or "..", so that the walk of the components
+// rebuilds the path as written.
+static bool plain_components(const std::string& path)
+{
+    std::size_t start = path[0] == '/' ? 1 : 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        std::size_t n = end - start;
+        if (n == 0 || (n == 1 && path[start] == '.') ||
+            (n == 2 && path[start] == '.' && path[start + 1] == '.'))
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 bool fs_resolve_case(const std::string& path, std::string& out)
 {
     if (path.empty()) return false;
@@ -116,9 +133,24 @@ bool fs_resolve_case(const std::string& path, std::string& out)
         return true;
     }
     // Walk the components; a component that is not there as written is matched ignoring case.
+    // The walk starts below the nearest of the two enclosing folders that exists as written:
+    // every component above it would be found as it is (include searches miss this way in many
+    // folders for every #include).
     bool absolute = path[0] == '/';
     std::string done = absolute ? "/" : "";
     std::size_t i = absolute ? 1 : 0;
+    if (plain_components(path)) {
+        std::size_t slash = path.size();
+        for (int up = 0; up < 2; ++up) {
+            slash = slash == 0 ? std::string::npos : path.rfind('/', slash - 1);
+            if (slash == std::string::npos || slash == 0) break;
+            if (fs_is_dir(path.substr(0, slash))) {
+                done = path.substr(0, slash + 1);
+                i = slash + 1;
+                break;
+            }
+        }
+    }
     while (i <= path.size()) {
         std::size_t j = path.find('/', i);
         if (j == std::string::npos) j = path.size();
