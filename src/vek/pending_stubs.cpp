@@ -15,9 +15,6 @@
 #include "vek/vek_options.h"
 #include "vek/vek_pending.h"
 
-// Replaced by the HTML frameset and the HTML Help project.
-void html_write_frameset() {}
-void html_write_help_project() {}
 
 
 // Replaced by the reports, exports and page frames that the report driver dispatches; each
@@ -26,6 +23,5 @@ void write_call_reference_list(EntityArray&) {}
 void write_file_cross_link_list(EntityArray&) {}
 void write_tags_file(EntityArray&) {}
 void write_metrics_limits(EntityArray&) {}
-void html_write_class_metrics_page() {}
 
 

@@ -84,7 +84,7 @@ void run_list_reports()
         html_write_names_page(a);
         html_write_index_frame(a);
         html_write_files_page(a);
-        html_write_class_metrics_page();
+        html_write_class_metrics_page(a);
         rpt_caller_member_list(a, FLAVOUR_HTML);
     }
     if (!opt_on(opt_short_form)) rpt_summary(a);

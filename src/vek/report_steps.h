@@ -29,4 +29,5 @@ void write_tags_file(EntityArray& array);
 void write_metrics_limits(EntityArray& array);
 
 // HTML page set and RTF file (the frames are in report/html.h and report/rtf.h).
-void html_write_class_metrics_page();
+// The class metrics page (-C++ -oom with -HTML), classes in the array's order.
+void html_write_class_metrics_page(EntityArray& array);

@@ -17,8 +17,7 @@ struct FileRecord;
 #include "input/preprocess.h"
 
 // HTML frameset and HTML Help project (the page set is in report/html.h, RTF in report/rtf.h).
-void html_write_frameset();
-void html_write_help_project();
+#include "report/html_frames.h"
 
 // Database.
 #include "vek/vek_database.h"

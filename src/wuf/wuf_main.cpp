@@ -17,6 +17,7 @@
 #include "input/include.h"
 #include "platform/fs.h"
 #include "report/html.h"
+#include "report/html_frames.h"
 #include "report/rtf.h"
 #include "wuf/cmd_items.h"
 #include "wuf/func_table.h"
@@ -90,7 +91,8 @@ void write_outputs()
     if (g_out_html_tree) {
         html_end_calltree_page();
         html_close_page_set();
-        // The frameset and the HTML Help project join here.
+        html_write_frameset();
+        if (opt_on(opt_html_help)) html_write_help_project();
     }
     if (g_out_rtf) {
         rtf_write_about_topics("WUF");

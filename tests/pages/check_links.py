@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Link check of a folder of HTML pages: every local link (HREF="page#NAME", "#NAME", "page") must
 name an existing page and, with a fragment, an anchor (NAME= or id=) of that page; every source
-link of the source-view script (vsrc('file:///...', line)) must name an existing file.
+link of the source-view script (vsrc('file:///...', line)) must name an existing file. The pages
+that the frameset's scripts load (SRC=page in written frames, location='page' in the buttons)
+count as links too.
 
     check_links.py FOLDER [--allow-empty]
 
@@ -15,6 +17,10 @@ import sys
 import urllib.parse
 
 VSRC = re.compile(r"vsrc\('([^']*)'")
+# Pages named inside the frameset's scripts: document.write('<FRAME SRC=page ...>') and the
+# buttons' location=\'page\'.
+FRAME_SRC = re.compile(r"""SRC=\\?"?([^\s"'>\\]+)""")
+LOCATION = re.compile(r"location=\\'([^\\']+)\\'")
 
 
 class Page(html.parser.HTMLParser):
@@ -23,8 +29,20 @@ class Page(html.parser.HTMLParser):
         self.anchors = set()
         self.links = []
         self.sources = []
+        self.in_script = False
+
+    def handle_endtag(self, tag):
+        if tag == 'script':
+            self.in_script = False
+
+    def handle_data(self, data):
+        if self.in_script:
+            self.links.extend(FRAME_SRC.findall(data))
+            self.links.extend(LOCATION.findall(data))
 
     def handle_starttag(self, tag, attrs):
+        if tag == 'script':
+            self.in_script = True
         for key, value in attrs:
             if value is None:
                 continue

@@ -6,7 +6,9 @@
 CHECK is one of: tidy (every page passes `tidy -q -e` without errors), chromium (headless
 chromium renders each calltree page and its DOM holds the tree's entries), links (every local
 link, anchor and source link resolves; tests/pages/check_links.py), unrtf (`unrtf --text` reads
-each RTF file and shows its topics and items), braces (the braces of each RTF file balance).
+each RTF file and shows its topics and items), braces (the braces of each RTF file balance),
+frameset (headless chromium renders each program's frameset page with its frames), chmcmd (the
+HTML Help compiler compiles each program's project file).
 A check whose tool is missing exits 77, which CTest reports as skipped.
 """
 import os
@@ -30,7 +32,7 @@ def run_programs(bin_dir, work):
         d = os.path.join(work, prog)
         shutil.copytree(os.path.join(HERE, 'fixture', prog), d)
         sources = sorted(f for f in os.listdir(d) if f.endswith('.c'))
-        subprocess.run([os.path.join(bin_dir, prog), '-HTML', '-RTF'] + sources, cwd=d,
+        subprocess.run([os.path.join(bin_dir, prog), '-HTML', '-RTF', '-HTMLHELP'] + sources, cwd=d,
                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, check=True)
         out[prog] = d
@@ -88,6 +90,41 @@ def check_chromium(dirs):
                 bad.append('%s.htm: the DOM lacks the entry %r' % (prog, entry))
         if 'name="n1"' not in tree:
             bad.append('%s.htm: the DOM lacks the anchor n1' % prog)
+    return bad
+
+
+def dump_dom(chromium, url):
+    profile = tempfile.mkdtemp(prefix='vwchrome-')
+    try:
+        return subprocess.run([chromium, '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic',
+                               '--no-first-run', '--disable-background-networking',
+                               '--disable-component-update', '--disable-sync',
+                               '--user-data-dir=' + profile, '--dump-dom', url],
+                              capture_output=True, text=True, timeout=120)
+    finally:
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def check_frameset(dirs):
+    chromium = need('chromium')
+    bad = []
+    for prog, d in dirs.items():
+        r = dump_dom(chromium, 'file://' + os.path.join(d, prog + 'main.htm'))
+        dom = r.stdout.lower()
+        # The script wrote the row frameset: the contents frame above the navigation bar.
+        for part in ('<frameset rows="*,28">', '<frame src="%scont.htm">' % prog, '<frame src="%snavig.htm"' % prog):
+            if part not in dom:
+                bad.append('%smain.htm: the DOM lacks %s (rc %d): %s' % (prog, part, r.returncode, r.stderr[-300:]))
+    return bad
+
+
+def check_chmcmd(dirs):
+    chmcmd = need('chmcmd')
+    bad = []
+    for prog, d in dirs.items():
+        r = subprocess.run([chmcmd, prog + '.hhp'], cwd=d, capture_output=True, text=True)
+        if r.returncode != 0 or not os.path.isfile(os.path.join(d, prog + '.chm')):
+            bad.append('%s.hhp: chmcmd failed (rc %d): %s' % (prog, r.returncode, (r.stdout + r.stderr)[-400:]))
     return bad
 
 
@@ -154,7 +191,8 @@ def check_braces(dirs):
 
 
 CHECKS = {'tidy': check_tidy, 'chromium': check_chromium, 'links': check_links,
-          'unrtf': check_unrtf, 'braces': check_braces}
+          'unrtf': check_unrtf, 'braces': check_braces, 'frameset': check_frameset,
+          'chmcmd': check_chmcmd}
 
 
 def main():

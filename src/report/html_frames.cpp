@@ -1,0 +1,172 @@
+// The frameset of the HTML page set: an index frame beside the page shown, a bar of buttons
+// below that switches pages with a little JavaScript, and the HTML Help project file.
+#include "report/html_frames.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/messages.h"
+#include "common/optbits.h"
+#include "common/state.h"
+#include "report/escape.h"
+#include "report/html.h"
+#include "report/run_state.h"
+
+namespace {
+
+struct Button {
+    const char* name;
+    const char* value;
+    int source;
+    const std::string* page;
+};
+
+// The pages in button order; the class pages only where the program has them and they are on.
+std::vector<Button> buttons()
+{
+    std::vector<Button> b = {{"CALL", "Calltree", 1, &g_html_name_main},
+                             {"XREF", "Cross Reference", 2, &g_html_name_xref},
+                             {"NAME", "Names", 3, &g_html_name_names},
+                             {"FILE", "Files", 4, &g_html_name_files}};
+    if (opt_on(opt_class_graph) && !g_html_name_class.empty()) b.push_back({"CLASS", "Class Tree", 6, &g_html_name_class});
+    if (opt_on(opt_cplusplus) && !g_html_name_oom.empty()) b.push_back({"METRICS", "Class Metrics", 7, &g_html_name_oom});
+    b.push_back({"STAT", "Statistics", 5, &g_html_name_stat});
+    return b;
+}
+
+// A page name inside a script string that sits in an HTML attribute that is itself written by
+// document.write('...'): each layer gets its own escaping (plain names pass unchanged).
+std::string in_onclick(const std::string& page) { return js_string_escape(html_escape(js_string_escape(url_escape(page)))); }
+// A page name as an attribute value written by document.write('...').
+std::string in_written_attr(const std::string& page) { return js_string_escape(html_escape(url_escape(page))); }
+
+FILE* open_frame_file(const std::string& name)
+{
+    FILE* f = html_open_file(name, "w");
+    if (!f) html_report_open_failure("\nerror opening output file %s: %s", name);
+    return f;
+}
+
+void write_title(FILE* f) { fprintf_checked(f, "<HTML>\n<HEAD>\n<TITLE>%s</TITLE>\n</HEAD>\n", html_escape(g_long_title).c_str()); }
+
+void write_main_frame(const std::string& p)
+{
+    const std::string name = p + "main.htm";
+    FILE* f = open_frame_file(name);
+    if (!f) return;
+    html_write_doc_comment(f, name);
+    write_title(f);
+    fputs_checked("<SCRIPT>\n<!--\nstate=1\nsource=1\n", f);
+    fprintf_checked(f, "document.write('<FRAMESET ROWS=\"*,28\">',\n               '<FRAME SRC=%s>',\n",
+                    in_written_attr(p + "cont.htm").c_str());
+    fprintf_checked(f,
+                    "               '<FRAME SRC=%s SCROLLING=\"NO\" MARGINHEIGHT=\"0\" MARGINWIDTH=\"0\">',\n"
+                    "               '</FRAMESET>')\n// -->\n",
+                    in_written_attr(p + "navig.htm").c_str());
+    fputs_checked("</SCRIPT>\n<NOSCRIPT>\n", f);
+    fputs_checked("<H2>You need a browser which supports <I>JavaScript</I> to view this HTML document!</H2>\n", f);
+    fputs_checked("<H3>If you are using such a browser and you see this message then check if <I>JavaScript</I> "
+                  "is enabled!</H3>\n",
+                  f);
+    fprintf_checked(f, "<H3>You can load the %s output with <A HREF=\"%s\">%s</A>.</H3>\n</NOSCRIPT>\n</HTML>\n",
+                    html_escape(g_program_name).c_str(), html_page_href(p + ".htm").c_str(),
+                    html_escape(p + ".htm").c_str());
+    fclose_checked(f);
+}
+
+void write_button(FILE* f, const char* name, const char* value)
+{
+    fprintf_checked(f, "  document.write('<INPUT TYPE=\"BUTTON\" NAME=\"%s\" VALUE=\"%s\"')\n", name, value);
+}
+
+void write_navigation(const std::string& p)
+{
+    const std::string name = p + "navig.htm";
+    FILE* f = open_frame_file(name);
+    if (!f) return;
+    html_write_doc_comment(f, name);
+    write_title(f);
+    fputs_checked("<FORM>\n<CENTER>\n<SCRIPT>\n<!--\n", f);
+    fputs_checked("document.write('<BODY BGCOLOR=\"#ffffff\">')\n", f);
+    fputs_checked("if (parent.state == 1)\n{\n", f);
+    const std::vector<Button> bar = buttons();
+    for (const Button& b : bar) {
+        write_button(f, b.name, b.value);
+        fprintf_checked(f, "  document.write(' onClick=\"parent.source=%d; parent.frames[0].frames[1].location=\\'%s\\'\">')\n",
+                        b.source, in_onclick(*b.page).c_str());
+    }
+    write_button(f, "HIDE", "Hide Index");
+    fputs_checked("  document.write(' onClick=\"parent.state=2; parent.frames[0].location=parent.frames[0].frames[1]"
+                  ".location.href; history.go(0)\">')\n",
+                  f);
+    fputs_checked("}\nelse if (parent.state == 2)\n{\n", f);
+    for (const Button& b : bar) {
+        write_button(f, b.name, b.value);
+        fprintf_checked(f, "  document.write(' onClick=\"parent.source=%d; parent.frames[0].location=\\'%s\\'\">')\n",
+                        b.source, in_onclick(*b.page).c_str());
+    }
+    write_button(f, "SHOW", "Show Index");
+    fprintf_checked(f, "  document.write(' onClick=\"parent.state=1; parent.frames[0].location=\\'%s\\'; history.go(0)\">')\n",
+                    in_onclick(p + "cont.htm").c_str());
+    fputs_checked("}\ndocument.write('</BODY>')\n", f);
+    fputs_checked("// -->\n</SCRIPT>\n</CENTER>\n</FORM>\n</HTML>\n", f);
+    fclose_checked(f);
+}
+
+void write_contents(const std::string& p)
+{
+    const std::string name = p + "cont.htm";
+    FILE* f = open_frame_file(name);
+    if (!f) return;
+    html_write_doc_comment(f, name);
+    fputs_checked("<HTML>\n<SCRIPT>\n<!--\n", f);
+    fputs_checked("if (parent.state == 1)\n{\n", f);
+    bool first = true;
+    for (const Button& b : buttons()) {
+        fprintf_checked(f, first ? "  if (parent.source == %d)\n" : "  else if (parent.source == %d)\n", b.source);
+        first = false;
+        fprintf_checked(f,
+                        "    document.write('<FRAMESET COLS=\"20%%,80%%\"><FRAME SRC=\"%s\" NAME=\"index\">"
+                        "<FRAME SRC=\"%s\" NAME=\"display\"></FRAMESET>')\n",
+                        in_written_attr(p + "index.htm").c_str(), in_written_attr(*b.page).c_str());
+    }
+    fputs_checked("}\n// -->\n</SCRIPT>\n</HTML>\n", f);
+    fclose_checked(f);
+}
+
+std::string prefix()
+{
+    html_page_name("");  // lower-cases the prefix
+    return g_html_prefix;
+}
+
+}  // namespace
+
+void html_write_frameset()
+{
+    const std::string p = prefix();
+    write_main_frame(p);
+    write_navigation(p);
+    write_contents(p);
+}
+
+void html_write_help_project()
+{
+    const std::string p = prefix();
+    std::string name = p + ".hhp";
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // Beside the pages it names, so that its relative names resolve.
+    FILE* f = open_frame_file(name);
+    if (!f) return;
+    fputs_checked("[OPTIONS]\n", f);
+    fputs_checked("Compatibility=1.1\n", f);
+    fprintf_checked(f, "Compiled file=%s.chm\n", p.c_str());
+    fprintf_checked(f, "Default topic=%smain.htm\n", p.c_str());
+    fputs_checked("Display compile progress=Yes\n", f);
+    fputs_checked("Language=0x409 Englisch (USA)\n\n", f);
+    fputs_checked("[FILES]\n", f);
+    for (const char* page : {"main.htm", "navig.htm", "cont.htm", "index.htm"}) fprintf_checked(f, "%s%s\n", p.c_str(), page);
+    fclose_checked(f);
+}

@@ -1,0 +1,2 @@
+struct S { int z; };
+typedef struct S T;
