@@ -118,9 +118,9 @@ void rpt_formatted_text_files(std::vector<EntityEntry*>& array)
     const char s = g_field_separator;
     bool announced = false;
 
+    entity_sort(array, cmp_entry_by_name);
+    reset_visit_flags();
     if (FILE* out = text_file_open(g_program_name + "ITEMS.TXT", &announced)) {
-        entity_sort(array, cmp_entry_by_name);
-        reset_visit_flags();
         write_text_row(out, {"DATA TYPE", "FILE", "LINE"}, s);
         for (const EntityEntry* e : array) {
             const EntityDef* d = e->def;
