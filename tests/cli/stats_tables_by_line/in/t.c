@@ -1,0 +1,2 @@
+struct zz { int a; };
+struct aa { int b; struct zz z; };
