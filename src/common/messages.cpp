@@ -237,9 +237,11 @@ void fatal_disk_full()
     throw FatalStop{};
 }
 
+void msg_out_of_memory() { msg_print_err_text("\n\nfatal error: out of memory\n"); }
+
 void fatal_out_of_memory()
 {
-    msg_print_err_text("\n\nfatal error: out of memory\n");
+    msg_out_of_memory();
     throw FatalStop{};
 }
 

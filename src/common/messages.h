@@ -59,6 +59,8 @@ void msg_option_error(const char* fmt, ...) VW_PRINTF(1, 2);
 // ---- fatal stops ----
 [[noreturn]] void fatal_disk_full();
 [[noreturn]] void fatal_out_of_memory();
+// The out-of-memory message alone (main prints it when an allocation throws).
+void msg_out_of_memory();
 
 // ---- allocation (never returns null; the out-of-memory stop instead) ----
 void* xcalloc(std::uint32_t size);

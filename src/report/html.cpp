@@ -75,13 +75,13 @@ void html_report_open_failure(const char* fmt, const std::string& name)
     msg_print(fmt, name.c_str(), fs_error_text(err).c_str());
 }
 
-std::vector<FILE**> html_streams()
+std::array<FILE**, 7> html_streams()
 {
     return {&g_out_html_tree, &g_out_html_names, &g_out_html_files, &g_out_html_xref,
             &g_out_html_stat, &g_out_html_classes, &g_out_html_oom};
 }
 
-std::vector<std::string*> html_names()
+std::array<std::string*, 7> html_names()
 {
     return {&g_html_name_main, &g_html_name_names, &g_html_name_files, &g_html_name_xref,
             &g_html_name_stat, &g_html_name_class, &g_html_name_oom};

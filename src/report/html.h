@@ -2,6 +2,7 @@
 // (head, tail, letter bar, source-view script, tree margins), the calltree page frame and the
 // names and index pages. The hooks at the end are supplied by each program.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -30,8 +31,8 @@ FILE* html_open_file(const std::string& name, const char* mode);
 void html_report_open_failure(const char* fmt, const std::string& name);
 
 // The seven page streams and names, for start-up and clean-up.
-std::vector<FILE**> html_streams();
-std::vector<std::string*> html_names();
+std::array<FILE**, 7> html_streams();
+std::array<std::string*, 7> html_names();
 
 // One page of the set that main opens before the report driver.
 struct HtmlPage {

@@ -161,7 +161,7 @@ int vek_main(int argc, char** argv)
     } catch (const FatalStop&) {
         g_exit_code = 1;
     } catch (const std::bad_alloc&) {
-        msg_print_err_text("\n\nfatal error: out of memory\n");
+        msg_out_of_memory();
         g_exit_code = 1;
     }
 

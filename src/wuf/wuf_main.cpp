@@ -1,7 +1,9 @@
 // WUF's main sequence: start-up, options, the sources, the list file and its reports, the
 // clean-up on every way out and the runtime information.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "common/boxes.h"
@@ -168,6 +170,8 @@ int wuf_main(int argc, char** argv)
     g_exit_code = 0;
     g_first_file = 1;
     g_start_dir = current_directory();
+    // A file-size limit must end in the disk-full stop, not kill the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         tz_force_gmt(true);
         g_time_misc = 0xFFFFFFFFu;
@@ -177,8 +181,15 @@ int wuf_main(int argc, char** argv)
         g_exit_code = 1;
     } catch (const FileStop&) {
         g_exit_code = 1;
+    } catch (const std::bad_alloc&) {
+        msg_out_of_memory();
+        g_exit_code = 1;
     }
-    wuf_free_all();
+    try {
+        wuf_free_all();
+    } catch (const FatalStop&) {
+        g_exit_code = 1;
+    }
     g_time_misc += clock_lap_ms();
     if (g_exit_code == 0 && opt_on(opt_time))
         main_print_runtime(g_list_name_copy, opt_on(opt_no_output));

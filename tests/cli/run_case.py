@@ -11,6 +11,8 @@ A case folder holds:
                  optional: the expected output of the command
   expect/files/  optional: files the run must leave in the temporary folder, with their exact bytes
   expect/absent  optional: names (one per line) that must not exist after the run
+  unsanitized    optional: the case cannot run under the sanitizers (an address-space limit, say);
+                 with binaries built with SANITIZE it is skipped (exit code 77)
 
 In the actual outputs the temporary folder's path is replaced by $TMP before comparing.  In an
 expected file, {{ANY}} matches any text within one line (for dates and times).
@@ -51,9 +53,20 @@ def show(label, expected, actual):
     sys.stdout.write('actual:\n%r\n' % actual)
 
 
+def sanitized(bin_dir):
+    try:
+        with open(os.path.join(bin_dir, 'CMakeCache.txt')) as f:
+            return any(line.strip() == 'SANITIZE:BOOL=ON' for line in f)
+    except OSError:
+        return False
+
+
 def main():
     case = os.path.abspath(sys.argv[1])
     bin_dir = os.path.abspath(sys.argv[sys.argv.index('--bin-dir') + 1])
+    if os.path.exists(os.path.join(case, 'unsanitized')) and sanitized(bin_dir):
+        sys.stdout.write('skipped: the case cannot run under the sanitizers\n')
+        sys.exit(77)
     work = os.path.realpath(tempfile.mkdtemp(prefix='vwcli-'))
     ok = True
     try:
