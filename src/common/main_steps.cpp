@@ -11,8 +11,7 @@
 
 void main_report_open_failure(const char* fmt, const std::string& name)
 {
-    int err = errno;
-    if (file_probe_or_delete(name, true) != 0) err = errno;
+    int err = file_probe_failed_open(name, true, errno);
     msg_print(fmt, name.c_str(), fs_error_text(err).c_str());
 }
 

@@ -288,6 +288,13 @@ int file_probe_or_delete(const std::string& name, bool del)
     return fs_remove(name);
 }
 
+int file_probe_failed_open(const std::string& name, bool del, int err)
+{
+    errno = 0;
+    if (file_probe_or_delete(name, del) != 0 && err == 0) err = errno;
+    return err;
+}
+
 // The TZ value found at start; g_tz_saved tells whether it was taken (it may have been unset).
 static std::optional<std::string> g_saved_tz;
 static bool g_tz_saved = false;

@@ -51,6 +51,9 @@ std::uint32_t file_time_stamp(std::uint32_t second, std::uint32_t minute, std::u
 // -1 when the file cannot be opened (write-only with del, read-only without; errno stays set);
 // else closes it and returns 0, or with del the result of deleting it.
 int file_probe_or_delete(const std::string& name, bool del);
+// After an open of NAME failed with ERR: probes it as file_probe_or_delete does and returns the
+// error to report, ERR itself (the probe's own error only when ERR is 0).
+int file_probe_failed_open(const std::string& name, bool del, int err);
 
 // Forces TZ=GMT0; with save, first keeps the current TZ value (or that it was unset).
 void tz_force_gmt(bool save);

@@ -312,7 +312,7 @@ int cpp_run_preprocessor()
         ctx->stream = std::fopen(g_cpp_out_name.c_str(), "rb");
         int err = errno;
         if (!ctx->stream) {
-            if (file_probe_or_delete(g_cpp_out_name, false) != 0) err = errno;
+            err = file_probe_failed_open(g_cpp_out_name, false, err);
             msg_print("fatal error - can't open preprocessed file: %s", fs_error_text(err).c_str());
             result = -2;
         } else {

@@ -69,9 +69,8 @@ FILE* html_open_file(const std::string& name, const char* mode)
 
 void html_report_open_failure(const char* fmt, const std::string& name)
 {
-    int err = errno;
     // The probe looks at the path that was tried, never at a file of that name elsewhere.
-    if (file_probe_or_delete(page_path(name), true) != 0) err = errno;
+    int err = file_probe_failed_open(page_path(name), true, errno);
     msg_print(fmt, name.c_str(), fs_error_text(err).c_str());
 }
 

@@ -109,8 +109,7 @@ int scan_file(const std::string& path)
     if (!(ctx->record->FLAG & FILE_SCANNED)) {
         ctx->stream = std::fopen(full.c_str(), "rb");
         if (!ctx->stream) {
-            int err = errno;
-            if (file_probe_or_delete(full, false) != 0) err = errno;
+            int err = file_probe_failed_open(full, false, errno);
             msg_print("error opening %s: %s", full.c_str(), fs_error_text(err).c_str());
             if (err == EMFILE) {
                 // Reported at the #include that asked for the file, not at line 1 of the file

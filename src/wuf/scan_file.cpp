@@ -83,8 +83,7 @@ int scan_file(const std::string& path)
         goto pop;
     ctx->stream = std::fopen(full.c_str(), "rb");
     if (!ctx->stream) {
-        int err = errno;
-        file_probe_or_delete(full, false);
+        int err = file_probe_failed_open(full, false, errno);
         msg_print("error opening %s: %s", full.c_str(), fs_error_text(err).c_str());
         if (err == EMFILE)
             msg_error("include file nesting level too deep");

@@ -1,0 +1,2 @@
+struct a { int x; };
+int f(void) { return g(); }
