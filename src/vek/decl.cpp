@@ -515,6 +515,13 @@ int register_head(Head& h)
     return READ_NEXT;
 }
 
+// A qualifier written after the tag (struct S const *p) qualifies the declarator, as one
+// before the keyword does: it is no part of the type's name.
+bool is_qualifier_after_tag(bool after_tag)
+{
+    return after_tag && g_token_class == TC_KEYWORD && (g_token == "const" || g_token == "volatile");
+}
+
 // The head of a union or enum, or of a struct in C: the last of several words before a
 // declarator stop is a declarator.
 int c_head(Head& h)
@@ -525,7 +532,9 @@ int c_head(Head& h)
     TokMark before, star_mark, word_mark;
     bool before_ok = false, star_ok = false, word_ok = false;
     for (;;) {
-        if (decl_tok_is_word()) {
+        if (is_qualifier_after_tag(words > 0)) {
+            // passed over
+        } else if (decl_tok_is_word()) {
             h.name += ' ';
             h.name += g_token;
             ++words;
@@ -585,7 +594,9 @@ int class_head(Head& h)
     const bool cpp = cpp_mode();
     int ordinary = 0;
     for (;;) {
-        if (decl_tok_is_word()) {
+        if (is_qualifier_after_tag(ordinary > 0)) {
+            // passed over
+        } else if (decl_tok_is_word()) {
             h.name += ' ';
             h.name += g_token;
             if (!is_access_word(g_token)) ++ordinary;

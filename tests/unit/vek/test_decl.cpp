@@ -39,6 +39,11 @@ const RegCase kRegCases[] = {
     {"string_outside_directive", false, "char *s = \"struct Z { int a; }\";\n", {}, {"struct Z"}},
     {"cpp_alias_keeps_macro_word", true, "class DLLEXPORT Foo : public Bar { int x; };\n",
      {"class DLLEXPORT Foo"}, {"class DLLEXPORT"}},
+    {"c_qualifier_after_tag", false,
+     "struct st { int a; };\nstruct st const *q;\nstruct st volatile v;\nunion u const w;\n",
+     {"struct st", "union u"}, {"struct st const", "struct st volatile", "union u const", "struct st const *"}},
+    {"cpp_qualifier_after_tag", true, "struct st { int a; };\nstruct st const *q;\nclass C const c;\n",
+     {"struct st", "class C"}, {"struct st const", "struct st const *", "class C const"}},
 };
 
 class RegTable : public ParserTest, public ::testing::WithParamInterface<RegCase> {};
