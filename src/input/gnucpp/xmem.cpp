@@ -204,12 +204,18 @@ void* xmem_realloc(void* block, std::size_t size)
         }
         size = 1;
     }
+    // The old entry goes before the library may move the block: its address is not used once
+    // the block has moved.
+    const bool registered = block && xmem_unregister(block, "realloc");
     void* fresh = size > kMaxRequest ? nullptr : std::realloc(block, size);
     if (!fresh || is_null(fresh)) {
-        if (block) xmem_free_checked(block, "realloc");
+        // The old block is still there: a registered one is freed.
+        if (registered) {
+            std::free(block);
+            ++g_xmem_stats.frees;
+        }
         return nullptr;
     }
-    if (block) xmem_unregister(block, "realloc");
     if (g_xmem_trace) {
         xmem_register(fresh, size, "realloc");
         --g_alloc_counter;

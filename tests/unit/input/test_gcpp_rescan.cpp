@@ -116,9 +116,9 @@ TEST_F(GcppRescan, NullAndInvalidDirectives)
         // The digraph %: begins a directive too.
         {{}, "%:define X\ny\n", 0, "# 1 \"m.c\"\n\ny\n\n#pragma fileend 1 0 0\n", ""},
         // With -trigraphs ??= is a '#'; -Wtrigraphs counts them.
-        {{"-trigraphs", "-Wtrigraphs"}, "??=define X\ny\n", 0, "# 1 \"m.c\"\n\ny\n\n#pragma fileend 1 0 0\n",
+        {{"-trigraphs", "-Wtrigraphs"}, "?\?=define X\ny\n", 0, "# 1 \"m.c\"\n\ny\n\n#pragma fileend 1 0 0\n",
          "m.c: warning: 1 trigraph(s) encountered\n"},
-        {{}, "??=define X\n", 0, "# 1 \"m.c\"\n??=define X\n\n#pragma fileend 0 0 0\n", ""},
+        {{}, "?\?=define X\n", 0, "# 1 \"m.c\"\n?\?=define X\n\n#pragma fileend 0 0 0\n", ""},
         // A # within a line is text.
         {{}, "a # b\n", 0, "# 1 \"m.c\"\na # b\n\n#pragma fileend 0 0 0\n", ""},
     };

@@ -269,7 +269,9 @@ TEST_F(GcppTables, MalformedCommandLineDefinitionsAreRefused)
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), d.messages) << d.text;
         EXPECT_EQ(g_gcpp_indepth, 0) << d.text;
         // A refused option releases its temporary texts; an accepted one stays in the table.
-        if (*d.messages) EXPECT_EQ(xmem_live_count(), live) << d.text;
+        if (*d.messages) {
+            EXPECT_EQ(xmem_live_count(), live) << d.text;
+        }
     }
     const struct {
         const char* text;
@@ -287,7 +289,9 @@ TEST_F(GcppTables, MalformedCommandLineDefinitionsAreRefused)
         gcpp_make_assertion("-A", a.text);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), a.messages) << a.text;
         EXPECT_EQ(g_gcpp_indepth, 0) << a.text;
-        if (*a.messages) EXPECT_EQ(xmem_live_count(), live) << a.text;
+        if (*a.messages) {
+            EXPECT_EQ(xmem_live_count(), live) << a.text;
+        }
     }
     EXPECT_EQ(g_gcpp_errors, 7);
 }

@@ -175,7 +175,9 @@ TEST_F(Include, SearchFindsBooksAndRefuses)
         if (msg.rfind("(1)", 0) == 0) msg = src->record->dir + src->record->name + msg;
         EXPECT_EQ(result, cs.result) << cs.name;
         EXPECT_EQ(out, msg) << cs.name;
-        if (cs.result) EXPECT_EQ(name, cs.path);
+        if (cs.result) {
+            EXPECT_EQ(name, cs.path);
+        }
     }
     // the found files are listed once each in the source's include list and marked as included
     std::vector<std::string> listed;

@@ -83,7 +83,7 @@ TEST(Escape, GeneratedCode)
     check(c_string_escape,
           {{"struct S", "struct S"},
            {"a\"b\\c", "a\\\"b\\\\c"},
-           {"??=", "\\?\\?="},
+           {"?\?=", "\\?\\?="},
            {"a\nb\tc", "a\\nb\\tc"},
            {"\x01\xE4" "1", "\\001\\3441"}},
           "c string");

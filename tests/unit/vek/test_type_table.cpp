@@ -509,7 +509,9 @@ TEST_F(TypeTable, NameClassification)
                                                        {"S **", "S"}}) {
         std::optional<std::string> r = tname_strip_qualifiers(s.text);
         EXPECT_EQ(r.has_value(), s.stripped != nullptr) << s.text;
-        if (r && s.stripped) EXPECT_EQ(*r, s.stripped);
+        if (r && s.stripped) {
+            EXPECT_EQ(*r, s.stripped);
+        }
     }
 
     EXPECT_EQ(type_kind_of("union", false), TK_UNION);
@@ -601,7 +603,9 @@ TEST_F(TypeTable, ChainsKeepCreationOrderAndLookupsFindEveryName)
     for (std::uint32_t c = 0; c < kNameChains; ++c)
         for (TypeEntry* e = g_entity_table[c]; e; e = e->next_entry(), ++seen) {
             EXPECT_EQ(name_hash(e->name), c);
-            if (e->next) EXPECT_LT(e->order, e->next_entry()->order);
+            if (e->next) {
+                EXPECT_LT(e->order, e->next_entry()->order);
+            }
             EXPECT_EQ(name_list_find(e->name, g_entity_table[c]), e);
         }
     EXPECT_EQ(seen, 5000u);
