@@ -8,7 +8,6 @@
 #include <cstring>
 #include <map>
 #include <new>
-#include <unordered_map>
 #include <vector>
 
 XmemPage** g_xmem_buckets = nullptr;
@@ -29,9 +28,78 @@ struct BucketSide {
     std::map<std::uint64_t, XmemPage*> nonfull;  // pages with room, in chain order
 };
 
+// Block address -> its page: open addressing with linear probing, so that the millions of
+// registrations and frees of a run allocate nothing per block.
+class PageIndex {
+public:
+    XmemPage* find(const void* key) const
+    {
+        if (slots_.empty()) return nullptr;
+        for (std::size_t i = hash(key) & mask();; i = (i + 1) & mask()) {
+            if (slots_[i].key == key) return slots_[i].page;
+            if (!slots_[i].key) return nullptr;
+        }
+    }
+    void set(const void* key, XmemPage* page)
+    {
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        std::size_t i = hash(key) & mask();
+        while (slots_[i].key && slots_[i].key != key) i = (i + 1) & mask();
+        if (!slots_[i].key) ++count_;
+        slots_[i] = {key, page};
+    }
+    bool erase(const void* key)
+    {
+        if (slots_.empty()) return false;
+        std::size_t i = hash(key) & mask();
+        while (slots_[i].key != key) {
+            if (!slots_[i].key) return false;
+            i = (i + 1) & mask();
+        }
+        // Shift the following entries of the run back, so that no look-up stops early.
+        for (std::size_t j = (i + 1) & mask(); slots_[j].key; j = (j + 1) & mask()) {
+            std::size_t home = hash(slots_[j].key) & mask();
+            if (((j - home) & mask()) >= ((j - i) & mask())) {
+                slots_[i] = slots_[j];
+                i = j;
+            }
+        }
+        slots_[i] = {};
+        --count_;
+        return true;
+    }
+    std::size_t size() const { return count_; }
+
+private:
+    struct Slot {
+        const void* key = nullptr;
+        XmemPage* page = nullptr;
+    };
+    static std::size_t hash(const void* key)
+    {
+        auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key));
+        x ^= x >> 33;
+        x *= 0xff51afd7ed558ccdULL;
+        x ^= x >> 33;
+        return static_cast<std::size_t>(x);
+    }
+    std::size_t mask() const { return slots_.size() - 1; }
+    void grow()
+    {
+        std::vector<Slot> old;
+        old.swap(slots_);
+        slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+        count_ = 0;
+        for (const Slot& s : old)
+            if (s.key) set(s.key, s.page);
+    }
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+};
+
 std::uint32_t g_alloc_counter = 0;
 std::vector<BucketSide>* g_sides = nullptr;
-std::unordered_map<const void*, XmemPage*>* g_index = nullptr;
+PageIndex* g_index = nullptr;
 
 std::size_t bucket_of(const void* block)
 {
@@ -59,7 +127,7 @@ void xmem_create_buckets()
     if (!g_xmem_buckets) xmem_out_of_memory();
     try {
         g_sides = new std::vector<BucketSide>(XMEM_BUCKETS);
-        g_index = new std::unordered_map<const void*, XmemPage*>();
+        g_index = new PageIndex();
     } catch (const std::bad_alloc&) {
         xmem_out_of_memory();
     }
@@ -106,7 +174,7 @@ void xmem_register(void* block, std::size_t size, const char* name)
     e.allocator = name;
     if (++page->used == XMEM_PAGE_ENTRIES) (*g_sides)[bucket].nonfull.erase(page->seq);
     try {
-        (*g_index)[block] = page;
+        g_index->set(block, page);
     } catch (const std::bad_alloc&) {
         xmem_out_of_memory();
     }
@@ -119,10 +187,9 @@ void xmem_register(void* block, std::size_t size, const char* name)
 bool xmem_unregister(const void* block, const char*)
 {
     if (!g_xmem_buckets) return false;
-    auto it = g_index->find(block);
-    if (it == g_index->end()) return false;
-    XmemPage* page = it->second;
-    g_index->erase(it);
+    XmemPage* page = g_index->find(block);
+    if (!page) return false;
+    g_index->erase(block);
     std::uint32_t i = 0;
     while (i < page->used && page->entries[i].ptr != block) ++i;
     if (i == page->used) return false;
@@ -255,9 +322,8 @@ void xmem_set_trace(int level) { g_xmem_trace = level; }
 XmemEntry* xmem_find(const void* block)
 {
     if (!g_xmem_buckets || is_null(block)) return nullptr;
-    auto it = g_index->find(block);
-    if (it == g_index->end()) return nullptr;
-    XmemPage* page = it->second;
+    XmemPage* page = g_index->find(block);
+    if (!page) return nullptr;
     for (std::uint32_t i = 0; i < page->used; ++i)
         if (page->entries[i].ptr == block) return &page->entries[i];
     return nullptr;
