@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
@@ -225,8 +226,10 @@ bool cpp_load_output(FileContext* ctx)
         std::rewind(f);
         return true;
     }
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < total; ++i) {
+    // Up to the first CR nothing moves.
+    const void* cr = std::memchr(buf.data(), '\r', total);
+    std::size_t out = cr ? static_cast<std::size_t>(static_cast<const unsigned char*>(cr) - buf.data()) : total;
+    for (std::size_t i = out; i < total; ++i) {
         if (buf[i] == '\r' && i + 1 < total && buf[i + 1] == '\n') continue;
         buf[out++] = buf[i];
     }
