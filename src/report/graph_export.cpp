@@ -13,10 +13,8 @@
 
 void export_number_entities(std::vector<EntityEntry*>& array)
 {
-    // The report driver leaves the array in name order; sorting it again for every export would
-    // only repeat the work.
-    auto less = [](EntityEntry* const& a, EntityEntry* const& b) { return cmp_entry_by_name(&a, &b) < 0; };
-    if (!std::is_sorted(array.begin(), array.end(), less)) entity_sort(array, cmp_entry_by_name);
+    // entity_sort leaves an array that the report driver left in name order as it is.
+    entity_sort(array, cmp_entry_by_name);
     for (EntityEntry* e : array) {
         e->export_id = 0;
         if (e->def) e->def->node_number = 0;
