@@ -7,6 +7,8 @@
 # them, and every row of the -e files must have the header's column count.
 #
 # Usage: bench/wufreports/run.sh    (WUF=... for another binary, RUNS=n, default 3)
+#   COUNT=1 also counts the instructions of both runs under callgrind (a measure that a loaded
+#   machine does not disturb; some minutes).
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -39,6 +41,16 @@ plain=$(best "wuf" )
 reports=$(best "wuf -c -C -Z -n -e -CTAGS" -c -C -Z -n -e -CTAGS)
 echo "ratio: $(echo "scale=2; $reports / $plain" | bc) (at most 1.50)"
 echo "list file: $(wc -c < WUF.LST) bytes, tags: $(wc -l < TAGS) lines"
+if [ "${COUNT:-0}" = 1 ] && command -v valgrind >/dev/null; then
+    count() {
+        valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$wuf" "$@" "@$work/files.lst" \
+            > /dev/null 2> "$work/cg.err" || true
+        sed -n 's/^summary: //p' "$work/cg.out"
+    }
+    i_plain=$(count)
+    i_reports=$(count -c -C -Z -n -e -CTAGS)
+    echo "instructions: $i_plain plain, $i_reports with the reports, ratio $(echo "scale=2; $i_reports / $i_plain" | bc)"
+fi
 
 /usr/bin/python3 - <<'PY'
 import csv, os, random, subprocess

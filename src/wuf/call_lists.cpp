@@ -14,6 +14,7 @@
 #include "wuf/call_levels.h"
 #include "wuf/calltree.h"
 #include "wuf/func_table.h"
+#include "wuf/line_text.h"
 #include "wuf/wuf_state.h"
 
 namespace {
@@ -70,8 +71,13 @@ void alias_positions_rebuild(const std::vector<EntityEntry*>& array)
 {
     g_alias_positions.clear();
     g_alias_array = &array;
+    // The marks count the names of each definition first, so that only definitions with further
+    // names get an entry; they are all clear again afterwards.
+    for (EntityEntry* e : array)
+        if (e->def) ++e->def->mark;
     for (std::uint32_t i = 0; i < array.size(); ++i)
-        if (array[i]->def) g_alias_positions[array[i]->def].push_back(i);
+        if (array[i]->def && array[i]->def->mark > 1) g_alias_positions[array[i]->def].push_back(i);
+    clear_marks(array);
 }
 
 void print_aliases(std::uint32_t index, EntityEntry* const* element, std::uint32_t indent)
@@ -203,8 +209,9 @@ void rpt_call_statistics(std::vector<EntityEntry*>& array)
             first = false;
         }
         ref_print_function_name(e, false, WUF_FLAVOUR_LIST, false);
-        fprintf_checked(g_out_list, "  (%u) %s <%u %s>\n", d->item_number,
-                        func_kind_letters(k, WUF_FLAVOUR_LIST), d->calls_to, reverse ? "callers" : "calls");
+        static LineText line;
+        line.text("  (").num(d->item_number).text(") ").text(func_kind_letters(k, WUF_FLAVOUR_LIST)).text(" <");
+        line.num(d->calls_to).text(reverse ? " callers>\n" : " calls>\n").write(g_out_list);
         print_aliases(i, &array[i], 0);
         fputs_checked("\n", g_out_list);
     }

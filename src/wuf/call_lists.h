@@ -17,5 +17,6 @@ void rpt_caller_member_list(std::vector<EntityEntry*>& array, int mode);
 // same definitions as reset_visit_flags reaches through the table's chains, without the walk).
 void clear_marks(const std::vector<EntityEntry*>& array);
 // Records where the names of each definition stand in the array after a sort, for print_aliases
-// (which lists the later names of a definition without scanning the rest of the array).
+// (which lists the later names of a definition without scanning the rest of the array). Clears
+// every mark of the array.
 void alias_positions_rebuild(const std::vector<EntityEntry*>& array);

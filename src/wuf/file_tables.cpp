@@ -16,6 +16,7 @@
 #include "wuf/call_lists.h"
 #include "wuf/calltree.h"
 #include "wuf/func_table.h"
+#include "wuf/line_text.h"
 #include "wuf/wuf_state.h"
 
 namespace {
@@ -140,16 +141,17 @@ void rpt_file_function_tables(std::vector<EntityEntry*>& array)
             DefPlace self{e, nullptr, d->line};
             while (next_place < places.size() && cmp_place(&self, &places[next_place]) > 0)
                 write_further(places[next_place++]);
-            fprintf_checked(g_out_list, "%-5u:", d->line);
+            static LineText line;
+            line.num_left(d->line, 5).text(":").write(g_out_list);
             ref_print_function_name(e, false, WUF_FLAVOUR_LIST, false);
-            fprintf_checked(g_out_list, "  (%u)", d->item_number);
+            line.text("  (").num(d->item_number).text(")").write(g_out_list);
             if (d->kind & FK_OVERLOADED) fprintf_checked(g_out_list, g_overloaded_count_fmt, d->overload_count);
             bool called_outside = called_from_outside(d);
-            if (!called_outside) fputs_checked(" [INTERNAL]", g_out_list);
+            if (!called_outside) line.text(" [INTERNAL]");
             outside = outside || called_outside;
-            fprintf_checked(g_out_list, " [%lu,%lu,%u,%.2lf,%u,%u,%u]\n", static_cast<unsigned long>(d->src_bytes),
-                            static_cast<unsigned long>(d->comment_bytes), d->lines,
-                            ratio(d->src_bytes, d->lines), d->call_sites, d->control_stmts, d->brace_levels);
+            line.text(" [").num(d->src_bytes).text(",").num(d->comment_bytes).text(",").num(d->lines).text(",");
+            line.fixed2(ratio(d->src_bytes, d->lines)).text(",").num(d->call_sites).text(",");
+            line.num(d->control_stmts).text(",").num(d->brace_levels).text("]\n").write(g_out_list);
             print_aliases(i, &array[i], 7);
             ++count;
             sum_bytes += d->src_bytes;

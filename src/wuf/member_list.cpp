@@ -17,6 +17,7 @@
 #include "wuf/call_lists.h"
 #include "wuf/calltree.h"
 #include "wuf/func_table.h"
+#include "wuf/line_text.h"
 #include "wuf/wuf_state.h"
 
 namespace {
@@ -84,7 +85,10 @@ struct Writer {
 
     void none(const char* what) const
     {
-        if (mode == 1) fprintf_checked(out, "      <%s>\n", what);
+        if (mode == 1) {
+            static LineText line;
+            line.text("      <").text(what).text(">\n").write(out);
+        }
         else if (mode == 2) fprintf_checked(out, "      &lt;%s&gt;\n", what);
         else fprintf_checked(out, "{      <%s>}{\n\\par}", what);
     }
@@ -95,9 +99,9 @@ struct Writer {
         std::uint32_t n = item_of(other);
         const char* note = recursion_note(other, d);
         if (mode == 1) {
-            fputs_checked("      ", out);
-            name(other);
-            fprintf_checked(out, "  (%u) <%u%s>\n", n, count, note);
+            static LineText line;
+            line.text("      ").text(other->name).text("()  (").num(n).text(") <").num(count).text(note).text(">\n");
+            line.write(out);
         } else if (mode == 2) {
             fputs_checked("      ", out);
             name(other);
@@ -114,14 +118,14 @@ struct Writer {
     {
         FunctionDef* d = fdef(e);
         FileRecord* f = d->file;
-        const std::string dir = f ? f->dir : std::string(), file = f ? f->name : std::string();
+        const std::string_view dir = f ? std::string_view(f->dir) : "", file = f ? std::string_view(f->name) : "";
         const char* letters = func_kind_letters(d->kind, mode);
         name(e);
         if (mode == 1) {
-            fprintf_checked(out, "  (%u) %s <", d->item_number, letters);
-            fputs_checked(dir, out);
-            fputs_checked(file, out);
-            fprintf_checked(out, ", %u> <%u calls to, %u calls from>\n", d->line, d->calls_to, d->calls_from);
+            static LineText line;
+            line.text("  (").num(d->item_number).text(") ").text(letters).text(" <").text(dir).text(file);
+            line.text(", ").num(d->line).text("> <").num(d->calls_to).text(" calls to, ").num(d->calls_from);
+            line.text(" calls from>\n").write(out);
         } else if (mode == 2) {
             // The anchor is closed at once so that it does not run around the rest of the line.
             fprintf_checked(out, "<A NAME=\"x%u\"></A>  (%u) %s &lt;<A HREF=\"%s#f%u\">%s%s</A>, ", d->item_number,

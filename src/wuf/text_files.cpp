@@ -1,5 +1,6 @@
 // The separator-formatted text files of -e: the functions with their metrics, the files and the
 // directories, one record per line; names are quoted where they would break a row's columns.
+#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,11 @@
 
 namespace {
 
-std::string num(std::uint32_t v) { return format("%u", v); }
+std::string num(std::uint32_t v)
+{
+    char buf[16];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
 
 std::string path_of(const FileRecord* f) { return f ? f->dir + f->name : std::string(); }
 
