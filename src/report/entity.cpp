@@ -58,3 +58,41 @@ void entity_sort(std::vector<EntityEntry*>& array, int (*cmp)(const void*, const
     if (std::is_sorted(array.begin(), array.end(), less)) return;
     std::sort(array.begin(), array.end(), less);
 }
+
+void entity_level_walk(EntityEntry* entry)
+{
+    if (!entry || !entry->def) return;
+    // One frame per entity on the current descent (chains of uses can be very long): the next
+    // use to consider and the greatest level seen so far.
+    struct Frame {
+        EntityDef* def;
+        const UseNode* node;
+        std::uint32_t greatest;
+    };
+    std::vector<Frame> stack;
+    entry->def->mark = 1;
+    stack.push_back({entry->def, entry->def->uses, 0});
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (!f.node) {
+            f.def->level = f.greatest + 1;
+            f.def->mark = 0;
+            std::uint32_t depth = f.def->level;
+            stack.pop_back();
+            if (!stack.empty() && depth > stack.back().greatest) stack.back().greatest = depth;
+            continue;
+        }
+        const UseNode* n = f.node;
+        f.node = n->next;
+        // Of a run of consecutive uses of one target only the last is looked at.
+        if ((n->next && n->next->target == n->target) || !n->target || !n->target->def) continue;
+        EntityDef* t = n->target->def;
+        if (!t->mark && t->level == 0) {
+            t->mark = 1;
+            stack.push_back({t, t->uses, 0});
+            continue;  // its depth is folded into this frame when it is done
+        }
+        if (t->mark && t->level == 0) t->level = 2;
+        if (t->level > f.greatest) f.greatest = t->level;
+    }
+}

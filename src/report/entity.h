@@ -83,6 +83,11 @@ bool path_lacks(const EntityEntry* entry, const PathNode* start, bool forward);
 // Frees a whole list and clears both ends.
 void path_free(PathNode** head, PathNode** tail);
 
+// The level of ENTRY over its uses (a type's nesting level, a function's call depth): an entry
+// without uses has level 1, else one more than its deepest use; a use of an entry still on the
+// descent counts as level 2. Walked with a stack of its own, so long chains need no deep calls.
+void entity_level_walk(EntityEntry* entry);
+
 // ---- helpers each program supplies under the same name ----
 // Sort orders of the entity array, qsort style: a and b point at EntityEntry* elements.
 int cmp_entry_by_name(const void* a, const void* b);

@@ -53,42 +53,7 @@ void reset_visit_flags()
         }
 }
 
-void level_compute(EntityEntry* entry)
-{
-    // One frame per type on the current descent (member-type chains can be very long): the next
-    // use to look at and the greatest level seen so far.
-    struct Frame {
-        EntityDef* def;
-        UseNode* use;
-        std::uint32_t max;
-    };
-    std::vector<Frame> path;
-    entry->def->mark = 1;
-    path.push_back({entry->def, entry->def->uses, 0});
-    while (!path.empty()) {
-        Frame& f = path.back();
-        if (!f.use) {
-            f.def->level = f.max + 1;
-            f.def->mark = 0;
-            std::uint32_t level = f.def->level;
-            path.pop_back();
-            if (!path.empty() && level > path.back().max) path.back().max = level;
-            continue;
-        }
-        UseNode* u = f.use;
-        f.use = u->next;
-        // Of a run of consecutive uses of one target only the last is looked at.
-        if (u->next && u->next->target == u->target) continue;
-        EntityDef* t = u->target->def;
-        if (!t->mark && t->level == 0) {
-            t->mark = 1;
-            path.push_back({t, t->uses, 0});  // its level is folded into this frame when done
-            continue;
-        }
-        if (t->mark && t->level == 0) t->level = 2;
-        if (t->level > f.max) f.max = t->level;
-    }
-}
+void level_compute(EntityEntry* entry) { entity_level_walk(entry); }
 
 void level_compute_all(std::vector<EntityEntry*>& array)
 {

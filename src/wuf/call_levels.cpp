@@ -17,10 +17,6 @@ namespace {
 
 constexpr std::uint32_t kNodeKinds = FK_DEFINED | FK_CALLED;
 
-// A node whose successor names the same callee is left out: of a run of equal consecutive
-// callees only the last counts.
-bool run_continues(const UseNode* n) { return n->next && n->next->target == n->target; }
-
 }  // namespace
 
 void rpt_count_calls(std::vector<EntityEntry*>& array)
@@ -72,42 +68,7 @@ void rpt_count_calls(std::vector<EntityEntry*>& array)
     reset_visit_flags();
 }
 
-void level_compute(EntityEntry* entry)
-{
-    if (!entry || !entry->def) return;
-    // One frame per function on the current descent: the next callee node to consider and the
-    // greatest callee depth seen so far.
-    struct Frame {
-        EntityDef* def;
-        const UseNode* node;
-        std::uint32_t greatest;
-    };
-    std::vector<Frame> stack;
-    entry->def->mark = 1;
-    stack.push_back({entry->def, entry->def->uses, 0});
-    while (!stack.empty()) {
-        Frame& f = stack.back();
-        if (!f.node) {
-            f.def->level = f.greatest + 1;
-            f.def->mark = 0;
-            std::uint32_t depth = f.def->level;
-            stack.pop_back();
-            if (!stack.empty() && depth > stack.back().greatest) stack.back().greatest = depth;
-            continue;
-        }
-        const UseNode* n = f.node;
-        f.node = n->next;
-        if (run_continues(n) || !n->target || !n->target->def) continue;
-        EntityDef* t = n->target->def;
-        if (!t->mark && t->level == 0) {
-            t->mark = 1;
-            stack.push_back({t, t->uses, 0});
-            continue;  // its depth is folded into this frame when it is done
-        }
-        if (t->mark && t->level == 0) t->level = 2;
-        if (t->level > f.greatest) f.greatest = t->level;
-    }
-}
+void level_compute(EntityEntry* entry) { entity_level_walk(entry); }
 
 void level_compute_all(std::vector<EntityEntry*>& array)
 {
