@@ -1,6 +1,7 @@
 // Output channels, messages, fatal stops, allocation, trimming and the stopwatch.
 #include "common/messages.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -16,8 +17,55 @@ std::uint8_t g_disk_full_guard = 0;
 std::uint32_t g_time_preprocessing = 0, g_time_analysis = 0, g_time_output = 0, g_time_db_read = 0,
               g_time_db_write = 0, g_time_misc = 0;
 
+// The formats of most messages use only %s, %d, %u, %c and %%: those are put together here, as
+// the C library would; anything else (a width, a flag, another conversion) goes to vsnprintf.
+static bool format_simple(const char* fmt, va_list ap, std::string& out)
+{
+    va_list args;
+    va_copy(args, ap);
+    bool ok = true;
+    for (const char* p = fmt; ok && *p; ++p) {
+        if (*p != '%') {
+            const char* run = p;
+            while (p[1] && p[1] != '%') ++p;
+            out.append(run, static_cast<std::size_t>(p - run + 1));
+            continue;
+        }
+        char digits[24];
+        ++p;
+        switch (*p) {
+        case 's': {
+            const char* text = va_arg(args, const char*);
+            out.append(text ? text : "(null)");
+            break;
+        }
+        case 'd':
+            out.append(digits, std::to_chars(digits, digits + sizeof digits, va_arg(args, int)).ptr);
+            break;
+        case 'u':
+            out.append(digits,
+                       std::to_chars(digits, digits + sizeof digits, va_arg(args, unsigned)).ptr);
+            break;
+        case 'c':
+            out += static_cast<char>(static_cast<unsigned char>(va_arg(args, int)));
+            break;
+        case '%':
+            out += '%';
+            break;
+        default:  // also a '%' at the end: p stays on the terminator
+            ok = false;
+        }
+    }
+    va_end(args);
+    return ok;
+}
+
 std::string vformat(const char* fmt, va_list ap)
 {
+    {
+        std::string out;
+        if (format_simple(fmt, ap, out)) return out;
+    }
     char small[512];
     va_list copy;
     va_copy(copy, ap);
@@ -178,14 +226,21 @@ void fclose_quiet(FILE*& stream)
 
 void msg_position_prefix(const char* kind)
 {
-    std::string dir, name;
+    // "<dir><name>(<line>): <kind>: ", put together without a format: runs may warn a hundred
+    // thousand times.
+    std::string text;
     if (!g_cur_file_name.empty()) {
-        FileRecord* r = filereg_lookup(g_cur_file_name);
-        dir = r->dir;
-        name = r->name;
+        const FileRecord* r = filereg_lookup(g_cur_file_name);
+        text.reserve(r->dir.size() + r->name.size() + 32);
+        text.append(r->dir.c_str()).append(r->name.c_str());
     }
     unsigned line = g_cur_file ? g_cur_file->line : 0;
-    msg_print_text(format("%s%s(%u): %s: ", dir.c_str(), name.c_str(), line, kind));
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, line).ptr;
+    text += '(';
+    text.append(digits, end);
+    text.append("): ").append(kind).append(": ");
+    msg_print_text(text);
 }
 
 static void position_message(const char* kind, const char* fmt, va_list ap)
