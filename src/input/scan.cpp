@@ -127,6 +127,10 @@ inline void take_word_run(FileContext* f)
     f->mem_pos = q;
 }
 
+// scan_getc's common case inline: a plain byte or a newline of the in-memory copy, with no
+// character pushed back; everything else goes through scan_getc. F is the current context.
+inline int next_char(FileContext* f);
+
 int scan_word(int c);
 int scan_operator(std::string& tok, int c, bool& restart);
 int scan_literal(int quote);
@@ -182,6 +186,27 @@ int scan_getc()
     return c;
 }
 
+namespace {
+
+inline int next_char(FileContext* f)
+{
+    if (f && !f->has_pushback && f->in_memory && f->mem_pos < f->mem_end) {
+        int c = f->mem_buffer[f->mem_pos];
+        if (c > 0x1A && c != 0xFF) {
+            ++f->mem_pos;
+            return c;
+        }
+        if (c == '\n') {
+            ++f->mem_pos;
+            count_newline(f);
+            return c;
+        }
+    }
+    return scan_getc();
+}
+
+}  // namespace
+
 int scan_getc_nonblank()
 {
     // Runs of spaces in the in-memory copy are passed in one step.
@@ -192,7 +217,7 @@ int scan_getc_nonblank()
         f->mem_pos = p;
     }
     for (;;) {
-        int c = scan_getc();
+        int c = next_char(g_cur_file);
         if (c != ' ' && c != '\t' && c != '\v' && c != '\f' && c != '\r') return c;
     }
 }
@@ -242,7 +267,7 @@ int scan_skip_comment(int* cp)
             count_comment(f, 2);
             int prev = 0;
             for (;;) {
-                int d = scan_getc();
+                int d = next_char(f);
                 if (d == SCAN_END) {
                     g_in_comment = 0;
                     if (!f->replay && warn_level(1))
@@ -271,7 +296,7 @@ int scan_skip_comment(int* cp)
                 count_comment(f, 2);
                 int prev = 0;
                 for (;;) {
-                    int d = scan_getc();
+                    int d = next_char(f);
                     if (d == SCAN_END || (d == '\n' && prev != '\\')) {
                         *cp = d;
                         return 0;
@@ -318,7 +343,7 @@ int scan_word(int c)
     scan_put_char(c);
     take_word_run(f);
     for (;;) {
-        c = scan_getc();
+        c = next_char(f);
         if (c == '\\') {
             int n = scan_getc();
             if (n != '\n') {  // the backslash ends the word; both are read again later
