@@ -17,6 +17,7 @@
 #include "vek/byte_offsets.h"
 #include "vek/hierarchy.h"
 #include "vek/inheritance.h"
+#include "vek/limits.h"
 #include "vek/model_passes.h"
 #include "vek/nesting.h"
 #include "vek/oom.h"

@@ -17,16 +17,12 @@ using EntityArray = std::vector<EntityEntry*>;
 // Use counts, statistics, the caller-member list and the other list-file reports.
 #include "vek/summary.h"
 #include "vek/use_counts.h"
-void write_call_reference_list(EntityArray& array);
-void write_file_cross_link_list(EntityArray& array);
 
 // File and directory statistics, the scanned-file list.
 #include "report/file_stats.h"
 
 // Exports.
 #include "vek/vek_exports.h"
-void write_tags_file(EntityArray& array);
-void write_metrics_limits(EntityArray& array);
 
 // HTML page set and RTF file (the frames are in report/html.h and report/rtf.h).
 // The class metrics page (-C++ -oom with -HTML), classes in the array's order.

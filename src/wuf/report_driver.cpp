@@ -26,6 +26,7 @@
 #include "wuf/critical_path.h"
 #include "wuf/file_tables.h"
 #include "wuf/func_table.h"
+#include "wuf/limits.h"
 #include "wuf/wuf_database.h"
 #include "wuf/wuf_exports.h"
 #include "wuf/wuf_state.h"
@@ -117,9 +118,9 @@ void run_list_reports()
         if (opt_on(opt_call_count)) rpt_call_statistics(array);
     }
     if (opt_on(opt_members)) rpt_caller_member_list(array, 1);
-    // -z the call reference list.
+    if (opt_on(opt_call_file_ref)) write_call_reference_list(array);
     if (opt_on(opt_nesting)) rpt_critical_path(array);
-    // -y the file cross link list.
+    if (opt_on(opt_file_xref)) write_file_cross_link_list(array);
     if (opt_on(opt_dependencies)) rep_include_dependencies();
     if (opt_on(opt_file_tree)) rep_include_tree();
     if (opt_on(opt_file_tables)) rpt_file_function_tables(array);
@@ -142,7 +143,9 @@ void run_exports()
     if (opt_on(opt_gml)) gml_write_graph(array);
     if (opt_on(opt_dot)) dot_write_graph(array);
     if (opt_on(opt_davinci)) davinci_write_graph(array);
+    if (opt_on(opt_tags)) write_tags_file(array);
     if (opt_on(opt_ctags)) rpt_write_ctags(array);
+    if (opt_on(opt_limits)) write_metrics_limits(array);
 }
 
 // Step 24: -G writes the database, timed as database-write time.

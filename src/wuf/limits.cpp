@@ -1,0 +1,168 @@
+// WUF's metric-limit file, call reference and cross link lists and TAGS file. The lists are
+// built from indexes made once per run (the places of every function's calls, the file pairs of
+// the calls), so that they stay linear in the number of functions, calls and files.
+#include "wuf/limits.h"
+
+#include <unordered_map>
+
+#include "common/boxes.h"
+#include "common/filereg.h"
+#include "common/messages.h"
+#include "common/optbits.h"
+#include "common/state.h"
+#include "common/strtab.h"
+#include "platform/terminal.h"
+#include "report/entity.h"
+#include "report/limit_lists.h"
+#include "wuf/calltree.h"
+#include "wuf/func_table.h"
+#include "wuf/wuf_state.h"
+
+namespace {
+
+const char* dir_of(const FileRecord* f) { return f ? f->dir.c_str() : ""; }
+const char* name_of(const FileRecord* f) { return f ? f->name.c_str() : ""; }
+
+// Each definition once, under its first element in the array's order.
+std::vector<EntityEntry*> first_elements(std::vector<EntityEntry*>& array)
+{
+    std::vector<EntityEntry*> out;
+    reset_visit_flags();
+    for (EntityEntry* e : array)
+        if (e->def && !e->def->mark) {
+            e->def->mark = 1;
+            out.push_back(e);
+        }
+    reset_visit_flags();
+    return out;
+}
+
+// A section of a function limit: every definition once, under its first name.
+void function_section(FILE* out, std::vector<EntityEntry*>& firsts, std::uint32_t limit, const char* heading,
+                      std::uint32_t FunctionDef::*field, const char* what)
+{
+    if (limit == kLimitUnset) return;
+    LimitSection section(out, format(heading, static_cast<unsigned long>(limit)));
+    section.head();
+    for (EntityEntry* e : firsts) {
+        const FunctionDef* d = fdef(e);
+        if (d->*field > limit)
+            section.violation(format("%s%s : %u %s, <%s%s, %u>\n", e->name.c_str(), "()", d->*field, what,
+                                     dir_of(d->file), name_of(d->file), d->line));
+    }
+    section.end("functions");
+}
+
+}  // namespace
+
+void write_metrics_limits(std::vector<EntityEntry*>& array)
+{
+    FILE* out = limits_open("WUFLIMIT.LST");
+    if (!out) return;
+    entity_sort(array, cmp_entry_by_name);
+    FileLimits l;
+    l.bytes = g_limit_bytes_per_file;
+    l.lines = g_limit_lines_per_file;
+    l.loc = g_limit_loc_per_file;
+    l.items = g_limit_functions_per_file;
+    l.comment_percent = g_limit_comment_percent;
+    l.items_heading = "FUNCTIONS";
+    l.items_noun = "functions";
+    l.sources_only_for_comments = opt_on(opt_preprocess);
+    l.heading_always = true;
+    limits_write_file_sections(out, l);
+
+    std::vector<EntityEntry*> firsts = first_elements(array);
+    function_section(out, firsts, g_limit_lines_per_function, "METRIC: LINES PER FUNCTION (limit: <= %lu)",
+                     &FunctionDef::lines, "lines");
+    function_section(out, firsts, g_limit_controls_per_function,
+                     "METRIC: CONTROL STATEMENTS PER FUNCTION (limit: <= %lu)", &FunctionDef::control_stmts,
+                     "control statements");
+    function_section(out, firsts, g_limit_braces_per_function,
+                     "METRIC: BRACE NESTING LEVELS PER FUNCTION (limit: <= %lu)", &FunctionDef::brace_levels,
+                     "levels");
+    fclose_checked(out);
+}
+
+void write_call_reference_list(std::vector<EntityEntry*>& array)
+{
+    entity_sort(array, cmp_entry_by_name);
+    FileOrder files;
+    // The places of the calls of every listed function: for each numbered definition lying in a
+    // file of the registry (in name order), each of its calls by the callee.
+    std::unordered_map<const EntityDef*, std::vector<RefPlace>> places;
+    for (EntityEntry* e : first_elements(array)) {
+        const EntityDef* d = e->def;
+        std::uint32_t f = files.pos(d->file);
+        if (!d->item_number || f == FileOrder::npos) continue;
+        for (const CalleeNode* c = d->uses; c; c = c->next)
+            if (c->target && c->target->def && c->target->def->item_number)
+                places[c->target->def].push_back(RefPlace{f, c->line});
+    }
+
+    FILE* out = g_out_list;
+    bool first = true;
+    reset_visit_flags();
+    for (EntityEntry* e : array) {
+        term_drop_pending_key();
+        EntityDef* d = e->def;
+        if (!d || !d->item_number) continue;
+        if (first) {
+            box_print_title(out, "FUNCTION CALL REFERENCE LIST (option -z)", -1, 1, 2);
+            msg_print("writing function call reference list (option -z)\n");
+            first = false;
+        }
+        if (d->mark) {
+            fprintf_checked(out, "%s()", e->name.c_str());
+            fprintf_checked(out, g_relations_shown_fmt, d->item_number);
+        } else {
+            d->mark = 1;
+            fprintf_checked(out, "%s()  (%u) [%u]: %u", e->name.c_str(), d->item_number, d->file ? d->file->id : 0,
+                            d->line);
+            auto it = places.find(d);
+            if (it != places.end()) reflist_write_places(out, it->second, files);
+        }
+        fputs_checked("\n\n", out);
+    }
+    reflist_write_file_index(out);
+}
+
+void write_file_cross_link_list(std::vector<EntityEntry*>& array)
+{
+    entity_sort(array, cmp_entry_by_name);
+    FileOrder files;
+    // F <- G: a function of G calls a defined function of F; F -> G: a function of F calls a
+    // defined function of G.
+    FileLinks referencing, referenced;
+    for (EntityEntry* e : first_elements(array)) {
+        const EntityDef* d = e->def;
+        std::uint32_t caller = files.pos(d->file);
+        if (caller == FileOrder::npos) continue;
+        for (const CalleeNode* c = d->uses; c; c = c->next) {
+            const EntityDef* t = c->target ? c->target->def : nullptr;
+            if (!t || !(t->kind & FK_DEFINED)) continue;
+            std::uint32_t callee = files.pos(t->file);
+            if (callee == FileOrder::npos) continue;
+            referencing.add(callee, caller);
+            referenced.add(caller, callee);
+        }
+    }
+    referencing.finish();
+    referenced.finish();
+    xref_write_list(files, referencing, referenced,
+                    {"      <no files with referencing functions>\n", "      <no files with referenced functions>\n"});
+}
+
+void write_tags_file(std::vector<EntityEntry*>& array)
+{
+    entity_sort(array, cmp_entry_by_name);
+    std::vector<TagLine> tags;
+    for (EntityEntry* e : array) {
+        const FunctionDef* d = fdef(e);
+        if (!d || !d->file || d->file->dir == g_user_defined_name || e->name == g_possible_error_name ||
+            !(d->kind & FK_DEFINED))
+            continue;
+        tags.push_back(TagLine{e->name, d->file, d->line});
+    }
+    tags_write_file(g_tags_file, tags);
+}
