@@ -1,0 +1,13 @@
+
+
+
+
+
+
+
+
+
+
+
+enum color { RED };
+struct Rgb { int r; };

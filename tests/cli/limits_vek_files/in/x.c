@@ -1,0 +1,4 @@
+/* ab */
+struct big { int a; int b; int c; };
+typedef struct big Big;
+struct two { char d; };

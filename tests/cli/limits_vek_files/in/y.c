@@ -1,0 +1,2 @@
+/* a long comment here */
+struct one { int z; };

@@ -1,0 +1,12 @@
+
+
+
+
+
+
+
+
+
+
+
+enum color { RED, GREEN };

@@ -1,0 +1,2 @@
+class Shape { public: void draw(); };
+void Shape::draw() { tick(); }

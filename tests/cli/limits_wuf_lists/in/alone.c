@@ -1,0 +1,2 @@
+static int solo(void) { return 1; }
+int solo2(void) { return solo(); }

@@ -1,0 +1,32 @@
+void many(void) {
+  tick();
+  tick();
+  tick();
+  tick();
+  tick();
+  tick();
+  tick();
+  tick();
+  tick();
+  tick();
+  tick();
+  tick();
+  tick();
+  tick();
+  tick();
+  tick();
+  tick();
+  tick();
+  tick();
+  tick();
+  tick();
+  tick();
+  tick();
+  tick();
+  tick();
+  tick();
+  tick();
+  tick();
+  tick();
+  tick();
+}
