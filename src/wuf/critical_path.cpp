@@ -10,9 +10,9 @@
 
 #include "common/boxes.h"
 #include "common/messages.h"
+#include "common/optbits.h"
 #include "common/state.h"
 #include "common/strtab.h"
-#include "common/optbits.h"
 #include "common/tree.h"
 #include "platform/terminal.h"
 #include "wuf/call_lists.h"
