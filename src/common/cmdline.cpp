@@ -237,6 +237,9 @@ bool cmd_read_file_list(const std::string& name, const char* msg_no_name, const 
         std::size_t start = i;
         while (i < n && !std::isspace(static_cast<unsigned char>(bytes[i]))) ++i;
         std::string word = bytes.substr(start, i - start);
+        // A name is a C text: a NUL byte ends it.
+        if (std::size_t nul = word.find('\0'); nul != std::string::npos) word.resize(nul);
+        if (word.empty()) continue;
         strlist_append(word, &g_list_file_names);
         strlist_append(word, &g_cmdline_files);
     }
