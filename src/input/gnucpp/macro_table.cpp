@@ -1,6 +1,7 @@
 // The macro table of the GNU-derived preprocessor (1403 chains, newest first), its hash
 // function, the growth of output buffers and the macro dump of -dM and -dD.
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -26,7 +27,10 @@ struct IndexKey {
 struct IndexHash {
     std::size_t operator()(const IndexKey& k) const
     {
-        return std::hash<std::string_view>()(k.name) * 31u + static_cast<std::size_t>(k.bucket);
+        // FNV-1a inline: identifiers are short, and every identifier of the text is looked up.
+        std::uint64_t h = 14695981039346656037ull ^ static_cast<std::uint64_t>(k.bucket);
+        for (unsigned char c : k.name) h = (h ^ c) * 1099511628211ull;
+        return static_cast<std::size_t>(h ^ (h >> 29));
     }
 };
 std::unordered_map<IndexKey, GcppHashNode*, IndexHash> g_index;

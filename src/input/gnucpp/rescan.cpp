@@ -234,11 +234,18 @@ void gcpp_scan(GcppFileBuffer* op, int output_marks)
 {
     const int start_depth = g_gcpp_indepth;
     if (start_depth < 0) return;
-    // Bytes that need no attention: copied in runs.
-    bool special[256];
-    for (int c = 0; c < 256; ++c)
-        special[c] = g_gcpp_is_idstart[c] || (c >= '0' && c <= '9') || c == '.' || c == '\n' ||
-                     c == '\\' || c == '/' || c == '"' || c == '\'' || c == '#' || c == '%' || c == 0;
+    // Bytes that need no attention: copied in runs. The table follows the identifier table,
+    // which is set per run; it is made again only when that has changed (scans nest deeply).
+    static GcppUchar idstart_seen[256];
+    static bool special[256];
+    static bool special_made = false;
+    if (!special_made || std::memcmp(idstart_seen, g_gcpp_is_idstart, sizeof idstart_seen) != 0) {
+        std::memcpy(idstart_seen, g_gcpp_is_idstart, sizeof idstart_seen);
+        for (int c = 0; c < 256; ++c)
+            special[c] = g_gcpp_is_idstart[c] || (c >= '0' && c <= '9') || c == '.' || c == '\n' ||
+                         c == '\\' || c == '/' || c == '"' || c == '\'' || c == '#' || c == '%' || c == 0;
+        special_made = true;
+    }
 
     GcppFileBuffer* ip = &g_gcpp_instack[g_gcpp_indepth];
     bool at_bol = ip->bufp == ip->buf || ip->bufp[-1] == '\n';
