@@ -21,7 +21,6 @@
 #include "vek/ref_markers.h"
 #include "vek/report_steps.h"
 #include "vek/type_table.h"
-#include "vek/vek_pending.h"
 
 std::uint8_t g_hier_title_written = 0;
 

@@ -12,7 +12,6 @@
 #include "report/escape.h"
 #include "vek/report_steps.h"
 #include "vek/type_table.h"
-#include "vek/vek_pending.h"
 
 std::uint32_t g_xref_counter = 0;
 std::uint32_t g_items_numbered = 0;

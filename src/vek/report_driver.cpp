@@ -13,8 +13,8 @@
 #include "input/include.h"
 #include "platform/terminal.h"
 #include "report/entity.h"
-#include "vek/class_passes.h"
 #include "vek/byte_offsets.h"
+#include "vek/class_passes.h"
 #include "vek/hierarchy.h"
 #include "vek/inheritance.h"
 #include "vek/limits.h"
@@ -24,7 +24,7 @@
 #include "vek/ref_markers.h"
 #include "vek/report_steps.h"
 #include "vek/type_table.h"
-#include "vek/vek_pending.h"
+#include "vek/vek_database.h"
 
 namespace {
 

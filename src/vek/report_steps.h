@@ -1,6 +1,6 @@
 // The reports, exports and page frames that the report driver and the tree printers call but whose
 // modules are written separately. Each declaration moves to its module's own header when the
-// module lands (its stand-in in pending_stubs.cpp goes at the same time).
+// module lands.
 #pragma once
 #include <cstdint>
 #include <cstdio>

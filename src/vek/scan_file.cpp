@@ -13,7 +13,8 @@
 #include "input/include.h"
 #include "input/preprocess.h"
 #include "platform/fs.h"
-#include "vek/vek_pending.h"
+#include "vek/decl.h"
+#include "vek/vek_database.h"
 
 // Books the counters of the file just read (or of the file a line marker switched to).
 static void store_counters(const std::string& full)

@@ -20,8 +20,14 @@
 #include "input/include.h"
 #include "platform/fs.h"
 #include "report/entity.h"
+#include "report/file_stats.h"
+#include "report/html.h"
+#include "report/html_frames.h"
+#include "report/rtf.h"
+#include "vek/report_driver.h"
+#include "vek/summary.h"
+#include "vek/vek_database.h"
 #include "vek/vek_options.h"
-#include "vek/vek_pending.h"
 #include "vek/vek_state.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "report/run_state.h"
 #include "vek/type_table.h"
 #include "vek/use_counts.h"
+#include "vek/vek_database.h"
 #include "vek/vek_options.h"
-#include "vek/vek_pending.h"
 
 std::string g_list_name_copy;
 

@@ -16,9 +16,9 @@
 #include "input/include.h"
 #include "input/preprocess.h"
 #include "platform/fs.h"
+#include "wuf/asm_scan.h"
 #include "wuf/func_table.h"
 #include "wuf/parser.h"
-#include "wuf/pending.h"
 #include "wuf/wuf_state.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "report/run_state.h"
 #include "wuf/asm_scan.h"
 #include "wuf/func_table.h"
-#include "wuf/pending.h"
+#include "wuf/wuf_database.h"
 
 std::string g_decl_buffer;
 std::string g_define_buffer;
