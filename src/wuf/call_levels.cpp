@@ -43,19 +43,23 @@ void rpt_count_calls(std::vector<EntityEntry*>& array)
             if (n->target && n->target->def && n->target->def->mark)
                 calls.push_back(key(n->target->def->mark, p->mark));
     std::sort(calls.begin(), calls.end());
+    // The definitions come in number order, so the runs of their callees follow one another;
+    // each run is tallied by caller number, read off per caller node and cleared again.
+    std::vector<std::uint32_t> tally(defs.size() + 1, 0);
+    std::size_t next = 0;
     for (EntityDef* d : defs) {
         if (d->kind & kNodeKinds) ++g_graph_nodes;
-        auto lo = std::lower_bound(calls.begin(), calls.end(), key(d->mark, 0));
-        auto hi = std::lower_bound(lo, calls.end(), key(d->mark + std::uint64_t(1), 0));
+        std::size_t first = next;
+        while (next < calls.size() && (calls[next] >> 32) == d->mark) ++tally[calls[next++] & 0xFFFFFFFFu];
         for (UserNode* u = d->used_by; u; u = u->next) {
             if (d->kind & kNodeKinds) ++g_graph_connections;
             if (!u->user || !u->user->def || !u->user->def->mark) continue;
-            auto [first, last] = std::equal_range(lo, hi, key(d->mark, u->user->def->mark));
-            if (first == last) continue;
-            auto count = static_cast<std::uint32_t>(last - first);
+            std::uint32_t count = tally[u->user->def->mark];
+            if (count == 0) continue;
             u->count += count;
             d->calls_to += count;
         }
+        for (std::size_t i = first; i < next; ++i) tally[calls[i] & 0xFFFFFFFFu] = 0;
     }
     std::vector<std::uint64_t>().swap(calls);
     for (EntityEntry* e : array) {
