@@ -51,8 +51,24 @@ struct FuncNameIndex {
 
 // The caller list of a definition in name order, as an index of insertion points; made once
 // the list is long, so that adding a caller does not walk it.
+// The key holds the name's first eight bytes as a big-endian number, so that most comparisons
+// are decided without reading the names; equal prefixes compare the names themselves.
+struct CallerKey {
+    std::uint64_t prefix;
+    std::string_view name;
+    explicit CallerKey(std::string_view n) : prefix(0), name(n)
+    {
+        for (std::size_t i = 0; i < 8; ++i)
+            prefix = prefix << 8 | (i < n.size() ? static_cast<unsigned char>(n[i]) : 0u);
+    }
+    bool operator<(const CallerKey& o) const
+    {
+        return prefix != o.prefix ? prefix < o.prefix : name < o.name;
+    }
+};
+
 struct FuncCallerIndex {
-    std::multimap<std::string_view, CallerNode*> by_name;
+    std::multimap<CallerKey, CallerNode*> by_name;
 };
 
 namespace {
@@ -665,7 +681,7 @@ void func_add_caller(FunctionEntry* callee, FunctionEntry* caller)
     FuncCallerIndex* idx = d->caller_index;
     // Each caller once: a caller of the same name is found beside the others of that name.
     if (idx) {
-        for (auto [it, end] = idx->by_name.equal_range(name); it != end; ++it)
+        for (auto [it, end] = idx->by_name.equal_range(CallerKey(name)); it != end; ++it)
             if (it->second->user == caller) {
                 d->last_caller = caller;
                 return;
@@ -687,13 +703,13 @@ void func_add_caller(FunctionEntry* callee, FunctionEntry* caller)
         node->next = d->used_by;
         d->used_by = node;
         if (idx)
-            idx->by_name.emplace_hint(idx->by_name.lower_bound(name), name, node);
+            idx->by_name.emplace_hint(idx->by_name.lower_bound(CallerKey(name)), CallerKey(name), node);
     } else if (idx) {
-        auto it = idx->by_name.upper_bound(name);
+        auto it = idx->by_name.upper_bound(CallerKey(name));
         CallerNode* prev = std::prev(it)->second;
         node->next = prev->next;
         prev->next = node;
-        idx->by_name.emplace_hint(it, name, node);
+        idx->by_name.emplace_hint(it, CallerKey(name), node);
     } else {
         CallerNode* prev = d->used_by;
         while (prev->next && std::string_view(prev->next->user->name) <= name)
@@ -704,7 +720,7 @@ void func_add_caller(FunctionEntry* callee, FunctionEntry* caller)
     if (!idx && d->caller_count >= kCallerIndexThreshold) {
         idx = d->caller_index = g_caller_index_pool.make();
         for (CallerNode* n = d->used_by; n; n = n->next)
-            idx->by_name.emplace_hint(idx->by_name.end(), n->user->name, n);
+            idx->by_name.emplace_hint(idx->by_name.end(), CallerKey(n->user->name), n);
     }
 }
 
@@ -782,7 +798,7 @@ void func_unlink_caller(FunctionEntry* c, FunctionEntry* p, const CalleeNode* mo
         if (cd->last_caller == n->user)
             cd->last_caller = nullptr;
         if (FuncCallerIndex* idx = cd->caller_index) {
-            auto range = idx->by_name.equal_range(n->user->name);
+            auto range = idx->by_name.equal_range(CallerKey(n->user->name));
             for (auto it = range.first; it != range.second; ++it)
                 if (it->second == n) {
                     idx->by_name.erase(it);
