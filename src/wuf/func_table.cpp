@@ -47,6 +47,7 @@ struct FuncNameIndex {
     std::vector<FunctionEntry*> all;
     std::unique_ptr<Buckets> by_file;  // (position in all, entry), in creation order; made on demand
     std::vector<FuncCallSite> calls;
+    std::string_view key;  // views the name of the entry that made the index
 };
 
 // The caller list of a definition in name order, as an index of insertion points; made once
@@ -73,8 +74,82 @@ struct FuncCallerIndex {
 
 namespace {
 
-// Names are keyed by a view of the first entry's own name: entries never move or rename.
-std::unordered_map<std::string_view, FuncNameIndex*> g_by_name;
+// Name -> its index: open addressing with linear probing over (hash, index) slots; the name is
+// the index's key, a view of the first entry's own name (entries never move or rename).
+class NameTable {
+public:
+    FuncNameIndex* find(std::string_view name) const
+    {
+        if (slots_.empty())
+            return nullptr;
+        std::uint32_t h = hash(name);
+        for (std::size_t i = h & mask();; i = (i + 1) & mask()) {
+            const Slot& s = slots_[i];
+            if (!s.index)
+                return nullptr;
+            if (s.hash == h && s.index->key == name)
+                return s.index;
+        }
+    }
+    // The slot of NAME, made empty (null) when the name is new; NAME must outlive the table.
+    FuncNameIndex*& slot(std::string_view name)
+    {
+        if ((count_ + 1) * 4 > slots_.size() * 3)
+            grow();
+        std::uint32_t h = hash(name);
+        std::size_t i = h & mask();
+        for (; slots_[i].index; i = (i + 1) & mask())
+            if (slots_[i].hash == h && slots_[i].index->key == name)
+                return slots_[i].index;
+        // A new name: the caller fills the slot at once.
+        ++count_;
+        slots_[i].hash = h;
+        return slots_[i].index;
+    }
+    template <class Fn>
+    void for_each(Fn fn)
+    {
+        for (Slot& s : slots_)
+            if (s.index)
+                fn(s.index);
+    }
+    void clear()
+    {
+        std::vector<Slot>().swap(slots_);
+        count_ = 0;
+    }
+
+private:
+    struct Slot {
+        std::uint32_t hash = 0;
+        FuncNameIndex* index = nullptr;
+    };
+    static std::uint32_t hash(std::string_view name)
+    {
+        std::uint64_t h = 14695981039346656037ull;
+        for (unsigned char c : name)
+            h = (h ^ c) * 1099511628211ull;
+        return static_cast<std::uint32_t>(h ^ (h >> 32));
+    }
+    std::size_t mask() const { return slots_.size() - 1; }
+    void grow()
+    {
+        std::vector<Slot> old;
+        old.swap(slots_);
+        slots_.assign(old.empty() ? 4096 : old.size() * 2, Slot{});
+        for (const Slot& s : old) {
+            if (!s.index)
+                continue;
+            std::size_t i = s.hash & mask();
+            while (slots_[i].index)
+                i = (i + 1) & mask();
+            slots_[i] = s;
+        }
+    }
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+};
+NameTable g_by_name;
 constexpr std::size_t kBucketThreshold = 16;
 constexpr std::uint32_t kCallerIndexThreshold = 16;
 // Definitions marked declared in the current unit (the reset clears only these).
@@ -166,8 +241,7 @@ bool def_static(const FunctionDef* d) { return d && type_is_static(d->type_text)
 
 FuncNameIndex* entries_named(std::string_view name)
 {
-    auto it = g_by_name.find(name);
-    return it == g_by_name.end() ? nullptr : it->second;
+    return g_by_name.find(name);
 }
 
 // The index of the entry's name, made on first use; the key views the entry's own name.
@@ -175,9 +249,11 @@ FuncNameIndex* name_index_of(FunctionEntry* e)
 {
     if (e->name_index)
         return e->name_index;
-    FuncNameIndex*& slot = g_by_name[std::string_view(e->name)];
-    if (!slot)
+    FuncNameIndex*& slot = g_by_name.slot(std::string_view(e->name));
+    if (!slot) {
         slot = g_name_pool.make();
+        slot->key = std::string_view(e->name);
+    }
     e->name_index = slot;
     return slot;
 }
@@ -432,13 +508,13 @@ static void index_entry(FunctionEntry* e)
 
 void func_reindex_places()
 {
-    for (auto& [name, ni] : g_by_name) {
+    g_by_name.for_each([](FuncNameIndex* ni) {
         if (!ni->by_file)
-            continue;
+            return;
         ni->by_file->clear();
         for (FunctionEntry* e : ni->all)
             (*ni->by_file)[fdef(e)->file].push_back({e->name_pos, e});
-    }
+    });
 }
 
 FunctionEntry* func_lookup(std::string_view name, const char* type, FunctionEntry** chain,
