@@ -224,14 +224,14 @@ void fclose_quiet(FILE*& stream)
     stream = nullptr;
 }
 
-void msg_position_prefix(const char* kind)
+// "<dir><name>(<line>): <kind>: ", put together without a format: runs may warn a hundred
+// thousand times.
+static std::string position_prefix(const char* kind)
 {
-    // "<dir><name>(<line>): <kind>: ", put together without a format: runs may warn a hundred
-    // thousand times.
     std::string text;
     if (!g_cur_file_name.empty()) {
         const FileRecord* r = filereg_lookup(g_cur_file_name);
-        text.reserve(r->dir.size() + r->name.size() + 32);
+        text.reserve(r->dir.size() + r->name.size() + 96);
         text.append(r->dir.c_str()).append(r->name.c_str());
     }
     unsigned line = g_cur_file ? g_cur_file->line : 0;
@@ -240,15 +240,19 @@ void msg_position_prefix(const char* kind)
     text += '(';
     text.append(digits, end);
     text.append("): ").append(kind).append(": ");
-    msg_print_text(text);
+    return text;
 }
 
+void msg_position_prefix(const char* kind) { msg_print_text(position_prefix(kind)); }
+
+// The prefix, the message and its line end go out as one text.
 static void position_message(const char* kind, const char* fmt, va_list ap)
 {
-    msg_position_prefix(kind);
-    std::string text = vformat(fmt, ap);
+    std::string text = position_prefix(kind);
+    std::size_t prefix = text.size();
+    text += vformat(fmt, ap);
+    if (text.size() == prefix || text.back() != '\n') text += '\n';
     msg_print_text(text);
-    if (text.empty() || text.back() != '\n') msg_print_text("\n");
 }
 
 void msg_warning(const char* fmt, ...)
