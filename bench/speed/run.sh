@@ -106,9 +106,11 @@ for _ in $(seq "$runs"); do
     once vek-P "$vek" -P -TGNUC281 "${defs[@]}" "${incs[@]}" "-I*" "@$work/pp.lst"
 done
 show gcc-E wuf-P vek-P
+declare -A PP_OK
 for p in wuf vek; do
     n=$(grep -c '^processing ' "$work/run-$p-P/err" || true)
     echo "  $p -P: $n files processed, $(grep -c 'error while preprocessing' "$work/run-$p-P/err" || true) failed to preprocess"
+    PP_OK[$p]=$([ "$n" = "$(wc -l < "$work/pp.lst")" ] && echo 1 || echo 0)
 done
 
 echo "ratios:"
@@ -118,8 +120,14 @@ check "wuf/ctags, set2" "$(ratio "${T[wuf-set2]}" "${T[ctags-set2]}")" 1.3
 check "wuf peak memory / input bytes, set2" "$(ratio "${M[wuf-set2]} * 1024" "${B[set2]}")" 2
 check "vek/ctags, set1" "$(ratio "${T[vek-set1]}" "${T[ctags-set1]}")" 0.6
 check "vek/ctags, set2" "$(ratio "${T[vek-set2]}" "${T[ctags-set2]}")" 0.6
-check "wuf -P / gcc -E" "$(ratio "${T[wuf-P]}" "${T[gcc-E]}")" 0.5
-check "vek -P / gcc -E" "$(ratio "${T[vek-P]}" "${T[gcc-E]}")" 0.5
+for p in wuf vek; do
+    if [ "${PP_OK[$p]}" = 1 ]; then
+        check "$p -P / gcc -E" "$(ratio "${T[$p-P]}" "${T[gcc-E]}")" 0.5
+    else
+        printf '  %-44s stopped before the last file: MISSED\n' "$p -P / gcc -E"
+        fails=$((fails + 1))
+    fi
+done
 grow="$(ratio "${B[set2]}" "${B[set1]}")"
 limit="$(echo "scale=4; $grow * 1.1" | bc)"
 echo "  growth: set2 has $grow times the bytes of set1"
