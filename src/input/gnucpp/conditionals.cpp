@@ -68,9 +68,25 @@ const GcppUchar* skip_blank(const GcppUchar* p, const GcppUchar* limit, bool lin
         if (p < limit && (g_gcpp_is_hor_space[*p] || (lines && *p == '\n'))) ++p;
         else if (p + 1 < limit && p[0] == '\\' && p[1] == '\n') p += 2;
         else if (p + 1 < limit && p[0] == '/' && p[1] == '*') {
+            // The end of the comment: the next "*/", found through its stars.
             p += 2;
-            while (p + 1 < limit && !(p[0] == '*' && p[1] == '/')) ++p;
-            p = p + 1 < limit ? p + 2 : limit;
+            for (;;) {
+                if (p + 1 >= limit) {
+                    p = limit;
+                    break;
+                }
+                auto star = static_cast<const GcppUchar*>(
+                    std::memchr(p, '*', static_cast<std::size_t>(limit - 1 - p)));
+                if (!star) {
+                    p = limit;
+                    break;
+                }
+                if (star[1] == '/') {
+                    p = star + 2;
+                    break;
+                }
+                p = star + 1;
+            }
         } else if (p + 1 < limit && p[0] == '/' && p[1] == '/' && g_gcpp_opt.cplusplus_comments) {
             while (p < limit && *p != '\n') ++p;
         } else {
