@@ -2,6 +2,7 @@
 // to an output buffer, removes or keeps comments (counting their characters per file), copies
 // literals and numbers whole, expands macros and hands lines that begin with '#' to the
 // directive dispatch.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -341,7 +342,25 @@ void gcpp_scan(GcppFileBuffer* op, int output_marks)
                 GcppUchar* q = next + 1;
                 int newlines = 0;
                 bool closed = false;
-                while (q < limit) {
+                if (!g_gcpp_opt.warn_comments) {
+                    // From star to star, counting the newlines between them.
+                    while (q < limit) {
+                        auto star = static_cast<GcppUchar*>(
+                            std::memchr(q, '*', static_cast<std::size_t>(limit - q)));
+                        GcppUchar* stop = star ? star : limit;
+                        newlines += static_cast<int>(std::count(q, stop, '\n'));
+                        q = stop;
+                        if (!star) break;
+                        if (is_splice(q + 1, limit)) gcpp_newline_fix(q + 1);
+                        if (q + 1 < limit && q[1] == '/') {
+                            q += 2;
+                            closed = true;
+                            break;
+                        }
+                        ++q;
+                    }
+                }
+                while (!closed && q < limit) {
                     if (*q == '\n') {
                         ++newlines;
                     } else if (*q == '*') {
