@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "input/gnucpp/gcpp_internal.h"
 
@@ -18,29 +18,105 @@ std::uint32_t gcpp_hashf(const GcppUchar* name, int len, int hashsize)
 namespace {
 
 // Index beside the chains: (chain, name) -> the chain's first node of that name, so a look-up
-// does not walk a long chain. The chains stay as they are for every walk and dump.
-struct IndexKey {
-    int bucket;
-    std::string_view name;
-    bool operator==(const IndexKey&) const = default;
-};
-struct IndexHash {
-    std::size_t operator()(const IndexKey& k) const
+// does not walk a long chain. The chains stay as they are for every walk and dump. Open
+// addressing over (hash, node) slots: the node holds its chain and name, so a slot needs no key.
+class MacroIndex {
+public:
+    GcppHashNode* find(int bucket, std::string_view name) const
     {
-        // FNV-1a inline: identifiers are short, and every identifier of the text is looked up.
-        std::uint64_t h = 14695981039346656037ull ^ static_cast<std::uint64_t>(k.bucket);
-        for (unsigned char c : k.name) h = (h ^ c) * 1099511628211ull;
-        return static_cast<std::size_t>(h ^ (h >> 29));
+        if (slots_.empty()) return nullptr;
+        std::uint32_t h = hash(bucket, name);
+        for (std::size_t i = h & mask();; i = (i + 1) & mask()) {
+            const Slot& s = slots_[i];
+            if (!s.node) return nullptr;
+            if (s.hash == h && matches(s.node, bucket, name)) return s.node;
+        }
     }
-};
-std::unordered_map<IndexKey, GcppHashNode*, IndexHash> g_index;
+    // Makes NODE the entry of its own chain and name.
+    void set(GcppHashNode* node)
+    {
+        if ((count_ + 1) * 4 > slots_.size() * 3) grow();
+        int bucket = bucket_of(node);
+        std::string_view name = name_of(node);
+        std::uint32_t h = hash(bucket, name);
+        std::size_t i = h & mask();
+        for (; slots_[i].node; i = (i + 1) & mask())
+            if (slots_[i].hash == h && matches(slots_[i].node, bucket, name)) {
+                slots_[i].node = node;
+                return;
+            }
+        slots_[i] = {h, node};
+        ++count_;
+    }
+    // Removes the entry of NODE's chain and name when it is NODE itself; true then.
+    bool erase_if(const GcppHashNode* node)
+    {
+        if (slots_.empty()) return false;
+        int bucket = bucket_of(node);
+        std::string_view name = name_of(node);
+        std::uint32_t h = hash(bucket, name);
+        std::size_t i = h & mask();
+        for (;; i = (i + 1) & mask()) {
+            if (!slots_[i].node) return false;
+            if (slots_[i].hash == h && matches(slots_[i].node, bucket, name)) break;
+        }
+        if (slots_[i].node != node) return false;
+        // Shift the following entries of the run back, so that no look-up stops early.
+        for (std::size_t j = (i + 1) & mask(); slots_[j].node; j = (j + 1) & mask()) {
+            std::size_t home = slots_[j].hash & mask();
+            if (((j - home) & mask()) >= ((j - i) & mask())) {
+                slots_[i] = slots_[j];
+                i = j;
+            }
+        }
+        slots_[i] = {};
+        --count_;
+        return true;
+    }
+    void clear()
+    {
+        std::vector<Slot>().swap(slots_);
+        count_ = 0;
+    }
 
-IndexKey key_of(const GcppHashNode* hp)
-{
-    return IndexKey{static_cast<int>(hp->bucket_hdr - g_gcpp_hashtab),
-                    std::string_view(reinterpret_cast<const char*>(hp->name),
-                                     static_cast<std::size_t>(hp->length))};
-}
+private:
+    struct Slot {
+        std::uint32_t hash = 0;
+        GcppHashNode* node = nullptr;
+    };
+    static int bucket_of(const GcppHashNode* hp) { return static_cast<int>(hp->bucket_hdr - g_gcpp_hashtab); }
+    static std::string_view name_of(const GcppHashNode* hp)
+    {
+        return std::string_view(reinterpret_cast<const char*>(hp->name), static_cast<std::size_t>(hp->length));
+    }
+    static bool matches(const GcppHashNode* hp, int bucket, std::string_view name)
+    {
+        return bucket_of(hp) == bucket && name_of(hp) == name;
+    }
+    // FNV-1a inline: identifiers are short, and every identifier of the text is looked up.
+    static std::uint32_t hash(int bucket, std::string_view name)
+    {
+        std::uint64_t h = 14695981039346656037ull ^ static_cast<std::uint64_t>(bucket);
+        for (unsigned char c : name) h = (h ^ c) * 1099511628211ull;
+        return static_cast<std::uint32_t>(h ^ (h >> 32));
+    }
+    std::size_t mask() const { return slots_.size() - 1; }
+    void grow()
+    {
+        std::vector<Slot> old;
+        old.swap(slots_);
+        slots_.assign(old.empty() ? 4096 : old.size() * 2, Slot{});
+        for (const Slot& s : old) {
+            if (!s.node) continue;
+            std::size_t i = s.hash & mask();
+            while (slots_[i].node) i = (i + 1) & mask();
+            slots_[i] = s;
+        }
+    }
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+};
+MacroIndex g_index;
 
 }  // namespace
 
@@ -71,10 +147,8 @@ GcppHashNode* gcpp_install(const GcppUchar* name, int len, int type, GcppHashVal
     hp->name = reinterpret_cast<GcppUchar*>(hp + 1);
     std::memcpy(hp->name, name, static_cast<std::size_t>(len));
     hp->name[len] = 0;
-    // The key must view the newest node's name: an older node of that name may be freed first.
-    IndexKey key = key_of(hp);
-    g_index.erase(key);
-    g_index.emplace(key, hp);
+    // The newest node of a name is its entry: an older node of that name may be freed first.
+    g_index.set(hp);
     return hp;
 }
 
@@ -82,22 +156,18 @@ GcppHashNode* gcpp_lookup(const GcppUchar* name, int len, int hash)
 {
     if (len < 0) len = identifier_length(name);
     if (hash < 0) hash = static_cast<int>(gcpp_hashf(name, len, GCPP_HASHSIZE));
-    auto it = g_index.find(IndexKey{hash, std::string_view(reinterpret_cast<const char*>(name),
-                                                           static_cast<std::size_t>(len))});
-    return it == g_index.end() ? nullptr : it->second;
+    return g_index.find(hash, std::string_view(reinterpret_cast<const char*>(name), static_cast<std::size_t>(len)));
 }
 
 // The definition stays allocated until the run's clean-up: an expansion in progress may still
 // read it.
 void gcpp_delete_macro(GcppHashNode* hp)
 {
-    auto it = g_index.find(key_of(hp));
-    if (it != g_index.end() && it->second == hp) {
-        g_index.erase(it);
+    if (g_index.erase_if(hp)) {
         for (GcppHashNode* older = hp->next; older; older = older->next) {
             if (older->length == hp->length &&
                 std::memcmp(older->name, hp->name, static_cast<std::size_t>(hp->length)) == 0) {
-                g_index.emplace(key_of(older), older);
+                g_index.set(older);
                 break;
             }
         }
