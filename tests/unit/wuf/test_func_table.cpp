@@ -3,6 +3,7 @@
 #include "wuf/func_table.h"
 
 #include <string>
+#include <vector>
 
 #include "wuf_fixture.h"
 
@@ -199,6 +200,37 @@ TEST_F(FuncTable, CallerListIsSortedAndUnique)
     scan("s.c", "void c(void) { x(); x(); }\nvoid a(void) { x(); }\nvoid b(void) { x(); }\n");
     EXPECT_EQ(callers("x"), "a b c");
     EXPECT_EQ(callees("c"), "x x");
+}
+
+TEST_F(FuncTable, CallerOrderHoldsBeforeAndAfterTheListGrowsLong)
+{
+    // Callers of equal names are separate entries, told apart here by their line. A caller whose
+    // name is <= the first goes to the front, any other after the last caller of a name <= its
+    // own; from the 16th caller on the insertion points come from an index.
+    FunctionEntry* x = func_record("x", "int", FK_DEFINED);
+    std::vector<FunctionEntry*> made;
+    auto add = [&](const char* name) {
+        FunctionEntry* e = func_record(name, "int", FK_DEFINED | FK_ALWAYS_NEW);
+        fdef(e)->line = static_cast<std::uint32_t>(made.size() + 1);
+        made.push_back(e);
+        func_add_caller(x, e);
+        return e;
+    };
+    auto order = [&] {
+        std::string s;
+        for (CallerNode* n = fdef(x)->used_by; n; n = n->next)
+            s += (s.empty() ? "" : " ") + n->user->name + std::to_string(fdef(n->user)->line);
+        return s;
+    };
+    for (const char* name : {"b", "b", "b", "a", "a"}) add(name);
+    for (int i = 0; i < 13; ++i) add("c");
+    EXPECT_EQ(order(), "a5 a4 b3 b2 b1 c6 c7 c8 c9 c10 c11 c12 c13 c14 c15 c16 c17 c18");
+    add("b");
+    add("a");
+    add("d");
+    add("c");
+    func_add_caller(x, made[1]);  // already a caller: nothing changes
+    EXPECT_EQ(order(), "a20 a5 a4 b3 b2 b1 b19 c6 c7 c8 c9 c10 c11 c12 c13 c14 c15 c16 c17 c18 c22 d21");
 }
 
 }  // namespace
