@@ -267,6 +267,22 @@ int scan_skip_comment(int* cp)
             count_comment(f, 2);
             int prev = 0;
             for (;;) {
+                // A run of bytes that are no star, slash or byte of the reader's care only
+                // counts: comment bytes and lines.
+                if (!f->has_pushback && f->in_memory) {
+                    const unsigned char* b = f->mem_buffer.data();
+                    std::size_t p = f->mem_pos, begin = p;
+                    for (; p < f->mem_end; ++p) {
+                        unsigned char c = b[p];
+                        if (c == '*' || c == '/' || (c <= 0x1A && c != '\n') || c == 0xFF) break;
+                        if (c == '\n') count_newline(f);
+                    }
+                    if (p > begin) {
+                        count_comment(f, static_cast<std::uint32_t>(p - begin));
+                        prev = b[p - 1];
+                        f->mem_pos = p;
+                    }
+                }
                 int d = next_char(f);
                 if (d == SCAN_END) {
                     g_in_comment = 0;

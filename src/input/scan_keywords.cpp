@@ -54,6 +54,7 @@ constexpr std::size_t kMinLen = 2, kMaxLen = 16;
 
 struct KeywordIndex {
     short slot[kSlots];
+    unsigned char length[kSlots];  // the length of the slot's word
     KeywordIndex()
     {
         for (short& s : slot) s = -1;
@@ -61,6 +62,7 @@ struct KeywordIndex {
             unsigned h = hash(g_keyword_table[i].text, std::strlen(g_keyword_table[i].text));
             while (slot[h] >= 0) h = (h + 1) & (kSlots - 1);
             slot[h] = i;
+            length[h] = static_cast<unsigned char>(std::strlen(g_keyword_table[i].text));
         }
     }
     static unsigned hash(const char* s, std::size_t n)
@@ -77,8 +79,7 @@ struct KeywordIndex {
         unsigned h = hash(w.data(), w.size());
         for (; slot[h] >= 0; h = (h + 1) & (kSlots - 1)) {
             const KeywordEntry& e = g_keyword_table[slot[h]];
-            if (std::strlen(e.text) == w.size() && std::memcmp(e.text, w.data(), w.size()) == 0)
-                return &e;
+            if (length[h] == w.size() && std::memcmp(e.text, w.data(), w.size()) == 0) return &e;
         }
         return nullptr;
     }
