@@ -163,6 +163,15 @@ protected:
         std::ifstream in(name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    // The tree of a list file: from the line after "[related options: ...]" to the summary box.
+    static std::string tree_of(const std::string& list)
+    {
+        std::size_t start = list.find("[related options:");
+        if (start == std::string::npos) return std::string();
+        start = list.find('\n', start) + 1;
+        std::size_t end = list.find("\n+---", start);
+        return list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    }
     static void put(const std::string& name, const std::string& text)
     {
         std::ofstream(name, std::ios::binary) << text;

@@ -55,18 +55,23 @@ TEST_F(BrowseImport, TypesMembersBasesAndFilesOfTheModel)
         EXPECT_NE(out_.find(phase), std::string::npos) << phase;
 
     std::string list = slurp("VEK.LST");
-    // The enumerators are members of type "[enum]", padded to the longest name.
-    EXPECT_NE(list.find(" + RED ---- [enum]\n + GREEN -- [enum]\n + BLUE --- [enum]\n"), std::string::npos) << list;
-    // One member "[?]" for the type that Derived uses.
-    EXPECT_NE(list.find(" + [?] -- struct point"), std::string::npos) << list;
-    // The class switched on C++ mode (members carry their access); places are the library's
-    // line + 1.
-    EXPECT_NE(list.find("class Base  (1) <C> <h.h, 1>\n\nclass Derived  (2) <C> <m.c, 3>\n"
-                        " + [?] -- struct point  <public>\n"),
-              std::string::npos)
+    // The whole tree: the class switched on C++ mode (members carry their access), places are
+    // the library's line + 1, the enumerators are members of type "[enum]", and the user of
+    // struct point has one member "[?]" of it.
+    EXPECT_EQ(tree_of(list), "\n"
+                             "class Base  (1) <C> <h.h, 1>\n"
+                             "\n"
+                             "class Derived  (2) <C> <m.c, 3>\n"
+                             " + [?] -- struct point  <public>\n"
+                             "\n"
+                             "enum color  (3) <E> <m.c, 2>\n"
+                             " + RED ---- [enum]\n"
+                             " + GREEN -- [enum]\n"
+                             " + BLUE --- [enum]\n"
+                             "\n"
+                             "struct point  (4) <S> <h.h, 2>\n"
+                             "\n")
         << list;
-    EXPECT_NE(list.find("enum color  (3) <E> <m.c, 2>\n"), std::string::npos) << list;
-    EXPECT_NE(list.find("struct point  (4) <S> <h.h, 2>\n"), std::string::npos) << list;
     // Both files are scanned sources with their counts taken by the scanner.
     EXPECT_NE(list.find("h.h         :      41/      41 bytes,      3/      3 lines,   2 data types"),
               std::string::npos)

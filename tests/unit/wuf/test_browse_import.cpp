@@ -42,9 +42,13 @@ TEST_F(WufBrowseImport, FunctionsCallsAndPlaces)
     std::string list = slurp("WUF.LST");
     // main (the name cut at its parenthesis) calls the static helper and puts, which is only
     // called; the library's lines count from 0. The roots come in name order.
-    EXPECT_NE(list.find("static [?] helper()  (1) <DC> <h.c, 3>\n\n[?] main()  (2) <D> <m.c, 1>\n"
-                        " + static [?] helper()\n + [?] puts()  (3) <C> <?>\n"),
-              std::string::npos)
+    EXPECT_EQ(tree_of(list), "\n"
+                             "static [?] helper()  (1) <DC> <h.c, 3>\n"
+                             "\n"
+                             "[?] main()  (2) <D> <m.c, 1>\n"
+                             " + static [?] helper()\n"
+                             " + [?] puts()  (3) <C> <?>\n"
+                             "\n")
         << list;
 }
 
