@@ -89,6 +89,8 @@ void path_free(PathNode** head, PathNode** tail);
 void entity_level_walk(EntityEntry* entry);
 
 // ---- helpers each program supplies under the same name ----
+// "  ...relations shown at (%u)": the mark of an item listed before.
+extern const char* const g_relations_shown_fmt;
 // Sort orders of the entity array, qsort style: a and b point at EntityEntry* elements.
 int cmp_entry_by_name(const void* a, const void* b);
 int cmp_entry_by_calls(const void* a, const void* b);

@@ -9,6 +9,7 @@
 #include "common/messages.h"
 #include "platform/fs.h"
 #include "platform/terminal.h"
+#include "report/entity.h"
 #include "report/graph_export.h"
 
 namespace {
@@ -134,6 +135,63 @@ void reflist_write_file_index(FILE* out)
     for (const FileRecord* r = g_file_list; r; r = r->next)
         fprintf_checked(out, "%4u %s%s\n", r->id, r->dir.c_str(), r->name.c_str());
     fputs_checked("\n", out);
+}
+
+std::vector<EntityEntry*> limits_first_elements(std::vector<EntityEntry*>& array)
+{
+    std::vector<EntityEntry*> out;
+    reset_visit_flags();
+    for (EntityEntry* e : array)
+        if (e->def && !e->def->mark) {
+            e->def->mark = 1;
+            out.push_back(e);
+        }
+    reset_visit_flags();
+    return out;
+}
+
+void reflist_write_call_reference_list(std::vector<EntityEntry*>& array, const char* title,
+                                       const char* announce, const char* suffix)
+{
+    entity_sort(array, cmp_entry_by_name);
+    FileOrder files;
+    // The places of the uses of every listed item: for each numbered definition lying in a
+    // file of the registry (in name order), each of its uses by the item it uses.
+    std::unordered_map<const EntityDef*, std::vector<RefPlace>> places;
+    for (EntityEntry* e : limits_first_elements(array)) {
+        const EntityDef* d = e->def;
+        std::uint32_t f = files.pos(d->file);
+        if (!d->item_number || f == FileOrder::npos) continue;
+        for (const UseNode* u = d->uses; u; u = u->next)
+            if (u->target && u->target->def && u->target->def->item_number)
+                places[u->target->def].push_back(RefPlace{f, u->line});
+    }
+
+    FILE* out = g_out_list;
+    bool first = true;
+    reset_visit_flags();
+    for (EntityEntry* e : array) {
+        term_drop_pending_key();
+        EntityDef* d = e->def;
+        if (!d || !d->item_number) continue;
+        if (first) {
+            box_print_title(out, title, -1, 1, 2);
+            msg_print("%s", announce);
+            first = false;
+        }
+        if (d->mark) {
+            fprintf_checked(out, "%s%s", e->name.c_str(), suffix);
+            fprintf_checked(out, g_relations_shown_fmt, d->item_number);
+        } else {
+            d->mark = 1;
+            fprintf_checked(out, "%s%s  (%u) [%u]: %u", e->name.c_str(), suffix, d->item_number,
+                            d->file ? d->file->id : 0, d->line);
+            auto it = places.find(d);
+            if (it != places.end()) reflist_write_places(out, it->second, files);
+        }
+        fputs_checked("\n\n", out);
+    }
+    reflist_write_file_index(out);
 }
 
 void FileLinks::add(std::uint32_t file, std::uint32_t other)

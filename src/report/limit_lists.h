@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+struct EntityEntry;
 struct FileRecord;
 
 // A limit that no option set.
@@ -81,6 +82,13 @@ struct RefPlace {
 void reflist_write_places(FILE* out, std::vector<RefPlace>& places, const FileOrder& files);
 // "FILE INDEX LIST\n", "%4u %s%s\n" for every record of the registry, "\n".
 void reflist_write_file_index(FILE* out);
+// Each definition once, under its first element in the array's order.
+std::vector<EntityEntry*> limits_first_elements(std::vector<EntityEntry*>& array);
+// The -z list of either program: every numbered item in name order with the places where the
+// items that use it (members of types, calls of functions) refer to it, then the file index.
+// TITLE is the box title, ANNOUNCE the line on the screen, SUFFIX what follows each name ("()").
+void reflist_write_call_reference_list(std::vector<EntityEntry*>& array, const char* title,
+                                       const char* announce, const char* suffix);
 
 // ---- cross link lists ----
 

@@ -3,7 +3,6 @@
 // so that they stay linear in the number of types, members and files.
 #include "vek/limits.h"
 
-#include <unordered_map>
 
 #include "common/boxes.h"
 #include "common/filereg.h"
@@ -21,20 +20,6 @@ namespace {
 
 const char* dir_of(const FileRecord* f) { return f ? f->dir.c_str() : ""; }
 const char* name_of(const FileRecord* f) { return f ? f->name.c_str() : ""; }
-
-// Each definition once, under its first element in the array's order.
-std::vector<EntityEntry*> first_elements(std::vector<EntityEntry*>& array)
-{
-    std::vector<EntityEntry*> out;
-    reset_visit_flags();
-    for (EntityEntry* e : array)
-        if (e->def && !e->def->mark) {
-            e->def->mark = 1;
-            out.push_back(e);
-        }
-    reset_visit_flags();
-    return out;
-}
 
 }  // namespace
 
@@ -76,45 +61,7 @@ void write_metrics_limits(std::vector<EntityEntry*>& array)
 
 void write_call_reference_list(std::vector<EntityEntry*>& array)
 {
-    entity_sort(array, cmp_entry_by_name);
-    FileOrder files;
-    // The places of the members of every listed type: for each numbered definition lying in a
-    // file of the registry (in name order), each of its members by the member's type.
-    std::unordered_map<const EntityDef*, std::vector<RefPlace>> places;
-    for (EntityEntry* e : first_elements(array)) {
-        const EntityDef* d = e->def;
-        std::uint32_t f = files.pos(d->file);
-        if (!d->item_number || f == FileOrder::npos) continue;
-        for (const UseNode* m = d->uses; m; m = m->next)
-            if (m->target && m->target->def && m->target->def->item_number)
-                places[m->target->def].push_back(RefPlace{f, m->line});
-    }
-
-    FILE* out = g_out_list;
-    bool first = true;
-    reset_visit_flags();
-    for (EntityEntry* e : array) {
-        term_drop_pending_key();
-        EntityDef* d = e->def;
-        if (!d->item_number) continue;
-        if (first) {
-            box_print_title(out, "DATA TYPE CALL REFERENCE LIST (option -z)", -1, 1, 2);
-            msg_print("writing data type call reference list (option -z)\n");
-            first = false;
-        }
-        if (d->mark) {
-            fprintf_checked(out, "%s", e->name.c_str());
-            fprintf_checked(out, g_relations_shown_fmt, d->item_number);
-        } else {
-            d->mark = 1;
-            fprintf_checked(out, "%s  (%u) [%u]: %u", e->name.c_str(), d->item_number, d->file ? d->file->id : 0,
-                            d->line);
-            auto it = places.find(d);
-            if (it != places.end()) reflist_write_places(out, it->second, files);
-        }
-        fputs_checked("\n\n", out);
-    }
-    reflist_write_file_index(out);
+    reflist_write_call_reference_list(array, "DATA TYPE CALL REFERENCE LIST (option -z)", "writing data type call reference list (option -z)\n", "");
 }
 
 void write_file_cross_link_list(std::vector<EntityEntry*>& array)
@@ -124,7 +71,7 @@ void write_file_cross_link_list(std::vector<EntityEntry*>& array)
     // F <- G: a type of G has a member whose type has its body in F; F -> G: a type with its
     // body in G has a user lying in F.
     FileLinks referencing, referenced;
-    for (EntityEntry* e : first_elements(array)) {
+    for (EntityEntry* e : limits_first_elements(array)) {
         const EntityDef* d = e->def;
         std::uint32_t g = files.pos(d->file);
         if (g == FileOrder::npos) continue;

@@ -3,7 +3,6 @@
 // the calls), so that they stay linear in the number of functions, calls and files.
 #include "wuf/limits.h"
 
-#include <unordered_map>
 
 #include "common/boxes.h"
 #include "common/filereg.h"
@@ -22,20 +21,6 @@ namespace {
 
 const char* dir_of(const FileRecord* f) { return f ? f->dir.c_str() : ""; }
 const char* name_of(const FileRecord* f) { return f ? f->name.c_str() : ""; }
-
-// Each definition once, under its first element in the array's order.
-std::vector<EntityEntry*> first_elements(std::vector<EntityEntry*>& array)
-{
-    std::vector<EntityEntry*> out;
-    reset_visit_flags();
-    for (EntityEntry* e : array)
-        if (e->def && !e->def->mark) {
-            e->def->mark = 1;
-            out.push_back(e);
-        }
-    reset_visit_flags();
-    return out;
-}
 
 // A section of a function limit: every definition once, under its first name.
 void function_section(FILE* out, std::vector<EntityEntry*>& firsts, std::uint32_t limit, const char* heading,
@@ -72,7 +57,7 @@ void write_metrics_limits(std::vector<EntityEntry*>& array)
     l.heading_always = true;
     limits_write_file_sections(out, l);
 
-    std::vector<EntityEntry*> firsts = first_elements(array);
+    std::vector<EntityEntry*> firsts = limits_first_elements(array);
     function_section(out, firsts, g_limit_lines_per_function, "METRIC: LINES PER FUNCTION (limit: <= %lu)",
                      &FunctionDef::lines, "lines");
     function_section(out, firsts, g_limit_controls_per_function,
@@ -86,45 +71,7 @@ void write_metrics_limits(std::vector<EntityEntry*>& array)
 
 void write_call_reference_list(std::vector<EntityEntry*>& array)
 {
-    entity_sort(array, cmp_entry_by_name);
-    FileOrder files;
-    // The places of the calls of every listed function: for each numbered definition lying in a
-    // file of the registry (in name order), each of its calls by the callee.
-    std::unordered_map<const EntityDef*, std::vector<RefPlace>> places;
-    for (EntityEntry* e : first_elements(array)) {
-        const EntityDef* d = e->def;
-        std::uint32_t f = files.pos(d->file);
-        if (!d->item_number || f == FileOrder::npos) continue;
-        for (const CalleeNode* c = d->uses; c; c = c->next)
-            if (c->target && c->target->def && c->target->def->item_number)
-                places[c->target->def].push_back(RefPlace{f, c->line});
-    }
-
-    FILE* out = g_out_list;
-    bool first = true;
-    reset_visit_flags();
-    for (EntityEntry* e : array) {
-        term_drop_pending_key();
-        EntityDef* d = e->def;
-        if (!d || !d->item_number) continue;
-        if (first) {
-            box_print_title(out, "FUNCTION CALL REFERENCE LIST (option -z)", -1, 1, 2);
-            msg_print("writing function call reference list (option -z)\n");
-            first = false;
-        }
-        if (d->mark) {
-            fprintf_checked(out, "%s()", e->name.c_str());
-            fprintf_checked(out, g_relations_shown_fmt, d->item_number);
-        } else {
-            d->mark = 1;
-            fprintf_checked(out, "%s()  (%u) [%u]: %u", e->name.c_str(), d->item_number, d->file ? d->file->id : 0,
-                            d->line);
-            auto it = places.find(d);
-            if (it != places.end()) reflist_write_places(out, it->second, files);
-        }
-        fputs_checked("\n\n", out);
-    }
-    reflist_write_file_index(out);
+    reflist_write_call_reference_list(array, "FUNCTION CALL REFERENCE LIST (option -z)", "writing function call reference list (option -z)\n", "()");
 }
 
 void write_file_cross_link_list(std::vector<EntityEntry*>& array)
@@ -134,7 +81,7 @@ void write_file_cross_link_list(std::vector<EntityEntry*>& array)
     // F <- G: a function of G calls a defined function of F; F -> G: a function of F calls a
     // defined function of G.
     FileLinks referencing, referenced;
-    for (EntityEntry* e : first_elements(array)) {
+    for (EntityEntry* e : limits_first_elements(array)) {
         const EntityDef* d = e->def;
         std::uint32_t caller = files.pos(d->file);
         if (caller == FileOrder::npos) continue;
