@@ -234,3 +234,39 @@ void davinci_node_end(FILE* out)
     put(out, "\n    ]\n  ))");
     checked(out);
 }
+
+void davinci_write_node_term(FILE* out, const EntityEntry* entry, const GraphLabel& label)
+{
+    const std::uint32_t number = entry->def->node_number;
+    davinci_node_begin(out, number, label);
+    std::unordered_set<std::uint32_t> targets;
+    bool first = true;
+    for (const UseNode* u = entry->def->uses; u; u = u->next) {
+        if (!u->target || !u->target->def || u->target->def->node_number == 0) continue;
+        const std::uint32_t to = u->target->def->node_number;
+        if (targets.insert(to).second) davinci_edge(out, first, number, to);
+    }
+    davinci_node_end(out);
+}
+
+void davinci_write_file(std::vector<EntityEntry*>& array, const std::string& name,
+                        bool (*shown)(const EntityEntry*))
+{
+    export_number_entities(array);
+    reset_visit_flags();
+    FILE* out = davinci_begin_file(name);
+    if (!out) return;
+    for (EntityEntry* e : array) {
+        term_drop_pending_key();
+        if (!shown(e) || e->def->mark == 1) continue;
+        davinci_write_node(e, out);
+        e->def->mark = 1;
+    }
+    for (EntityEntry* e : array) {
+        term_drop_pending_key();
+        if (!e->def || e->def->mark != 0 || !e->def->used_by) continue;
+        davinci_write_node(e, out);
+        e->def->mark = 1;
+    }
+    davinci_end_file(out);
+}

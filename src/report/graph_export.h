@@ -79,3 +79,11 @@ void davinci_end_file(FILE*& out);
 void davinci_node_begin(FILE* out, std::uint32_t number, const GraphLabel& label);
 void davinci_edge(FILE* out, bool& first_edge, std::uint32_t from, std::uint32_t to);
 void davinci_node_end(FILE* out);
+// A whole node term: head with the label, one edge per distinct target definition (no name
+// filter), tail.
+void davinci_write_node_term(FILE* out, const EntityEntry* entry, const GraphLabel& label);
+// A whole daVinci file: announces and opens it, writes the node of every entry that SHOWN
+// accepts (each definition once), then the node of every entry with users not written yet
+// (an item reachable only under a filtered name).
+void davinci_write_file(std::vector<EntityEntry*>& array, const std::string& name,
+                        bool (*shown)(const EntityEntry*));

@@ -221,3 +221,10 @@ void petal_write_file(PetalFile kind, const std::vector<PetalObject>& objects)
     out.flush();
     fclose_checked(file);
 }
+
+bool petal_uses_is_mutual(const EntityEntry* entry, const EntityEntry* target)
+{
+    for (const UserNode* u = entry->def ? entry->def->used_by : nullptr; u; u = u->next)
+        if (u->user == target) return true;
+    return false;
+}

@@ -9,10 +9,11 @@
 // ---- supplied by each program ----
 void petal_write_uses_class_diagram(std::vector<EntityEntry*>& array);
 void petal_write_uses_state_machine(std::vector<EntityEntry*>& array);
-// True when the target is among the users (VEK) or callers (WUF) of the entry's definition.
-bool petal_uses_is_mutual(const EntityEntry* entry, const EntityEntry* target);
 
 // ---- shared ----
+
+// True when the target is among the users (VEK) or callers (WUF) of the entry's definition.
+bool petal_uses_is_mutual(const EntityEntry* entry, const EntityEntry* target);
 
 // One relation of an object: its target (the supplier) and, for the state machines, whether
 // the target relates back to the object.

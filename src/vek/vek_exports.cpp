@@ -3,7 +3,6 @@
 // C++ inheritance graph.
 #include "vek/vek_exports.h"
 
-#include <unordered_set>
 
 #include "common/filereg.h"
 #include "common/optbits.h"
@@ -103,51 +102,14 @@ void dot_write_node(EntityEntry* entry, FILE* out)
                           label_of(entry, opt_on(opt_dot_plus), opt_on(opt_dot_star)));
 }
 
-void davinci_write_node(EntityEntry* entry, FILE* out)
-{
-    const std::uint32_t number = entry->def->node_number;
-    davinci_node_begin(out, number, label_of(entry, opt_on(opt_davinci_plus), opt_on(opt_davinci_star)));
-    // One edge per distinct target node, with no name filter.
-    std::unordered_set<std::uint32_t> targets;
-    bool first = true;
-    for (const UseNode* m = entry->def->uses; m; m = m->next) {
-        if (!m->target || !m->target->def || m->target->def->node_number == 0) continue;
-        const std::uint32_t to = m->target->def->node_number;
-        if (targets.insert(to).second) davinci_edge(out, first, number, to);
-    }
-    davinci_node_end(out);
-}
+void davinci_write_node(EntityEntry* entry, FILE* out) { davinci_write_node_term(out, entry, label_of(entry, opt_on(opt_davinci_plus), opt_on(opt_davinci_star))); }
 
 void davinci_write_graph(std::vector<EntityEntry*>& array)
 {
-    export_number_entities(array);
-    reset_visit_flags();
-    FILE* out = davinci_begin_file(g_davinci_file);
-    if (!out) return;
-    for (EntityEntry* e : array) {
-        term_drop_pending_key();
-        if (!candidate(e) || !qualifies(e) || e->def->mark == 1) continue;
-        davinci_write_node(e, out);
-        e->def->mark = 1;
-    }
-    // A type reachable only under a filtered name still gets its node.
-    for (EntityEntry* e : array) {
-        term_drop_pending_key();
-        if (!e->def || e->def->mark != 0 || !e->def->used_by) continue;
-        davinci_write_node(e, out);
-        e->def->mark = 1;
-    }
-    davinci_end_file(out);
+    davinci_write_file(array, g_davinci_file, [](const EntityEntry* e) { return candidate(e) && qualifies(e); });
 }
 
 // ---- Rose Petal ----
-
-bool petal_uses_is_mutual(const EntityEntry* entry, const EntityEntry* target)
-{
-    for (const UserNode* u = entry->def ? entry->def->used_by : nullptr; u; u = u->next)
-        if (u->user == target) return true;
-    return false;
-}
 
 // True when the derived entry is among the bases of the class's definition.
 bool petal_inherit_is_mutual(const EntityEntry* cls, const EntityEntry* derived)

@@ -3,7 +3,6 @@
 // machine of the calls.
 #include "wuf/wuf_exports.h"
 
-#include <unordered_set>
 
 #include "common/filereg.h"
 #include "common/optbits.h"
@@ -98,51 +97,14 @@ void dot_write_node(EntityEntry* entry, FILE* out)
     graph_write_node_text(GraphFormat::dot, out, entry->def->node_number, label_of(entry, opt_on(opt_dot_plus)));
 }
 
-void davinci_write_node(EntityEntry* entry, FILE* out)
-{
-    const std::uint32_t number = entry->def->node_number;
-    davinci_node_begin(out, number, label_of(entry, opt_on(opt_davinci_plus)));
-    // One edge per distinct callee definition, with no name filter.
-    std::unordered_set<std::uint32_t> targets;
-    bool first = true;
-    for (const CalleeNode* c = entry->def->uses; c; c = c->next) {
-        if (!c->target || !c->target->def || c->target->def->node_number == 0) continue;
-        const std::uint32_t to = c->target->def->node_number;
-        if (targets.insert(to).second) davinci_edge(out, first, number, to);
-    }
-    davinci_node_end(out);
-}
+void davinci_write_node(EntityEntry* entry, FILE* out) { davinci_write_node_term(out, entry, label_of(entry, opt_on(opt_davinci_plus))); }
 
 void davinci_write_graph(std::vector<EntityEntry*>& array)
 {
-    export_number_entities(array);
-    reset_visit_flags();
-    FILE* out = davinci_begin_file(g_davinci_file);
-    if (!out) return;
-    for (EntityEntry* e : array) {
-        term_drop_pending_key();
-        if (!shown(e) || !listed_name(e) || e->def->mark == 1) continue;
-        davinci_write_node(e, out);
-        e->def->mark = 1;
-    }
-    // A callee known only under a filtered name still gets its node.
-    for (EntityEntry* e : array) {
-        term_drop_pending_key();
-        if (!e->def || e->def->mark != 0 || !e->def->used_by) continue;
-        davinci_write_node(e, out);
-        e->def->mark = 1;
-    }
-    davinci_end_file(out);
+    davinci_write_file(array, g_davinci_file, [](const EntityEntry* e) { return shown(e) && listed_name(e); });
 }
 
 // ---- Rose Petal ----
-
-bool petal_uses_is_mutual(const EntityEntry* entry, const EntityEntry* target)
-{
-    for (const CallerNode* c = entry->def ? entry->def->used_by : nullptr; c; c = c->next)
-        if (c->user == target) return true;
-    return false;
-}
 
 namespace {
 
