@@ -353,3 +353,15 @@ void html_write_index_frame(std::vector<EntityEntry*>& array)
     fputs_checked("</PRE>\n</BODY>\n</HTML>\n", s);
     fclose_checked(s);
 }
+
+void html_write_files_page_of(std::vector<EntityEntry*>& array, bool (*listed)(const FileRecord*))
+{
+    FILE* s = g_out_html_files;
+    if (!s) return;
+    html_begin_list_page(s, "files", g_html_name_files, "File");
+    EntriesByFile groups(array);
+    for_files_by_section(listed, [s](int section) { html_write_section_head(s, section); },
+                         [&](FileRecord* f) { html_write_file_entry(groups.of(f), f); },
+                         [s](int) { html_write_section_tail(s); });
+    html_write_page_tail(s);
+}

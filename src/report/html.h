@@ -97,5 +97,8 @@ void html_write_name_entry(EntityEntry* entry);
 void html_write_goto_links(FILE* stream);
 // The files page and one file's entry.
 void html_write_files_page(std::vector<EntityEntry*>& array);
+// The body of either program's files page: the files LISTED accepts, by section, each with the
+// program's file entry (the array must be in name order).
+void html_write_files_page_of(std::vector<EntityEntry*>& array, bool (*listed)(const FileRecord*));
 // ENTRIES: the entries of the sorted array whose definition lies in FILE, in array order.
 void html_write_file_entry(const std::vector<EntityEntry*>& entries, FileRecord* file);

@@ -80,15 +80,7 @@ void html_write_files_page(std::vector<EntityEntry*>& array)
 {
     entity_sort(array, cmp_entry_by_name);
     mark_table_files(array);
-    FILE* s = g_out_html_files;
-    if (!s) return;
-    html_begin_list_page(s, "files", g_html_name_files, "File");
-    EntriesByFile groups(array);
-    for_files_by_section([](const FileRecord* f) { return f->CNT != 0 || f->html_linked || f->mark; },
-                         [s](int section) { html_write_section_head(s, section); },
-                         [&](FileRecord* f) { html_write_file_entry(groups.of(f), f); },
-                         [s](int) { html_write_section_tail(s); });
-    html_write_page_tail(s);
+    html_write_files_page_of(array, [](const FileRecord* f) { return f->CNT != 0 || f->html_linked || f->mark; });
 }
 
 void html_write_file_entry(const std::vector<EntityEntry*>& entries, FileRecord* f)
