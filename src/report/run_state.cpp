@@ -16,6 +16,7 @@
 #include "platform/fs.h"
 #include "report/entity.h"
 #include "report/html.h"
+#include "report/html_frames.h"
 #include "report/rtf.h"
 
 void state_init_shared(const std::string& program, const std::string& long_title)
@@ -119,4 +120,19 @@ void state_free_shared()
     if (drop && !g_cpp_out_name.empty() && fs_created_by_run(g_cpp_out_name) &&
         fs_exists(g_cpp_out_name))
         fs_remove(g_cpp_out_name);
+}
+
+void report_finish_pages()
+{
+    if (g_out_html_tree) {
+        html_end_calltree_page();
+        html_close_page_set();
+        html_write_frameset();
+        if (opt_on(opt_html_help)) html_write_help_project();
+    }
+    if (g_out_rtf) {
+        rtf_write_about_topics(g_program_name.c_str());
+        fclose_checked(g_out_rtf);
+        rtf_write_help_project();
+    }
 }

@@ -22,8 +22,8 @@
 #include "report/entity.h"
 #include "report/file_stats.h"
 #include "report/html.h"
-#include "report/html_frames.h"
 #include "report/rtf.h"
+#include "report/run_state.h"
 #include "vek/report_driver.h"
 #include "vek/summary.h"
 #include "vek/vek_database.h"
@@ -133,17 +133,7 @@ void run(int argc, char** argv)
     if (!opt_on(opt_no_output)) {
         stat_write_file_information("data types", opt_on(opt_p));
         fclose_checked(g_out_list);
-        if (g_out_html_tree) {
-            html_end_calltree_page();
-            html_close_page_set();
-            html_write_frameset();
-            if (opt_on(opt_html_help)) html_write_help_project();
-        }
-        if (g_out_rtf) {
-            rtf_write_about_topics("VEK");
-            fclose_checked(g_out_rtf);
-            rtf_write_help_project();
-        }
+        report_finish_pages();
         g_time_output += clock_lap_ms();
     }
 }

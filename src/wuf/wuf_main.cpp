@@ -21,8 +21,8 @@
 #include "platform/fs.h"
 #include "report/file_stats.h"
 #include "report/html.h"
-#include "report/html_frames.h"
 #include "report/rtf.h"
+#include "report/run_state.h"
 #include "wuf/cmd_items.h"
 #include "wuf/func_table.h"
 #include "wuf/report_driver.h"
@@ -92,17 +92,7 @@ void write_outputs()
         stat_write_file_information("functions", opt_on(opt_p));
         fclose_checked(g_out_list);
     }
-    if (g_out_html_tree) {
-        html_end_calltree_page();
-        html_close_page_set();
-        html_write_frameset();
-        if (opt_on(opt_html_help)) html_write_help_project();
-    }
-    if (g_out_rtf) {
-        rtf_write_about_topics("WUF");
-        fclose_checked(g_out_rtf);
-        rtf_write_help_project();
-    }
+    report_finish_pages();
     g_time_output += clock_lap_ms();
 }
 
