@@ -15,6 +15,7 @@
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/state.h"
+#include "common/text_mode.h"
 #include "platform/fs.h"
 
 namespace {
@@ -51,14 +52,8 @@ bool text_file_open(const std::string& name, TextFile& out)
         if (errno == 0) errno = EIO;
         return false;
     }
-    out.bytes.clear();
-    out.bytes.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        char c = raw[i];
-        if (c == '\x1A') break;
-        if (c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
-        out.bytes.push_back(c);
-    }
+    raw.resize(text_mode_filter(raw.data(), raw.size()));
+    out.bytes.swap(raw);
     if (!out.bytes.empty()) {
         out.stream.reset(fmemopen(out.bytes.data(), out.bytes.size(), "rb"));
         if (!out.stream) return false;

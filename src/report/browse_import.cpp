@@ -9,6 +9,7 @@
 #include "common/filereg.h"
 #include "common/messages.h"
 #include "common/paths.h"
+#include "common/text_mode.h"
 #include "common/state.h"
 #include "input/include.h"
 #include "input/scan.h"
@@ -97,19 +98,6 @@ bool bsc_instance(BscHandle h, std::uint32_t inst, std::string& name, std::uint3
     return true;
 }
 
-// Text mode as Windows read it: the CR of every CR LF goes, and a Ctrl-Z ends the text.
-static void text_mode(std::vector<unsigned char>& text)
-{
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        unsigned char c = text[i];
-        if (c == 0x1A) break;
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        text[out++] = c;
-    }
-    text.resize(out);
-}
-
 void bsc_retrieve_file_metrics(FileRecord* record)
 {
     if (!record || record->name.empty()) return;
@@ -123,7 +111,7 @@ void bsc_retrieve_file_metrics(FileRecord* record)
     unsigned char block[1 << 16];
     for (std::size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) text.insert(text.end(), block, block + n);
     fclose_quiet(f);
-    text_mode(text);
+    text.resize(text_mode_filter(reinterpret_cast<char*>(text.data()), text.size()));
 
     FileContext ctx;
     ctx_init(&ctx);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/paths.h"
+#include "common/text_mode.h"
 #include "input/altcpp/pp_internal.h"
 #include "input/markers.h"
 #include "platform/fs.h"
@@ -141,14 +142,7 @@ bool pp_read_text_file(FILE* f, std::string& text, std::uint32_t* size)
     }
     if (std::ferror(f)) return false;
     if (size) *size = static_cast<std::uint32_t>(text.size());
-    std::size_t z = text.find('\x1A');
-    if (z != std::string::npos) text.resize(z);
-    std::size_t o = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        text[o++] = text[i];
-    }
-    text.resize(o);
+    text.resize(text_mode_filter(text.data(), text.size()));
     return true;
 }
 

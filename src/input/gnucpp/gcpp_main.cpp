@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text_mode.h"
 #include "input/gnucpp/gcpp_internal.h"
 #include "input/gnucpp/gcpp_options.h"
 #include "input/markers.h"
@@ -165,19 +166,7 @@ void close_abandoned_streams()
 std::int32_t gcpp_text_mode(GcppUchar* buf, std::int32_t length)
 {
     if (length <= 0) return 0;
-    // The text ends at a Ctrl-Z; up to the first CR nothing moves.
-    const void* eof = std::memchr(buf, 0x1A, static_cast<std::size_t>(length));
-    std::int32_t limit = eof ? static_cast<std::int32_t>(static_cast<const GcppUchar*>(eof) - buf) : length;
-    const void* cr = std::memchr(buf, '\r', static_cast<std::size_t>(limit));
-    if (!cr) return limit;
-    std::int32_t i = static_cast<std::int32_t>(static_cast<const GcppUchar*>(cr) - buf);
-    GcppUchar* q = buf + i;
-    for (; i < limit; ++i) {
-        GcppUchar c = buf[i];
-        if (c == '\r' && i + 1 < length && buf[i + 1] == '\n') continue;
-        *q++ = c;
-    }
-    return static_cast<std::int32_t>(q - buf);
+    return static_cast<std::int32_t>(text_mode_filter(reinterpret_cast<char*>(buf), static_cast<std::size_t>(length)));
 }
 
 int gcpp_safe_read(int desc, char* ptr, int len)
