@@ -19,6 +19,7 @@
 #include "common/messages.h"
 #include "common/optbits.h"
 #include "common/pool.h"
+#include "common/probe_table.h"
 #include "common/state.h"
 #include "input/include.h"
 #include "wuf/wuf_state.h"
@@ -74,56 +75,27 @@ struct FuncCallerIndex {
 
 namespace {
 
-// Name -> its index: open addressing with linear probing over (hash, index) slots; the name is
-// the index's key, a view of the first entry's own name (entries never move or rename).
+// Name -> its index: open addressing over (hash, index) slots; the name is the index's key, a
+// view of the first entry's own name (entries never move or rename).
 class NameTable {
 public:
     FuncNameIndex* find(std::string_view name) const
     {
-        if (slots_.empty())
-            return nullptr;
-        std::uint32_t h = hash(name);
-        for (std::size_t i = h & mask();; i = (i + 1) & mask()) {
-            const Slot& s = slots_[i];
-            if (!s.index)
-                return nullptr;
-            if (s.hash == h && s.index->key == name)
-                return s.index;
-        }
+        return table_.find(hash(name), [name](const FuncNameIndex* ni) { return ni->key == name; });
     }
     // The slot of NAME, made empty (null) when the name is new; NAME must outlive the table.
     FuncNameIndex*& slot(std::string_view name)
     {
-        if ((count_ + 1) * 4 > slots_.size() * 3)
-            grow();
-        std::uint32_t h = hash(name);
-        std::size_t i = h & mask();
-        for (; slots_[i].index; i = (i + 1) & mask())
-            if (slots_[i].hash == h && slots_[i].index->key == name)
-                return slots_[i].index;
-        // A new name: the caller fills the slot at once.
-        ++count_;
-        slots_[i].hash = h;
-        return slots_[i].index;
+        return table_.slot(hash(name), [name](const FuncNameIndex* ni) { return ni->key == name; });
     }
     template <class Fn>
     void for_each(Fn fn)
     {
-        for (Slot& s : slots_)
-            if (s.index)
-                fn(s.index);
+        table_.for_each(fn);
     }
-    void clear()
-    {
-        std::vector<Slot>().swap(slots_);
-        count_ = 0;
-    }
+    void clear() { table_.clear(); }
 
 private:
-    struct Slot {
-        std::uint32_t hash = 0;
-        FuncNameIndex* index = nullptr;
-    };
     static std::uint32_t hash(std::string_view name)
     {
         std::uint64_t h = 14695981039346656037ull;
@@ -131,23 +103,7 @@ private:
             h = (h ^ c) * 1099511628211ull;
         return static_cast<std::uint32_t>(h ^ (h >> 32));
     }
-    std::size_t mask() const { return slots_.size() - 1; }
-    void grow()
-    {
-        std::vector<Slot> old;
-        old.swap(slots_);
-        slots_.assign(old.empty() ? 4096 : old.size() * 2, Slot{});
-        for (const Slot& s : old) {
-            if (!s.index)
-                continue;
-            std::size_t i = s.hash & mask();
-            while (slots_[i].index)
-                i = (i + 1) & mask();
-            slots_[i] = s;
-        }
-    }
-    std::vector<Slot> slots_;
-    std::size_t count_ = 0;
+    ProbeTable<FuncNameIndex*> table_;
 };
 NameTable g_by_name;
 constexpr std::size_t kBucketThreshold = 16;

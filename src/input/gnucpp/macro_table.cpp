@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/probe_table.h"
 #include "input/gnucpp/gcpp_internal.h"
 
 std::uint32_t gcpp_hashf(const GcppUchar* name, int len, int hashsize)
@@ -24,66 +25,23 @@ class MacroIndex {
 public:
     GcppHashNode* find(int bucket, std::string_view name) const
     {
-        if (slots_.empty()) return nullptr;
-        std::uint32_t h = hash(bucket, name);
-        for (std::size_t i = h & mask();; i = (i + 1) & mask()) {
-            const Slot& s = slots_[i];
-            if (!s.node) return nullptr;
-            if (s.hash == h && matches(s.node, bucket, name)) return s.node;
-        }
+        return table_.find(hash(bucket, name), [&](const GcppHashNode* n) { return matches(n, bucket, name); });
     }
     // Makes NODE the entry of its own chain and name.
     void set(GcppHashNode* node)
     {
-        if ((count_ + 1) * 4 > slots_.size() * 3) grow();
         int bucket = bucket_of(node);
         std::string_view name = name_of(node);
-        std::uint32_t h = hash(bucket, name);
-        std::size_t i = h & mask();
-        for (; slots_[i].node; i = (i + 1) & mask())
-            if (slots_[i].hash == h && matches(slots_[i].node, bucket, name)) {
-                slots_[i].node = node;
-                return;
-            }
-        slots_[i] = {h, node};
-        ++count_;
+        table_.slot(hash(bucket, name), [&](const GcppHashNode* n) { return matches(n, bucket, name); }) = node;
     }
     // Removes the entry of NODE's chain and name when it is NODE itself; true then.
     bool erase_if(const GcppHashNode* node)
     {
-        if (slots_.empty()) return false;
-        int bucket = bucket_of(node);
-        std::string_view name = name_of(node);
-        std::uint32_t h = hash(bucket, name);
-        std::size_t i = h & mask();
-        for (;; i = (i + 1) & mask()) {
-            if (!slots_[i].node) return false;
-            if (slots_[i].hash == h && matches(slots_[i].node, bucket, name)) break;
-        }
-        if (slots_[i].node != node) return false;
-        // Shift the following entries of the run back, so that no look-up stops early.
-        for (std::size_t j = (i + 1) & mask(); slots_[j].node; j = (j + 1) & mask()) {
-            std::size_t home = slots_[j].hash & mask();
-            if (((j - home) & mask()) >= ((j - i) & mask())) {
-                slots_[i] = slots_[j];
-                i = j;
-            }
-        }
-        slots_[i] = {};
-        --count_;
-        return true;
+        return table_.erase(hash(bucket_of(node), name_of(node)), [node](const GcppHashNode* n) { return n == node; });
     }
-    void clear()
-    {
-        std::vector<Slot>().swap(slots_);
-        count_ = 0;
-    }
+    void clear() { table_.clear(); }
 
 private:
-    struct Slot {
-        std::uint32_t hash = 0;
-        GcppHashNode* node = nullptr;
-    };
     static int bucket_of(const GcppHashNode* hp) { return static_cast<int>(hp->bucket_hdr - g_gcpp_hashtab); }
     static std::string_view name_of(const GcppHashNode* hp)
     {
@@ -100,21 +58,7 @@ private:
         for (unsigned char c : name) h = (h ^ c) * 1099511628211ull;
         return static_cast<std::uint32_t>(h ^ (h >> 32));
     }
-    std::size_t mask() const { return slots_.size() - 1; }
-    void grow()
-    {
-        std::vector<Slot> old;
-        old.swap(slots_);
-        slots_.assign(old.empty() ? 4096 : old.size() * 2, Slot{});
-        for (const Slot& s : old) {
-            if (!s.node) continue;
-            std::size_t i = s.hash & mask();
-            while (slots_[i].node) i = (i + 1) & mask();
-            slots_[i] = s;
-        }
-    }
-    std::vector<Slot> slots_;
-    std::size_t count_ = 0;
+    ProbeTable<GcppHashNode*> table_;
 };
 MacroIndex g_index;
 

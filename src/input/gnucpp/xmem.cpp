@@ -10,6 +10,8 @@
 #include <new>
 #include <vector>
 
+#include "common/probe_table.h"
+
 XmemPage** g_xmem_buckets = nullptr;
 int g_xmem_trace = 1;
 XmemStats g_xmem_stats = {};
@@ -28,73 +30,34 @@ struct BucketSide {
     std::map<std::uint64_t, XmemPage*> nonfull;  // pages with room, in chain order
 };
 
-// Block address -> its page: open addressing with linear probing, so that the millions of
-// registrations and frees of a run allocate nothing per block.
+// Block address -> its page, in open addressing, so that the millions of registrations and
+// frees of a run allocate nothing per block.
 class PageIndex {
 public:
-    XmemPage* find(const void* key) const
-    {
-        if (slots_.empty()) return nullptr;
-        for (std::size_t i = hash(key) & mask();; i = (i + 1) & mask()) {
-            if (slots_[i].key == key) return slots_[i].page;
-            if (!slots_[i].key) return nullptr;
-        }
-    }
-    void set(const void* key, XmemPage* page)
-    {
-        if ((count_ + 1) * 2 > slots_.size()) grow();
-        std::size_t i = hash(key) & mask();
-        while (slots_[i].key && slots_[i].key != key) i = (i + 1) & mask();
-        if (!slots_[i].key) ++count_;
-        slots_[i] = {key, page};
-    }
-    bool erase(const void* key)
-    {
-        if (slots_.empty()) return false;
-        std::size_t i = hash(key) & mask();
-        while (slots_[i].key != key) {
-            if (!slots_[i].key) return false;
-            i = (i + 1) & mask();
-        }
-        // Shift the following entries of the run back, so that no look-up stops early.
-        for (std::size_t j = (i + 1) & mask(); slots_[j].key; j = (j + 1) & mask()) {
-            std::size_t home = hash(slots_[j].key) & mask();
-            if (((j - home) & mask()) >= ((j - i) & mask())) {
-                slots_[i] = slots_[j];
-                i = j;
-            }
-        }
-        slots_[i] = {};
-        --count_;
-        return true;
-    }
-    std::size_t size() const { return count_; }
+    XmemPage* find(const void* key) const { return table_.find(hash(key), Same{key}).page; }
+    void set(const void* key, XmemPage* page) { table_.slot(hash(key), Same{key}) = {key, page}; }
+    bool erase(const void* key) { return table_.erase(hash(key), Same{key}); }
+    std::size_t size() const { return table_.size(); }
 
 private:
-    struct Slot {
+    struct Entry {
         const void* key = nullptr;
         XmemPage* page = nullptr;
+        explicit operator bool() const { return key != nullptr; }
     };
-    static std::size_t hash(const void* key)
+    struct Same {
+        const void* key;
+        bool operator()(const Entry& e) const { return e.key == key; }
+    };
+    static std::uint32_t hash(const void* key)
     {
         auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key));
         x ^= x >> 33;
         x *= 0xff51afd7ed558ccdULL;
         x ^= x >> 33;
-        return static_cast<std::size_t>(x);
+        return static_cast<std::uint32_t>(x);
     }
-    std::size_t mask() const { return slots_.size() - 1; }
-    void grow()
-    {
-        std::vector<Slot> old;
-        old.swap(slots_);
-        slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
-        count_ = 0;
-        for (const Slot& s : old)
-            if (s.key) set(s.key, s.page);
-    }
-    std::vector<Slot> slots_;
-    std::size_t count_ = 0;
+    ProbeTable<Entry> table_{1024, 50};
 };
 
 std::uint32_t g_alloc_counter = 0;
