@@ -5,18 +5,9 @@
 #include <cstdint>
 
 #include "common/filereg.h"
+#include "report/text_fold.h"
 
-int cmp_text_fold(std::string_view a, std::string_view b)
-{
-    std::size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        unsigned ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
-        if (ca >= 'A' && ca <= 'Z') ca += 'a' - 'A';
-        if (cb >= 'A' && cb <= 'Z') cb += 'a' - 'A';
-        if (ca != cb) return ca < cb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
+int cmp_text_fold(std::string_view a, std::string_view b) { return text_fold_compare(a, b); }
 
 static const EntityEntry* elem(const void* p) { return *static_cast<EntityEntry* const*>(p); }
 
