@@ -18,8 +18,9 @@
 #include "platform/terminal.h"
 #include "report/entity.h"
 #include "report/escape.h"
+#include "report/html.h"
+#include "report/rtf.h"
 #include "vek/ref_markers.h"
-#include "vek/report_steps.h"
 #include "vek/type_table.h"
 
 std::uint8_t g_hier_title_written = 0;

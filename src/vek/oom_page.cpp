@@ -9,7 +9,6 @@
 #include "report/escape.h"
 #include "report/html.h"
 #include "vek/oom.h"
-#include "vek/report_steps.h"
 #include "vek/type_table.h"
 
 namespace {
@@ -59,7 +58,7 @@ void system_table(FILE* s, const char* title, const std::vector<std::pair<const 
 
 }  // namespace
 
-void html_write_class_metrics_page(EntityArray& array)
+void html_write_class_metrics_page(std::vector<EntityEntry*>& array)
 {
     FILE* s = g_out_html_oom;
     if (!s) return;

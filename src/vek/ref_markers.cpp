@@ -10,7 +10,8 @@
 #include "common/optbits.h"
 #include "common/state.h"
 #include "report/escape.h"
-#include "vek/report_steps.h"
+#include "report/html.h"
+#include "report/rtf.h"
 #include "vek/type_table.h"
 
 std::uint32_t g_xref_counter = 0;

@@ -13,6 +13,9 @@
 #include "input/include.h"
 #include "platform/terminal.h"
 #include "report/entity.h"
+#include "report/file_stats.h"
+#include "report/html.h"
+#include "report/rtf.h"
 #include "vek/byte_offsets.h"
 #include "vek/class_passes.h"
 #include "vek/hierarchy.h"
@@ -22,9 +25,11 @@
 #include "vek/nesting.h"
 #include "vek/oom.h"
 #include "vek/ref_markers.h"
-#include "vek/report_steps.h"
+#include "vek/summary.h"
 #include "vek/type_table.h"
+#include "vek/use_counts.h"
 #include "vek/vek_database.h"
+#include "vek/vek_exports.h"
 
 namespace {
 
