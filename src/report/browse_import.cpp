@@ -78,6 +78,17 @@ void bsc_read_modules(BscHandle h)
 
 void bsc_set_place(FileRecord* file, std::uint32_t line) { db_set_context(file, (line & 0xFFFF) + 1); }
 
+FileRecord* bsc_place_definition(BscHandle h, std::uint32_t def)
+{
+    const char* module = nullptr;
+    std::uint32_t line = 0;
+    if (!BSCIdefInfo(h, def, &module, &line)) return nullptr;
+    FileRecord* file = bsc_register_file(module);
+    file->FLAG |= FILE_SCANNED;
+    bsc_set_place(file, line);
+    return file;
+}
+
 std::vector<std::uint32_t> bsc_take(BscHandle h, bool ok, std::uint32_t* array, std::uint32_t count)
 {
     std::vector<std::uint32_t> out;

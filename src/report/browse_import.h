@@ -19,6 +19,9 @@ FileRecord* bsc_register_file(const std::string& name);
 // Phase 1 of both imports: every module but "<Unknown>" registered, with the size and time
 // stamp of the name as the library gives it.
 void bsc_read_modules(BscHandle h);
+// The file of a definition, registered, marked as a scanned source and made the current place;
+// null when the library does not describe the definition.
+FileRecord* bsc_place_definition(BscHandle h, std::uint32_t def);
 // Makes the record and line ((line AND 0xFFFF) + 1) the current place of the records made.
 void bsc_set_place(FileRecord* file, std::uint32_t line);
 // An array from the library as a vector; the library's array is disposed of.

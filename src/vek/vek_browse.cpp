@@ -60,12 +60,8 @@ struct Instance {
 // Places a definition and, for a name not known yet, records the type (its file counts it).
 TypeEntry* define_at(BscHandle h, std::uint32_t def, const Instance& inst)
 {
-    const char* module = nullptr;
-    std::uint32_t line = 0;
-    if (!BSCIdefInfo(h, def, &module, &line)) return nullptr;
-    FileRecord* file = bsc_register_file(module);
-    file->FLAG |= FILE_SCANNED;
-    bsc_set_place(file, line);
+    FileRecord* file = bsc_place_definition(h, def);
+    if (!file) return nullptr;
     if (TypeEntry* e = find_type(inst.name)) return e;
     TypeEntry* e = add_type(inst.name, inst.kind, inst.kind & (TK_STRUCT | TK_UNION | TK_ENUM | TK_CLASS));
     file->CNT += 1;

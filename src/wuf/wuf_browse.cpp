@@ -42,12 +42,8 @@ std::vector<std::uint32_t> array_of(BscHandle h, bool ok, std::uint32_t* a, std:
 FunctionEntry* define_at(BscHandle h, std::uint32_t def, const std::string& name, const std::string& type,
                          bool count)
 {
-    const char* module = nullptr;
-    std::uint32_t line = 0;
-    if (!BSCIdefInfo(h, def, &module, &line)) return nullptr;
-    FileRecord* file = bsc_register_file(module);
-    file->FLAG |= FILE_SCANNED;
-    bsc_set_place(file, line);
+    FileRecord* file = bsc_place_definition(h, def);
+    if (!file) return nullptr;
     if (FunctionEntry* e = func_lookup(name, type.c_str(), nullptr, FK_DEFINED)) return e;
     FunctionEntry* e = func_record(name, type, FK_DEFINED);
     if (count) file->CNT += 1;
