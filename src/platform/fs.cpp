@@ -48,13 +48,130 @@ bool fs_is_dir(const std::string& path)
     return fs_stat(path, &st) && st.is_dir;
 }
 
-int fs_remove(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : -1; }
+int fs_remove(const std::string& path)
+{
+    fs_probe_scope_refresh();
+    return ::unlink(path.c_str()) == 0 ? 0 : -1;
+}
 
 bool fs_same_file(const std::string& a, const std::string& b)
 {
     FsStat sa, sb;
     return fs_stat(a, &sa) && fs_stat(b, &sb) && sa.dev == sb.dev && sa.ino == sb.ino;
 }
+
+namespace {
+
+// What the probe listings know of a path: not known (ask the system), absent, present and not a
+// folder, a folder.
+enum class Kind : unsigned char { unknown, absent, other, dir };
+
+struct Listing {
+    Kind state = Kind::unknown;  // dir: the entries below are the folder's; absent: no such folder
+    std::unordered_map<std::string, unsigned char> entries;  // name -> directory entry type
+};
+
+struct ProbeScope {
+    bool open = false;
+    std::unordered_map<std::string, Listing> dirs;
+    std::unordered_map<std::string, Kind> followed;  // links and untyped entries, as stat sees them
+};
+
+ProbeScope& probe_scope()
+{
+    static ProbeScope scope;
+    return scope;
+}
+
+// The folder's name without trailing separators (the root stays "/").
+std::string folder_key(const std::string& dir)
+{
+    std::size_t n = dir.size();
+    while (n > 1 && dir[n - 1] == '/') --n;
+    return dir.substr(0, n);
+}
+
+const Listing& listing_of(const std::string& dir)
+{
+    ProbeScope& scope = probe_scope();
+    auto it = scope.dirs.find(dir);
+    if (it != scope.dirs.end()) return it->second;
+    Listing l;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        l.state = Kind::dir;
+        while (struct dirent* e = ::readdir(d)) {
+            const char* n = e->d_name;
+            if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+            l.entries.emplace(n, e->d_type);
+        }
+        ::closedir(d);
+    } else if (errno == ENOENT || errno == ENOTDIR) {
+        l.state = Kind::absent;
+    }
+    // Any other failure (a folder that may be searched but not read) stays unknown, so the
+    // system is asked for each name in it.
+    return scope.dirs.emplace(dir, std::move(l)).first->second;
+}
+
+// The kind of an absolute path as stat would see it, from its folder's listing.
+Kind probe_kind(const std::string& path)
+{
+    ProbeScope& scope = probe_scope();
+    if (!scope.open || path.size() < 2 || path[0] != '/') return Kind::unknown;
+    const std::size_t slash = path.rfind('/');
+    const std::size_t len = path.size() - slash - 1;
+    const char* name = path.data() + slash + 1;
+    if (len == 0 || (name[0] == '.' && (len == 1 || (len == 2 && name[1] == '.')))) return Kind::unknown;
+    const Listing& l = listing_of(slash == 0 ? std::string("/") : folder_key(path.substr(0, slash)));
+    if (l.state != Kind::dir) return l.state;
+    auto it = l.entries.find(std::string(name, len));
+    if (it == l.entries.end()) return Kind::absent;
+    if (it->second == DT_DIR) return Kind::dir;
+    if (it->second == DT_REG) return Kind::other;
+    auto f = scope.followed.find(path);
+    if (f != scope.followed.end()) return f->second;
+    struct stat st;
+    Kind k = Kind::unknown;
+    if (::stat(path.c_str(), &st) == 0) k = S_ISDIR(st.st_mode) ? Kind::dir : Kind::other;
+    else if (errno == ENOENT || errno == ENOTDIR) k = Kind::absent;
+    scope.followed.emplace(path, k);
+    return k;
+}
+
+bool probe_exists(const std::string& path)
+{
+    const Kind k = probe_kind(path);
+    return k == Kind::unknown ? fs_exists(path) : k != Kind::absent;
+}
+
+bool probe_is_dir(const std::string& path)
+{
+    const Kind k = probe_kind(path);
+    return k == Kind::unknown ? fs_is_dir(path) : k == Kind::dir;
+}
+
+}  // namespace
+
+void fs_probe_scope_begin()
+{
+    fs_probe_scope_refresh();
+    probe_scope().open = true;
+}
+
+void fs_probe_scope_end()
+{
+    fs_probe_scope_refresh();
+    probe_scope().open = false;
+}
+
+void fs_probe_scope_refresh()
+{
+    ProbeScope& scope = probe_scope();
+    scope.dirs.clear();
+    scope.followed.clear();
+}
+
+bool fs_probe_absent(const std::string& path) { return probe_kind(path) == Kind::absent; }
 
 static std::string fold_case(const std::string& name)
 {
@@ -93,10 +210,22 @@ bool fs_find_entry(const std::string& dir, const std::string& name, std::string&
     std::string exact = base;
     if (exact.back() != '/') exact += '/';
     exact += name;
-    struct stat st;
-    if (::lstat(exact.c_str(), &st) == 0) {
-        found = name;
-        return true;
+    // An entry of a listed folder is there as written, whatever it points to (as lstat sees it).
+    const ProbeScope& scope = probe_scope();
+    const Listing* listed = scope.open && base[0] == '/' ? &listing_of(folder_key(base)) : nullptr;
+    if (listed && listed->state == Kind::dir) {
+        if (listed->entries.count(name)) {
+            found = name;
+            return true;
+        }
+    } else if (listed && listed->state == Kind::absent) {
+        return false;
+    } else {
+        struct stat st;
+        if (::lstat(exact.c_str(), &st) == 0) {
+            found = name;
+            return true;
+        }
     }
     // The cache is keyed by absolute folder names: a relative one means another folder after a
     // change of the working directory.
@@ -128,7 +257,7 @@ static bool plain_components(const std::string& path)
 bool fs_resolve_case(const std::string& path, std::string& out)
 {
     if (path.empty()) return false;
-    if (fs_exists(path)) {
+    if (probe_exists(path)) {
         out = path;
         return true;
     }
@@ -144,7 +273,7 @@ bool fs_resolve_case(const std::string& path, std::string& out)
         for (int up = 0; up < 2; ++up) {
             slash = slash == 0 ? std::string::npos : path.rfind('/', slash - 1);
             if (slash == std::string::npos || slash == 0) break;
-            if (fs_is_dir(path.substr(0, slash))) {
+            if (probe_is_dir(path.substr(0, slash))) {
                 done = path.substr(0, slash + 1);
                 i = slash + 1;
                 break;
@@ -166,7 +295,7 @@ bool fs_resolve_case(const std::string& path, std::string& out)
         }
         if (j < path.size()) done += '/';
     }
-    if (!fs_exists(done)) return false;
+    if (!probe_exists(done)) return false;
     out = done;
     return true;
 }
@@ -210,6 +339,7 @@ FILE* fs_open_output_nofollow(const std::string& path, const char* mode)
         return nullptr;
     }
     created_files().insert(path);
+    fs_probe_scope_refresh();
     return f;
 }
 

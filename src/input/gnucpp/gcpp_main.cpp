@@ -14,6 +14,7 @@
 #include "input/gnucpp/gcpp_internal.h"
 #include "input/gnucpp/gcpp_options.h"
 #include "input/markers.h"
+#include "platform/fs.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ std::string deps_target(const char* in_fname)
 FILE* open_output(const char* name, const struct stat* in_st)
 {
     int fd = open(name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    fs_probe_scope_refresh();
     if (fd < 0) return nullptr;
     struct stat st;
     if (fstat(fd, &st) != 0) {
@@ -507,11 +509,15 @@ int gcpp_run(int argc, char** argv)
 {
     int result;
     xmem_set_trace(1);
+    // The include search asks for many names in every folder of the path; within one run the
+    // folders are listed once.
+    fs_probe_scope_begin();
     try {
         result = gcpp_main(argc, argv);
     } catch (const GcppExit&) {
         result = 1;
     }
+    fs_probe_scope_end();
     close_abandoned_streams();
     xmem_cleanup();
     gcpp_reset_run_state();

@@ -10,6 +10,7 @@
 
 #include "common/paths.h"
 #include "input/gnucpp/gcpp_internal.h"
+#include "platform/fs.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ GcppNameMap* gcpp_read_name_map(const char* dirname)
     auto* list = static_cast<GcppNameMapList*>(xmem_calloc(1, sizeof(GcppNameMapList)));
     list->map_list_name = gcpp_savestring(dirname);
     std::string path = std::string(dirname) + "header.gcc";
-    if (FILE* f = std::fopen(path.c_str(), "r")) {
+    if (FILE* f = fs_probe_absent(path) ? nullptr : std::fopen(path.c_str(), "r")) {
         int ch;
         auto read_name = [&](int first) {
             std::string s(1, static_cast<char>(first));
@@ -181,6 +182,10 @@ int gcpp_open_include_file(char* filename, GcppIncludeDir* searchptr, const Gcpp
         (inc->control_macro[0] == 0 || gcpp_lookup(inc->control_macro, -1, -1))) {
         *pinc = inc;
         return -2;
+    }
+    if (fs_probe_absent(fname)) {
+        errno = ENOENT;
+        return -1;
     }
     int fd = open(fname, O_RDONLY);
     if (fd < 0) return -1;

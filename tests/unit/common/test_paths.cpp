@@ -308,3 +308,91 @@ TEST_F(GeneratedFileTest, OpenedWithoutFollowingLinks)
 }
 
 }  // namespace
+
+namespace {
+
+// Include probes within a scope answer from folder listings: the answers must be the system's,
+// a file this run writes is seen at once, and nothing is taken for absent outside a scope.
+class ProbeScopeTest : public PathsTest {
+protected:
+    void TearDown() override
+    {
+        fs_probe_scope_end();
+        PathsTest::TearDown();
+    }
+};
+
+TEST_F(ProbeScopeTest, AnswersAsTheSystemDoes)
+{
+    ASSERT_EQ(mkdir("inc", 0755), 0);
+    ASSERT_EQ(mkdir("inc/Sys", 0755), 0);
+    write_file("inc/Sys/Types.h", "x");
+    write_file("inc/a.h", "x");
+    ASSERT_EQ(symlink("a.h", "inc/link.h"), 0);
+    ASSERT_EQ(symlink("gone.h", "inc/dangling.h"), 0);
+    ASSERT_EQ(symlink("Sys", "inc/linkdir"), 0);
+    const std::string inc = dir_ + "/inc/";
+
+    EXPECT_FALSE(fs_probe_absent(inc + "missing.h"));  // no scope: always ask the system
+    fs_probe_scope_begin();
+    struct Case {
+        const char* name;
+        bool absent;
+    };
+    const Case cases[] = {
+        {"a.h", false},          {"missing.h", true},       {"Sys", false},
+        {"sys/types.h", true},   {"Sys/Types.h", false},    {"Sys/types.h", true},
+        {"link.h", false},       {"dangling.h", true},      {"linkdir/Types.h", false},
+        {"nodir/x.h", true},     {"a.h/x.h", true},         {"Sys/../a.h", false},
+        {"Sys/../missing.h", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fs_probe_absent(inc + c.name), c.absent) << c.name;
+
+    // Letter case is still resolved against the disk, and an absent name stays unresolved.
+    std::string out;
+    EXPECT_TRUE(fs_resolve_case(inc + "sys/TYPES.H", out));
+    EXPECT_EQ(out, inc + "Sys/Types.h");
+    EXPECT_FALSE(fs_resolve_case(inc + "dangling.h", out));
+    EXPECT_FALSE(fs_resolve_case(inc + "sys/none.h", out));
+    std::string found;
+    EXPECT_TRUE(fs_find_entry(inc, "dangling.h", found));  // the entry is there, as lstat sees it
+    EXPECT_EQ(found, "dangling.h");
+}
+
+TEST_F(ProbeScopeTest, FilesWrittenOrRemovedByTheRunAreSeen)
+{
+    ASSERT_EQ(mkdir("inc", 0755), 0);
+    write_file("inc/old.h", "x");
+    const std::string inc = dir_ + "/inc/";
+    fs_probe_scope_begin();
+    EXPECT_TRUE(fs_probe_absent(inc + "new.h"));
+    EXPECT_FALSE(fs_probe_absent(inc + "old.h"));
+
+    FILE* f = fs_open_output_nofollow(inc + "new.h", "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    EXPECT_FALSE(fs_probe_absent(inc + "new.h"));
+    ASSERT_EQ(fs_remove(inc + "old.h"), 0);
+    EXPECT_TRUE(fs_probe_absent(inc + "old.h"));
+
+    // A new scope lists again, so what others wrote in between is seen.
+    fs_probe_scope_end();
+    write_file("inc/other.h", "x");
+    fs_probe_scope_begin();
+    EXPECT_FALSE(fs_probe_absent(inc + "other.h"));
+}
+
+TEST_F(ProbeScopeTest, UnreadableFolderIsAskedNameByName)
+{
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser reads every folder";
+    ASSERT_EQ(mkdir("inc", 0755), 0);
+    write_file("inc/a.h", "x");
+    ASSERT_EQ(chmod("inc", 0311), 0);  // may be searched, not listed
+    fs_probe_scope_begin();
+    EXPECT_FALSE(fs_probe_absent(dir_ + "/inc/a.h"));
+    std::string out;
+    EXPECT_TRUE(fs_resolve_case(dir_ + "/inc/a.h", out));
+    ASSERT_EQ(chmod("inc", 0755), 0);
+}
+
+}  // namespace
