@@ -16,9 +16,16 @@ static bool is_network_name(const std::string& p) { return p.size() >= 2 && p[0]
 
 static bool has_drive(const std::string& p) { return p.size() >= 2 && p[1] == ':'; }
 
+// True when forward_slashes would leave the path as it is: no '\\' and no doubled '/' after the
+// first character.
+static bool slashes_plain(const std::string& path)
+{
+    return path.find('\\') == std::string::npos && path.find("//", 1) == std::string::npos;
+}
+
 void path_forward_slashes(std::string& path)
 {
-    if (is_network_name(path)) return;
+    if (is_network_name(path) || slashes_plain(path)) return;
     std::string out;
     out.reserve(path.size());
     for (char c : path) {
@@ -93,6 +100,13 @@ static std::string join_dir(const std::string& base, const std::string& rest)
 
 void path_make_absolute(const std::string& name, std::string& out)
 {
+    // An absolute name with plain separators and no "." or ".." step is its own absolute form
+    // (the include search asks this for every candidate).
+    if (name.size() > 1 && name[0] == '/' && name[1] != ':' && slashes_plain(name) &&
+        name != "/.." && name.find("/./") == std::string::npos && name.find("/../") == std::string::npos) {
+        out = name;
+        return;
+    }
     std::string path = name;
     path_forward_slashes(path);
     std::string drive, dir, file, ext;
@@ -192,9 +206,11 @@ int path_true_case(std::string& name)
     std::string work = name;
     if (work.size() > 1 && (work.back() == '/' || work.back() == '\\')) work.pop_back();
     path_forward_slashes(work);
-    std::string file, ext;
-    path_split(work, nullptr, nullptr, &file, &ext);
-    if (file.empty() && ext.empty()) return 0;
+    // A name that ends in its folder (nothing after the last separator or the drive) is not looked up.
+    const std::size_t start = has_drive(work) ? 2 : 0;
+    const std::size_t sep = work.find_last_of('/');
+    const std::size_t name_start = (sep == std::string::npos || sep < start) ? start : sep + 1;
+    if (name_start == work.size()) return 0;
     std::string found;
     if (!fs_resolve_case(work, found)) return 0;
     name = found;

@@ -2,6 +2,7 @@
 // stand beside the tables whose own order shows in results. A slot is empty while its value
 // converts to false; the caller gives the hash and says which value it is looking for.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -71,6 +72,12 @@ public:
     void clear()
     {
         std::vector<Slot>().swap(slots_);
+        count_ = 0;
+    }
+    // Empties the table and keeps its room.
+    void reset()
+    {
+        std::fill(slots_.begin(), slots_.end(), Slot{});
         count_ = 0;
     }
 

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -50,7 +51,7 @@ bool fs_is_dir(const std::string& path)
 
 int fs_remove(const std::string& path)
 {
-    fs_probe_scope_refresh();
+    fs_probe_forget(path);
     return ::unlink(path.c_str()) == 0 ? 0 : -1;
 }
 
@@ -69,10 +70,17 @@ enum class Kind : unsigned char { unknown, absent, other, dir };
 struct Listing {
     Kind state = Kind::unknown;  // dir: the entries below are the folder's; absent: no such folder
     std::unordered_map<std::string, unsigned char> entries;  // name -> directory entry type
+    std::uint64_t scope_nr = 0;  // the scope in which the listing was last read or confirmed
+    // The folder as stat saw it before it was read. A later scope takes the listing again only
+    // when the folder is unchanged and had not changed just before it was read: a change within
+    // the same tick of the file system's clock would leave its times as they were.
+    bool settled = false;
+    struct stat st {};
 };
 
 struct ProbeScope {
     bool open = false;
+    std::uint64_t nr = 0;
     std::unordered_map<std::string, Listing> dirs;
     std::unordered_map<std::string, Kind> followed;  // links and untyped entries, as stat sees them
 };
@@ -83,6 +91,11 @@ ProbeScope& probe_scope()
     return scope;
 }
 
+bool same_time(const struct timespec& a, const struct timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
 // The folder's name without trailing separators (the root stays "/").
 std::string folder_key(const std::string& dir)
 {
@@ -91,26 +104,62 @@ std::string folder_key(const std::string& dir)
     return dir.substr(0, n);
 }
 
+Kind probe_kind(const std::string& path);
+
+void read_listing(const std::string& dir, Listing& l)
+{
+    l.state = Kind::unknown;
+    l.entries.clear();
+    l.settled = false;
+    // A folder that its parent's listing does not show (or shows as a file) is not opened.
+    const std::size_t slash = dir.rfind('/');
+    if (slash != std::string::npos && dir.size() > 1) {
+        const std::string parent = slash == 0 ? std::string("/") : dir.substr(0, slash);
+        if (probe_scope().dirs.count(parent)) {
+            const Kind k = probe_kind(dir);
+            if (k == Kind::absent || k == Kind::other) {
+                l.state = Kind::absent;
+                return;
+            }
+        }
+    }
+    if (::stat(dir.c_str(), &l.st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) l.state = Kind::absent;
+        return;
+    }
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) {
+        if (errno == ENOENT || errno == ENOTDIR) l.state = Kind::absent;
+        // Any other failure (a folder that may be searched but not read) stays unknown, so the
+        // system is asked for each name in it.
+        return;
+    }
+    l.state = Kind::dir;
+    while (struct dirent* e = ::readdir(d)) {
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+        l.entries.emplace(n, e->d_type);
+    }
+    ::closedir(d);
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    l.settled = l.st.st_ctim.tv_sec + g_fs_probe_settle_seconds < now.tv_sec &&
+                l.st.st_mtim.tv_sec + g_fs_probe_settle_seconds < now.tv_sec;
+}
+
 const Listing& listing_of(const std::string& dir)
 {
     ProbeScope& scope = probe_scope();
-    auto it = scope.dirs.find(dir);
-    if (it != scope.dirs.end()) return it->second;
-    Listing l;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        l.state = Kind::dir;
-        while (struct dirent* e = ::readdir(d)) {
-            const char* n = e->d_name;
-            if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
-            l.entries.emplace(n, e->d_type);
-        }
-        ::closedir(d);
-    } else if (errno == ENOENT || errno == ENOTDIR) {
-        l.state = Kind::absent;
-    }
-    // Any other failure (a folder that may be searched but not read) stays unknown, so the
-    // system is asked for each name in it.
-    return scope.dirs.emplace(dir, std::move(l)).first->second;
+    Listing& l = scope.dirs[dir];
+    if (l.scope_nr == scope.nr) return l;
+    struct stat st;
+    const bool unchanged = l.state == Kind::dir && l.settled && ::stat(dir.c_str(), &st) == 0 &&
+                           st.st_dev == l.st.st_dev && st.st_ino == l.st.st_ino &&
+                           st.st_size == l.st.st_size && same_time(st.st_mtim, l.st.st_mtim) &&
+                           same_time(st.st_ctim, l.st.st_ctim);
+    if (!unchanged) read_listing(dir, l);
+    l.scope_nr = scope.nr;
+    return l;
 }
 
 // The kind of an absolute path as stat would see it, from its folder's listing.
@@ -152,23 +201,35 @@ bool probe_is_dir(const std::string& path)
 
 }  // namespace
 
+int g_fs_probe_settle_seconds = 3;
+
 void fs_probe_scope_begin()
 {
-    fs_probe_scope_refresh();
-    probe_scope().open = true;
+    ProbeScope& scope = probe_scope();
+    ++scope.nr;
+    scope.followed.clear();
+    scope.open = true;
 }
 
 void fs_probe_scope_end()
 {
-    fs_probe_scope_refresh();
-    probe_scope().open = false;
+    ProbeScope& scope = probe_scope();
+    scope.followed.clear();
+    scope.open = false;
 }
 
-void fs_probe_scope_refresh()
+void fs_probe_forget(const std::string& path)
 {
     ProbeScope& scope = probe_scope();
-    scope.dirs.clear();
+    if (scope.dirs.empty()) return;
     scope.followed.clear();
+    std::string abs = path.empty() || path[0] == '/' ? path : fs_current_dir() + "/" + path;
+    const std::size_t slash = abs.rfind('/');
+    if (slash == std::string::npos) {
+        scope.dirs.clear();
+        return;
+    }
+    scope.dirs.erase(slash == 0 ? std::string("/") : folder_key(abs.substr(0, slash)));
 }
 
 bool fs_probe_absent(const std::string& path) { return probe_kind(path) == Kind::absent; }
@@ -339,7 +400,7 @@ FILE* fs_open_output_nofollow(const std::string& path, const char* mode)
         return nullptr;
     }
     created_files().insert(path);
-    fs_probe_scope_refresh();
+    fs_probe_forget(path);
     return f;
 }
 

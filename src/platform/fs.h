@@ -41,16 +41,19 @@ bool fs_resolve_case(const std::string& path, std::string& out);
 bool fs_find_entry(const std::string& dir, const std::string& name, std::string& found);
 
 // Include probes: while a probe scope is open, fs_resolve_case and fs_probe_absent answer from
-// listings of the folders they look in, each read once per scope, instead of asking the system
-// for every candidate of every folder of a search path. A scope covers the preprocessing of one
-// source; the listings are dropped when it ends and whenever this run creates or removes a file
-// through fs_open_output_nofollow or fs_remove (fs_probe_scope_refresh for other writers).
+// listings of the folders they look in instead of asking the system for every candidate of every
+// folder of a search path. A scope covers the preprocessing of one source. Within it a folder is
+// listed at most once; a later scope takes the listing again after one stat shows the folder
+// unchanged (and not changed within g_fs_probe_settle_seconds before it was listed). A file this
+// run writes or removes through fs_open_output_nofollow or fs_remove drops its folder's listing;
+// other writers call fs_probe_forget.
 void fs_probe_scope_begin();
 void fs_probe_scope_end();
-void fs_probe_scope_refresh();
+void fs_probe_forget(const std::string& path);
 // True only when a probe scope is open and the listings show that PATH (absolute) is not there;
 // false means "ask the system".
 bool fs_probe_absent(const std::string& path);
+extern int g_fs_probe_settle_seconds;
 
 // The system's text for an error number, followed by a newline (as the messages print it).
 std::string fs_error_text(int err);

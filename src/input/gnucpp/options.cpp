@@ -4,6 +4,7 @@
 
 #include "input/gnucpp/gcpp_internal.h"
 #include "input/gnucpp/gcpp_options.h"
+#include "platform/fs.h"
 
 namespace {
 
@@ -229,6 +230,7 @@ GcppParsedArgs gcpp_parse_options(int argc, char** argv)
                     g_gcpp_pcp_outfile = stdout;
                 } else {
                     g_gcpp_pcp_outfile = std::fopen(name, "w");
+                    fs_probe_forget(name);
                     if (!g_gcpp_pcp_outfile) gcpp_pfatal_with_name(name);
                 }
             }

@@ -342,37 +342,41 @@ void gcpp_scan(GcppFileBuffer* op, int output_marks)
                 GcppUchar* q = next + 1;
                 int newlines = 0;
                 bool closed = false;
-                if (!g_gcpp_opt.warn_comments) {
-                    // From star to star, counting the newlines between them.
-                    while (q < limit) {
-                        auto star = static_cast<GcppUchar*>(
-                            std::memchr(q, '*', static_cast<std::size_t>(limit - q)));
-                        GcppUchar* stop = star ? star : limit;
-                        newlines += static_cast<int>(std::count(q, stop, '\n'));
-                        q = stop;
-                        if (!star) break;
-                        if (is_splice(q + 1, limit)) gcpp_newline_fix(q + 1);
-                        if (q + 1 < limit && q[1] == '/') {
-                            q += 2;
-                            closed = true;
-                            break;
+                // From star to star, counting the newlines between them; with -Wcomment each
+                // '/' between is looked at too. A backslash-newline after a '/' that is moved
+                // out of the way changes the text ahead, so the search starts again there.
+                const bool warn = g_gcpp_opt.warn_comments;
+                while (q < limit) {
+                    auto star = static_cast<GcppUchar*>(
+                        std::memchr(q, '*', static_cast<std::size_t>(limit - q)));
+                    GcppUchar* stop = star ? star : limit;
+                    if (warn) {
+                        GcppUchar* moved = nullptr;
+                        for (GcppUchar* r = q; r < stop; ++r) {
+                            r = static_cast<GcppUchar*>(std::memchr(r, '/', static_cast<std::size_t>(stop - r)));
+                            if (!r) break;
+                            const bool splice = is_splice(r + 1, limit);
+                            if (splice) gcpp_newline_fix(r + 1);
+                            if (r + 1 < limit && r[1] == '*') gcpp_warning("`/*' within comment");
+                            if (splice) {
+                                moved = r + 1;
+                                break;
+                            }
                         }
-                        ++q;
+                        if (moved) {
+                            newlines += static_cast<int>(std::count(q, moved, '\n'));
+                            q = moved;
+                            continue;
+                        }
                     }
-                }
-                while (!closed && q < limit) {
-                    if (*q == '\n') {
-                        ++newlines;
-                    } else if (*q == '*') {
-                        if (is_splice(q + 1, limit)) gcpp_newline_fix(q + 1);
-                        if (q + 1 < limit && q[1] == '/') {
-                            q += 2;
-                            closed = true;
-                            break;
-                        }
-                    } else if (*q == '/' && g_gcpp_opt.warn_comments) {
-                        if (is_splice(q + 1, limit)) gcpp_newline_fix(q + 1);
-                        if (q + 1 < limit && q[1] == '*') gcpp_warning("`/*' within comment");
+                    newlines += static_cast<int>(std::count(q, stop, '\n'));
+                    q = stop;
+                    if (!star) break;
+                    if (is_splice(q + 1, limit)) gcpp_newline_fix(q + 1);
+                    if (q + 1 < limit && q[1] == '/') {
+                        q += 2;
+                        closed = true;
+                        break;
                     }
                     ++q;
                 }

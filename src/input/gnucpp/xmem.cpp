@@ -2,11 +2,11 @@
 // the end of every preprocessor run. An address index beside the pages keeps frees constant-time.
 #include "input/gnucpp/xmem.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <new>
 #include <vector>
 
@@ -24,10 +24,32 @@ constexpr std::uint64_t kPageBytes = 396;
 // Requests above the largest object size cannot be met; they count as out of memory at once.
 constexpr std::size_t kMaxRequest = static_cast<std::size_t>(PTRDIFF_MAX);
 
+// The pages of a bucket that have room, in chain order (a bucket holds a few dozen pages, so a
+// sorted vector beats a tree of nodes).
+class NonFull {
+public:
+    bool empty() const { return pages_.empty(); }
+    XmemPage* first() const { return pages_.front(); }
+    void add(XmemPage* page)
+    {
+        pages_.insert(std::upper_bound(pages_.begin(), pages_.end(), page, by_seq), page);
+    }
+    void remove(XmemPage* page)
+    {
+        auto it = std::lower_bound(pages_.begin(), pages_.end(), page, by_seq);
+        if (it != pages_.end() && *it == page) pages_.erase(it);
+    }
+    void clear() { pages_.clear(); }
+
+private:
+    static bool by_seq(const XmemPage* a, const XmemPage* b) { return a->seq < b->seq; }
+    std::vector<XmemPage*> pages_;
+};
+
 struct BucketSide {
     XmemPage* tail = nullptr;
     std::uint64_t next_seq = 0;
-    std::map<std::uint64_t, XmemPage*> nonfull;  // pages with room, in chain order
+    NonFull nonfull;
 };
 
 // Block address -> its page, in open addressing, so that the millions of registrations and
@@ -38,6 +60,7 @@ public:
     void set(const void* key, XmemPage* page) { table_.slot(hash(key), Same{key}) = {key, page}; }
     bool erase(const void* key) { return table_.erase(hash(key), Same{key}); }
     std::size_t size() const { return table_.size(); }
+    void reset() { table_.reset(); }
 
 private:
     struct Entry {
@@ -88,9 +111,11 @@ void xmem_create_buckets()
 {
     g_xmem_buckets = static_cast<XmemPage**>(std::calloc(XMEM_BUCKETS, sizeof(XmemPage*)));
     if (!g_xmem_buckets) xmem_out_of_memory();
+    // The side tables outlive a clean-up with their room, so that every run does not grow its
+    // index again from the smallest size.
     try {
-        g_sides = new std::vector<BucketSide>(XMEM_BUCKETS);
-        g_index = new PageIndex();
+        if (!g_sides) g_sides = new std::vector<BucketSide>(XMEM_BUCKETS);
+        if (!g_index) g_index = new PageIndex();
     } catch (const std::bad_alloc&) {
         xmem_out_of_memory();
     }
@@ -100,7 +125,7 @@ void xmem_create_buckets()
 XmemPage* page_with_room(std::size_t bucket)
 {
     BucketSide& side = (*g_sides)[bucket];
-    if (!side.nonfull.empty()) return side.nonfull.begin()->second;
+    if (!side.nonfull.empty()) return side.nonfull.first();
     auto* page = static_cast<XmemPage*>(std::calloc(1, sizeof(XmemPage)));
     auto* entries = static_cast<XmemEntry*>(std::calloc(XMEM_PAGE_ENTRIES, sizeof(XmemEntry)));
     if (!page || !entries) {
@@ -115,7 +140,7 @@ XmemPage* page_with_room(std::size_t bucket)
     else g_xmem_buckets[bucket] = page;
     side.tail = page;
     try {
-        side.nonfull.emplace(page->seq, page);
+        side.nonfull.add(page);
     } catch (const std::bad_alloc&) {
         xmem_out_of_memory();
     }
@@ -135,7 +160,7 @@ void xmem_register(void* block, std::size_t size, const char* name)
     e.ptr = block;
     e.copy = nullptr;
     e.allocator = name;
-    if (++page->used == XMEM_PAGE_ENTRIES) (*g_sides)[bucket].nonfull.erase(page->seq);
+    if (++page->used == XMEM_PAGE_ENTRIES) (*g_sides)[bucket].nonfull.remove(page);
     try {
         g_index->set(block, page);
     } catch (const std::bad_alloc&) {
@@ -164,7 +189,7 @@ bool xmem_unregister(const void* block, const char*)
     std::memset(&page->entries[page->used - 1], 0, sizeof(XmemEntry));
     --page->used;
     if (page->used == 0) {
-        side.nonfull.erase(page->seq);
+        side.nonfull.remove(page);
         if (page->prev) page->prev->next = page->next;
         else g_xmem_buckets[bucket] = page->next;
         if (page->next) page->next->prev = page->prev;
@@ -173,7 +198,11 @@ bool xmem_unregister(const void* block, const char*)
         std::free(page);
         g_xmem_stats.registry_bytes -= kPageBytes;
     } else if (was_full) {
-        side.nonfull.emplace(page->seq, page);
+        try {
+            side.nonfull.add(page);
+        } catch (const std::bad_alloc&) {
+            xmem_out_of_memory();
+        }
     }
     return true;
 }
@@ -272,10 +301,13 @@ void xmem_cleanup()
         std::free(g_xmem_buckets);
         g_xmem_buckets = nullptr;
     }
-    delete g_sides;
-    g_sides = nullptr;
-    delete g_index;
-    g_index = nullptr;
+    if (g_sides)
+        for (BucketSide& side : *g_sides) {
+            side.tail = nullptr;
+            side.next_seq = 0;
+            side.nonfull.clear();
+        }
+    if (g_index) g_index->reset();
     g_xmem_stats = XmemStats{};
     g_alloc_counter = 0;
 }

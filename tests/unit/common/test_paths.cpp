@@ -130,6 +130,12 @@ TEST_F(PathsTest, MakeAbsolute)
         {"../inc/y.h", parent + "/inc/y.h"},
         {"/lib/z.c", "/lib/z.c"},
         {"/a/../b/x.c", "/b/x.c"},
+        {"/..", "/"},
+        {"/../x.c", "/x.c"},
+        {"/a/./b.c", "/a/b.c"},
+        {"/a//b.c", "/a/b.c"},
+        {"/a\\b.c", "/a/b.c"},
+        {"/a/b/..", "/a/b/.."},  // a last ".." without a separator after it stays
         {"sub\\.\\x.c", dir_ + "/sub/x.c"},
         {"a//b.c", dir_ + "/a/b.c"},
         {"", ""},
@@ -372,14 +378,46 @@ TEST_F(ProbeScopeTest, FilesWrittenOrRemovedByTheRunAreSeen)
     ASSERT_NE(f, nullptr);
     std::fclose(f);
     EXPECT_FALSE(fs_probe_absent(inc + "new.h"));
-    ASSERT_EQ(fs_remove(inc + "old.h"), 0);
+    ASSERT_EQ(fs_remove("inc/old.h"), 0);  // a relative name drops the same folder
     EXPECT_TRUE(fs_probe_absent(inc + "old.h"));
+}
 
-    // A new scope lists again, so what others wrote in between is seen.
-    fs_probe_scope_end();
-    write_file("inc/other.h", "x");
-    fs_probe_scope_begin();
-    EXPECT_FALSE(fs_probe_absent(inc + "other.h"));
+// A listing is taken again by a later scope only while its folder is unchanged; a folder that
+// changed just before it was listed is listed again even when its times look as before.
+TEST_F(ProbeScopeTest, LaterScopesSeeWhatOthersChanged)
+{
+    ASSERT_EQ(mkdir("inc", 0755), 0);
+    const std::string inc = dir_ + "/inc/";
+    auto set_mtime = [](long sec) {
+        struct timeval tv[2] = {{sec, 0}, {sec, 0}};
+        ASSERT_EQ(utimes("inc", tv), 0);
+    };
+    auto absent_in_new_scope = [&](const char* name) {
+        fs_probe_scope_begin();
+        const bool absent = fs_probe_absent(inc + name);
+        fs_probe_scope_end();
+        return absent;
+    };
+    const int settle = g_fs_probe_settle_seconds;
+
+    // Just changed (its change time is now): another writer that leaves the times as they were
+    // is still seen.
+    set_mtime(1000000000);
+    EXPECT_TRUE(absent_in_new_scope("a.h"));
+    write_file("inc/a.h", "x");
+    set_mtime(1000000000);
+    EXPECT_FALSE(absent_in_new_scope("a.h"));
+
+    // Taken as settled: a change of the folder's times lists it again.
+    g_fs_probe_settle_seconds = -100000;
+    EXPECT_TRUE(absent_in_new_scope("b.h"));
+    write_file("inc/b.h", "x");
+    set_mtime(1000000001);
+    EXPECT_FALSE(absent_in_new_scope("b.h"));
+    ASSERT_EQ(unlink("inc/b.h"), 0);
+    set_mtime(1000000002);
+    EXPECT_TRUE(absent_in_new_scope("b.h"));
+    g_fs_probe_settle_seconds = settle;
 }
 
 TEST_F(ProbeScopeTest, UnreadableFolderIsAskedNameByName)

@@ -32,6 +32,39 @@ TEST_F(GcppRescan, CommentCharactersOfTheMainFile)
     }
 }
 
+// With -Wcomment every "/*" inside a comment is reported (at the line where the comment starts),
+// also one joined by a backslash-newline; the text, its line numbers and the comment count are
+// those of a run without the warning.
+TEST_F(GcppRescan, NestedCommentWarningsLeaveTheTextAsItIs)
+{
+    struct Case {
+        const char* text;
+        const char* warnings;
+    };
+    const char* w1 = "m.c:1: warning: `/*' within comment\n";
+    const Case cases[] = {
+        {"/* a /* b */ int x;\n", w1},
+        {"int y;\n/* a\n /* b\n /* c */\nint x;\n", "m.c:2: warning: `/*' within comment\n"
+                                                  "m.c:2: warning: `/*' within comment\n"},
+        {"/* x /\\\n* y */ z\n", w1},
+        {"/* x /\\\n/ y */ z\n", ""},
+        {"/* a *\\\n/ b\n", ""},
+        {"/* a / b ** c */ d\n", ""},
+        {"/* open /*\n", "m.c:1: warning: `/*' within comment\nm.c:1: unterminated comment\n"},
+    };
+    for (const Case& c : cases) {
+        write("m.c", c.text);
+        std::string quiet_err, warn_err;
+        const int quiet = run({}, "m.c", "q.II", &quiet_err);
+        const int warned = run({"-Wcomments"}, "m.c", "w.II", &warn_err);
+        EXPECT_EQ(warned, quiet) << c.text;
+        EXPECT_EQ(read("w.II"), read("q.II")) << c.text;
+        const std::string unterminated = quiet_err;
+        EXPECT_EQ(warn_err, std::string(c.warnings)) << c.text;
+        if (!unterminated.empty()) EXPECT_NE(warn_err.find(unterminated), std::string::npos) << c.text;
+    }
+}
+
 TEST_F(GcppRescan, UnterminatedCommentCountsTwo)
 {
     write("m.c", "int a; /* open\nmore\n");
