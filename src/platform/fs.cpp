@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -61,7 +62,27 @@ bool fs_same_file(const std::string& a, const std::string& b)
     return fs_stat(a, &sa) && fs_stat(b, &sb) && sa.dev == sb.dev && sa.ino == sb.ino;
 }
 
+static std::string fold_case(std::string_view name)
+{
+    std::string out(name);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
 namespace {
+
+// Maps keyed by strings that are looked up by views, so that a look-up copies nothing.
+struct ViewHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+struct ViewEq {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept { return a == b; }
+};
+template <class V>
+using ViewMap = std::unordered_map<std::string, V, ViewHash, ViewEq>;
 
 // What the probe listings know of a path: not known (ask the system), absent, present and not a
 // folder, a folder.
@@ -69,20 +90,37 @@ enum class Kind : unsigned char { unknown, absent, other, dir };
 
 struct Listing {
     Kind state = Kind::unknown;  // dir: the entries below are the folder's; absent: no such folder
-    std::unordered_map<std::string, unsigned char> entries;  // name -> directory entry type
+    ViewMap<unsigned char> entries;  // name -> directory entry type
+    // Folded name -> the on-disk name (the first in byte order when several fold alike), made
+    // when a name is first not found as written.
+    ViewMap<std::string> folded;
+    bool folded_made = false;
     std::uint64_t scope_nr = 0;  // the scope in which the listing was last read or confirmed
     // The folder as stat saw it before it was read. A later scope takes the listing again only
     // when the folder is unchanged and had not changed just before it was read: a change within
     // the same tick of the file system's clock would leave its times as they were.
     bool settled = false;
     struct stat st {};
+
+    const std::string* folded_name(std::string_view name)
+    {
+        if (!folded_made) {
+            for (const auto& [entry, type] : entries) {
+                auto [slot, added] = folded.emplace(fold_case(entry), entry);
+                if (!added && entry < slot->second) slot->second = entry;
+            }
+            folded_made = true;
+        }
+        auto it = folded.find(fold_case(name));
+        return it == folded.end() ? nullptr : &it->second;
+    }
 };
 
 struct ProbeScope {
     bool open = false;
     std::uint64_t nr = 0;
-    std::unordered_map<std::string, Listing> dirs;
-    std::unordered_map<std::string, Kind> followed;  // links and untyped entries, as stat sees them
+    ViewMap<Listing> dirs;
+    ViewMap<Kind> followed;  // links and untyped entries, as stat sees them
 };
 
 ProbeScope& probe_scope()
@@ -97,30 +135,35 @@ bool same_time(const struct timespec& a, const struct timespec& b)
 }
 
 // The folder's name without trailing separators (the root stays "/").
-std::string folder_key(const std::string& dir)
+std::string_view folder_key(std::string_view dir)
 {
     std::size_t n = dir.size();
     while (n > 1 && dir[n - 1] == '/') --n;
     return dir.substr(0, n);
 }
 
-Kind probe_kind(const std::string& path);
+// The folder part of an absolute path: up to its last separator, "/" for an entry of the root.
+std::string_view parent_of(std::string_view path, std::size_t slash)
+{
+    return slash == 0 ? std::string_view("/") : folder_key(path.substr(0, slash));
+}
+
+Kind probe_kind(std::string_view path);
 
 void read_listing(const std::string& dir, Listing& l)
 {
     l.state = Kind::unknown;
     l.entries.clear();
+    l.folded.clear();
+    l.folded_made = false;
     l.settled = false;
     // A folder that its parent's listing does not show (or shows as a file) is not opened.
     const std::size_t slash = dir.rfind('/');
-    if (slash != std::string::npos && dir.size() > 1) {
-        const std::string parent = slash == 0 ? std::string("/") : dir.substr(0, slash);
-        if (probe_scope().dirs.count(parent)) {
-            const Kind k = probe_kind(dir);
-            if (k == Kind::absent || k == Kind::other) {
-                l.state = Kind::absent;
-                return;
-            }
+    if (slash != std::string::npos && dir.size() > 1 && probe_scope().dirs.count(parent_of(dir, slash))) {
+        const Kind k = probe_kind(dir);
+        if (k == Kind::absent || k == Kind::other) {
+            l.state = Kind::absent;
+            return;
         }
     }
     if (::stat(dir.c_str(), &l.st) != 0) {
@@ -147,44 +190,53 @@ void read_listing(const std::string& dir, Listing& l)
                 l.st.st_mtim.tv_sec + g_fs_probe_settle_seconds < now.tv_sec;
 }
 
-const Listing& listing_of(const std::string& dir)
+Listing& listing_of(std::string_view dir)
 {
     ProbeScope& scope = probe_scope();
-    Listing& l = scope.dirs[dir];
+    auto it = scope.dirs.find(dir);
+    if (it == scope.dirs.end()) it = scope.dirs.emplace(std::string(dir), Listing{}).first;
+    Listing& l = it->second;
     if (l.scope_nr == scope.nr) return l;
+    const std::string& name = it->first;
     struct stat st;
-    const bool unchanged = l.state == Kind::dir && l.settled && ::stat(dir.c_str(), &st) == 0 &&
+    const bool unchanged = l.state == Kind::dir && l.settled && ::stat(name.c_str(), &st) == 0 &&
                            st.st_dev == l.st.st_dev && st.st_ino == l.st.st_ino &&
                            st.st_size == l.st.st_size && same_time(st.st_mtim, l.st.st_mtim) &&
                            same_time(st.st_ctim, l.st.st_ctim);
-    if (!unchanged) read_listing(dir, l);
+    if (!unchanged) read_listing(name, l);
     l.scope_nr = scope.nr;
     return l;
 }
 
-// The kind of an absolute path as stat would see it, from its folder's listing.
-Kind probe_kind(const std::string& path)
+// The kind of the entry PATH of a listed folder, from its type in the listing; links and entries
+// of unknown type are asked of stat once per scope.
+Kind entry_kind(std::string_view path, unsigned char type)
 {
+    if (type == DT_DIR) return Kind::dir;
+    if (type == DT_REG) return Kind::other;
     ProbeScope& scope = probe_scope();
-    if (!scope.open || path.size() < 2 || path[0] != '/') return Kind::unknown;
-    const std::size_t slash = path.rfind('/');
-    const std::size_t len = path.size() - slash - 1;
-    const char* name = path.data() + slash + 1;
-    if (len == 0 || (name[0] == '.' && (len == 1 || (len == 2 && name[1] == '.')))) return Kind::unknown;
-    const Listing& l = listing_of(slash == 0 ? std::string("/") : folder_key(path.substr(0, slash)));
-    if (l.state != Kind::dir) return l.state;
-    auto it = l.entries.find(std::string(name, len));
-    if (it == l.entries.end()) return Kind::absent;
-    if (it->second == DT_DIR) return Kind::dir;
-    if (it->second == DT_REG) return Kind::other;
     auto f = scope.followed.find(path);
     if (f != scope.followed.end()) return f->second;
+    const std::string p(path);
     struct stat st;
     Kind k = Kind::unknown;
-    if (::stat(path.c_str(), &st) == 0) k = S_ISDIR(st.st_mode) ? Kind::dir : Kind::other;
+    if (::stat(p.c_str(), &st) == 0) k = S_ISDIR(st.st_mode) ? Kind::dir : Kind::other;
     else if (errno == ENOENT || errno == ENOTDIR) k = Kind::absent;
-    scope.followed.emplace(path, k);
+    scope.followed.emplace(p, k);
     return k;
+}
+
+// The kind of an absolute path as stat would see it, from its folder's listing.
+Kind probe_kind(std::string_view path)
+{
+    if (!probe_scope().open || path.size() < 2 || path[0] != '/') return Kind::unknown;
+    const std::size_t slash = path.rfind('/');
+    const std::string_view name = path.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") return Kind::unknown;
+    const Listing& l = listing_of(parent_of(path, slash));
+    if (l.state != Kind::dir) return l.state;
+    auto it = l.entries.find(name);
+    return it == l.entries.end() ? Kind::absent : entry_kind(path, it->second);
 }
 
 bool probe_exists(const std::string& path)
@@ -229,18 +281,12 @@ void fs_probe_forget(const std::string& path)
         scope.dirs.clear();
         return;
     }
-    scope.dirs.erase(slash == 0 ? std::string("/") : folder_key(abs.substr(0, slash)));
+    auto it = scope.dirs.find(parent_of(abs, slash));
+    if (it != scope.dirs.end()) scope.dirs.erase(it);
 }
 
-bool fs_probe_absent(const std::string& path) { return probe_kind(path) == Kind::absent; }
+bool fs_probe_absent(std::string_view path) { return probe_kind(path) == Kind::absent; }
 
-static std::string fold_case(const std::string& name)
-{
-    std::string out = name;
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 // Folded name -> the on-disk name (the first in byte order when several fold alike), per
 // directory. A directory is read once per run: include searches miss in many directories for
@@ -272,21 +318,22 @@ bool fs_find_entry(const std::string& dir, const std::string& name, std::string&
     if (exact.back() != '/') exact += '/';
     exact += name;
     // An entry of a listed folder is there as written, whatever it points to (as lstat sees it).
-    const ProbeScope& scope = probe_scope();
-    const Listing* listed = scope.open && base[0] == '/' ? &listing_of(folder_key(base)) : nullptr;
+    Listing* listed = probe_scope().open && base[0] == '/' ? &listing_of(folder_key(base)) : nullptr;
     if (listed && listed->state == Kind::dir) {
         if (listed->entries.count(name)) {
             found = name;
             return true;
         }
-    } else if (listed && listed->state == Kind::absent) {
-        return false;
-    } else {
-        struct stat st;
-        if (::lstat(exact.c_str(), &st) == 0) {
-            found = name;
-            return true;
-        }
+        const std::string* on_disk = listed->folded_name(name);
+        if (!on_disk) return false;
+        found = *on_disk;
+        return true;
+    }
+    if (listed && listed->state == Kind::absent) return false;
+    struct stat st;
+    if (::lstat(exact.c_str(), &st) == 0) {
+        found = name;
+        return true;
     }
     // The cache is keyed by absolute folder names: a relative one means another folder after a
     // change of the working directory.
@@ -315,9 +362,45 @@ static bool plain_components(const std::string& path)
     return true;
 }
 
+// fs_resolve_case within a probe scope for an absolute path whose folder is listed as written:
+// the name as written, else the one that folds like it. 1 found, 0 not there, -1 not known here.
+static int resolve_in_listing(const std::string& path, std::string& out)
+{
+    if (!probe_scope().open || path.size() < 2 || path[0] != '/' || !plain_components(path)) return -1;
+    const std::size_t slash = path.rfind('/');
+    const std::string_view folder = parent_of(path, slash);
+    Listing& l = listing_of(folder);
+    if (l.state == Kind::absent && folder.size() > 1) {
+        // The folder is not there as written: nothing is found when its own name is not in the
+        // listing of the folder above even ignoring case (or is there, but not as a folder).
+        const std::size_t up = folder.rfind('/');
+        Listing& above = listing_of(parent_of(folder, up));
+        if (above.state != Kind::dir) return -1;
+        const std::string_view own = folder.substr(up + 1);
+        if (above.entries.count(own)) return 0;
+        return above.folded_name(own) ? -1 : 0;
+    }
+    if (l.state != Kind::dir) return -1;
+    const std::string_view name = std::string_view(path).substr(slash + 1);
+    if (auto it = l.entries.find(name); it != l.entries.end()) {
+        const Kind k = entry_kind(path, it->second);
+        if (k == Kind::unknown) return -1;
+        if (k == Kind::absent) return 0;
+        out = path;
+        return 1;
+    }
+    const std::string* on_disk = l.folded_name(name);
+    if (!on_disk) return 0;
+    std::string spelled = path.substr(0, slash + 1) + *on_disk;
+    if (!probe_exists(spelled)) return 0;
+    out = std::move(spelled);
+    return 1;
+}
+
 bool fs_resolve_case(const std::string& path, std::string& out)
 {
     if (path.empty()) return false;
+    if (int r = resolve_in_listing(path, out); r >= 0) return r == 1;
     if (probe_exists(path)) {
         out = path;
         return true;

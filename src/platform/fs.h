@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 struct FsStat {
     std::uint64_t size = 0;
@@ -52,7 +53,7 @@ void fs_probe_scope_end();
 void fs_probe_forget(const std::string& path);
 // True only when a probe scope is open and the listings show that PATH (absolute) is not there;
 // false means "ask the system".
-bool fs_probe_absent(const std::string& path);
+bool fs_probe_absent(std::string_view path);
 extern int g_fs_probe_settle_seconds;
 
 // The system's text for an error number, followed by a newline (as the messages print it).

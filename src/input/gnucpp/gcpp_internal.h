@@ -305,6 +305,8 @@ extern GcppIncludeFile* g_gcpp_include_ino_hashtab[GCPP_INCLUDE_HASHSIZE];
 extern GcppBypassEntry* g_gcpp_include_bypass_hashtab[GCPP_INCLUDE_HASHSIZE];
 extern GcppFileNameNode* g_gcpp_fname_hashtab[GCPP_FNAME_HASHSIZE];
 extern GcppNameMapList* g_gcpp_map_list;
+// Empties the look-up beside g_gcpp_map_list (with the list, at the reset of a run).
+void gcpp_clear_name_map_index();
 extern GcppIfFrame* g_gcpp_if_stack;
 
 // Search list and its markers; the side chains of -isystem and -idirafter/-iwithprefix.

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "common/paths.h"
 #include "input/gnucpp/gcpp_internal.h"
@@ -111,10 +113,24 @@ int gcpp_is_system_include(const char* filename)
     return 0;
 }
 
+namespace {
+
+// Directory name -> its entry of g_gcpp_map_list: every candidate of every search asks for the
+// map of its directory.
+std::unordered_map<std::string_view, GcppNameMapList*>& name_map_index()
+{
+    static std::unordered_map<std::string_view, GcppNameMapList*> index;
+    return index;
+}
+
+}  // namespace
+
+void gcpp_clear_name_map_index() { name_map_index().clear(); }
+
 GcppNameMap* gcpp_read_name_map(const char* dirname)
 {
-    for (GcppNameMapList* l = g_gcpp_map_list; l; l = l->next)
-        if (std::strcmp(l->map_list_name, dirname) == 0) return l->map_list_map;
+    auto& index = name_map_index();
+    if (auto it = index.find(dirname); it != index.end()) return it->second->map_list_map;
     auto* list = static_cast<GcppNameMapList*>(xmem_calloc(1, sizeof(GcppNameMapList)));
     list->map_list_name = gcpp_savestring(dirname);
     std::string path = std::string(dirname) + "header.gcc";
@@ -145,6 +161,7 @@ GcppNameMap* gcpp_read_name_map(const char* dirname)
     }
     list->next = g_gcpp_map_list;
     g_gcpp_map_list = list;
+    index.emplace(list->map_list_name, list);
     return list->map_list_map;
 }
 

@@ -85,6 +85,7 @@ void gcpp_reset_run_state()
     std::memset(g_gcpp_include_bypass_hashtab, 0, sizeof g_gcpp_include_bypass_hashtab);
     std::memset(g_gcpp_fname_hashtab, 0, sizeof g_gcpp_fname_hashtab);
     g_gcpp_map_list = nullptr;
+    gcpp_clear_name_map_index();
     g_gcpp_if_stack = nullptr;
 
     g_gcpp_include = g_gcpp_first_bracket_include = g_gcpp_first_system_include = nullptr;

@@ -59,9 +59,11 @@ TEST_F(GcppRescan, NestedCommentWarningsLeaveTheTextAsItIs)
         const int warned = run({"-Wcomments"}, "m.c", "w.II", &warn_err);
         EXPECT_EQ(warned, quiet) << c.text;
         EXPECT_EQ(read("w.II"), read("q.II")) << c.text;
-        const std::string unterminated = quiet_err;
         EXPECT_EQ(warn_err, std::string(c.warnings)) << c.text;
-        if (!unterminated.empty()) EXPECT_NE(warn_err.find(unterminated), std::string::npos) << c.text;
+        // Errors are the same in both runs.
+        if (!quiet_err.empty()) {
+            EXPECT_NE(warn_err.find(quiet_err), std::string::npos) << c.text;
+        }
     }
 }
 
