@@ -79,14 +79,29 @@ static FileRecord* lookup_uncached(const std::string& name);
 static std::string g_last_lookup_name;
 static FileRecord* g_last_lookup_rec = nullptr;
 
+// Every absolute name looked up before, with its record: line markers name the same files over
+// and over.
+static std::unordered_map<std::string, FileRecord*> g_lookup_memo;
+
 FileRecord* filereg_lookup(const std::string& name)
 {
-    if (g_last_lookup_rec && !name.empty() && name[0] == '/' && name == g_last_lookup_name) {
+    const bool absolute = !name.empty() && name[0] == '/';
+    if (g_last_lookup_rec && absolute && name == g_last_lookup_name) {
         if (g_context_stack) g_last_lookup_rec->read_this_run = 1;
         return g_last_lookup_rec;
     }
-    FileRecord* found = lookup_uncached(name);
-    if (!name.empty() && name[0] == '/' && name.find('\\') == std::string::npos) {
+    FileRecord* found = nullptr;
+    if (absolute) {
+        if (auto it = g_lookup_memo.find(name); it != g_lookup_memo.end()) {
+            found = it->second;
+            if (g_context_stack) found->read_this_run = 1;
+        }
+    }
+    if (!found) {
+        found = lookup_uncached(name);
+        if (absolute && name.find('\\') == std::string::npos) g_lookup_memo.emplace(name, found);
+    }
+    if (absolute && name.find('\\') == std::string::npos) {
         g_last_lookup_name = name;
         g_last_lookup_rec = found;
     }
@@ -222,6 +237,7 @@ void filereg_free_all()
     g_file_alias.clear();
     g_last_lookup_rec = nullptr;
     g_last_lookup_name.clear();
+    g_lookup_memo.clear();
 }
 
 DirStat* dirlist_lookup(const std::string& dir)

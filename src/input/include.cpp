@@ -185,7 +185,10 @@ void inc_find_marker_file(std::string& name)
     // Markers name the same files over and over: remember each answer for the directory it was
     // resolved against.
     static std::unordered_map<std::string, std::string> answers;
-    std::string key = cur_file_dir();
+    std::string key;
+    const std::string* dir_of_file = g_cur_file && g_cur_file->record ? &g_cur_file->record->dir : nullptr;
+    key.reserve((dir_of_file ? dir_of_file->size() : 0) + 1 + name.size());
+    if (dir_of_file) key = *dir_of_file;
     key += '\0';
     key += name;
     if (auto it = answers.find(key); it != answers.end()) {

@@ -51,12 +51,25 @@ private:
     {
         return bucket_of(hp) == bucket && name_of(hp) == name;
     }
-    // FNV-1a inline: identifiers are short, and every identifier of the text is looked up.
+    // Every identifier of the text is looked up, and its chain number already depends on all of
+    // its characters: the chain, the length and the first and last eight bytes are mixed.
     static std::uint32_t hash(int bucket, std::string_view name)
     {
-        std::uint64_t h = 14695981039346656037ull ^ static_cast<std::uint64_t>(bucket);
-        for (unsigned char c : name) h = (h ^ c) * 1099511628211ull;
-        return static_cast<std::uint32_t>(h ^ (h >> 32));
+        const std::size_t n = name.size();
+        std::uint64_t head = 0, tail = 0;
+        if (n >= 8) {
+            std::memcpy(&head, name.data(), 8);
+            std::memcpy(&tail, name.data() + n - 8, 8);
+        } else {
+            std::memcpy(&head, name.data(), n);
+        }
+        std::uint64_t h = (static_cast<std::uint64_t>(bucket) << 32 | n) * 0x9E3779B97F4A7C15ull;
+        h ^= head * 0xff51afd7ed558ccdull;
+        h = (h << 29 | h >> 35) ^ tail * 0xc4ceb9fe1a85ec53ull;
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 33;
+        return static_cast<std::uint32_t>(h);
     }
     ProbeTable<GcppHashNode*> table_;
 };
