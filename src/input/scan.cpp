@@ -524,6 +524,22 @@ int scan_literal(int quote)
     bool last_kept = false;  // the last character read went into the token
     const char* failure = nullptr;
     for (;;) {
+        // A run of plain characters of the in-memory copy goes into the token in one step; the
+        // quote, backslashes, line ends and bytes that scan_getc treats specially stop it.
+        if (f->in_memory && !f->has_pushback) {
+            const unsigned char* b = f->mem_buffer.data();
+            const std::size_t p = f->mem_pos;
+            const std::size_t room = SCAN_TOKEN_MAX > g_token.size() ? SCAN_TOKEN_MAX - g_token.size() : 0;
+            const std::size_t end = f->mem_end - p > room ? p + room : f->mem_end;
+            std::size_t q = p;
+            while (q < end && b[q] > 0x1A && b[q] != 0xFF && b[q] != quote && b[q] != '\\') ++q;
+            if (q > p) {
+                g_token.append(reinterpret_cast<const char*>(b + p), q - p);
+                f->mem_pos = q;
+                prev = b[q - 1];
+                last_kept = true;
+            }
+        }
         int c = scan_getc();
         if (c == SCAN_END) {
             failure = "unexpected end of file";
