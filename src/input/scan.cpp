@@ -623,6 +623,26 @@ int scan_token()
     }
 }
 
+void scan_pass_blank_lines()
+{
+    FileContext* f = g_cur_file;
+    if (!f || f->in_directive || !f->in_memory || f->has_pushback) return;
+    const unsigned char* b = f->mem_buffer.data();
+    std::size_t p = f->mem_pos;
+    const std::size_t end = f->mem_end;
+    while (p < end) {
+        if (b[p] == ' ') {
+            ++p;
+        } else if (b[p] == '\n') {
+            ++p;
+            count_newline(f);
+        } else {
+            break;
+        }
+    }
+    f->mem_pos = p;
+}
+
 int scan_rest_of_line()
 {
     int prev = 0, c;

@@ -56,6 +56,10 @@ extern std::uint8_t g_literal_lenient;
 // class 1) or after an unclosed literal (class 128). A token over the limit without -ignoflow
 // throws FileStop after its error message.
 int scan_token();
+// Outside a directive, passes the spaces and line ends that follow in the in-memory copy, with
+// the line counts that scan_token would keep for them: the newline tokens it would return are
+// skipped by both parsers, and preprocessed text holds many blank lines.
+void scan_pass_blank_lines();
 // The next character of the current file with line ends and odd bytes normalised and the
 // counters kept; SCAN_END at the end.
 int scan_getc();

@@ -209,6 +209,7 @@ int handle_directive()
 int tok_next_raw()
 {
     for (;;) {
+        scan_pass_blank_lines();
         if (scan_token() == -1) return -1;
         FileContext* ctx = g_cur_file;
         bool directive = ctx && ctx->in_directive;

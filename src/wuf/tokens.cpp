@@ -251,6 +251,7 @@ int next_code_token()
     bool have = false;  // a token is waiting to be processed from step 2 on
     for (;;) {
         if (!have) {
+            scan_pass_blank_lines();
             if (scan_token() < 0)
                 return -1;
             FileContext* ctx = g_cur_file;
