@@ -1,6 +1,7 @@
 // The directive table of the GNU-derived preprocessor and the dispatch of a line that begins
 // with '#': name look-up, end of the line, pass-through to the output, the per-file directive
 // count and the filling-in of the includefileend marker.
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -239,7 +240,17 @@ int gcpp_handle_directive(GcppFileBuffer* ip, GcppFileBuffer* op)
     // 4. The end of the directive: the first newline outside literals, comments and <...>.
     GcppUchar* operand = bp;
     bool copy_directive = false;
+    // Bytes that need no attention on the way (everything but line ends, backslashes, quotes,
+    // '<' and '/') are passed in runs.
+    static const auto kPlain = [] {
+        std::array<bool, 256> t{};
+        t.fill(true);
+        for (unsigned char c : {'\n', '\\', '"', '\'', '<', '/'}) t[c] = false;
+        return t;
+    }();
     while (bp < limit) {
+        while (bp < limit && kPlain[*bp]) ++bp;
+        if (bp >= limit) break;
         GcppUchar c = *bp;
         if (c == '\n') break;
         if (is_splice(bp, limit)) {

@@ -3,6 +3,8 @@
 // literals and numbers whole, expands macros and hands lines that begin with '#' to the
 // directive dispatch.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -32,6 +34,24 @@ inline void put_n(GcppFileBuffer* op, const void* p, std::ptrdiff_t n)
 inline bool is_splice(const GcppUchar* p, const GcppUchar* limit)
 {
     return p + 1 < limit && p[0] == '\\' && p[1] == '\n';
+}
+
+// The newlines in [FROM, TO), eight bytes at a time (comments are long).
+int count_newlines(const GcppUchar* from, const GcppUchar* to)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    int n = 0;
+    for (; to - from >= 8; from += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, from, 8);
+        const std::uint64_t x = w ^ (kOnes * '\n');
+        // The high bit is set in exactly the bytes of X that are zero.
+        const std::uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
+        n += std::popcount(zero);
+    }
+    for (; from < to; ++from) n += *from == '\n';
+    return n;
 }
 
 // A level whose text belongs to a file (not a macro expansion or a temporary rescan).
@@ -364,12 +384,12 @@ void gcpp_scan(GcppFileBuffer* op, int output_marks)
                             }
                         }
                         if (moved) {
-                            newlines += static_cast<int>(std::count(q, moved, '\n'));
+                            newlines += count_newlines(q, moved);
                             q = moved;
                             continue;
                         }
                     }
-                    newlines += static_cast<int>(std::count(q, stop, '\n'));
+                    newlines += count_newlines(q, stop);
                     q = stop;
                     if (!star) break;
                     if (is_splice(q + 1, limit)) gcpp_newline_fix(q + 1);
