@@ -67,6 +67,22 @@ TEST_F(GcppRescan, NestedCommentWarningsLeaveTheTextAsItIs)
     }
 }
 
+// The lines of a comment are counted whatever its length and wherever its line ends fall.
+TEST_F(GcppRescan, LinesAfterLongComments)
+{
+    for (int lines = 0; lines <= 20; ++lines) {
+        for (const char* filler : {"", "abc", "0123456789abcdef"}) {
+            std::string text = "/*";
+            for (int i = 0; i < lines; ++i) text += std::string(filler) + "\n";
+            text += "*/\n#error here\n";
+            write("m.c", text);
+            std::string err;
+            run({}, "m.c", "m.II", &err);
+            EXPECT_EQ(err, "m.c:" + std::to_string(lines + 2) + ": #error here\n") << lines << filler;
+        }
+    }
+}
+
 TEST_F(GcppRescan, UnterminatedCommentCountsTwo)
 {
     write("m.c", "int a; /* open\nmore\n");
