@@ -307,6 +307,13 @@ extern GcppFileNameNode* g_gcpp_fname_hashtab[GCPP_FNAME_HASHSIZE];
 extern GcppNameMapList* g_gcpp_map_list;
 // Empties the look-up beside g_gcpp_map_list (with the list, at the reset of a run).
 void gcpp_clear_name_map_index();
+// gcpp_open_include_file's result for a file whose text is kept from an earlier run: no
+// descriptor is open, and gcpp_include_file takes the kept text.
+constexpr int GCPP_CACHED_TEXT = 0x7fffffff;
+// Starts a run for the kept texts (each is checked against its file once per run), and drops the
+// text of a file that the run writes.
+void gcpp_text_cache_new_run();
+void gcpp_text_cache_forget(const char* fname);
 extern GcppIfFrame* g_gcpp_if_stack;
 
 // Search list and its markers; the side chains of -isystem and -idirafter/-iwithprefix.

@@ -109,6 +109,7 @@ FILE* open_output(const char* name, const struct stat* in_st)
 {
     int fd = open(name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     fs_probe_forget(name);
+    gcpp_text_cache_forget(name);
     if (fd < 0) return nullptr;
     struct stat st;
     if (fstat(fd, &st) != 0) {
@@ -480,6 +481,7 @@ int gcpp_main(int argc, char** argv)
     if (g_gcpp_opt.print_deps && g_gcpp_errors == 0) {
         FILE* deps = std::fopen(deps_file.c_str(), "a");
         fs_probe_forget(deps_file);
+        gcpp_text_cache_forget(deps_file.c_str());
         if (!deps) gcpp_pfatal_with_name(deps_file.c_str());
         std::fwrite(g_gcpp_deps_buffer, 1, static_cast<std::size_t>(g_gcpp_deps_size), deps);
         std::fputc('\n', deps);
@@ -513,6 +515,7 @@ int gcpp_run(int argc, char** argv)
     // The include search asks for many names in every folder of the path; within one run the
     // folders are listed once.
     fs_probe_scope_begin();
+    gcpp_text_cache_new_run();
     try {
         result = gcpp_main(argc, argv);
     } catch (const GcppExit&) {

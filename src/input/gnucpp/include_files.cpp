@@ -2,10 +2,12 @@
 // directory search, header.gcc name maps, the include-file table with its guards, the reading
 // of an include file with its end marker, temporary rescans and the writing of the output.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -91,6 +93,91 @@ std::string true_case_absolute(const std::string& path)
 }
 
 }  // namespace
+
+namespace {
+
+// The texts of the files included by earlier runs, kept for the process: every source of a
+// code base includes the same headers. A text is taken again only after a stat shows its file
+// unchanged (once per run), and only when the file had not changed just before it was read (a
+// change within the same tick of the file system's clock would leave its times as they were).
+struct CachedText {
+    std::string text;  // after the text-mode conversion
+    struct stat st {};
+    bool settled = false;
+    std::uint64_t run = 0;  // the run in which the file was last read or confirmed
+};
+
+constexpr std::size_t kTextCacheBytes = std::size_t(64) << 20;
+
+struct TextCache {
+    std::unordered_map<std::string, CachedText> files;
+    std::size_t bytes = 0;
+    std::uint64_t run = 0;
+    const CachedText* pending = nullptr;  // the text behind the last GCPP_CACHED_TEXT result
+};
+
+TextCache& text_cache()
+{
+    static TextCache cache;
+    return cache;
+}
+
+bool same_file_state(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec &&
+           S_ISREG(b.st_mode);
+}
+
+// The kept text of FNAME when it may stand for the file; its stat in *ST.
+const CachedText* usable_text(const char* fname, struct stat* st)
+{
+    TextCache& cache = text_cache();
+    auto it = cache.files.find(fname);
+    if (it == cache.files.end()) return nullptr;
+    CachedText& c = it->second;
+    if (c.run != cache.run) {
+        struct stat now;
+        if (!c.settled || ::stat(fname, &now) != 0 || !same_file_state(c.st, now)) {
+            cache.bytes -= c.text.size();
+            cache.files.erase(it);
+            return nullptr;
+        }
+        c.run = cache.run;
+    }
+    *st = c.st;
+    return &c;
+}
+
+void keep_text(const char* fname, const struct stat& st, const std::string& text)
+{
+    TextCache& cache = text_cache();
+    if (!S_ISREG(st.st_mode) || cache.bytes + text.size() > kTextCacheBytes) return;
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    CachedText& c = cache.files[fname];
+    cache.bytes -= c.text.size();
+    c.text = text;
+    c.st = st;
+    c.settled = st.st_mtim.tv_sec + g_fs_probe_settle_seconds < now.tv_sec &&
+                st.st_ctim.tv_sec + g_fs_probe_settle_seconds < now.tv_sec;
+    c.run = cache.run;
+    cache.bytes += c.text.size();
+}
+
+}  // namespace
+
+void gcpp_text_cache_new_run() { ++text_cache().run; }
+
+void gcpp_text_cache_forget(const char* fname)
+{
+    TextCache& cache = text_cache();
+    auto it = cache.files.find(fname);
+    if (it == cache.files.end()) return;
+    cache.bytes -= it->second.text.size();
+    cache.files.erase(it);
+}
 
 int gcpp_lookup_ino_include(GcppIncludeFile* inc)
 {
@@ -204,12 +291,16 @@ int gcpp_open_include_file(char* filename, GcppIncludeDir* searchptr, const Gcpp
         errno = ENOENT;
         return -1;
     }
-    int fd = open(fname, O_RDONLY);
+    struct stat cached_st {};
+    const CachedText* cached = usable_text(fname, &cached_st);
+    text_cache().pending = cached;
+    int fd = cached ? GCPP_CACHED_TEXT : open(fname, O_RDONLY);
     if (fd < 0) return -1;
     if (!inc) {
         inc = static_cast<GcppIncludeFile*>(xmem_calloc(1, sizeof(GcppIncludeFile)));
         inc->fname = gcpp_savestring(fname);
-        if (fstat(fd, &inc->st) != 0) gcpp_pfatal_with_name(fname);
+        if (cached) inc->st = cached_st;
+        else if (fstat(fd, &inc->st) != 0) gcpp_pfatal_with_name(fname);
         inc->next = g_gcpp_include_hashtab[hash];
         g_gcpp_include_hashtab[hash] = inc;
         gcpp_lookup_ino_include(inc);
@@ -230,9 +321,14 @@ int gcpp_open_include_file(char* filename, GcppIncludeDir* searchptr, const Gcpp
 void gcpp_include_file(int f, GcppIncludeFile* inc, GcppFileBuffer* op, int system_header_p,
                        GcppIncludeDir* dirptr)
 {
+    const CachedText* cached = f == GCPP_CACHED_TEXT ? text_cache().pending : nullptr;
+    text_cache().pending = nullptr;
+    auto close_input = [f] {
+        if (f != GCPP_CACHED_TEXT) close(f);
+    };
     if (g_gcpp_indepth > GCPP_INPUT_STACK_MAX - 2) {
         gcpp_error("macro or `#include' recursion too deep");
-        close(f);
+        close_input();
         return;
     }
     // A file that is already being read comes in again: it is read again, up to
@@ -243,40 +339,47 @@ void gcpp_include_file(int f, GcppIncludeFile* inc, GcppFileBuffer* op, int syst
     if (reentry && (inc->reentry_refused || inc->open_levels >= GCPP_FILE_LEVELS_MAX)) {
         inc->reentry_refused = 1;
         gcpp_error("macro or `#include' recursion too deep");
-        close(f);
+        close_input();
         return;
     }
 
-    struct stat st {};
-    if (fstat(f, &st) != 0) {
-        gcpp_perror_with_name(inc->fname);
-        close(f);
-        return;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        gcpp_error("directory `%s' specified in #include", inc->fname);
-        close(f);
-        return;
-    }
     std::string text;
-    if (S_ISREG(st.st_mode)) text.reserve(static_cast<std::size_t>(st.st_size) + 502);
-    char chunk[8192];
-    for (;;) {
-        ssize_t n = read(f, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
+    if (cached) {
+        text.reserve(cached->text.size() + 502);
+        text = cached->text;
+    } else {
+        struct stat st {};
+        if (fstat(f, &st) != 0) {
             gcpp_perror_with_name(inc->fname);
             close(f);
             return;
         }
-        if (n == 0) break;
-        text.append(chunk, static_cast<std::size_t>(n));
+        if (S_ISDIR(st.st_mode)) {
+            gcpp_error("directory `%s' specified in #include", inc->fname);
+            close(f);
+            return;
+        }
+        if (S_ISREG(st.st_mode)) text.reserve(static_cast<std::size_t>(st.st_size) + 502);
+        char chunk[8192];
+        for (;;) {
+            ssize_t n = read(f, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                gcpp_perror_with_name(inc->fname);
+                close(f);
+                return;
+            }
+            if (n == 0) break;
+            text.append(chunk, static_cast<std::size_t>(n));
+        }
+        close(f);
+        // Text mode: CR LF reads as LF, and a Ctrl-Z ends the text.
+        const bool whole = S_ISREG(st.st_mode) && text.size() == static_cast<std::size_t>(st.st_size);
+        if (!text.empty())
+            text.resize(static_cast<std::size_t>(gcpp_text_mode(reinterpret_cast<GcppUchar*>(text.data()),
+                                                                static_cast<std::int32_t>(text.size()))));
+        if (whole) keep_text(inc->fname, st, text);
     }
-    close(f);
-    // Text mode: CR LF reads as LF, and a Ctrl-Z ends the text.
-    if (!text.empty())
-        text.resize(static_cast<std::size_t>(gcpp_text_mode(reinterpret_cast<GcppUchar*>(text.data()),
-                                                            static_cast<std::int32_t>(text.size()))));
     bool missing_newline = false;
     if (!text.empty() && (text.back() != '\n' || (text.size() >= 2 && text[text.size() - 2] == '\\'))) {
         text += '\n';

@@ -231,6 +231,7 @@ GcppParsedArgs gcpp_parse_options(int argc, char** argv)
                 } else {
                     g_gcpp_pcp_outfile = std::fopen(name, "w");
                     fs_probe_forget(name);
+                    gcpp_text_cache_forget(name);
                     if (!g_gcpp_pcp_outfile) gcpp_pfatal_with_name(name);
                 }
             }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 
 #include "gcpp_file_fixture.h"
 #include "input/gnucpp/gcpp_internal.h"
+#include "platform/fs.h"
 
 namespace {
 
@@ -273,4 +275,35 @@ TEST_F(GcppInclude, DependencyOutputModes)
         EXPECT_EQ(count(deps, dir_ + "/sys/s.h"), all ? 1u : 0u) << var << deps;
         EXPECT_EQ(count(deps, dir_ + "/sys/inner.h"), all ? 1u : 0u) << var << deps;
     }
+}
+
+// The text of a header is kept from one run to the next, and a later run takes it only while the
+// file is unchanged: another writer between two runs is always seen.
+TEST_F(GcppInclude, KeptHeaderTextsFollowTheirFiles)
+{
+    const std::string i1 = "-I" + dir_ + "/inc1";
+    const std::string h = dir_ + "/inc1/k.h";
+    auto set_mtime = [&](long sec) {
+        struct timeval tv[2] = {{sec, 0}, {sec, 0}};
+        ASSERT_EQ(utimes(h.c_str(), tv), 0);
+    };
+    const int settle = g_fs_probe_settle_seconds;
+    for (int s : {settle, -100000}) {  // just written; then: taken as settled
+        g_fs_probe_settle_seconds = s;
+        write("inc1/k.h", "from_one\n");
+        set_mtime(1000000000);
+        EXPECT_EQ(found(run("#include <k.h>\n#include <k.h>\n", {i1}).out), "from_one from_one") << s;
+        // Same length and, in the first round, the same modification time.
+        write("inc1/k.h", "from_two\n");
+        set_mtime(s == settle ? 1000000000 : 1000000001);
+        EXPECT_EQ(found(run("#include <k.h>\n", {i1}).out), "from_two") << s;
+        write("inc1/k.h", "from_three\n#include \"k2.h\"\n");
+        write("inc1/k2.h", "from_k2\n");
+        EXPECT_EQ(found(run("#include <k.h>\n", {i1}).out), "from_three from_k2") << s;
+        ASSERT_EQ(unlink(h.c_str()), 0);
+        RunResult gone = run("#include <k.h>\n", {i1});
+        EXPECT_EQ(gone.rc, 1) << s;
+        EXPECT_EQ(found(gone.out), "") << s;
+    }
+    g_fs_probe_settle_seconds = settle;
 }
