@@ -344,10 +344,7 @@ void gcpp_include_file(int f, GcppIncludeFile* inc, GcppFileBuffer* op, int syst
     }
 
     std::string text;
-    if (cached) {
-        text.reserve(cached->text.size() + 502);
-        text = cached->text;
-    } else {
+    if (!cached) {
         struct stat st {};
         if (fstat(f, &st) != 0) {
             gcpp_perror_with_name(inc->fname);
@@ -380,16 +377,21 @@ void gcpp_include_file(int f, GcppIncludeFile* inc, GcppFileBuffer* op, int syst
                                                                 static_cast<std::int32_t>(text.size()))));
         if (whole) keep_text(inc->fname, st, text);
     }
-    bool missing_newline = false;
-    if (!text.empty() && (text.back() != '\n' || (text.size() >= 2 && text[text.size() - 2] == '\\'))) {
-        text += '\n';
-        missing_newline = true;
-    }
-    text += g_gcpp_opt.put_out_comments ? "\n#pragma includefileend 0        0 /* PEV-specific! */\n"
-                                        : "\n#pragma includefileend 0        0\n";
-    auto* buf = static_cast<GcppUchar*>(xmem_malloc(text.size() + 1));
-    std::memcpy(buf, text.data(), text.size());
-    buf[text.size()] = 0;
+    // The file's text, a newline when its last line has none (or ends in a backslash), then the
+    // end marker, in one buffer.
+    const std::string_view body = cached ? std::string_view(cached->text) : std::string_view(text);
+    const bool missing_newline =
+        !body.empty() && (body.back() != '\n' || (body.size() >= 2 && body[body.size() - 2] == '\\'));
+    const std::string_view end_mark = g_gcpp_opt.put_out_comments
+                                          ? "\n#pragma includefileend 0        0 /* PEV-specific! */\n"
+                                          : "\n#pragma includefileend 0        0\n";
+    const std::size_t total = body.size() + (missing_newline ? 1 : 0) + end_mark.size();
+    auto* buf = static_cast<GcppUchar*>(xmem_malloc(total + 1));
+    std::memcpy(buf, body.data(), body.size());
+    std::size_t at = body.size();
+    if (missing_newline) buf[at++] = '\n';
+    std::memcpy(buf + at, end_mark.data(), end_mark.size());
+    buf[total] = 0;
 
     GcppFileBuffer* fp = &g_gcpp_instack[g_gcpp_indepth + 1];
     *fp = GcppFileBuffer{};
@@ -400,7 +402,7 @@ void gcpp_include_file(int f, GcppIncludeFile* inc, GcppFileBuffer* op, int syst
     fp->if_stack = g_gcpp_if_stack;
     fp->system_header_p = static_cast<std::uint8_t>(system_header_p);
     fp->buf = fp->bufp = buf;
-    fp->length = static_cast<std::int32_t>(text.size());
+    fp->length = static_cast<std::int32_t>(total);
     const std::ptrdiff_t out_mark = op->bufp - op->buf;
     const std::int32_t out_line = op->lineno;
     ++g_gcpp_indepth;

@@ -3,7 +3,6 @@
 // literals and numbers whole, expands macros and hands lines that begin with '#' to the
 // directive dispatch.
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -46,9 +45,10 @@ int count_newlines(const GcppUchar* from, const GcppUchar* to)
         std::uint64_t w;
         std::memcpy(&w, from, 8);
         const std::uint64_t x = w ^ (kOnes * '\n');
-        // The high bit is set in exactly the bytes of X that are zero.
+        // The high bit is set in exactly the bytes of X that are zero; the multiplication adds
+        // those bits up in the top byte.
         const std::uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
-        n += std::popcount(zero);
+        n += static_cast<int>(((zero >> 7) * kOnes) >> 56);
     }
     for (; from < to; ++from) n += *from == '\n';
     return n;
