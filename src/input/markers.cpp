@@ -17,6 +17,16 @@ MarkerKind marker_kind(std::string_view word)
 std::string marker_quote_name(std::string_view name)
 {
     static const char digits[] = "01234567";
+    // Names of plain printable characters (nearly all) stand as they are.
+    bool plain = true;
+    for (char ch : name) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x7F) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) return std::string(name);
     std::string out;
     out.reserve(name.size() + 8);
     for (char ch : name) {
@@ -38,6 +48,7 @@ std::string marker_quote_name(std::string_view name)
 
 std::string marker_unquote_name(std::string_view text)
 {
+    if (text.find('\\') == std::string_view::npos) return std::string(text);
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -39,7 +39,8 @@ public:
     {
         return table_.erase(hash(bucket_of(node), name_of(node)), [node](const GcppHashNode* n) { return n == node; });
     }
-    void clear() { table_.clear(); }
+    // Empties the index and keeps its room: every run defines about as many macros as the last.
+    void clear() { table_.reset(); }
 
 private:
     static int bucket_of(const GcppHashNode* hp) { return static_cast<int>(hp->bucket_hdr - g_gcpp_hashtab); }

@@ -46,7 +46,9 @@ void gcpp_output_line_marker(GcppFileBuffer* ip, GcppFileBuffer* op, int conditi
             ++ip->lineno;
         }
     }
-    std::string text;
+    // One buffer for every marker of the process: a run writes thousands of them.
+    static std::string text;
+    text.clear();
     if (file_change == 1)
         text += format(g_gcpp_opt.put_out_comments ? GNU_INCLUDEFILE_C : GNU_INCLUDEFILE,
                        ip->nominal_fname);
