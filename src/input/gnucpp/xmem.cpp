@@ -94,6 +94,85 @@ std::size_t bucket_of(const void* block)
 
 bool is_null(const void* block) { return reinterpret_cast<std::uintptr_t>(block) < 4; }
 
+// Small blocks of a run come from chunks that the clean-up returns whole; a freed one waits on
+// the list of its size for the next request of that size. A run allocates and frees tens of
+// thousands of them, and the library's allocator spends more on each than the registry does.
+// Under AddressSanitizer every block comes from the library, so that it keeps watching them.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
+class SmallPool {
+public:
+    static constexpr std::size_t kMax = 1024;  // larger blocks come from the library
+    void* take(std::size_t size)
+    {
+        const std::size_t cls = (size + kGrain - 1) / kGrain;
+        if (void* b = free_[cls]) {
+            free_[cls] = *static_cast<void**>(b);
+            return b;
+        }
+        const std::size_t bytes = cls * kGrain;
+        if (static_cast<std::size_t>(end_ - next_) < bytes && !grow()) return nullptr;
+        void* b = next_;
+        next_ += bytes;
+        return b;
+    }
+    void give(void* block, std::size_t size)
+    {
+        const std::size_t cls = (size + kGrain - 1) / kGrain;
+        *static_cast<void**>(block) = free_[cls];
+        free_[cls] = block;
+    }
+    void release()
+    {
+        for (void* c : chunks_) std::free(c);
+        chunks_.clear();
+        next_ = end_ = nullptr;
+        for (void*& f : free_) f = nullptr;
+    }
+
+private:
+    static constexpr std::size_t kGrain = 16;
+    static constexpr std::size_t kChunk = std::size_t(256) << 10;
+    bool grow()
+    {
+        auto* c = static_cast<char*>(std::malloc(kChunk));
+        if (!c) return false;
+        try {
+            chunks_.push_back(c);
+        } catch (const std::bad_alloc&) {
+            std::free(c);
+            return false;
+        }
+        next_ = c;
+        end_ = c + kChunk;
+        return true;
+    }
+    std::vector<void*> chunks_;
+    char* next_ = nullptr;
+    char* end_ = nullptr;
+    void* free_[kMax / kGrain + 1] = {};
+};
+
+SmallPool g_pool;
+
+// A registered block of SIZE bytes came from the pool (registration and the pool go together).
+bool pooled(std::size_t size) { return kPooled && size <= SmallPool::kMax; }
+
+void* new_block(std::size_t size)
+{
+    return g_xmem_trace && pooled(size) ? g_pool.take(size) : std::malloc(size);
+}
+
+void release_block(void* block, std::size_t size)
+{
+    if (pooled(size)) g_pool.give(block, size);
+    else std::free(block);
+}
+
 [[noreturn]] void xmem_out_of_memory()
 {
     xmem_cleanup();
@@ -172,7 +251,8 @@ void xmem_register(void* block, std::size_t size, const char* name)
 }
 
 // Removes the entry of a registered block (without freeing the block); false when unknown.
-bool xmem_unregister(const void* block, const char*)
+// The block's size goes to *SIZE.
+bool xmem_unregister(const void* block, const char*, std::size_t* size = nullptr)
 {
     if (!g_xmem_buckets) return false;
     XmemPage* page = g_index->find(block);
@@ -182,6 +262,7 @@ bool xmem_unregister(const void* block, const char*)
     while (i < page->used && page->entries[i].ptr != block) ++i;
     if (i == page->used) return false;
     g_xmem_stats.bytes_allocated -= page->entries[i].size;
+    if (size) *size = page->entries[i].size;
     std::size_t bucket = bucket_of(block);
     BucketSide& side = (*g_sides)[bucket];
     bool was_full = page->used == XMEM_PAGE_ENTRIES;
@@ -213,11 +294,12 @@ void xmem_free_checked(void* block, const char* name)
         std::fflush(stdout);
         return;
     }
-    if (!xmem_unregister(block, name)) {
+    std::size_t size = 0;
+    if (!xmem_unregister(block, name, &size)) {
         std::fflush(stdout);
         return;
     }
-    std::free(block);
+    release_block(block, size);
     ++g_xmem_stats.frees;
 }
 
@@ -225,7 +307,7 @@ void* xmem_alloc(std::size_t size, const char* name)
 {
     // A zero-byte request gets one byte: a null result must mean only that memory ran out.
     if (size == 0) size = 1;
-    void* block = size > kMaxRequest ? nullptr : std::malloc(size);
+    void* block = size > kMaxRequest ? nullptr : new_block(size);
     if (block && g_xmem_trace) xmem_register(block, size, name);
     xmem_test_null(block, size);
     ++g_xmem_stats.allocs;
@@ -265,12 +347,33 @@ void* xmem_realloc(void* block, std::size_t size)
     }
     // The old entry goes before the library may move the block: its address is not used once
     // the block has moved.
-    const bool registered = block && xmem_unregister(block, "realloc");
-    void* fresh = size > kMaxRequest ? nullptr : std::realloc(block, size);
+    std::size_t old_size = 0;
+    const bool registered = block && xmem_unregister(block, "realloc", &old_size);
+    void* fresh = nullptr;
+    if (size > kMaxRequest) {
+        fresh = nullptr;
+    } else if (registered && (pooled(old_size) || (g_xmem_trace && pooled(size)))) {
+        // A pool block on either side: the text moves by hand.
+        fresh = new_block(size);
+        if (fresh) {
+            std::memcpy(fresh, block, std::min(old_size, size));
+            release_block(block, old_size);
+        }
+    } else {
+        fresh = std::realloc(block, size);
+        if (fresh && g_xmem_trace && pooled(size)) {
+            // An unregistered block grown into a registered small one: the pool holds it from
+            // now on.
+            void* small = g_pool.take(size);
+            if (small) std::memcpy(small, fresh, size);
+            std::free(fresh);
+            fresh = small;
+        }
+    }
     if (!fresh || is_null(fresh)) {
         // The old block is still there: a registered one is freed.
         if (registered) {
-            std::free(block);
+            release_block(block, old_size);
             ++g_xmem_stats.frees;
         }
         return nullptr;
@@ -291,7 +394,8 @@ void xmem_cleanup()
         for (int b = 0; b < XMEM_BUCKETS; ++b) {
             XmemPage* page = g_xmem_buckets[b];
             while (page) {
-                for (std::uint32_t i = 0; i < page->used; ++i) std::free(page->entries[i].ptr);
+                for (std::uint32_t i = 0; i < page->used; ++i)
+                    if (!pooled(page->entries[i].size)) std::free(page->entries[i].ptr);
                 XmemPage* next = page->next;
                 std::free(page->entries);
                 std::free(page);
@@ -301,6 +405,7 @@ void xmem_cleanup()
         std::free(g_xmem_buckets);
         g_xmem_buckets = nullptr;
     }
+    g_pool.release();
     if (g_sides)
         for (BucketSide& side : *g_sides) {
             side.tail = nullptr;

@@ -2,6 +2,7 @@
 // clean-up after a run, reallocation and running out of memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -130,6 +131,42 @@ TEST_F(XmemTest, ReallocMovesTheEntryWithoutUsingANumber)
     // A null block is a plain allocation.
     void* d = xmem_realloc(nullptr, 16);
     ASSERT_NE(xmem_find(d), nullptr);
+}
+
+// Blocks grow and shrink through every size a run uses, small and large, and keep their text;
+// freed blocks of one size serve later requests without mixing up their contents.
+TEST_F(XmemTest, ReallocKeepsTheTextAcrossSizes)
+{
+    auto fill = [](char* p, std::size_t n, char seed) {
+        for (std::size_t i = 0; i < n; ++i) p[i] = static_cast<char>(seed + i % 23);
+    };
+    auto holds = [](const char* p, std::size_t n, char seed) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (p[i] != static_cast<char>(seed + i % 23)) return false;
+        return true;
+    };
+    const std::size_t sizes[] = {8, 2000, 100, 1024, 1025, 1023, 5, 70000, 17, 17, 300};
+    auto* p = static_cast<char*>(xmem_malloc(sizes[0]));
+    fill(p, sizes[0], 'a');
+    std::size_t kept = sizes[0];
+    std::vector<char*> others;
+    for (std::size_t k = 1; k < sizeof sizes / sizeof sizes[0]; ++k) {
+        // Blocks of the old and the new size are taken and freed around the move.
+        for (std::size_t n : {sizes[k - 1], sizes[k]}) {
+            auto* o = static_cast<char*>(xmem_malloc(n));
+            fill(o, n, 'x');
+            others.push_back(o);
+        }
+        xmem_free(others[others.size() - 2]);
+        p = static_cast<char*>(xmem_realloc(p, sizes[k]));
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(holds(p, std::min(kept, sizes[k]), 'a')) << sizes[k];
+        ASSERT_EQ(xmem_find(p)->size, sizes[k]);
+        fill(p, sizes[k], 'a');
+        kept = sizes[k];
+        EXPECT_TRUE(holds(others.back(), sizes[k], 'x')) << sizes[k];
+    }
+    for (std::size_t i = 1; i < others.size(); i += 2) EXPECT_NE(xmem_find(others[i]), nullptr);
 }
 
 TEST_F(XmemTest, ReallocToSizeZeroFreesTheBlockOnce)
