@@ -84,6 +84,7 @@ private:
 };
 
 std::uint32_t g_alloc_counter = 0;
+std::size_t g_live = 0;  // registered blocks
 std::vector<BucketSide>* g_sides = nullptr;
 PageIndex* g_index = nullptr;
 
@@ -104,31 +105,61 @@ constexpr bool kPooled = false;
 constexpr bool kPooled = true;
 #endif
 
+// In front of every pool block: the block's own address while it is registered (null while it
+// is free) and its registry slot, the page with the entry's index in the page's low bits (pages
+// are 16-byte aligned). A free finds the entry without a look-up; a pointer that is not a live
+// pool block fails the check without anything outside the pool's chunks being read.
+struct BlockHeader {
+    const void* self;
+    std::uintptr_t slot;
+};
+
 class SmallPool {
 public:
     static constexpr std::size_t kMax = 1024;  // larger blocks come from the library
     void* take(std::size_t size)
     {
         const std::size_t cls = (size + kGrain - 1) / kGrain;
-        if (void* b = free_[cls]) {
-            free_[cls] = *static_cast<void**>(b);
-            return b;
+        char* raw = static_cast<char*>(free_[cls]);
+        if (raw) {
+            free_[cls] = *reinterpret_cast<void**>(raw + sizeof(BlockHeader));
+        } else {
+            const std::size_t bytes = cls * kGrain + sizeof(BlockHeader);
+            if (static_cast<std::size_t>(end_ - next_) < bytes && !grow()) return nullptr;
+            raw = next_;
+            next_ += bytes;
         }
-        const std::size_t bytes = cls * kGrain;
-        if (static_cast<std::size_t>(end_ - next_) < bytes && !grow()) return nullptr;
-        void* b = next_;
-        next_ += bytes;
-        return b;
+        reinterpret_cast<BlockHeader*>(raw)->self = nullptr;
+        return raw + sizeof(BlockHeader);
     }
     void give(void* block, std::size_t size)
     {
         const std::size_t cls = (size + kGrain - 1) / kGrain;
+        char* raw = static_cast<char*>(block) - sizeof(BlockHeader);
+        reinterpret_cast<BlockHeader*>(raw)->self = nullptr;
         *static_cast<void**>(block) = free_[cls];
-        free_[cls] = block;
+        free_[cls] = raw;
+    }
+    // The header of a block taken from the pool (whether registered or not).
+    static BlockHeader* header(const void* block)
+    {
+        return reinterpret_cast<BlockHeader*>(const_cast<char*>(static_cast<const char*>(block)) -
+                                              sizeof(BlockHeader));
+    }
+    // The header of BLOCK when it is a registered pool block, else null.
+    BlockHeader* live_header(const void* block) const
+    {
+        const auto a = reinterpret_cast<std::uintptr_t>(block);
+        const std::uintptr_t base = a & ~(kChunk - 1);
+        if (a % kGrain != 0 || a - base < sizeof(BlockHeader) ||
+            !std::binary_search(chunks_.begin(), chunks_.end(), base))
+            return nullptr;
+        BlockHeader* h = header(block);
+        return h->self == block ? h : nullptr;
     }
     void release()
     {
-        for (void* c : chunks_) std::free(c);
+        for (std::uintptr_t c : chunks_) std::free(reinterpret_cast<void*>(c));
         chunks_.clear();
         next_ = end_ = nullptr;
         for (void*& f : free_) f = nullptr;
@@ -136,22 +167,23 @@ public:
 
 private:
     static constexpr std::size_t kGrain = 16;
-    static constexpr std::size_t kChunk = std::size_t(256) << 10;
+    static constexpr std::size_t kChunk = std::size_t(256) << 10;  // also the chunks' alignment
     bool grow()
     {
-        auto* c = static_cast<char*>(std::malloc(kChunk));
-        if (!c) return false;
+        void* c = nullptr;
+        if (::posix_memalign(&c, kChunk, kChunk) != 0) return false;
+        const auto base = reinterpret_cast<std::uintptr_t>(c);
         try {
-            chunks_.push_back(c);
+            chunks_.insert(std::upper_bound(chunks_.begin(), chunks_.end(), base), base);
         } catch (const std::bad_alloc&) {
             std::free(c);
             return false;
         }
-        next_ = c;
-        end_ = c + kChunk;
+        next_ = static_cast<char*>(c);
+        end_ = next_ + kChunk;
         return true;
     }
-    std::vector<void*> chunks_;
+    std::vector<std::uintptr_t> chunks_;  // sorted
     char* next_ = nullptr;
     char* end_ = nullptr;
     void* free_[kMax / kGrain + 1] = {};
@@ -239,11 +271,19 @@ void xmem_register(void* block, std::size_t size, const char* name)
     e.ptr = block;
     e.copy = nullptr;
     e.allocator = name;
+    const std::uint32_t index = page->used;
     if (++page->used == XMEM_PAGE_ENTRIES) (*g_sides)[bucket].nonfull.remove(page);
-    try {
-        g_index->set(block, page);
-    } catch (const std::bad_alloc&) {
-        xmem_out_of_memory();
+    ++g_live;
+    if (pooled(size)) {
+        BlockHeader* h = SmallPool::header(block);
+        h->self = block;
+        h->slot = reinterpret_cast<std::uintptr_t>(page) | index;
+    } else {
+        try {
+            g_index->set(block, page);
+        } catch (const std::bad_alloc&) {
+            xmem_out_of_memory();
+        }
     }
     g_xmem_stats.bytes_allocated += size;
     if (g_xmem_stats.bytes_allocated > g_xmem_stats.bytes_peak)
@@ -255,12 +295,20 @@ void xmem_register(void* block, std::size_t size, const char* name)
 bool xmem_unregister(const void* block, const char*, std::size_t* size = nullptr)
 {
     if (!g_xmem_buckets) return false;
-    XmemPage* page = g_index->find(block);
-    if (!page) return false;
-    g_index->erase(block);
+    XmemPage* page = nullptr;
     std::uint32_t i = 0;
-    while (i < page->used && page->entries[i].ptr != block) ++i;
-    if (i == page->used) return false;
+    if (BlockHeader* h = kPooled ? g_pool.live_header(block) : nullptr) {
+        page = reinterpret_cast<XmemPage*>(h->slot & ~std::uintptr_t(15));
+        i = static_cast<std::uint32_t>(h->slot & 15);
+        h->self = nullptr;
+    } else {
+        page = g_index->find(block);
+        if (!page) return false;
+        g_index->erase(block);
+        while (i < page->used && page->entries[i].ptr != block) ++i;
+        if (i == page->used) return false;
+    }
+    --g_live;
     g_xmem_stats.bytes_allocated -= page->entries[i].size;
     if (size) *size = page->entries[i].size;
     std::size_t bucket = bucket_of(block);
@@ -268,6 +316,9 @@ bool xmem_unregister(const void* block, const char*, std::size_t* size = nullptr
     bool was_full = page->used == XMEM_PAGE_ENTRIES;
     page->entries[i] = page->entries[page->used - 1];
     std::memset(&page->entries[page->used - 1], 0, sizeof(XmemEntry));
+    // The entry moved into the gap: a pool block's header follows it.
+    if (i < page->used - 1 && pooled(page->entries[i].size))
+        SmallPool::header(page->entries[i].ptr)->slot = reinterpret_cast<std::uintptr_t>(page) | i;
     --page->used;
     if (page->used == 0) {
         side.nonfull.remove(page);
@@ -413,6 +464,7 @@ void xmem_cleanup()
             side.nonfull.clear();
         }
     if (g_index) g_index->reset();
+    g_live = 0;
     g_xmem_stats = XmemStats{};
     g_alloc_counter = 0;
 }
@@ -422,6 +474,8 @@ void xmem_set_trace(int level) { g_xmem_trace = level; }
 XmemEntry* xmem_find(const void* block)
 {
     if (!g_xmem_buckets || is_null(block)) return nullptr;
+    if (BlockHeader* h = kPooled ? g_pool.live_header(block) : nullptr)
+        return &reinterpret_cast<XmemPage*>(h->slot & ~std::uintptr_t(15))->entries[h->slot & 15];
     XmemPage* page = g_index->find(block);
     if (!page) return nullptr;
     for (std::uint32_t i = 0; i < page->used; ++i)
@@ -429,4 +483,4 @@ XmemEntry* xmem_find(const void* block)
     return nullptr;
 }
 
-std::size_t xmem_live_count() { return g_index ? g_index->size() : 0; }
+std::size_t xmem_live_count() { return g_live; }

@@ -75,10 +75,23 @@ TEST_F(XmemTest, UnknownAndRepeatedFreesLeaveTheHeapAlone)
     xmem_free(reinterpret_cast<void*>(2));
     EXPECT_EQ(xmem_live_count(), live);
     EXPECT_EQ(g_xmem_stats.bytes_allocated, bytes);
+    // A pointer into a block is no block.
+    auto* big = static_cast<char*>(xmem_malloc(96));
+    xmem_free(big + 16);
+    xmem_free(big + 48);
+    EXPECT_EQ(xmem_live_count(), live + 1);
+    EXPECT_EQ(xmem_find(big + 16), nullptr);
+    xmem_free(big);
     xmem_free(a);
     EXPECT_EQ(xmem_live_count(), live - 1);
     xmem_free(a);  // a second free of the same block does nothing
     EXPECT_EQ(xmem_live_count(), live - 1);
+    EXPECT_EQ(xmem_find(a), nullptr);
+    // A block given out again after its free is registered again.
+    void* again = xmem_malloc(10);
+    EXPECT_NE(xmem_find(again), nullptr);
+    xmem_free(again);
+    EXPECT_EQ(xmem_find(again), nullptr);
 }
 
 TEST_F(XmemTest, CleanupFreesEverythingARunLeftAndResetsTheStatistics)
