@@ -1,5 +1,6 @@
 // The macro table of the GNU-derived preprocessor (1403 chains, newest first), its hash
 // function, the growth of output buffers and the macro dump of -dM and -dD.
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -25,14 +26,18 @@ class MacroIndex {
 public:
     GcppHashNode* find(int bucket, std::string_view name) const
     {
-        return table_.find(hash(bucket, name), [&](const GcppHashNode* n) { return matches(n, bucket, name); });
+        const std::uint32_t h = hash(bucket, name);
+        if (!may_hold(h)) return nullptr;
+        return table_.find(h, [&](const GcppHashNode* n) { return matches(n, bucket, name); });
     }
     // Makes NODE the entry of its own chain and name.
     void set(GcppHashNode* node)
     {
         int bucket = bucket_of(node);
         std::string_view name = name_of(node);
-        table_.slot(hash(bucket, name), [&](const GcppHashNode* n) { return matches(n, bucket, name); }) = node;
+        const std::uint32_t h = hash(bucket, name);
+        seen_[(h >> 16) / 64] |= std::uint64_t(1) << ((h >> 16) % 64);
+        table_.slot(h, [&](const GcppHashNode* n) { return matches(n, bucket, name); }) = node;
     }
     // Removes the entry of NODE's chain and name when it is NODE itself; true then.
     bool erase_if(const GcppHashNode* node)
@@ -40,9 +45,18 @@ public:
         return table_.erase(hash(bucket_of(node), name_of(node)), [node](const GcppHashNode* n) { return n == node; });
     }
     // Empties the index and keeps its room: every run defines about as many macros as the last.
-    void clear() { table_.reset(); }
+    void clear()
+    {
+        table_.reset();
+        seen_.fill(0);
+    }
 
 private:
+    // One bit per value of the hash's upper half, set for every name ever entered in the run
+    // (a removed name leaves its bit): most names of a text are no macro, and this answers them
+    // from 8 KB instead of the table.
+    bool may_hold(std::uint32_t h) const { return (seen_[(h >> 16) / 64] >> ((h >> 16) % 64)) & 1; }
+    std::array<std::uint64_t, 1024> seen_{};
     static int bucket_of(const GcppHashNode* hp) { return static_cast<int>(hp->bucket_hdr - g_gcpp_hashtab); }
     static std::string_view name_of(const GcppHashNode* hp)
     {
@@ -72,7 +86,7 @@ private:
         h ^= h >> 33;
         return static_cast<std::uint32_t>(h);
     }
-    ProbeTable<GcppHashNode*> table_;
+    ProbeTable<GcppHashNode*> table_{4096, 50};  // look-ups of names that are no macro stop soon
 };
 MacroIndex g_index;
 
