@@ -197,23 +197,25 @@ void inc_find_marker_file(std::string& name)
     }
     std::string dir;
     std::string prepared = prepared_name(name, &dir, nullptr);
-    std::vector<std::string> cands;
-    cands.push_back(normalised(dir.empty() ? cur_file_dir() + prepared : prepared));
-    if (prepared.find(':') == std::string::npos) {
-        for (const std::string& d : g_include_dirs) cands.push_back(normalised(d + prepared));
+    // The candidates in order, each made only when the ones before it are not there.
+    std::string result = name, found;
+    auto take = [&](const std::string& cand) {
+        if (!candidate_exists(normalised(cand), found)) return false;
+        result = found;
+        return true;
+    };
+    [&] {
+        if (take(dir.empty() ? cur_file_dir() + prepared : prepared)) return;
+        if (prepared.find(':') != std::string::npos) return;
+        for (const std::string& d : g_include_dirs)
+            if (take(d + prepared)) return;
         if (g_top_file && g_top_file->record)
             for (const std::string& d : g_include_dirs)
-                cands.push_back(normalised(g_top_file->record->dir + "/" + d + "/" + prepared));
+                if (take(g_top_file->record->dir + "/" + d + "/" + prepared)) return;
         std::string cdir = cur_file_dir();
         for (const std::string& d : g_include_dirs)
-            if (relative_incdir(d)) cands.push_back(normalised(cdir + "/" + d + "/" + prepared));
-    }
-    std::string result = name, found;
-    for (const std::string& c : cands)
-        if (candidate_exists(c, found)) {
-            result = found;
-            break;
-        }
+            if (relative_incdir(d) && take(cdir + "/" + d + "/" + prepared)) return;
+    }();
     answers.emplace(std::move(key), result);
     name = result;
 }
