@@ -157,9 +157,15 @@ public:
         BlockHeader* h = header(block);
         return h->self == block ? h : nullptr;
     }
+    // The end of a run: every block goes. The chunks are kept for the next run (fresh memory
+    // from the system costs a page fault per page); they are no pool memory until taken again.
     void release()
     {
-        for (std::uintptr_t c : chunks_) std::free(reinterpret_cast<void*>(c));
+        try {
+            spare_.insert(spare_.end(), chunks_.begin(), chunks_.end());
+        } catch (const std::bad_alloc&) {
+            for (std::uintptr_t c : chunks_) std::free(reinterpret_cast<void*>(c));
+        }
         chunks_.clear();
         next_ = end_ = nullptr;
         for (void*& f : free_) f = nullptr;
@@ -171,7 +177,14 @@ private:
     bool grow()
     {
         void* c = nullptr;
-        if (::posix_memalign(&c, kChunk, kChunk) != 0) return false;
+        if (!spare_.empty()) {
+            // Cleared, so that no header of the last run looks like a live block.
+            c = reinterpret_cast<void*>(spare_.back());
+            spare_.pop_back();
+            std::memset(c, 0, kChunk);
+        } else if (::posix_memalign(&c, kChunk, kChunk) != 0) {
+            return false;
+        }
         const auto base = reinterpret_cast<std::uintptr_t>(c);
         try {
             chunks_.insert(std::upper_bound(chunks_.begin(), chunks_.end(), base), base);
@@ -184,6 +197,7 @@ private:
         return true;
     }
     std::vector<std::uintptr_t> chunks_;  // sorted
+    std::vector<std::uintptr_t> spare_;   // chunks of earlier runs
     char* next_ = nullptr;
     char* end_ = nullptr;
     void* free_[kMax / kGrain + 1] = {};

@@ -96,7 +96,8 @@ TEST_F(XmemTest, UnknownAndRepeatedFreesLeaveTheHeapAlone)
 
 TEST_F(XmemTest, CleanupFreesEverythingARunLeftAndResetsTheStatistics)
 {
-    for (int i = 0; i < 1000; ++i) xmem_malloc(static_cast<std::size_t>(i % 50 + 1));
+    std::vector<void*> last_run;
+    for (int i = 0; i < 1000; ++i) last_run.push_back(xmem_malloc(static_cast<std::size_t>(i % 50 + 1)));
     void* c = xmem_calloc(10, 10);
     c = xmem_realloc(c, 500);
     EXPECT_EQ(xmem_live_count(), 1001u);
@@ -110,6 +111,18 @@ TEST_F(XmemTest, CleanupFreesEverythingARunLeftAndResetsTheStatistics)
     EXPECT_EQ(g_xmem_stats.allocs, 0u);
     xmem_cleanup();  // nothing registered since: nothing to do
     EXPECT_EQ(g_xmem_buckets, nullptr);
+    // The blocks of the last run are no blocks of the next, wherever its blocks come from.
+    std::vector<void*> next_run;
+    for (int i = 0; i < 50; ++i) next_run.push_back(xmem_malloc(static_cast<std::size_t>(i % 7 + 200)));
+    EXPECT_EQ(xmem_live_count(), 50u);
+    last_run.push_back(c);
+    for (void* old : last_run) {
+        if (std::find(next_run.begin(), next_run.end(), old) != next_run.end()) continue;
+        EXPECT_EQ(xmem_find(old), nullptr);
+        xmem_free(old);
+    }
+    EXPECT_EQ(xmem_live_count(), 50u);
+    xmem_cleanup();
     // Numbering starts again from 1 after a clean-up.
     void* p = xmem_malloc(4);
     EXPECT_EQ(xmem_find(p)->alloc_nr, 1u);
