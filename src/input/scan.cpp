@@ -18,6 +18,7 @@ namespace {
 // Character classes over unsigned bytes (the C locale: 0x80..0xFF are no letters or digits).
 enum : unsigned char { CH_OPERATOR = 1, CH_STOP = 2, CH_IDENT = 4, CH_SPACE = 8 };
 unsigned char g_class[256];
+bool g_word_run[256];
 bool g_class_built = false;
 bool g_class_charset_on = false;
 std::string g_class_charset;
@@ -39,6 +40,11 @@ void build_classes()
     g_class_charset = g_ident_charset;
     if (g_class_charset_on)
         for (unsigned char c : g_class_charset) g_class[c] |= CH_IDENT;
+    // The bytes a run of word characters may take straight from memory: word characters that
+    // scan_getc passes as they are.
+    for (int c = 0; c < 256; ++c)
+        g_word_run[c] = c > 0x1A && c != 0xFF && (g_class[c] & (CH_IDENT | CH_STOP)) == CH_IDENT && c != '{' &&
+                        c != '}';
     g_class_built = true;
 }
 
@@ -122,7 +128,7 @@ inline void take_word_run(FileContext* f)
     std::size_t room = SCAN_TOKEN_MAX > g_token.size() ? SCAN_TOKEN_MAX - g_token.size() : 0;
     std::size_t end = f->mem_end - p > room ? p + room : f->mem_end;
     std::size_t q = p;
-    while (q < end && b[q] > 0x1A && b[q] != 0xFF && is_word_char(b[q])) ++q;
+    while (q < end && g_word_run[b[q]]) ++q;
     g_token.append(reinterpret_cast<const char*>(b + p), q - p);
     f->mem_pos = q;
 }
