@@ -42,20 +42,22 @@ bool is_splice(const GcppUchar* p, const GcppUchar* limit)
 }
 
 // End of the /* */ comment whose "/*" is at p; newlines inside are counted.
+// From star to star; the backslash-newlines after a star are counted once, and the search goes on
+// after them.
 const GcppUchar* skip_block_comment(const GcppUchar* p, const GcppUchar* limit, int* newlines)
 {
     const GcppUchar* q = p + 2;
     while (q < limit) {
-        if (*q == '\n') ++*newlines;
-        else if (*q == '*') {
-            const GcppUchar* r = q + 1;
-            while (is_splice(r, limit)) {
-                r += 2;
-                ++*newlines;
-            }
-            if (r < limit && *r == '/') return r + 1;
+        auto star = static_cast<const GcppUchar*>(std::memchr(q, '*', static_cast<std::size_t>(limit - q)));
+        *newlines += gcpp_count_newlines(q, star ? star : limit);
+        if (!star) break;
+        const GcppUchar* r = star + 1;
+        while (is_splice(r, limit)) {
+            r += 2;
+            ++*newlines;
         }
-        ++q;
+        if (r < limit && *r == '/') return r + 1;
+        q = r;
     }
     return limit;
 }

@@ -307,6 +307,8 @@ extern GcppFileNameNode* g_gcpp_fname_hashtab[GCPP_FNAME_HASHSIZE];
 extern GcppNameMapList* g_gcpp_map_list;
 // Empties the look-up beside g_gcpp_map_list (with the list, at the reset of a run).
 void gcpp_clear_name_map_index();
+// The newlines in [FROM, TO), eight bytes at a time (comments are long).
+int gcpp_count_newlines(const GcppUchar* from, const GcppUchar* to);
 // gcpp_open_include_file's result for a file whose text is kept from an earlier run: no
 // descriptor is open, and gcpp_include_file takes the kept text.
 constexpr int GCPP_CACHED_TEXT = 0x7fffffff;

@@ -35,25 +35,6 @@ inline bool is_splice(const GcppUchar* p, const GcppUchar* limit)
     return p + 1 < limit && p[0] == '\\' && p[1] == '\n';
 }
 
-// The newlines in [FROM, TO), eight bytes at a time (comments are long).
-int count_newlines(const GcppUchar* from, const GcppUchar* to)
-{
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-    int n = 0;
-    for (; to - from >= 8; from += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, from, 8);
-        const std::uint64_t x = w ^ (kOnes * '\n');
-        // The high bit is set in exactly the bytes of X that are zero; the multiplication adds
-        // those bits up in the top byte.
-        const std::uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
-        n += static_cast<int>(((zero >> 7) * kOnes) >> 56);
-    }
-    for (; from < to; ++from) n += *from == '\n';
-    return n;
-}
-
 // A level whose text belongs to a file (not a macro expansion or a temporary rescan).
 inline bool file_level(const GcppFileBuffer* ip) { return ip->fname != nullptr && !ip->macro; }
 
@@ -200,6 +181,24 @@ Lookahead look_for_paren(GcppUchar* p, int start_depth)
 }
 
 }  // namespace
+
+int gcpp_count_newlines(const GcppUchar* from, const GcppUchar* to)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    int n = 0;
+    for (; to - from >= 8; from += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, from, 8);
+        const std::uint64_t x = w ^ (kOnes * '\n');
+        // The high bit is set in exactly the bytes of X that are zero; the multiplication adds
+        // those bits up in the top byte.
+        const std::uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
+        n += static_cast<int>(((zero >> 7) * kOnes) >> 56);
+    }
+    for (; from < to; ++from) n += *from == '\n';
+    return n;
+}
 
 void gcpp_newline_fix(GcppUchar* p)
 {
@@ -384,12 +383,12 @@ void gcpp_scan(GcppFileBuffer* op, int output_marks)
                             }
                         }
                         if (moved) {
-                            newlines += count_newlines(q, moved);
+                            newlines += gcpp_count_newlines(q, moved);
                             q = moved;
                             continue;
                         }
                     }
-                    newlines += count_newlines(q, stop);
+                    newlines += gcpp_count_newlines(q, stop);
                     q = stop;
                     if (!star) break;
                     if (is_splice(q + 1, limit)) gcpp_newline_fix(q + 1);

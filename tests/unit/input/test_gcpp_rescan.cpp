@@ -83,6 +83,31 @@ TEST_F(GcppRescan, LinesAfterLongComments)
     }
 }
 
+// A comment in a directive line counts its lines once, also where a backslash-newline follows
+// one of its stars.
+TEST_F(GcppRescan, LinesAfterCommentsInDirectives)
+{
+    struct Case {
+        const char* directive;
+        int line;  // of the text after it
+    };
+    const Case cases[] = {
+        {"#define A 1 /* a */\n", 2},
+        {"#define A 1 /* a\n b */\n", 3},
+        {"#define A 1 /* a *\\\nb */\n", 3},
+        {"#define A 1 /* a *\\\n/\n", 3},
+        {"#define A 1 /* a *\\\n\\\n*/\n", 4},
+        {"#define A 1 /* a ** b\n*/\n", 3},
+    };
+    for (const Case& c : cases) {
+        write("m.c", std::string(c.directive) + "int x = __LINE__;\n");
+        std::string err;
+        ASSERT_EQ(run({}, "m.c", "m.II", &err), 0) << c.directive << err;
+        EXPECT_NE(read("m.II").find("int x = " + std::to_string(c.line) + ";"), std::string::npos)
+            << c.directive << read("m.II");
+    }
+}
+
 TEST_F(GcppRescan, UnterminatedCommentCountsTwo)
 {
     write("m.c", "int a; /* open\nmore\n");
