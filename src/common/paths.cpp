@@ -203,9 +203,16 @@ void path_simplify(std::string& path)
 int path_true_case(std::string& name)
 {
     if (is_network_name(name)) return 1;
-    std::string work = name;
-    if (work.size() > 1 && (work.back() == '/' || work.back() == '\\')) work.pop_back();
-    path_forward_slashes(work);
+    // The name itself when it needs no change of form (the include search asks for thousands).
+    const bool trailing = name.size() > 1 && (name.back() == '/' || name.back() == '\\');
+    const bool as_is = !trailing && slashes_plain(name);
+    std::string copy;
+    if (!as_is) {
+        copy = name;
+        if (trailing) copy.pop_back();
+        path_forward_slashes(copy);
+    }
+    const std::string& work = as_is ? name : copy;
     // A name that ends in its folder (nothing after the last separator or the drive) is not looked up.
     const std::size_t start = has_drive(work) ? 2 : 0;
     const std::size_t sep = work.find_last_of('/');
@@ -213,7 +220,7 @@ int path_true_case(std::string& name)
     if (name_start == work.size()) return 0;
     std::string found;
     if (!fs_resolve_case(work, found)) return 0;
-    name = found;
+    name = std::move(found);
     return 1;
 }
 
