@@ -28,22 +28,29 @@ constexpr std::size_t kMaxRequest = static_cast<std::size_t>(PTRDIFF_MAX);
 // sorted vector beats a tree of nodes).
 class NonFull {
 public:
-    bool empty() const { return pages_.empty(); }
-    XmemPage* first() const { return pages_.front(); }
+    bool empty() const { return first_ == nullptr; }
+    XmemPage* first() const { return first_; }
     void add(XmemPage* page)
     {
         pages_.insert(std::upper_bound(pages_.begin(), pages_.end(), page, by_seq), page);
+        first_ = pages_.front();
     }
     void remove(XmemPage* page)
     {
         auto it = std::lower_bound(pages_.begin(), pages_.end(), page, by_seq);
         if (it != pages_.end() && *it == page) pages_.erase(it);
+        first_ = pages_.empty() ? nullptr : pages_.front();
     }
-    void clear() { pages_.clear(); }
+    void clear()
+    {
+        pages_.clear();
+        first_ = nullptr;
+    }
 
 private:
     static bool by_seq(const XmemPage* a, const XmemPage* b) { return a->seq < b->seq; }
     std::vector<XmemPage*> pages_;
+    XmemPage* first_ = nullptr;  // every registration asks for it
 };
 
 struct BucketSide {
@@ -251,14 +258,11 @@ XmemPage* page_with_room(std::size_t bucket)
 {
     BucketSide& side = (*g_sides)[bucket];
     if (!side.nonfull.empty()) return side.nonfull.first();
-    auto* page = static_cast<XmemPage*>(std::calloc(1, sizeof(XmemPage)));
-    auto* entries = static_cast<XmemEntry*>(std::calloc(XMEM_PAGE_ENTRIES, sizeof(XmemEntry)));
-    if (!page || !entries) {
-        std::free(page);
-        std::free(entries);
-        xmem_out_of_memory();
-    }
-    page->entries = entries;
+    // The page and its entries in one block, the entries right behind the page.
+    static_assert(sizeof(XmemPage) % alignof(XmemEntry) == 0, "entries behind the page stay aligned");
+    auto* page = static_cast<XmemPage*>(std::calloc(1, sizeof(XmemPage) + XMEM_PAGE_ENTRIES * sizeof(XmemEntry)));
+    if (!page) xmem_out_of_memory();
+    page->entries = reinterpret_cast<XmemEntry*>(page + 1);
     page->seq = side.next_seq++;
     page->prev = side.tail;
     if (side.tail) side.tail->next = page;
@@ -340,7 +344,6 @@ bool xmem_unregister(const void* block, const char*, std::size_t* size = nullptr
         else g_xmem_buckets[bucket] = page->next;
         if (page->next) page->next->prev = page->prev;
         else side.tail = page->prev;
-        std::free(page->entries);
         std::free(page);
         g_xmem_stats.registry_bytes -= kPageBytes;
     } else if (was_full) {
@@ -462,7 +465,6 @@ void xmem_cleanup()
                 for (std::uint32_t i = 0; i < page->used; ++i)
                     if (!pooled(page->entries[i].size)) std::free(page->entries[i].ptr);
                 XmemPage* next = page->next;
-                std::free(page->entries);
                 std::free(page);
                 page = next;
             }
