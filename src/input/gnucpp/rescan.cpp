@@ -256,14 +256,19 @@ void gcpp_scan(GcppFileBuffer* op, int output_marks)
     if (start_depth < 0) return;
     // Bytes that need no attention: copied in runs. The table follows the identifier table,
     // which is set per run; it is made again only when that has changed (scans nest deeply).
-    static GcppUchar idstart_seen[256];
-    static bool special[256];
+    // Identifier characters other than '$' likewise (a '$' in a name is reported with -pedantic).
+    static GcppUchar idstart_seen[256], idchar_seen[256];
+    static bool special[256], name_plain[256];
     static bool special_made = false;
-    if (!special_made || std::memcmp(idstart_seen, g_gcpp_is_idstart, sizeof idstart_seen) != 0) {
+    if (!special_made || std::memcmp(idstart_seen, g_gcpp_is_idstart, sizeof idstart_seen) != 0 ||
+        std::memcmp(idchar_seen, g_gcpp_is_idchar, sizeof idchar_seen) != 0) {
         std::memcpy(idstart_seen, g_gcpp_is_idstart, sizeof idstart_seen);
-        for (int c = 0; c < 256; ++c)
+        std::memcpy(idchar_seen, g_gcpp_is_idchar, sizeof idchar_seen);
+        for (int c = 0; c < 256; ++c) {
             special[c] = g_gcpp_is_idstart[c] || (c >= '0' && c <= '9') || c == '.' || c == '\n' ||
                          c == '\\' || c == '/' || c == '"' || c == '\'' || c == '#' || c == '%' || c == 0;
+            name_plain[c] = g_gcpp_is_idchar[c] && c != '$';
+        }
         special_made = true;
     }
 
@@ -632,8 +637,14 @@ void gcpp_scan(GcppFileBuffer* op, int output_marks)
 
         // An identifier.
         GcppUchar* s = p;
+        bool dollar = false;
         for (;;) {
-            while (p < limit && g_gcpp_is_idchar[*p]) ++p;
+            while (p < limit && name_plain[*p]) ++p;
+            if (p < limit && *p == '$' && g_gcpp_is_idchar['$']) {
+                dollar = true;
+                ++p;
+                continue;
+            }
             if (p < limit && is_splice(p, limit)) {
                 gcpp_name_newline_fix(p);
                 if (g_gcpp_is_idchar[*p]) continue;
@@ -643,8 +654,7 @@ void gcpp_scan(GcppFileBuffer* op, int output_marks)
         const int len = static_cast<int>(p - s);
         at_bol = false;
         ip->bufp = p;
-        if (g_gcpp_opt.pedantic && std::memchr(s, '$', static_cast<std::size_t>(len)))
-            gcpp_pedwarn("`$' in identifier");
+        if (g_gcpp_opt.pedantic && dollar) gcpp_pedwarn("`$' in identifier");
         if (no_expand) {
             no_expand = false;
             put_n(op, s, len);

@@ -108,6 +108,28 @@ TEST_F(GcppRescan, LinesAfterCommentsInDirectives)
     }
 }
 
+// With -pedantic a '$' anywhere in a name is reported, also one joined by a backslash-newline.
+TEST_F(GcppRescan, DollarsInNamesWithPedantic)
+{
+    const std::string warning = "m.c:1: warning: `$' in identifier\n";
+    struct Case {
+        const char* text;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"int a$b;\n", true}, {"int $x;\n", true}, {"int x$;\n", true},
+        {"int a\\\n$b;\n", true}, {"int ab;\n", false}, {"char *s = \"a$b\";\n", false},
+    };
+    for (const Case& c : cases) {
+        write("m.c", c.text);
+        std::string err;
+        run({"-pedantic"}, "m.c", "m.II", &err);
+        EXPECT_EQ(err, c.warned ? warning : "") << c.text;
+        run({}, "m.c", "m.II", &err);
+        EXPECT_EQ(err, "") << c.text;
+    }
+}
+
 TEST_F(GcppRescan, UnterminatedCommentCountsTwo)
 {
     write("m.c", "int a; /* open\nmore\n");
