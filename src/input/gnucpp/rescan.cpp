@@ -26,7 +26,13 @@ inline void put_n(GcppFileBuffer* op, const void* p, std::ptrdiff_t n)
 {
     if (n <= 0) return;
     ensure(op, static_cast<int>(n));
-    std::memcpy(op->bufp, p, static_cast<std::size_t>(n));
+    // Most pieces are a name or a few blanks: copied in place, without a library call.
+    if (n <= 16) {
+        const auto* from = static_cast<const GcppUchar*>(p);
+        for (std::ptrdiff_t i = 0; i < n; ++i) op->bufp[i] = from[i];
+    } else {
+        std::memcpy(op->bufp, p, static_cast<std::size_t>(n));
+    }
     op->bufp += n;
 }
 
