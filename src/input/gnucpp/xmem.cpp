@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <set>
 #include <vector>
 
 #include "common/probe_table.h"
@@ -24,22 +25,21 @@ constexpr std::uint64_t kPageBytes = 396;
 // Requests above the largest object size cannot be met; they count as out of memory at once.
 constexpr std::size_t kMaxRequest = static_cast<std::size_t>(PTRDIFF_MAX);
 
-// The pages of a bucket that have room, in chain order (a bucket holds a few dozen pages, so a
-// sorted vector beats a tree of nodes).
+// The pages of a bucket that have room, in chain order, with the first of them at hand (every
+// registration asks for it).
 class NonFull {
 public:
     bool empty() const { return first_ == nullptr; }
     XmemPage* first() const { return first_; }
     void add(XmemPage* page)
     {
-        pages_.insert(std::upper_bound(pages_.begin(), pages_.end(), page, by_seq), page);
-        first_ = pages_.front();
+        pages_.insert(page);
+        first_ = *pages_.begin();
     }
     void remove(XmemPage* page)
     {
-        auto it = std::lower_bound(pages_.begin(), pages_.end(), page, by_seq);
-        if (it != pages_.end() && *it == page) pages_.erase(it);
-        first_ = pages_.empty() ? nullptr : pages_.front();
+        pages_.erase(page);
+        first_ = pages_.empty() ? nullptr : *pages_.begin();
     }
     void clear()
     {
@@ -48,9 +48,11 @@ public:
     }
 
 private:
-    static bool by_seq(const XmemPage* a, const XmemPage* b) { return a->seq < b->seq; }
-    std::vector<XmemPage*> pages_;
-    XmemPage* first_ = nullptr;  // every registration asks for it
+    struct BySeq {
+        bool operator()(const XmemPage* a, const XmemPage* b) const { return a->seq < b->seq; }
+    };
+    std::set<XmemPage*, BySeq> pages_;
+    XmemPage* first_ = nullptr;
 };
 
 struct BucketSide {
