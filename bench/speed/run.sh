@@ -9,7 +9,8 @@
 # a machine shared with other work disturbs far less than wall time; the wall time is shown too. The last lines print the ratios and whether each target holds:
 #   wuf/ctags <= 1.2 (first set), <= 1.3 (second set); wuf peak memory <= 2x the input bytes;
 #   vek/ctags <= 0.6; wuf -P and vek -P <= 0.5x gcc -E; the first set three times over (under
-#   three names of the tree) costs at most 3.3 times the time and memory of the first set.
+#   three names of the tree) costs at most 3.3 times the time and memory of the first set, which
+#   runs again beside it for that ratio.
 # Usage: bench/speed/run.sh    (WUF=..., VEK=... name other binaries; RUNS=n)
 set -euo pipefail
 
@@ -91,11 +92,15 @@ for copy in a b c; do
 done > "$work/set3.lst"
 B[set3]=$((3 * ${B[set1]}))
 echo "set3: the first set three times, $(wc -l < "$work/set3.lst") files, ${B[set3]} bytes"
+# The first set runs again beside it, so that both sides of the growth ratio meet the machine
+# in the same state (its load changes between the phases of the bench).
 for _ in $(seq "$runs"); do
     once wuf-set3 "$wuf" -F "@$work/set3.lst"
+    once wuf-set1b "$wuf" -F "@$work/set1.lst"
     once vek-set3 "$vek" -F "@$work/set3.lst"
+    once vek-set1b "$vek" -F "@$work/set1.lst"
 done
-show wuf-set3 vek-set3
+show wuf-set3 wuf-set1b vek-set3 vek-set1b
 
 # binutils/ with the preprocessing recipe; config.h, bfdver.h and bfd.h are made by the
 # package's build, so stand-ins are written here.
@@ -145,8 +150,8 @@ for p in wuf vek; do
 done
 echo "  growth: set3 is set1 three times"
 for p in wuf vek; do
-    check "$p time set3/set1" "$(ratio "${T[$p-set3]}" "${T[$p-set1]}")" 3.3
-    check "$p peak memory set3/set1" "$(ratio "${M[$p-set3]}" "${M[$p-set1]}")" 3.3
+    check "$p time set3/set1" "$(ratio "${T[$p-set3]}" "${T[$p-set1b]}")" 3.3
+    check "$p peak memory set3/set1" "$(ratio "${M[$p-set3]}" "${M[$p-set1b]}")" 3.3
 done
 grow="$(ratio "${B[set2]}" "${B[set1]}")"
 printf '  other text: set2 has %s times the bytes of set1; time set2/set1: wuf %s, vek %s, ctags %s\n' \
