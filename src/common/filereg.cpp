@@ -97,11 +97,12 @@ FileRecord* filereg_lookup(const std::string& name)
             if (g_context_stack) found->read_this_run = 1;
         }
     }
+    const bool kept = absolute && name.find('\\') == std::string::npos;
     if (!found) {
         found = lookup_uncached(name);
-        if (absolute && name.find('\\') == std::string::npos) g_lookup_memo.emplace(name, found);
+        if (kept) g_lookup_memo.emplace(name, found);
     }
-    if (absolute && name.find('\\') == std::string::npos) {
+    if (kept) {
         g_last_lookup_name = name;
         g_last_lookup_rec = found;
     }

@@ -120,17 +120,26 @@ void unread_to_source(int c)
 // Takes the plain word characters that follow in the in-memory copy in one step, as far as the
 // token limit allows; whatever needs the reader's care (a pushback, a backslash, a byte that
 // scan_getc treats specially, the end) is left to the character loop.
-inline void take_word_run(FileContext* f)
+// Appends the bytes of the in-memory copy that TAKE accepts, as far as the token limit allows;
+// the number taken (0 without an in-memory copy or with a character pushed back).
+template <class Take>
+inline std::size_t take_run(FileContext* f, Take take)
 {
-    if (!f->in_memory || f->has_pushback) return;
+    if (!f->in_memory || f->has_pushback) return 0;
     const unsigned char* b = f->mem_buffer.data();
-    std::size_t p = f->mem_pos;
-    std::size_t room = SCAN_TOKEN_MAX > g_token.size() ? SCAN_TOKEN_MAX - g_token.size() : 0;
-    std::size_t end = f->mem_end - p > room ? p + room : f->mem_end;
+    const std::size_t p = f->mem_pos;
+    const std::size_t room = SCAN_TOKEN_MAX > g_token.size() ? SCAN_TOKEN_MAX - g_token.size() : 0;
+    const std::size_t end = f->mem_end - p > room ? p + room : f->mem_end;
     std::size_t q = p;
-    while (q < end && g_word_run[b[q]]) ++q;
+    while (q < end && take(b[q])) ++q;
     g_token.append(reinterpret_cast<const char*>(b + p), q - p);
     f->mem_pos = q;
+    return q - p;
+}
+
+inline void take_word_run(FileContext* f)
+{
+    take_run(f, [](unsigned char c) { return g_word_run[c]; });
 }
 
 // scan_getc's common case inline: a plain byte or a newline of the in-memory copy, with no
@@ -532,19 +541,9 @@ int scan_literal(int quote)
     for (;;) {
         // A run of plain characters of the in-memory copy goes into the token in one step; the
         // quote, backslashes, line ends and bytes that scan_getc treats specially stop it.
-        if (f->in_memory && !f->has_pushback) {
-            const unsigned char* b = f->mem_buffer.data();
-            const std::size_t p = f->mem_pos;
-            const std::size_t room = SCAN_TOKEN_MAX > g_token.size() ? SCAN_TOKEN_MAX - g_token.size() : 0;
-            const std::size_t end = f->mem_end - p > room ? p + room : f->mem_end;
-            std::size_t q = p;
-            while (q < end && b[q] > 0x1A && b[q] != 0xFF && b[q] != quote && b[q] != '\\') ++q;
-            if (q > p) {
-                g_token.append(reinterpret_cast<const char*>(b + p), q - p);
-                f->mem_pos = q;
-                prev = b[q - 1];
-                last_kept = true;
-            }
+        if (take_run(f, [quote](unsigned char c) { return c > 0x1A && c != 0xFF && c != quote && c != '\\'; })) {
+            prev = static_cast<unsigned char>(g_token.back());
+            last_kept = true;
         }
         int c = scan_getc();
         if (c == SCAN_END) {

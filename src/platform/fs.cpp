@@ -70,6 +70,14 @@ static std::string fold_case(std::string_view name)
     return out;
 }
 
+// Files the folded spelling of NAME under NAME, unless a name before it in byte order folds alike.
+template <class Map>
+void add_folded(Map& folded, std::string_view name)
+{
+    auto [slot, added] = folded.emplace(fold_case(name), name);
+    if (!added && name < slot->second) slot->second = name;
+}
+
 namespace {
 
 // Maps keyed by strings that are looked up by views, so that a look-up copies nothing.
@@ -105,10 +113,7 @@ struct Listing {
     const std::string* folded_name(std::string_view name)
     {
         if (!folded_made) {
-            for (const auto& [entry, type] : entries) {
-                auto [slot, added] = folded.emplace(fold_case(entry), entry);
-                if (!added && entry < slot->second) slot->second = entry;
-            }
+            for (const auto& [entry, type] : entries) add_folded(folded, entry);
             folded_made = true;
         }
         auto it = folded.find(fold_case(name));
@@ -127,11 +132,6 @@ ProbeScope& probe_scope()
 {
     static ProbeScope scope;
     return scope;
-}
-
-bool same_time(const struct timespec& a, const struct timespec& b)
-{
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
 // The folder's name without trailing separators (the root stays "/").
@@ -184,10 +184,7 @@ void read_listing(const std::string& dir, Listing& l)
         l.entries.emplace(n, e->d_type);
     }
     ::closedir(d);
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    l.settled = l.st.st_ctim.tv_sec + g_fs_probe_settle_seconds < now.tv_sec &&
-                l.st.st_mtim.tv_sec + g_fs_probe_settle_seconds < now.tv_sec;
+    l.settled = fs_stat_settled(l.st);
 }
 
 Listing& listing_of(std::string_view dir)
@@ -199,10 +196,8 @@ Listing& listing_of(std::string_view dir)
     if (l.scope_nr == scope.nr) return l;
     const std::string& name = it->first;
     struct stat st;
-    const bool unchanged = l.state == Kind::dir && l.settled && ::stat(name.c_str(), &st) == 0 &&
-                           st.st_dev == l.st.st_dev && st.st_ino == l.st.st_ino &&
-                           st.st_size == l.st.st_size && same_time(st.st_mtim, l.st.st_mtim) &&
-                           same_time(st.st_ctim, l.st.st_ctim);
+    const bool unchanged =
+        l.state == Kind::dir && l.settled && ::stat(name.c_str(), &st) == 0 && fs_stat_unchanged(l.st, st);
     if (!unchanged) read_listing(name, l);
     l.scope_nr = scope.nr;
     return l;
@@ -255,6 +250,25 @@ bool probe_is_dir(const std::string& path)
 
 int g_fs_probe_settle_seconds = 3;
 
+static bool same_time(const struct timespec& a, const struct timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool fs_stat_unchanged(const struct stat& then, const struct stat& now)
+{
+    return then.st_dev == now.st_dev && then.st_ino == now.st_ino && then.st_size == now.st_size &&
+           same_time(then.st_mtim, now.st_mtim) && same_time(then.st_ctim, now.st_ctim);
+}
+
+bool fs_stat_settled(const struct stat& st)
+{
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return st.st_mtim.tv_sec + g_fs_probe_settle_seconds < now.tv_sec &&
+           st.st_ctim.tv_sec + g_fs_probe_settle_seconds < now.tv_sec;
+}
+
 void fs_probe_scope_begin()
 {
     ProbeScope& scope = probe_scope();
@@ -292,19 +306,18 @@ bool fs_probe_absent(std::string_view path) { return probe_kind(path) == Kind::a
 // directory. A directory is read once per run: include searches miss in many directories for
 // every #include, and re-reading them each time would cost a directory scan per miss. Names are
 // always tried exactly first, so files created during the run are still found as written.
-static const std::unordered_map<std::string, std::string>* folded_listing(const std::string& dir)
+static const ViewMap<std::string>* folded_listing(const std::string& dir)
 {
-    static std::unordered_map<std::string, std::unordered_map<std::string, std::string>> cache;
+    static std::unordered_map<std::string, ViewMap<std::string>> cache;
     auto it = cache.find(dir);
     if (it != cache.end()) return &it->second;
     DIR* d = ::opendir(dir.c_str());
     if (!d) return nullptr;
-    std::unordered_map<std::string, std::string> names;
+    ViewMap<std::string> names;
     while (struct dirent* e = ::readdir(d)) {
-        std::string name = e->d_name;
+        std::string_view name = e->d_name;
         if (name == "." || name == "..") continue;
-        auto [slot, added] = names.emplace(fold_case(name), name);
-        if (!added && name < slot->second) slot->second = name;
+        add_folded(names, name);
     }
     ::closedir(d);
     return &cache.emplace(dir, std::move(names)).first->second;
@@ -314,9 +327,6 @@ bool fs_find_entry(const std::string& dir, const std::string& name, std::string&
 {
     if (name.empty()) return false;
     std::string base = dir.empty() ? std::string(".") : dir;
-    std::string exact = base;
-    if (exact.back() != '/') exact += '/';
-    exact += name;
     // An entry of a listed folder is there as written, whatever it points to (as lstat sees it).
     Listing* listed = probe_scope().open && base[0] == '/' ? &listing_of(folder_key(base)) : nullptr;
     if (listed && listed->state == Kind::dir) {
@@ -330,6 +340,9 @@ bool fs_find_entry(const std::string& dir, const std::string& name, std::string&
         return true;
     }
     if (listed && listed->state == Kind::absent) return false;
+    std::string exact = base;
+    if (exact.back() != '/') exact += '/';
+    exact += name;
     struct stat st;
     if (::lstat(exact.c_str(), &st) == 0) {
         found = name;

@@ -1,6 +1,8 @@
 // Linux file-system services: status and times, current directory, deletion, file identity,
 // case-insensitive look-up of path components and the safe open of generated files.
 #pragma once
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -55,6 +57,10 @@ void fs_probe_forget(const std::string& path);
 // false means "ask the system".
 bool fs_probe_absent(std::string_view path);
 extern int g_fs_probe_settle_seconds;
+// The checks behind reusing what was read of a file or folder: THEN and NOW show the same
+// object with the same size and times; ST's times lie more than g_fs_probe_settle_seconds back.
+bool fs_stat_unchanged(const struct stat& then, const struct stat& now);
+bool fs_stat_settled(const struct stat& st);
 
 // The system's text for an error number, followed by a newline (as the messages print it).
 std::string fs_error_text(int err);

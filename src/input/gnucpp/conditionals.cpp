@@ -1,6 +1,5 @@
 // Conditionals of the GNU-derived preprocessor: #if, #ifdef, #ifndef, #elif, #else, #endif,
 // the skipping of failed groups with its line counts, and the recording of include guards.
-#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -318,12 +317,7 @@ void gcpp_skip_if_group(GcppFileBuffer* ip, int any, GcppFileBuffer* op)
 
     // Within a line (after its first word) only line ends, backslashes, comments and literals
     // need attention; the rest is passed in runs.
-    static const auto kPlain = [] {
-        std::array<bool, 256> t{};
-        t.fill(true);
-        for (unsigned char c : {'\n', '\\', '/', '"', '\''}) t[c] = false;
-        return t;
-    }();
+    static const auto kPlain = gcpp_bytes_except({'\n', '\\', '/', '"', '\''});
     while (bp < limit) {
         if (!beg_of_line) {
             while (bp < limit && kPlain[*bp]) ++bp;

@@ -1,7 +1,6 @@
 // The directive table of the GNU-derived preprocessor and the dispatch of a line that begins
 // with '#': name look-up, end of the line, pass-through to the output, the per-file directive
 // count and the filling-in of the includefileend marker.
-#include <array>
 #include <cstring>
 #include <string>
 
@@ -244,12 +243,7 @@ int gcpp_handle_directive(GcppFileBuffer* ip, GcppFileBuffer* op)
     bool copy_directive = false;
     // Bytes that need no attention on the way (everything but line ends, backslashes, quotes,
     // '<' and '/') are passed in runs.
-    static const auto kPlain = [] {
-        std::array<bool, 256> t{};
-        t.fill(true);
-        for (unsigned char c : {'\n', '\\', '"', '\'', '<', '/'}) t[c] = false;
-        return t;
-    }();
+    static const auto kPlain = gcpp_bytes_except({'\n', '\\', '"', '\'', '<', '/'});
     while (bp < limit) {
         while (bp < limit && kPlain[*bp]) ++bp;
         if (bp >= limit) break;

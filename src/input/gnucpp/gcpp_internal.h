@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 
 #include <cstdarg>
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <cstdio>
 #include <ctime>
 
@@ -307,15 +309,24 @@ extern GcppFileNameNode* g_gcpp_fname_hashtab[GCPP_FNAME_HASHSIZE];
 extern GcppNameMapList* g_gcpp_map_list;
 // Empties the look-up beside g_gcpp_map_list (with the list, at the reset of a run).
 void gcpp_clear_name_map_index();
+// A table of the 256 byte values: true for every byte but STOPS (the scanners pass runs of
+// bytes that need no attention in one step).
+inline std::array<bool, 256> gcpp_bytes_except(std::initializer_list<unsigned char> stops)
+{
+    std::array<bool, 256> t{};
+    t.fill(true);
+    for (unsigned char c : stops) t[c] = false;
+    return t;
+}
 // The newlines in [FROM, TO), eight bytes at a time (comments are long).
 int gcpp_count_newlines(const GcppUchar* from, const GcppUchar* to);
 // gcpp_open_include_file's result for a file whose text is kept from an earlier run: no
 // descriptor is open, and gcpp_include_file takes the kept text.
 constexpr int GCPP_CACHED_TEXT = 0x7fffffff;
-// Starts a run for the kept texts (each is checked against its file once per run), and drops the
-// text of a file that the run writes.
+// Starts a run for the kept texts (each is checked against its file once per run).
 void gcpp_text_cache_new_run();
-void gcpp_text_cache_forget(const char* fname);
+// A file that the run writes: what the include search and the kept texts hold of it goes.
+void gcpp_note_written(const char* fname);
 extern GcppIfFrame* g_gcpp_if_stack;
 
 // Search list and its markers; the side chains of -isystem and -idirafter/-iwithprefix.

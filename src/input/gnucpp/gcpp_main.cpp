@@ -108,8 +108,7 @@ std::string deps_target(const char* in_fname)
 FILE* open_output(const char* name, const struct stat* in_st)
 {
     int fd = open(name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-    fs_probe_forget(name);
-    gcpp_text_cache_forget(name);
+    gcpp_note_written(name);
     if (fd < 0) return nullptr;
     struct stat st;
     if (fstat(fd, &st) != 0) {
@@ -480,8 +479,7 @@ int gcpp_main(int argc, char** argv)
     // 27.
     if (g_gcpp_opt.print_deps && g_gcpp_errors == 0) {
         FILE* deps = std::fopen(deps_file.c_str(), "a");
-        fs_probe_forget(deps_file);
-        gcpp_text_cache_forget(deps_file.c_str());
+        gcpp_note_written(deps_file.c_str());
         if (!deps) gcpp_pfatal_with_name(deps_file.c_str());
         std::fwrite(g_gcpp_deps_buffer, 1, static_cast<std::size_t>(g_gcpp_deps_size), deps);
         std::fputc('\n', deps);

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -122,14 +121,6 @@ TextCache& text_cache()
     return cache;
 }
 
-bool same_file_state(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec &&
-           S_ISREG(b.st_mode);
-}
-
 // The kept text of FNAME when it may stand for the file; its stat in *ST.
 const CachedText* usable_text(const char* fname, struct stat* st)
 {
@@ -139,7 +130,7 @@ const CachedText* usable_text(const char* fname, struct stat* st)
     CachedText& c = it->second;
     if (c.run != cache.run) {
         struct stat now;
-        if (!c.settled || ::stat(fname, &now) != 0 || !same_file_state(c.st, now)) {
+        if (!c.settled || ::stat(fname, &now) != 0 || !S_ISREG(now.st_mode) || !fs_stat_unchanged(c.st, now)) {
             cache.bytes -= c.text.size();
             cache.files.erase(it);
             return nullptr;
@@ -154,14 +145,11 @@ void keep_text(const char* fname, const struct stat& st, const std::string& text
 {
     TextCache& cache = text_cache();
     if (!S_ISREG(st.st_mode) || cache.bytes + text.size() > kTextCacheBytes) return;
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
     CachedText& c = cache.files[fname];
     cache.bytes -= c.text.size();
     c.text = text;
     c.st = st;
-    c.settled = st.st_mtim.tv_sec + g_fs_probe_settle_seconds < now.tv_sec &&
-                st.st_ctim.tv_sec + g_fs_probe_settle_seconds < now.tv_sec;
+    c.settled = fs_stat_settled(st);
     c.run = cache.run;
     cache.bytes += c.text.size();
 }
@@ -170,8 +158,9 @@ void keep_text(const char* fname, const struct stat& st, const std::string& text
 
 void gcpp_text_cache_new_run() { ++text_cache().run; }
 
-void gcpp_text_cache_forget(const char* fname)
+void gcpp_note_written(const char* fname)
 {
+    fs_probe_forget(fname);
     TextCache& cache = text_cache();
     auto it = cache.files.find(fname);
     if (it == cache.files.end()) return;

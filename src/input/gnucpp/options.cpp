@@ -4,7 +4,6 @@
 
 #include "input/gnucpp/gcpp_internal.h"
 #include "input/gnucpp/gcpp_options.h"
-#include "platform/fs.h"
 
 namespace {
 
@@ -230,8 +229,7 @@ GcppParsedArgs gcpp_parse_options(int argc, char** argv)
                     g_gcpp_pcp_outfile = stdout;
                 } else {
                     g_gcpp_pcp_outfile = std::fopen(name, "w");
-                    fs_probe_forget(name);
-                    gcpp_text_cache_forget(name);
+                    gcpp_note_written(name);
                     if (!g_gcpp_pcp_outfile) gcpp_pfatal_with_name(name);
                 }
             }

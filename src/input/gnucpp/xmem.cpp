@@ -1,5 +1,6 @@
 // Allocation registry: 61 buckets of 16-entry pages keyed by block address, freed as a whole at
-// the end of every preprocessor run. An address index beside the pages keeps frees constant-time.
+// the end of every preprocessor run. Small blocks come from a pool and carry their registry slot;
+// an address index beside the pages finds the others. Frees are constant-time either way.
 #include "input/gnucpp/xmem.h"
 
 #include <algorithm>
@@ -122,6 +123,13 @@ struct BlockHeader {
     const void* self;
     std::uintptr_t slot;
 };
+
+std::uintptr_t slot_of(const XmemPage* page, std::uint32_t index)
+{
+    return reinterpret_cast<std::uintptr_t>(page) | index;
+}
+XmemPage* slot_page(std::uintptr_t slot) { return reinterpret_cast<XmemPage*>(slot & ~std::uintptr_t(15)); }
+std::uint32_t slot_index(std::uintptr_t slot) { return static_cast<std::uint32_t>(slot & 15); }
 
 class SmallPool {
 public:
@@ -297,7 +305,7 @@ void xmem_register(void* block, std::size_t size, const char* name)
     if (pooled(size)) {
         BlockHeader* h = SmallPool::header(block);
         h->self = block;
-        h->slot = reinterpret_cast<std::uintptr_t>(page) | index;
+        h->slot = slot_of(page, index);
     } else {
         try {
             g_index->set(block, page);
@@ -318,8 +326,8 @@ bool xmem_unregister(const void* block, const char*, std::size_t* size = nullptr
     XmemPage* page = nullptr;
     std::uint32_t i = 0;
     if (BlockHeader* h = kPooled ? g_pool.live_header(block) : nullptr) {
-        page = reinterpret_cast<XmemPage*>(h->slot & ~std::uintptr_t(15));
-        i = static_cast<std::uint32_t>(h->slot & 15);
+        page = slot_page(h->slot);
+        i = slot_index(h->slot);
         h->self = nullptr;
     } else {
         page = g_index->find(block);
@@ -338,7 +346,7 @@ bool xmem_unregister(const void* block, const char*, std::size_t* size = nullptr
     std::memset(&page->entries[page->used - 1], 0, sizeof(XmemEntry));
     // The entry moved into the gap: a pool block's header follows it.
     if (i < page->used - 1 && pooled(page->entries[i].size))
-        SmallPool::header(page->entries[i].ptr)->slot = reinterpret_cast<std::uintptr_t>(page) | i;
+        SmallPool::header(page->entries[i].ptr)->slot = slot_of(page, i);
     --page->used;
     if (page->used == 0) {
         side.nonfull.remove(page);
@@ -422,18 +430,18 @@ void* xmem_realloc(void* block, std::size_t size)
     void* fresh = nullptr;
     if (size > kMaxRequest) {
         fresh = nullptr;
-    } else if (registered && (pooled(old_size) || (g_xmem_trace && pooled(size)))) {
-        // A pool block on either side: the text moves by hand.
+    } else if (!block || (registered && (pooled(old_size) || (g_xmem_trace && pooled(size))))) {
+        // A new block, or a pool block on either side: the text moves by hand.
         fresh = new_block(size);
-        if (fresh) {
+        if (fresh && block) {
             std::memcpy(fresh, block, std::min(old_size, size));
             release_block(block, old_size);
         }
     } else {
         fresh = std::realloc(block, size);
         if (fresh && g_xmem_trace && pooled(size)) {
-            // An unregistered block grown into a registered small one: the pool holds it from
-            // now on.
+            // A block that was never registered, moved into a registered small one: the pool
+            // holds it from now on.
             void* small = g_pool.take(size);
             if (small) std::memcpy(small, fresh, size);
             std::free(fresh);
@@ -493,7 +501,7 @@ XmemEntry* xmem_find(const void* block)
 {
     if (!g_xmem_buckets || is_null(block)) return nullptr;
     if (BlockHeader* h = kPooled ? g_pool.live_header(block) : nullptr)
-        return &reinterpret_cast<XmemPage*>(h->slot & ~std::uintptr_t(15))->entries[h->slot & 15];
+        return &slot_page(h->slot)->entries[slot_index(h->slot)];
     XmemPage* page = g_index->find(block);
     if (!page) return nullptr;
     for (std::uint32_t i = 0; i < page->used; ++i)
