@@ -65,6 +65,10 @@ struct PathNode {
     EntityEntry* entry = nullptr;        // not owned
 };
 
+// Output flavours of the reports that write the list file, the HTML pages and the RTF file in one
+// pass; a value names one output.
+constexpr int FLAVOUR_LIST = 1, FLAVOUR_HTML = 2, FLAVOUR_RTF = 4;
+
 // Entries created so far (each program's table counts them).
 extern std::uint32_t g_entity_count;
 // The sorted array of every entry; made and freed by the report driver.

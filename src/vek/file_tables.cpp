@@ -1,5 +1,7 @@
-// VEK's file data type tables (-C, -Cs) and the three separator-formatted text files (-e): the
-// types defined in each file, and the types, files and directories as rows for other tools.
+// VEK's file data type tables (-C, -Cs): the types defined in each file, with their counts and the
+// averages over all files listed.
+#include "vek/file_tables.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -16,16 +18,9 @@
 #include "report/text_fields.h"
 #include "report/text_tables.h"
 #include "vek/ref_markers.h"
-#include "vek/summary.h"
 #include "vek/type_table.h"
 
 namespace {
-
-// A type that the tables list: it has members, or it is an enum, class or interface with a body.
-bool tabled(const EntityDef* d)
-{
-    return d->uses || ((d->kind & (TK_ENUM | TK_CLASS | TK_INTERFACE)) && (d->kind & TK_BODY));
-}
 
 struct Range {
     std::uint64_t sum = 0;
@@ -47,6 +42,11 @@ struct Range {
 
 }  // namespace
 
+bool rpt_is_tabled_type(const EntityDef* d)
+{
+    return d->uses || ((d->kind & (TK_ENUM | TK_CLASS | TK_INTERFACE)) && (d->kind & TK_BODY));
+}
+
 void rpt_file_type_tables(std::vector<EntityEntry*>& array)
 {
     entity_sort(array, opt_on(opt_file_tables_by_line) ? cmp_entry_by_line : cmp_entry_by_name);
@@ -54,7 +54,7 @@ void rpt_file_type_tables(std::vector<EntityEntry*>& array)
     // Positions of the entries of each file, in array order: each file reads only its own.
     std::unordered_map<const FileRecord*, std::vector<std::uint32_t>> in_file;
     for (std::uint32_t i = 0; i < array.size(); ++i)
-        if (tabled(array[i]->def)) in_file[array[i]->def->file].push_back(i);
+        if (rpt_is_tabled_type(array[i]->def)) in_file[array[i]->def->file].push_back(i);
 
     FILE* out = g_out_list;
     const bool with_s = opt_on(opt_s);
@@ -111,32 +111,4 @@ void rpt_file_type_tables(std::vector<EntityEntry*>& array)
         box_print_text(out, substructures.line("AVERAGE # OF SUBSTRUCTURES/TYPE ", types), 3, true);
     }
     box_print_rule(out, false, 0, 2);
-}
-
-void rpt_formatted_text_files(std::vector<EntityEntry*>& array)
-{
-    const char s = g_field_separator;
-    bool announced = false;
-
-    entity_sort(array, cmp_entry_by_name);
-    reset_visit_flags();
-    if (FILE* out = text_file_open(g_program_name + "ITEMS.TXT", &announced)) {
-        write_text_row(out, {"DATA TYPE", "FILE", "LINE"}, s);
-        for (const EntityEntry* e : array) {
-            const EntityDef* d = e->def;
-            if (e->name == g_possible_error_name || !tabled(d)) continue;
-            std::string place = d->file ? d->file->dir + d->file->name : std::string();
-            write_text_row(out, {e->name, place, format("%u", d->line)}, s);
-        }
-        fclose_checked(out);
-    }
-    if (FILE* out = text_file_open(g_program_name + "FILES.TXT", &announced)) {
-        write_files_table(out, s);
-        fclose_checked(out);
-    }
-    if (FILE* out = text_file_open(g_program_name + "DIRS.TXT", &announced)) {
-        write_dirs_table(out, s);
-        fclose_checked(out);
-    }
-    if (announced) msg_print("\n");
 }

@@ -5,11 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 
-struct TypeEntry;
-struct EntityDef;
+#include "report/entity.h"
 
-// Output flavours: list file, HTML calltree page, RTF file.
-constexpr int FLAVOUR_LIST = 1, FLAVOUR_HTML = 2, FLAVOUR_RTF = 4;
+struct TypeEntry;
 
 // Last cross-reference number given; a definition keeps the number of its first list print.
 extern std::uint32_t g_xref_counter;

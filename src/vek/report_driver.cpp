@@ -18,18 +18,21 @@
 #include "report/rtf.h"
 #include "vek/byte_offsets.h"
 #include "vek/class_passes.h"
+#include "vek/file_tables.h"
 #include "vek/hierarchy.h"
 #include "vek/inheritance.h"
 #include "vek/limits.h"
+#include "vek/member_list.h"
 #include "vek/model_passes.h"
 #include "vek/nesting.h"
 #include "vek/oom.h"
 #include "vek/ref_markers.h"
 #include "vek/summary.h"
+#include "vek/text_files.h"
 #include "vek/type_table.h"
-#include "vek/use_counts.h"
 #include "vek/vek_database.h"
 #include "vek/vek_exports.h"
+#include "vek/vek_levels.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// VEK's legend and the summary box: totals of the referenced and defined types, the use graph,
-// the deepest nesting, and the list of multiply defined types with their places.
+// VEK's legend, the summary box (totals of the referenced and defined types, the use graph, the
+// deepest nesting, the multiply defined types with their places) and the call statistics (-c).
 #include "vek/summary.h"
 
 #include <algorithm>
@@ -8,9 +8,10 @@
 #include "common/boxes.h"
 #include "common/filereg.h"
 #include "common/messages.h"
+#include "common/optbits.h"
 #include "vek/ref_markers.h"
 #include "vek/type_table.h"
-#include "vek/use_counts.h"
+#include "vek/vek_levels.h"
 
 void rpt_print_legend()
 {
@@ -88,5 +89,32 @@ void rpt_summary(std::vector<EntityEntry*>& array)
         print_definition_place(d->file, d->line);
         for (const RedefSite* s = e->redef_sites(); s; s = s->next) print_definition_place(s->file, s->line);
         fputs_checked("\n\n", out);
+    }
+}
+
+void rpt_call_statistics(std::vector<EntityEntry*>& array)
+{
+    entity_sort(array, opt_on(opt_call_count_sorted) ? cmp_entry_by_calls : cmp_entry_by_name);
+    reset_visit_flags();
+    const bool reverse = opt_on(opt_reverse);
+    bool first = true;
+    FILE* out = g_out_list;
+    for (std::uint32_t i = 0; i < array.size(); ++i) {
+        EntityEntry* e = array[i];
+        const EntityDef* d = e->def;
+        if (!d->item_number || d->mark) continue;
+        if (first) {
+            box_print_title(out,
+                            reverse ? "DATA TYPE CALLER STATISTICS (option -c[s])"
+                                    : "DATA TYPE CALL STATISTICS (option -c[s])",
+                            -1, 1, 2);
+            msg_print("writing data type %s statistics (option -c[s])\n", reverse ? "caller" : "call");
+            first = false;
+        }
+        fprintf_checked(out, "%s  (%u)", e->name.c_str(), d->item_number);
+        ref_print_kind(d, FLAVOUR_LIST);
+        fprintf_checked(out, " <%u %s>\n", d->calls_to, reverse ? "user" : "uses");
+        print_aliases(i, &array[i], 0);
+        fputs_checked("\n", out);
     }
 }

@@ -1,5 +1,7 @@
-// VEK's walks over the type model: nesting levels, the further names of a definition and the
-// reset of the visit marks.
+// VEK's walks over the type model: use counts (a member of type T in S is a call from S to T),
+// nesting levels, the further names of a definition and the reset of the visit marks.
+#include "vek/vek_levels.h"
+
 #include <cstdio>
 #include <unordered_map>
 #include <vector>
@@ -43,6 +45,49 @@ struct AliasPositions {
 AliasPositions g_alias_positions;
 
 }  // namespace
+
+std::uint32_t g_graph_nodes = 0;
+std::uint64_t g_graph_connections = 0;
+
+void rpt_count_uses(std::vector<EntityEntry*>& array)
+{
+    reset_visit_flags();
+    // Members of each owner definition per member-type definition, counted once per owner, so
+    // that a structure with many members is not walked once per member type.
+    std::unordered_map<const EntityDef*, std::unordered_map<const EntityDef*, std::uint32_t>> of_owner;
+    auto members_of_type = [&](const EntityDef* owner, const EntityDef* type) -> std::uint32_t {
+        auto it = of_owner.find(owner);
+        if (it == of_owner.end()) {
+            it = of_owner.emplace(owner, std::unordered_map<const EntityDef*, std::uint32_t>()).first;
+            for (const UseNode* m = owner->uses; m; m = m->next)
+                if (m->target) ++it->second[m->target->def];
+        }
+        auto c = it->second.find(type);
+        return c == it->second.end() ? 0 : c->second;
+    };
+
+    for (EntityEntry* e : array) {
+        EntityDef* d = e->def;
+        if (d->mark) continue;
+        if ((d->kind & 0xFEu) || d->used_by || d->uses) ++g_graph_nodes;
+        for (UserNode* u = d->used_by; u; u = u->next) {
+            ++g_graph_connections;
+            std::uint32_t n = u->user && u->user->def ? members_of_type(u->user->def, d) : 0;
+            u->count += n;
+            d->calls_to += n;
+        }
+        d->mark = 1;
+    }
+    for (EntityEntry* e : array) {
+        TypeDef* d = type_entry(e)->tdef();
+        if (d->member_count) continue;
+        for (const MemberRec* m = d->members(); m; m = m->next_member()) {
+            ++d->member_count;
+            if (m->target && m->target->def && m->target->def->uses) ++d->composite_member_count;
+        }
+    }
+    reset_visit_flags();
+}
 
 void reset_visit_flags()
 {

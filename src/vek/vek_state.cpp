@@ -15,8 +15,8 @@
 #include "report/entity.h"
 #include "report/run_state.h"
 #include "vek/type_table.h"
-#include "vek/use_counts.h"
 #include "vek/vek_database.h"
+#include "vek/vek_levels.h"
 #include "vek/vek_options.h"
 
 std::string g_list_name_copy;

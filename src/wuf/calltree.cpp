@@ -191,20 +191,20 @@ bool may_descend()
 void print_anchored(EntityEntry* e, bool always_parens)
 {
     if (g_out_html_tree) {
-        ref_print_function_name(e, always_parens, WUF_FLAVOUR_HTML, true);
-        ref_print_number_and_place(e, WUF_FLAVOUR_HTML);
+        ref_print_function_name(e, always_parens, FLAVOUR_HTML, true);
+        ref_print_number_and_place(e, FLAVOUR_HTML);
     }
     if (g_out_rtf) {
-        ref_print_function_name(e, always_parens, WUF_FLAVOUR_RTF, true);
-        ref_print_number_and_place(e, WUF_FLAVOUR_RTF);
+        ref_print_function_name(e, always_parens, FLAVOUR_RTF, true);
+        ref_print_number_and_place(e, FLAVOUR_RTF);
     }
 }
 
 // The name as a link to its numbered item, on the calltree page and in the RTF topic.
 void print_linked(EntityEntry* e, bool always_parens)
 {
-    if (g_out_html_tree) ref_print_function_name(e, always_parens, WUF_FLAVOUR_HTML, false);
-    if (g_out_rtf) ref_print_function_name(e, always_parens, WUF_FLAVOUR_RTF, false);
+    if (g_out_html_tree) ref_print_function_name(e, always_parens, FLAVOUR_HTML, false);
+    if (g_out_rtf) ref_print_function_name(e, always_parens, FLAVOUR_RTF, false);
 }
 
 // Writes the row of node i; true when the target's own subtree is to follow.
@@ -222,12 +222,12 @@ bool print_row(Level& L, std::size_t i)
     fputs_checked("+ ", g_out_html_tree);
     fputs_checked("{+ }", g_out_rtf);
     if (last) g_tree_levels[static_cast<std::size_t>(g_tree_level)].continues = 0;
-    ref_print_function_name(t, true, WUF_FLAVOUR_LIST, false);
+    ref_print_function_name(t, true, FLAVOUR_LIST, false);
     g_indent_gap = 0;
 
     bool here = on_path(t);
     if (!here && (d->item_number == 0 || opt_on(opt_no_rel))) {
-        ref_print_number_and_place(t, WUF_FLAVOUR_LIST);
+        ref_print_number_and_place(t, FLAVOUR_LIST);
         print_anchored(t, true);
         if (has_children(t) && (!opt_on(opt_ignore_list) || any_not_ignored(t)) && may_descend()) {
             path_enter(t);
@@ -276,33 +276,26 @@ const char* func_kind_letters(std::uint32_t kind, int flavour)
 {
     std::string s;
     if (kind & 0x8237) {
-        s = flavour == WUF_FLAVOUR_HTML ? "&lt;" : "<";
+        s = flavour == FLAVOUR_HTML ? "&lt;" : "<";
         if (kind & FK_DEFINED) s += 'D';
         if (kind & (FK_MACRO | FK_LINK)) s += 'M';
         if (kind & FK_PROTOTYPE) s += 'P';
         if (kind & FK_CALLED) s += 'C';
         if (kind & FK_ASM) s += 'A';
         if (kind & FK_LIBRARY) s += 'L';
-        s += flavour == WUF_FLAVOUR_HTML ? "&gt;" : ">";
+        s += flavour == FLAVOUR_HTML ? "&gt;" : ">";
     }
     s.copy(g_kind_letters_buf, sizeof g_kind_letters_buf - 1);
     g_kind_letters_buf[s.size()] = '\0';
     return g_kind_letters_buf;
 }
 
-void reset_visit_flags()
-{
-    for (std::uint32_t c = 0; c < kNameChains; ++c)
-        for (EntityEntry* e = g_entity_table[c]; e; e = e->next)
-            if (e->def) e->def->mark = 0;
-}
-
 void ref_print_function_name(EntityEntry* entry, bool always_parens, int flavour, bool anchor,
                              FILE* html, const char* html_page)
 {
-    FILE* out = flavour == WUF_FLAVOUR_LIST   ? g_out_list
-                : flavour == WUF_FLAVOUR_HTML ? (html ? html : g_out_html_tree)
-                : flavour == WUF_FLAVOUR_RTF  ? g_out_rtf
+    FILE* out = flavour == FLAVOUR_LIST   ? g_out_list
+                : flavour == FLAVOUR_HTML ? (html ? html : g_out_html_tree)
+                : flavour == FLAVOUR_RTF  ? g_out_rtf
                                               : nullptr;
     if (!out) return;
     const FunctionDef* d = fdef(entry);
@@ -313,14 +306,14 @@ void ref_print_function_name(EntityEntry* entry, bool always_parens, int flavour
                !is_ctor_dtor_name(entry->name);
     bool parens = always_parens || entry->flags != FK_LINK || (kind & (FK_PROTOTYPE | FK_CALLED));
     switch (flavour) {
-    case WUF_FLAVOUR_LIST:
+    case FLAVOUR_LIST:
         fputs_checked(type, out);
         if (sep) fputc_checked(' ', out);
         fputs_checked(entry->name, out);
         if (parens) fputs_checked("()", out);
         if (kind & FK_FUNCPTR) fputs_checked(")()", out);
         break;
-    case WUF_FLAVOUR_HTML:
+    case FLAVOUR_HTML:
         if (anchor) fprintf_checked(out, "<A NAME=\"n%u\"><B>", n);
         fputs_checked(html_escape(type), out);
         if (sep) fputc_checked(' ', out);
@@ -332,7 +325,7 @@ void ref_print_function_name(EntityEntry* entry, bool always_parens, int flavour
         if (kind & FK_FUNCPTR) fputs_checked(")()", out);
         if (anchor) fputs_checked("</B></A>", out);
         break;
-    case WUF_FLAVOUR_RTF: {
+    case FLAVOUR_RTF: {
         std::string name = rtf_escape(entry->name);
         if (anchor)
             fprintf_checked(out, "#{\\footnote %u}K{\\footnote %s}{\\b ", n, name.c_str());
@@ -356,11 +349,11 @@ void ref_print_number_and_place(EntityEntry* entry, int flavour)
 {
     FunctionDef* d = fdef(entry);
     if (!d) return;
-    FILE* out = flavour == WUF_FLAVOUR_LIST   ? g_out_list
-                : flavour == WUF_FLAVOUR_HTML ? g_out_html_tree
-                : flavour == WUF_FLAVOUR_RTF  ? g_out_rtf
+    FILE* out = flavour == FLAVOUR_LIST   ? g_out_list
+                : flavour == FLAVOUR_HTML ? g_out_html_tree
+                : flavour == FLAVOUR_RTF  ? g_out_rtf
                                               : nullptr;
-    if (flavour == WUF_FLAVOUR_LIST) {
+    if (flavour == FLAVOUR_LIST) {
         ++g_items_numbered;
         if (d->item_number == 0) d->item_number = ++g_xref_counter;
     }
@@ -372,7 +365,7 @@ void ref_print_number_and_place(EntityEntry* entry, int flavour)
     std::string_view dir = f && (f->FLAG & FILE_NAME_SHARED) ? std::string_view(f->dir) : "";
     std::string_view name = f ? std::string_view(f->name) : "";
     switch (flavour) {
-    case WUF_FLAVOUR_LIST:
+    case FLAVOUR_LIST:
         fprintf_checked(out, "  (%u) %s", n, letters);
         if (!placed) {
             fputs_checked(" <?>", out);
@@ -385,7 +378,7 @@ void ref_print_number_and_place(EntityEntry* entry, int flavour)
         if (entry->flags & FK_MULTI) fprintf_checked(out, g_defined_count_fmt, entry->def_count);
         if (d->kind & FK_OVERLOADED) fprintf_checked(out, g_overloaded_count_fmt, d->overload_count);
         break;
-    case WUF_FLAVOUR_HTML:
+    case FLAVOUR_HTML:
         fprintf_checked(out, "  <I>(<A HREF=\"%s#x%u\">%u</A>) %s", html_page_href(g_html_name_xref).c_str(), n,
                         n, letters);
         if (!placed) {
@@ -401,7 +394,7 @@ void ref_print_number_and_place(EntityEntry* entry, int flavour)
         if (d->kind & FK_OVERLOADED) fprintf_checked(out, " &lt;%u * overloaded&gt;", d->overload_count);
         fputs_checked("</I>", out);
         break;
-    case WUF_FLAVOUR_RTF:
+    case FLAVOUR_RTF:
         fprintf_checked(out, "{  (}{\\uldb %u}{\\v %lu}{) %s}", n,
                         static_cast<unsigned long>(g_rtf_id_xref) + n, letters);
         if (!placed) {
@@ -478,12 +471,12 @@ void hier_print_function(EntityEntry* entry)
     term_drop_pending_key();
     if (!g_calltree_title_written) write_title();
     EntityDef* d = entry->def;
-    ref_print_function_name(entry, false, WUF_FLAVOUR_LIST, false);
+    ref_print_function_name(entry, false, FLAVOUR_LIST, false);
     if (d->item_number != 0 && !opt_on(opt_no_rel)) {
         fprintf_checked(g_out_list, g_relations_shown_fmt, d->item_number);
         print_linked(entry, false);
     } else {
-        ref_print_number_and_place(entry, WUF_FLAVOUR_LIST);
+        ref_print_number_and_place(entry, FLAVOUR_LIST);
         print_anchored(entry, false);
         if (has_children(entry) && (!opt_on(opt_ignore_list) || any_not_ignored(entry)) &&
             !opt_on(opt_short_form)) {

@@ -8,9 +8,6 @@
 
 #include "report/entity.h"
 
-// Output flavours of the item line: list file, HTML page, RTF file.
-constexpr int WUF_FLAVOUR_LIST = 1, WUF_FLAVOUR_HTML = 2, WUF_FLAVOUR_RTF = 4;
-
 // Item numbers given so far (numbers run 1, 2, 3 ... in order of first appearance), and every
 // numbered item line written, first or repeated.
 extern std::uint32_t g_xref_counter;
@@ -33,8 +30,6 @@ void ref_print_number_and_place(EntityEntry* entry, int flavour);
 const char* func_kind_letters(std::uint32_t kind, int flavour);
 // The head of the HTML calltree page and the RTF header and calltree topic, for the open ones.
 void wuf_begin_calltree_outputs();
-// Clears the mark of every definition reachable from the chains of the function table.
-void reset_visit_flags();
 
 // One root of the tree with its subtree.
 void hier_print_function(EntityEntry* entry);

@@ -15,9 +15,9 @@
 #include "common/strtab.h"
 #include "common/tree.h"
 #include "platform/terminal.h"
-#include "wuf/call_lists.h"
 #include "wuf/calltree.h"
 #include "wuf/func_table.h"
+#include "wuf/wuf_levels.h"
 #include "wuf/wuf_state.h"
 
 namespace {

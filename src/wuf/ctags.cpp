@@ -2,6 +2,8 @@
 // order of the names, the pattern being the definition's source line read back from the file. Each source is
 // read once and the patterns of all its functions are cut from that copy; the file is named in
 // its on-disk spelling so that an editor opens it on a file system that tells case apart.
+#include "wuf/ctags.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -14,9 +16,8 @@
 #include "common/messages.h"
 #include "common/strtab.h"
 #include "platform/fs.h"
-#include "wuf/call_lists.h"
-#include "wuf/file_tables.h"
 #include "wuf/func_table.h"
+#include "wuf/wuf_levels.h"
 #include "wuf/wuf_state.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include "common/state.h"
 #include "common/strtab.h"
 #include "report/text_fold.h"
-#include "wuf/call_lists.h"
 #include "wuf/calltree.h"
 #include "wuf/func_table.h"
 #include "wuf/line_text.h"
+#include "wuf/wuf_levels.h"
 #include "wuf/wuf_state.h"
 
 namespace {
@@ -143,7 +143,7 @@ void rpt_file_function_tables(std::vector<EntityEntry*>& array)
                 write_further(places[next_place++]);
             static LineText line;
             line.num_left(d->line, 5).text(":").write(g_out_list);
-            ref_print_function_name(e, false, WUF_FLAVOUR_LIST, false);
+            ref_print_function_name(e, false, FLAVOUR_LIST, false);
             line.text("  (").num(d->item_number).text(")").write(g_out_list);
             if (d->kind & FK_OVERLOADED) fprintf_checked(g_out_list, g_overloaded_count_fmt, d->overload_count);
             bool called_outside = called_from_outside(d);

@@ -1,5 +1,4 @@
-// The functions of each file: the -C / -Cs file function tables with their metrics, the -e
-// text files and the CTAGS file.
+// The functions of each file: the -C / -Cs file function tables with their metrics.
 #pragma once
 #include <string>
 #include <string_view>
@@ -23,10 +22,3 @@ void ref_print_extra_definition(const EntityEntry* entry, const NameNode* type);
 // Comparators over DefPlace elements: by line; by name (ignoring case), then line.
 int cmp_place_line(const void* a, const void* b);
 int cmp_place_name_line(const void* a, const void* b);
-
-// -e: WUFITEMS.TXT, WUFFILES.TXT and WUFDIRS.TXT in the current directory.
-void rpt_formatted_text_files(std::vector<EntityEntry*>& array);
-// The search pattern of the name at byte OFFSET of a source TEXT, escaped for the tags file.
-std::string ctags_pattern(std::string_view text, std::size_t offset);
-// -CTAGS: the tags file with search patterns read back from the sources.
-void rpt_write_ctags(std::vector<EntityEntry*>& array);

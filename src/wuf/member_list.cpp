@@ -1,6 +1,8 @@
 // WUF's caller-member list: for every numbered function its callers, its own line with the call
 // counts, and its callees; written as the -Z list, the HTML cross reference page and the RTF
 // cross reference topic.
+#include "wuf/member_list.h"
+
 #include <string>
 #include <unordered_map>
 
@@ -14,10 +16,10 @@
 #include "report/file_groups.h"
 #include "report/html.h"
 #include "report/rtf.h"
-#include "wuf/call_lists.h"
 #include "wuf/calltree.h"
 #include "wuf/func_table.h"
 #include "wuf/line_text.h"
+#include "wuf/wuf_levels.h"
 #include "wuf/wuf_state.h"
 
 namespace {
@@ -67,29 +69,29 @@ unsigned long xref_id(std::uint32_t number) { return static_cast<unsigned long>(
 
 // One flavour of the list: where it goes and how its lines look.
 struct Writer {
-    int mode;
+    int flavour;
     FILE* out;
 
     // A name: plain "name()" in the list, linked to the calltree page or topic otherwise.
     void name(EntityEntry* e) const
     {
-        if (mode == 1) {
+        if (flavour == FLAVOUR_LIST) {
             fputs_checked(e->name, out);
             fputs_checked("()", out);
         } else {
-            ref_print_function_name(e, true, mode, false, out, g_html_name_main.c_str());
+            ref_print_function_name(e, true, flavour, false, out, g_html_name_main.c_str());
         }
     }
 
-    void line_end() const { fputs_checked(mode == 4 ? "{\n\\par}" : "\n", out); }
+    void line_end() const { fputs_checked(flavour == FLAVOUR_RTF ? "{\n\\par}" : "\n", out); }
 
     void none(const char* what) const
     {
-        if (mode == 1) {
+        if (flavour == FLAVOUR_LIST) {
             static LineText line;
             line.text("      <").text(what).text(">\n").write(out);
         }
-        else if (mode == 2) fprintf_checked(out, "      &lt;%s&gt;\n", what);
+        else if (flavour == FLAVOUR_HTML) fprintf_checked(out, "      &lt;%s&gt;\n", what);
         else fprintf_checked(out, "{      <%s>}{\n\\par}", what);
     }
 
@@ -98,11 +100,11 @@ struct Writer {
     {
         std::uint32_t n = item_of(other);
         const char* note = recursion_note(other, d);
-        if (mode == 1) {
+        if (flavour == FLAVOUR_LIST) {
             static LineText line;
             line.text("      ").text(other->name).text("()  (").num(n).text(") <").num(count).text(note).text(">\n");
             line.write(out);
-        } else if (mode == 2) {
+        } else if (flavour == FLAVOUR_HTML) {
             fputs_checked("      ", out);
             name(other);
             fprintf_checked(out, "  (<A HREF=\"#x%u\">%u</A>) &lt;%u%s&gt;\n", n, n, count, note);
@@ -119,14 +121,14 @@ struct Writer {
         FunctionDef* d = fdef(e);
         FileRecord* f = d->file;
         const std::string_view dir = f ? std::string_view(f->dir) : "", file = f ? std::string_view(f->name) : "";
-        const char* letters = func_kind_letters(d->kind, mode);
+        const char* letters = func_kind_letters(d->kind, flavour);
         name(e);
-        if (mode == 1) {
+        if (flavour == FLAVOUR_LIST) {
             static LineText line;
             line.text("  (").num(d->item_number).text(") ").text(letters).text(" <").text(dir).text(file);
             line.text(", ").num(d->line).text("> <").num(d->calls_to).text(" calls to, ").num(d->calls_from);
             line.text(" calls from>\n").write(out);
-        } else if (mode == 2) {
+        } else if (flavour == FLAVOUR_HTML) {
             // The anchor is closed at once so that it does not run around the rest of the line.
             fprintf_checked(out, "<A NAME=\"x%u\"></A>  (%u) %s &lt;<A HREF=\"%s#f%u\">%s%s</A>, ", d->item_number,
                             d->item_number, letters, html_page_href(g_html_name_files).c_str(), f ? f->id : 0,
@@ -149,7 +151,7 @@ struct Writer {
         if (d->mark) {
             // A further name of a definition listed before.
             name(e);
-            if (mode == 1) fprintf_checked(out, g_relations_shown_fmt, d->item_number);
+            if (flavour == FLAVOUR_LIST) fprintf_checked(out, g_relations_shown_fmt, d->item_number);
             line_end();
             return;
         }
@@ -167,12 +169,13 @@ struct Writer {
 
 }  // namespace
 
-void rpt_caller_member_list(std::vector<EntityEntry*>& array, int mode)
+void rpt_caller_member_list(std::vector<EntityEntry*>& array, int flavour)
 {
-    entity_sort(array, mode == 1 && opt_on(opt_members_sorted) ? cmp_entry_by_calls : cmp_entry_by_name);
+    entity_sort(array,
+                flavour == FLAVOUR_LIST && opt_on(opt_members_sorted) ? cmp_entry_by_calls : cmp_entry_by_name);
     clear_marks(array);
-    if (mode == 1) {
-        const Writer w{mode, g_out_list};
+    if (flavour == FLAVOUR_LIST) {
+        const Writer w{flavour, g_out_list};
         bool first = true;
         for (EntityEntry* e : array) {
             term_drop_pending_key();
@@ -188,9 +191,9 @@ void rpt_caller_member_list(std::vector<EntityEntry*>& array, int mode)
         return;
     }
 
-    const Writer w{mode, mode == 2 ? g_out_html_xref : g_out_rtf};
+    const Writer w{flavour, flavour == FLAVOUR_HTML ? g_out_html_xref : g_out_rtf};
     if (!w.out) return;
-    if (mode == 2) {
+    if (flavour == FLAVOUR_HTML) {
         html_write_page_head(w.out, "WUF(TM) HTML cross reference", g_html_name_xref);
         html_write_vsrc_script(w.out);
         html_write_letter_bar(w.out, "Cross reference");
@@ -203,15 +206,15 @@ void rpt_caller_member_list(std::vector<EntityEntry*>& array, int mode)
     std::vector<std::vector<EntityEntry*>> sections(NAME_SECTIONS);
     for (EntityEntry* e : array) sections[name_section(e->name)].push_back(e);
     for (int i = 0; i < NAME_SECTIONS; ++i) {
-        if (mode == 2) html_write_section_head(w.out, i);
+        if (flavour == FLAVOUR_HTML) html_write_section_head(w.out, i);
         for (EntityEntry* e : sections[i]) {
             term_drop_pending_key();
             if (!e->def || e->def->item_number == 0) continue;
             w.entry(e);
             w.line_end();
         }
-        if (mode == 2) html_write_section_tail(w.out);
+        if (flavour == FLAVOUR_HTML) html_write_section_tail(w.out);
     }
-    if (mode == 2) html_write_page_tail(w.out);
+    if (flavour == FLAVOUR_HTML) html_write_page_tail(w.out);
     else rtf_end_topic();
 }

@@ -19,16 +19,19 @@
 #include "report/html.h"
 #include "report/rtf.h"
 #include "wuf/asm_scan.h"
-#include "wuf/call_levels.h"
-#include "wuf/call_lists.h"
 #include "wuf/calltree.h"
 #include "wuf/cmd_items.h"
 #include "wuf/critical_path.h"
+#include "wuf/ctags.h"
 #include "wuf/file_tables.h"
 #include "wuf/func_table.h"
 #include "wuf/limits.h"
+#include "wuf/member_list.h"
+#include "wuf/summary.h"
+#include "wuf/text_files.h"
 #include "wuf/wuf_database.h"
 #include "wuf/wuf_exports.h"
+#include "wuf/wuf_levels.h"
 #include "wuf/wuf_state.h"
 
 
@@ -105,19 +108,19 @@ void run_list_reports()
     if (g_out_rtf) {
         rtf_end_topic();
         rtf_write_file_index(array);
-        rpt_caller_member_list(array, 4);
+        rpt_caller_member_list(array, FLAVOUR_RTF);
     }
     if (g_out_html_tree) {
         html_write_names_page(array);
         html_write_index_frame(array);
         html_write_files_page(array);
-        rpt_caller_member_list(array, 2);
+        rpt_caller_member_list(array, FLAVOUR_HTML);
     }
     if (!opt_on(opt_short_form)) {
         rpt_summary(array);
         if (opt_on(opt_call_count)) rpt_call_statistics(array);
     }
-    if (opt_on(opt_members)) rpt_caller_member_list(array, 1);
+    if (opt_on(opt_members)) rpt_caller_member_list(array, FLAVOUR_LIST);
     if (opt_on(opt_call_file_ref)) write_call_reference_list(array);
     if (opt_on(opt_nesting)) rpt_critical_path(array);
     if (opt_on(opt_file_xref)) write_file_cross_link_list(array);

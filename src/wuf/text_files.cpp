@@ -1,5 +1,7 @@
 // The separator-formatted text files of -e: the functions with their metrics, the files and the
 // directories, one record per line; names are quoted where they would break a row's columns.
+#include "wuf/text_files.h"
+
 #include <charconv>
 #include <string>
 #include <string_view>
@@ -11,7 +13,6 @@
 #include "common/strtab.h"
 #include "report/text_fields.h"
 #include "report/text_tables.h"
-#include "wuf/file_tables.h"
 #include "wuf/func_table.h"
 
 namespace {

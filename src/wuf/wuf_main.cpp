@@ -26,6 +26,7 @@
 #include "wuf/cmd_items.h"
 #include "wuf/func_table.h"
 #include "wuf/report_driver.h"
+#include "wuf/summary.h"
 #include "wuf/wuf_database.h"
 #include "wuf/wuf_options.h"
 #include "wuf/wuf_state.h"
@@ -33,24 +34,6 @@
 namespace {
 
 char g_list_buffer[50000];
-
-// The legend of the list file: the example item line and what each part of it means.
-void rpt_print_legend()
-{
-    static const char* const kLines[] = {
-        "EXAMPLE: int test()  (9999) <DMPCA> <TEST.C, 100>",
-        "- int          : function return type",
-        "- test()       : function name",
-        "- (9999)       : function cross reference number",
-        "- <DMPCAL>     : function found as D=definition, M=macro, P=prototype,",
-        "                 C=function call, A=assembler function, L=library function",
-        "- <TEST.C, 100>: filename, line number",
-    };
-    box_print_rule(g_out_list, true, 0, 1);
-    for (const char* l : kLines)
-        box_print_text(g_out_list, l, 3, true);
-    box_print_rule(g_out_list, false, 0, 2);
-}
 
 // Steps 15 to 21 of the run: only when there is something to report.
 void write_outputs()

@@ -37,7 +37,7 @@ void write_number_and_letters(FILE* s, const EntityEntry* e)
 {
     std::uint32_t n = e->def->item_number;
     fprintf_checked(s, "  (<A HREF=\"%s#x%u\">%u</A>) %s", html_page_href(g_html_name_xref).c_str(), n, n,
-                    func_kind_letters(e->def->kind, WUF_FLAVOUR_HTML));
+                    func_kind_letters(e->def->kind, FLAVOUR_HTML));
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ void html_write_name_entry(EntityEntry* e)
     FILE* s = g_out_html_names;
     if (!s || e->name == g_possible_error_name) return;
     const FileRecord* f = e->def->file;
-    ref_print_function_name(e, false, WUF_FLAVOUR_HTML, false, s, g_html_name_main.c_str());
+    ref_print_function_name(e, false, FLAVOUR_HTML, false, s, g_html_name_main.c_str());
     write_number_and_letters(s, e);
     fprintf_checked(s, " &lt;<A HREF=\"%s#f%u\">%s%s</A>, ", html_page_href(g_html_name_files).c_str(),
                     f ? f->id : 0, html_escape(f ? f->dir : "").c_str(),
@@ -90,7 +90,7 @@ void html_write_file_entry(const std::vector<EntityEntry*>& entries, FileRecord*
     html_write_file_heading(s, f);
     for (EntityEntry* e : entries) {
         if (!in_file_table(e)) continue;
-        ref_print_function_name(e, false, WUF_FLAVOUR_HTML, false, s, g_html_name_main.c_str());
+        ref_print_function_name(e, false, FLAVOUR_HTML, false, s, g_html_name_main.c_str());
         write_number_and_letters(s, e);
         fputs_checked(" &lt;", s);
         html_write_source_link(s, f, e->def->line);
@@ -127,10 +127,10 @@ void rtf_write_file_entry(const std::vector<EntityEntry*>& entries, FileRecord* 
     for (EntityEntry* e : entries) {
         if (!in_file_table(e)) continue;
         std::uint32_t n = e->def->item_number;
-        ref_print_function_name(e, false, WUF_FLAVOUR_RTF, false);
+        ref_print_function_name(e, false, FLAVOUR_RTF, false);
         fprintf_checked(s, "{  (}{\\uldb %u}{\\v %lu}{) %s}{\n\\par}", n,
                         static_cast<unsigned long>(g_rtf_id_xref) + n,
-                        func_kind_letters(e->def->kind, WUF_FLAVOUR_RTF));
+                        func_kind_letters(e->def->kind, FLAVOUR_RTF));
     }
     fputs_checked("{\n\\par}", s);
 }

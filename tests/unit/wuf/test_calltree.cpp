@@ -9,9 +9,9 @@
 
 #include "common/boxes.h"
 #include "common/tree.h"
-#include "wuf/call_levels.h"
 #include "wuf/cmd_items.h"
 #include "wuf/report_driver.h"
+#include "wuf/wuf_levels.h"
 #include "wuf_fixture.h"
 
 namespace {
@@ -165,15 +165,15 @@ TEST_F(Calltree, KindLetters)
         const char* text;
     };
     const Case cases[] = {
-        {0, WUF_FLAVOUR_LIST, ""},
-        {FK_FUNCPTR | FK_STATIC, WUF_FLAVOUR_LIST, ""},
-        {FK_DEFINED, WUF_FLAVOUR_LIST, "<D>"},
-        {FK_CALLED | FK_DEFINED, WUF_FLAVOUR_LIST, "<DC>"},
-        {FK_LINK, WUF_FLAVOUR_LIST, "<M>"},
-        {FK_LIBRARY | FK_ASM | FK_CALLED | FK_PROTOTYPE | FK_MACRO | FK_DEFINED, WUF_FLAVOUR_LIST,
+        {0, FLAVOUR_LIST, ""},
+        {FK_FUNCPTR | FK_STATIC, FLAVOUR_LIST, ""},
+        {FK_DEFINED, FLAVOUR_LIST, "<D>"},
+        {FK_CALLED | FK_DEFINED, FLAVOUR_LIST, "<DC>"},
+        {FK_LINK, FLAVOUR_LIST, "<M>"},
+        {FK_LIBRARY | FK_ASM | FK_CALLED | FK_PROTOTYPE | FK_MACRO | FK_DEFINED, FLAVOUR_LIST,
          "<DMPCAL>"},
-        {FK_DEFINED | FK_CALLED, WUF_FLAVOUR_HTML, "&lt;DC&gt;"},
-        {FK_PROTOTYPE, WUF_FLAVOUR_RTF, "<P>"},
+        {FK_DEFINED | FK_CALLED, FLAVOUR_HTML, "&lt;DC&gt;"},
+        {FK_PROTOTYPE, FLAVOUR_RTF, "<P>"},
     };
     for (const Case& c : cases) EXPECT_STREQ(func_kind_letters(c.kind, c.flavour), c.text) << c.kind;
 }

@@ -5,9 +5,9 @@
 
 #include "common/boxes.h"
 #include "common/tree.h"
-#include "wuf/call_levels.h"
 #include "wuf/calltree.h"
 #include "wuf/critical_path.h"
+#include "wuf/wuf_levels.h"
 #include "wuf_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "wuf/file_tables.h"
+#include "wuf/ctags.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
-// WUF's summary box with the lists of multiply defined, overloaded and undefined functions, the
-// call statistics of -c and the further names of a definition ("alias:" lines).
-#include "wuf/call_lists.h"
+// WUF's legend, the summary box with the lists of multiply defined, overloaded and undefined
+// functions, and the call statistics of -c.
+#include "wuf/summary.h"
 
 #include <string>
-#include <unordered_map>
 
 #include "common/boxes.h"
 #include "common/filereg.h"
@@ -11,17 +10,13 @@
 #include "common/optbits.h"
 #include "common/state.h"
 #include "common/strtab.h"
-#include "wuf/call_levels.h"
 #include "wuf/calltree.h"
 #include "wuf/func_table.h"
 #include "wuf/line_text.h"
+#include "wuf/wuf_levels.h"
 #include "wuf/wuf_state.h"
 
 namespace {
-
-// Positions of the names of each definition in the array as last sorted by a report.
-std::unordered_map<const EntityDef*, std::vector<std::uint32_t>> g_alias_positions;
-const std::vector<EntityEntry*>* g_alias_array = nullptr;
 
 bool numbered(const EntityEntry* e) { return e->def->item_number != 0; }
 
@@ -51,8 +46,8 @@ void print_box_line(const std::string& text) { box_print_text(g_out_list, text, 
 void print_places_item(EntityEntry* e, const char* count_fmt, std::uint32_t count)
 {
     FunctionDef* d = fdef(e);
-    ref_print_function_name(e, false, WUF_FLAVOUR_LIST, false);
-    fprintf_checked(g_out_list, " (%u) %s", d->item_number, func_kind_letters(d->kind, WUF_FLAVOUR_LIST));
+    ref_print_function_name(e, false, FLAVOUR_LIST, false);
+    fprintf_checked(g_out_list, " (%u) %s", d->item_number, func_kind_letters(d->kind, FLAVOUR_LIST));
     fprintf_checked(g_out_list, count_fmt, count);
     print_place("\n    <", d->file, d->line);
     for (EntityPlace* p = e->extra_places; p; p = p->next) print_place("\n    <", p->file, p->line);
@@ -61,47 +56,21 @@ void print_places_item(EntityEntry* e, const char* count_fmt, std::uint32_t coun
 
 }  // namespace
 
-void clear_marks(const std::vector<EntityEntry*>& array)
+void rpt_print_legend()
 {
-    for (EntityEntry* e : array)
-        if (e->def) e->def->mark = 0;
-}
-
-void alias_positions_rebuild(const std::vector<EntityEntry*>& array)
-{
-    g_alias_positions.clear();
-    g_alias_array = &array;
-    // The marks count the names of each definition first, so that only definitions with further
-    // names get an entry; they are all clear again afterwards.
-    for (EntityEntry* e : array)
-        if (e->def) ++e->def->mark;
-    for (std::uint32_t i = 0; i < array.size(); ++i)
-        if (array[i]->def && array[i]->def->mark > 1) g_alias_positions[array[i]->def].push_back(i);
-    clear_marks(array);
-}
-
-void print_aliases(std::uint32_t index, EntityEntry* const* element, std::uint32_t indent)
-{
-    EntityDef* d = (*element)->def;
-    if (!d) return;
-    if (d->mark == 0) {
-        auto it = g_alias_positions.find(d);
-        bool first = true;
-        if (it != g_alias_positions.end() && g_alias_array) {
-            const std::vector<EntityEntry*>& a = *g_alias_array;
-            for (std::uint32_t i : it->second) {
-                if (i <= index || i >= a.size() || a[i]->def != d) continue;
-                const EntityEntry* alias = a[i];
-                fprintf_checked(g_out_list, "%*s%s", static_cast<int>(indent), "",
-                                first ? "  alias: " : "         ");
-                fputs_checked(alias->name, g_out_list);
-                bool bare = (alias->flags & FK_LINK) && !(d->kind & (FK_PROTOTYPE | FK_CALLED));
-                fputs_checked(bare ? "\n" : "()\n", g_out_list);
-                first = false;
-            }
-        }
-    }
-    d->mark = 1;
+    static const char* const kLines[] = {
+        "EXAMPLE: int test()  (9999) <DMPCA> <TEST.C, 100>",
+        "- int          : function return type",
+        "- test()       : function name",
+        "- (9999)       : function cross reference number",
+        "- <DMPCAL>     : function found as D=definition, M=macro, P=prototype,",
+        "                 C=function call, A=assembler function, L=library function",
+        "- <TEST.C, 100>: filename, line number",
+    };
+    box_print_rule(g_out_list, true, 0, 1);
+    for (const char* l : kLines)
+        box_print_text(g_out_list, l, 3, true);
+    box_print_rule(g_out_list, false, 0, 2);
 }
 
 void rpt_summary(std::vector<EntityEntry*>& array)
@@ -175,9 +144,9 @@ void rpt_summary(std::vector<EntityEntry*>& array)
             EntityEntry* e = array[i];
             FunctionDef* d = fdef(e);
             if (d->mark || !counts_undefined(e)) continue;
-            ref_print_function_name(e, false, WUF_FLAVOUR_LIST, false);
+            ref_print_function_name(e, false, FLAVOUR_LIST, false);
             fprintf_checked(g_out_list, "  (%u) %s ...first found in", d->item_number,
-                            func_kind_letters(d->kind, WUF_FLAVOUR_LIST));
+                            func_kind_letters(d->kind, FLAVOUR_LIST));
             print_place(" <", d->file, d->line);
             fputs_checked("\n", g_out_list);
             print_aliases(i, &array[i], 0);
@@ -208,9 +177,9 @@ void rpt_call_statistics(std::vector<EntityEntry*>& array)
             msg_print("writing function %s statistics (option -c[s])\n", reverse ? "caller" : "call");
             first = false;
         }
-        ref_print_function_name(e, false, WUF_FLAVOUR_LIST, false);
+        ref_print_function_name(e, false, FLAVOUR_LIST, false);
         static LineText line;
-        line.text("  (").num(d->item_number).text(") ").text(func_kind_letters(k, WUF_FLAVOUR_LIST)).text(" <");
+        line.text("  (").num(d->item_number).text(") ").text(func_kind_letters(k, FLAVOUR_LIST)).text(" <");
         line.num(d->calls_to).text(reverse ? " callers>\n" : " calls>\n").write(g_out_list);
         print_aliases(i, &array[i], 0);
         fputs_checked("\n", g_out_list);

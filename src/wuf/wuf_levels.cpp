@@ -1,13 +1,16 @@
-// Call counts and call depths of WUF's function graph. Both passes are linear in the number of
-// call nodes; the depth walk keeps its own stack so that long call chains cannot exhaust the
-// program's stack.
-#include "wuf/call_levels.h"
+// WUF's walks over the function graph: call counts, call depths, the further names of a
+// definition ("alias:" lines) and the reset of the visit marks. The passes are linear in the
+// number of call nodes; the depth walk keeps its own stack so that long call chains cannot
+// exhaust the program's stack.
+#include "wuf/wuf_levels.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
-#include "wuf/calltree.h"
+#include "common/boxes.h"
+#include "common/messages.h"
 #include "wuf/func_table.h"
 
 std::uint32_t g_graph_nodes = 0;
@@ -16,6 +19,10 @@ unsigned long g_graph_connections = 0;
 namespace {
 
 constexpr std::uint32_t kNodeKinds = FK_DEFINED | FK_CALLED;
+
+// Positions of the names of each definition in the array as last sorted by a report.
+std::unordered_map<const EntityDef*, std::vector<std::uint32_t>> g_alias_positions;
+const std::vector<EntityEntry*>* g_alias_array = nullptr;
 
 }  // namespace
 
@@ -83,4 +90,54 @@ void level_compute_all(std::vector<EntityEntry*>& array)
         if (e->def && !e->def->used_by && e->def->level == 0) level_compute(e);
     for (EntityEntry* e : array)
         if (e->def && e->def->level == 0) level_compute(e);
+}
+
+void reset_visit_flags()
+{
+    for (std::uint32_t c = 0; c < kNameChains; ++c)
+        for (EntityEntry* e = g_entity_table[c]; e; e = e->next)
+            if (e->def) e->def->mark = 0;
+}
+
+void clear_marks(const std::vector<EntityEntry*>& array)
+{
+    for (EntityEntry* e : array)
+        if (e->def) e->def->mark = 0;
+}
+
+void alias_positions_rebuild(const std::vector<EntityEntry*>& array)
+{
+    g_alias_positions.clear();
+    g_alias_array = &array;
+    // The marks count the names of each definition first, so that only definitions with further
+    // names get an entry; they are all clear again afterwards.
+    for (EntityEntry* e : array)
+        if (e->def) ++e->def->mark;
+    for (std::uint32_t i = 0; i < array.size(); ++i)
+        if (array[i]->def && array[i]->def->mark > 1) g_alias_positions[array[i]->def].push_back(i);
+    clear_marks(array);
+}
+
+void print_aliases(std::uint32_t index, EntityEntry* const* element, std::uint32_t indent)
+{
+    EntityDef* d = (*element)->def;
+    if (!d) return;
+    if (d->mark == 0) {
+        auto it = g_alias_positions.find(d);
+        bool first = true;
+        if (it != g_alias_positions.end() && g_alias_array) {
+            const std::vector<EntityEntry*>& a = *g_alias_array;
+            for (std::uint32_t i : it->second) {
+                if (i <= index || i >= a.size() || a[i]->def != d) continue;
+                const EntityEntry* alias = a[i];
+                fprintf_checked(g_out_list, "%*s%s", static_cast<int>(indent), "",
+                                first ? "  alias: " : "         ");
+                fputs_checked(alias->name, g_out_list);
+                bool bare = (alias->flags & FK_LINK) && !(d->kind & (FK_PROTOTYPE | FK_CALLED));
+                fputs_checked(bare ? "\n" : "()\n", g_out_list);
+                first = false;
+            }
+        }
+    }
+    d->mark = 1;
 }

@@ -1,6 +1,6 @@
-// Use counts of the type model and the two reports built on them: the call statistics and the
-// caller-member list (list file; HTML and RTF cross-reference index).
-#include "vek/use_counts.h"
+// VEK's caller-member list (-Z): for every numbered type its users, its own line and its members;
+// also the cross-reference index of the HTML pages and of the RTF file.
+#include "vek/member_list.h"
 
 #include <cstdio>
 #include <string>
@@ -17,76 +17,6 @@
 #include "report/rtf.h"
 #include "vek/ref_markers.h"
 #include "vek/type_table.h"
-
-std::uint32_t g_graph_nodes = 0;
-std::uint64_t g_graph_connections = 0;
-
-void rpt_count_uses(std::vector<EntityEntry*>& array)
-{
-    reset_visit_flags();
-    // Members of each owner definition per member-type definition, counted once per owner, so
-    // that a structure with many members is not walked once per member type.
-    std::unordered_map<const EntityDef*, std::unordered_map<const EntityDef*, std::uint32_t>> of_owner;
-    auto members_of_type = [&](const EntityDef* owner, const EntityDef* type) -> std::uint32_t {
-        auto it = of_owner.find(owner);
-        if (it == of_owner.end()) {
-            it = of_owner.emplace(owner, std::unordered_map<const EntityDef*, std::uint32_t>()).first;
-            for (const UseNode* m = owner->uses; m; m = m->next)
-                if (m->target) ++it->second[m->target->def];
-        }
-        auto c = it->second.find(type);
-        return c == it->second.end() ? 0 : c->second;
-    };
-
-    for (EntityEntry* e : array) {
-        EntityDef* d = e->def;
-        if (d->mark) continue;
-        if ((d->kind & 0xFEu) || d->used_by || d->uses) ++g_graph_nodes;
-        for (UserNode* u = d->used_by; u; u = u->next) {
-            ++g_graph_connections;
-            std::uint32_t n = u->user && u->user->def ? members_of_type(u->user->def, d) : 0;
-            u->count += n;
-            d->calls_to += n;
-        }
-        d->mark = 1;
-    }
-    for (EntityEntry* e : array) {
-        TypeDef* d = type_entry(e)->tdef();
-        if (d->member_count) continue;
-        for (const MemberRec* m = d->members(); m; m = m->next_member()) {
-            ++d->member_count;
-            if (m->target && m->target->def && m->target->def->uses) ++d->composite_member_count;
-        }
-    }
-    reset_visit_flags();
-}
-
-void rpt_call_statistics(std::vector<EntityEntry*>& array)
-{
-    entity_sort(array, opt_on(opt_call_count_sorted) ? cmp_entry_by_calls : cmp_entry_by_name);
-    reset_visit_flags();
-    const bool reverse = opt_on(opt_reverse);
-    bool first = true;
-    FILE* out = g_out_list;
-    for (std::uint32_t i = 0; i < array.size(); ++i) {
-        EntityEntry* e = array[i];
-        const EntityDef* d = e->def;
-        if (!d->item_number || d->mark) continue;
-        if (first) {
-            box_print_title(out,
-                            reverse ? "DATA TYPE CALLER STATISTICS (option -c[s])"
-                                    : "DATA TYPE CALL STATISTICS (option -c[s])",
-                            -1, 1, 2);
-            msg_print("writing data type %s statistics (option -c[s])\n", reverse ? "caller" : "call");
-            first = false;
-        }
-        fprintf_checked(out, "%s  (%u)", e->name.c_str(), d->item_number);
-        ref_print_kind(d, FLAVOUR_LIST);
-        fprintf_checked(out, " <%u %s>\n", d->calls_to, reverse ? "user" : "uses");
-        print_aliases(i, &array[i], 0);
-        fputs_checked("\n", out);
-    }
-}
 
 namespace {
 
