@@ -12,6 +12,13 @@ const char* g_box_chars = BOX_CHARS_CP437;
 const char* g_tree_chars = TREE_CHARS_CP437;
 FILE* g_out_list = nullptr;
 
+void box_reset()
+{
+    g_box_chars = BOX_CHARS_CP437;
+    g_tree_chars = TREE_CHARS_CP437;
+    g_out_list = nullptr;
+}
+
 static void write_newlines(FILE* stream, std::uint32_t count)
 {
     static const char newlines[16] = {'\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n',

@@ -34,6 +34,8 @@ extern const char* g_tree_chars;
 
 // The list file; main opens and closes it. Null while no list file is written.
 extern FILE* g_out_list;
+// Start values: the code page 437 box and tree characters, no list file open.
+void box_reset();
 
 constexpr int BOX_WIDTH = 80;
 

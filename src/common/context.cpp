@@ -16,6 +16,16 @@ FileRecord* g_main_record = nullptr;
 FileContext* g_top_file = nullptr;
 FileContext g_marker_context;
 
+void src_reset()
+{
+    g_context_stack = nullptr;
+    g_cur_file = nullptr;
+    g_cur_file_name.clear();
+    g_cur_record = nullptr;
+    g_main_record = nullptr;
+    g_top_file = nullptr;
+}
+
 void ctx_init(FileContext* ctx)
 {
     ctx->stream = nullptr;

@@ -89,6 +89,8 @@ extern std::string g_cur_file_name;
 extern FileRecord* g_cur_record;
 extern FileRecord* g_main_record;
 extern FileContext* g_top_file;
+// Start values of the contexts above: no file open or current (nothing is closed or freed).
+void src_reset();
 // Stands in for the context of a source while a line marker names another file (it reads the
 // same stream).
 extern FileContext g_marker_context;

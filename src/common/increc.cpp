@@ -11,6 +11,12 @@
 IncludeNode* g_cur_tree_node = nullptr;
 std::uint32_t g_tree_node_count = 0;
 
+void inctree_reset()
+{
+    g_cur_tree_node = nullptr;
+    g_tree_node_count = 0;
+}
+
 // ---- include directories ----
 
 static std::string with_separator(const char* dir)

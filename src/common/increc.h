@@ -24,6 +24,8 @@ struct IncludeRef {
 // The current node of the tree of the source being read, and the last id given in that tree.
 extern IncludeNode* g_cur_tree_node;
 extern std::uint32_t g_tree_node_count;
+// Start values of the two above: no current node, none made (the trees belong to the records).
+void inctree_reset();
 
 // ---- include directories (g_include_dirs of state.h) ----
 // Append / insert at the front; null and empty texts are ignored; a '/' is added to a text that

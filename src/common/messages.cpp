@@ -17,6 +17,12 @@ std::uint8_t g_disk_full_guard = 0;
 std::uint32_t g_time_preprocessing = 0, g_time_analysis = 0, g_time_output = 0, g_time_db_read = 0,
               g_time_db_write = 0, g_time_misc = 0;
 
+void msg_reset()
+{
+    g_log_fp = nullptr;
+    g_log_echo = 0;
+}
+
 // The formats of most messages use only %s, %d, %u, %c and %%: those are put together here, as
 // the C library would; anything else (a width, a flag, another conversion) goes to vsnprintf.
 static bool format_simple(const char* fmt, va_list ap, std::string& out)

@@ -31,6 +31,43 @@ std::uint64_t g_total_bytes = 0, g_total_lines = 0;
 std::uint32_t g_rtf_id_xref = 0, g_rtf_id_files = 0, g_rtf_id_stat = 0, g_rtf_id_classes = 0;
 std::uint8_t g_indent_gap = 0;
 
+void state_reset(const std::string& program, const std::string& long_title)
+{
+    g_warn_mask = 0x3F;
+    g_max_nest = 9999;
+    g_field_separator = '\t';
+
+    g_program_name = program;
+    g_languages = "C, C++";
+    g_long_title = long_title;
+    g_banner = g_long_title + " 2.59";
+
+    for (StrList* l : {&g_list_file_names, &g_search_names, &g_dump_files, &g_include_dirs,
+                       &g_defines, &g_undefines, &g_cmdline_options, &g_cmdline_files})
+        strlist_free(l);
+
+    g_ident_charset.clear();
+    g_db_read_base = "JOL";
+    g_db_write_base = "JOL";
+    g_output_file = program + ".LST";
+    g_cpp_out_dir.clear();
+    g_cpp_out_name.clear();
+    g_tags_file = "TAGS";
+    g_html_path.clear();
+    g_html_prefix = program;
+    g_rtf_file = program + ".RTF";
+    g_vcg_file = program + ".VCG";
+    g_gml_file = program + ".GML";
+    g_dot_file = program + ".DOT";
+    g_davinci_file = program + ".daVinci";
+    g_css_list_file.clear();
+    g_css_source_file.clear();
+
+    g_include_level = 0;
+    g_total_bytes = 0;
+    g_total_lines = 0;
+}
+
 void state_close_left_open(FILE*& stream)
 {
     if (stream && stream != stdout && stream != stderr) std::fclose(stream);

@@ -55,6 +55,10 @@ extern std::uint32_t g_rtf_id_xref, g_rtf_id_files, g_rtf_id_stat, g_rtf_id_clas
 // 1 when the last line a tree printer wrote was an empty separating line after a subtree.
 extern std::uint8_t g_indent_gap;
 
+// Start values of the settings, texts, name lists (emptied), file names, include level and totals
+// above. PROGRAM ("VEK", "WUF") names the default output files; the option words and the start
+// name are each program's to set.
+void state_reset(const std::string& program, const std::string& long_title);
 // Closes the stream of every file context still open, innermost first, and drops the contexts
 // (after a stop); no file is current afterwards.
 void state_drop_contexts();

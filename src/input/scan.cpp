@@ -13,6 +13,16 @@ std::uint32_t g_ident_offset = 0;
 std::uint8_t g_in_comment = 0;
 std::uint8_t g_literal_lenient = 0;
 
+void scan_reset()
+{
+    g_token.clear();
+    g_token.reserve(4000);
+    g_token_class = TC_ILLEGAL;
+    g_in_comment = 0;
+    g_ident_offset = 0;
+    g_literal_lenient = 0;
+}
+
 namespace {
 
 // Character classes over unsigned bytes (the C locale: 0x80..0xFF are no letters or digits).

@@ -42,7 +42,7 @@ extern const KeywordEntry g_keyword_table[145];
 // 11 alternative operator words with their operators, then a row with a null name.
 extern const AltToken g_alt_tokens[12];
 
-// The current token (never longer than SCAN_TOKEN_MAX) and its class (start value 128).
+// The current token (never longer than SCAN_TOKEN_MAX) and its class (start value TC_ILLEGAL).
 extern std::string g_token;
 extern std::uint32_t g_token_class;
 // Read position of the first character of the last word token (identifier, keyword, number).
@@ -51,6 +51,8 @@ extern std::uint32_t g_ident_offset;
 extern std::uint8_t g_in_comment;
 // Set by the parsers while they skip a parenthesised group: a newline in a literal is a blank.
 extern std::uint8_t g_literal_lenient;
+// Start values of the state above: no token (with room reserved for one), no comment open.
+void scan_reset();
 
 // 1 with the next token in g_token / g_token_class; -1 at the end of input (token "\xFF",
 // class 1) or after an unclosed literal (class 128). A token over the limit without -ignoflow

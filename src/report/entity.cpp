@@ -7,6 +7,14 @@ std::vector<EntityEntry*> g_sorted_entities;
 PathNode* g_path_head = nullptr;
 PathNode* g_path_tail = nullptr;
 
+void entity_reset()
+{
+    g_entity_count = 0;
+    g_sorted_entities.clear();
+    g_path_head = nullptr;
+    g_path_tail = nullptr;
+}
+
 void path_push(EntityEntry* entry, PathNode** head, PathNode** tail)
 {
     PathNode* node = new PathNode;

@@ -77,6 +77,9 @@ extern std::vector<EntityEntry*> g_sorted_entities;
 extern PathNode* g_path_head;
 extern PathNode* g_path_tail;
 
+// Start values of the state above: no entries, no sorted array, no path (nothing is freed).
+void entity_reset();
+
 // ---- path list ----
 // Appends a node for the entry after *tail; it becomes the head when the list is empty.
 void path_push(EntityEntry* entry, PathNode** head, PathNode** tail);

@@ -86,6 +86,12 @@ std::array<std::string*, 7> html_names()
             &g_html_name_stat, &g_html_name_class, &g_html_name_oom};
 }
 
+void html_reset()
+{
+    for (FILE** f : html_streams()) *f = nullptr;
+    for (std::string* n : html_names()) n->clear();
+}
+
 bool html_open_page_set(const std::vector<HtmlPage>& pages)
 {
     for (const HtmlPage& p : pages) {

@@ -33,6 +33,8 @@ void html_report_open_failure(const char* fmt, const std::string& name);
 // The seven page streams and names, for start-up and clean-up.
 std::array<FILE**, 7> html_streams();
 std::array<std::string*, 7> html_names();
+// Start values: no page open, no page name made.
+void html_reset();
 
 // One page of the set that main opens before the report driver.
 struct HtmlPage {

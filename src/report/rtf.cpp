@@ -19,6 +19,8 @@
 
 FILE* g_out_rtf = nullptr;
 
+void rtf_reset() { g_out_rtf = nullptr; }
+
 namespace {
 
 // A topic head: its first line, the banner, the title, the navigation links and the opening of

@@ -13,6 +13,8 @@ struct FileRecord;
 
 // The RTF stream; null when no RTF output is written (every write then does nothing).
 extern FILE* g_out_rtf;
+// Start value: no RTF file open.
+void rtf_reset();
 
 // The context-id bases (g_rtf_id_xref, g_rtf_id_files, g_rtf_id_stat, g_rtf_id_classes): K, 2K,
 // 3K and 4K, with K = 1000 * (n / 1000 + 1) for n the larger of the entity count and the largest

@@ -21,73 +21,20 @@
 
 void state_init_shared(const std::string& program, const std::string& long_title)
 {
-    g_warn_mask = 0x3F;
-    g_max_nest = 9999;
-    g_field_separator = '\t';
-
-    g_token.clear();
-    g_token.reserve(4000);
-    g_token_class = 128;
-    g_in_comment = 0;
-    g_ident_offset = 0;
-    g_literal_lenient = 0;
-
-    g_cur_file = nullptr;
-    g_top_file = nullptr;
-    g_context_stack = nullptr;
+    state_reset(program, long_title);
+    scan_reset();
     // Drop the records and their look-up indexes together, so no index points at a freed record.
+    src_reset();
     filereg_free_all();
     dirlist_free_all();
-    g_main_record = nullptr;
-    g_cur_record = nullptr;
-    g_cur_tree_node = nullptr;
-    g_tree_node_count = 0;
-    g_include_level = 0;
-    g_cur_file_name.clear();
-    g_cpp_out_name.clear();
-
-    for (StrList* l : {&g_list_file_names, &g_search_names, &g_dump_files, &g_include_dirs,
-                       &g_defines, &g_undefines, &g_cmdline_options, &g_cmdline_files})
-        strlist_free(l);
-    g_path_head = nullptr;
-    g_path_tail = nullptr;
-
-    g_entity_count = 0;
-    g_total_bytes = 0;
-    g_total_lines = 0;
-    g_sorted_entities.clear();
-    g_program_name = program;
-    g_languages = "C, C++";
-    g_long_title = long_title;
-    g_banner = g_long_title + " 2.59";
-    g_tree_chars = TREE_CHARS_CP437;
-    g_box_chars = BOX_CHARS_CP437;
-
-    g_out_list = nullptr;
-    g_out_rtf = nullptr;
-    for (FILE** f : html_streams()) *f = nullptr;
-    for (std::string* n : html_names()) n->clear();
-    g_log_fp = nullptr;
-    g_log_echo = 0;
+    inctree_reset();
+    entity_reset();
+    box_reset();
+    rtf_reset();
+    html_reset();
+    msg_reset();
     ctype_reset();
-
-    g_ident_charset.clear();
-    g_db_read_base = "JOL";
-    g_db_write_base = "JOL";
-    g_output_file = program + ".LST";
-    g_cpp_out_dir.clear();
-    g_tags_file = "TAGS";
-    g_html_path.clear();
-    g_html_prefix = program;
-    g_rtf_file = program + ".RTF";
-    g_vcg_file = program + ".VCG";
-    g_gml_file = program + ".GML";
-    g_dot_file = program + ".DOT";
-    g_davinci_file = program + ".daVinci";
-    g_css_list_file.clear();
-    g_css_source_file.clear();
-
-    for (std::uint32_t i = 0; i < kNameChains; ++i) g_string_table[i] = nullptr;
+    str_free_all();
 }
 
 void state_free_shared()
