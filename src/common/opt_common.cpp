@@ -222,6 +222,14 @@ bool opt_limit(const std::string& text, const OptLimit* table, std::size_t count
     return false;
 }
 
+void opt_start_values()
+{
+    g_option_flags_a = g_option_flags_b = g_option_flags_c = 0;
+    for (const OptBit& b : {opt_x, opt_r, opt_p, opt_s, opt_cpp_keep_comments, opt_cpp_comments,
+                            opt_pragma_once, opt_gnu_cpp})
+        opt_set(b);
+}
+
 namespace {
 
 void option_D(const std::string& text, const std::string& rest, const OptGraphStars& stars)

@@ -10,6 +10,11 @@
 #include "common/cmdline.h"
 #include "common/state.h"
 
+// The option words at the start of a run: the settings that -p, -r, -s and -x stood for, comments
+// kept by the preprocessor (-C, never turned off), '//' comments accepted in C, #pragma once
+// honoured and the GNU-derived preprocessor chosen; every other setting off. The names are the
+// same in both programs, their bits differ.
+void opt_start_values();
 // True when TEXT begins with PREFIX.
 bool opt_starts_with(std::string_view text, std::string_view prefix);
 // The rest of an option text after its first N characters (empty when there is none).

@@ -6,6 +6,7 @@
 #include "common/boxes.h"
 #include "common/filereg.h"
 #include "common/messages.h"
+#include "common/opt_common.h"
 #include "common/optbits.h"
 #include "common/state.h"
 #include "common/strtab.h"
@@ -24,9 +25,7 @@ std::string g_list_name_copy;
 void vek_init_state()
 {
     state_init_shared("VEK", "VEK (TM) C DATA LATTICE CHARTER");
-    g_option_flags_a = 0x40202003u;
-    g_option_flags_b = 0x00000008u;
-    g_option_flags_c = 0x00102000u;
+    opt_start_values();
     g_start_name.clear();
 
     for (StrList* l : {&g_byte_offset_types, &g_pending_bases}) strlist_free(l);

@@ -6,6 +6,7 @@
 #include "common/boxes.h"
 #include "common/filereg.h"
 #include "common/messages.h"
+#include "common/opt_common.h"
 #include "common/optbits.h"
 #include "common/paths.h"
 #include "common/state.h"
@@ -45,9 +46,7 @@ void wuf_init_globals()
 {
     state_init_shared("WUF", "WUF (TM) C CALL LATTICE CHARTER");
     g_start_name = "main";
-    g_option_flags_a = 0x40090003;
-    g_option_flags_b = 0x00000008;
-    g_option_flags_c = 0x00102000;
+    opt_start_values();
 
     g_decl_buffer.clear();
     g_define_buffer.clear();

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr std::uint32_t kStartA = 0x40202003, kStartB = 0x00000008, kStartC = 0x00102000;
-
 struct OptCase {
     std::vector<std::string> options;
     std::vector<OptBit> set;      // bits that must be on besides the start values
@@ -40,11 +38,28 @@ protected:
 
 }  // namespace
 
-TEST_F(VekOptions, StartValuesMatchTheOptionWords)
+// A run starts with the settings that -p, -r, -s and -x only repeat, and with the preprocessor's
+// defaults that the -NO... options turn off; no other setting is on.
+TEST_F(VekOptions, StartValuesAreTheDefaultSettings)
 {
-    EXPECT_EQ(g_option_flags_a, kStartA);
-    EXPECT_EQ(g_option_flags_b, kStartB);
-    EXPECT_EQ(g_option_flags_c, kStartC);
+    const std::uint32_t a = g_option_flags_a, b = g_option_flags_b, c = g_option_flags_c;
+    testing::internal::CaptureStdout();
+    run_options({"p", "r", "s", "x"});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "option -p is set by default\noption -r is set by default\n"
+              "option -s is set by default\noption -x is set by default\n");
+    EXPECT_EQ(g_option_flags_a, a);
+    EXPECT_EQ(g_option_flags_b, b);
+    EXPECT_EQ(g_option_flags_c, c);
+
+    for (const OptBit& bit : {opt_x, opt_r, opt_p, opt_s, opt_cpp_keep_comments, opt_cpp_comments,
+                              opt_pragma_once, opt_gnu_cpp}) {
+        EXPECT_TRUE(opt_on(bit));
+        opt_clear(bit);
+    }
+    EXPECT_EQ(g_option_flags_a, 0u);
+    EXPECT_EQ(g_option_flags_b, 0u);
+    EXPECT_EQ(g_option_flags_c, 0u);
 }
 
 TEST_F(VekOptions, EverySpellingReachesItsSetting)
@@ -218,12 +233,12 @@ TEST_F(VekOptions, EverySpellingReachesItsSetting)
         SCOPED_TRACE(label);
         vek_free_state();
         vek_init_state();
+        std::uint32_t a = g_option_flags_a, b = g_option_flags_b, cc = g_option_flags_c;
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         run_options(c.options);
         testing::internal::GetCapturedStdout();
         testing::internal::GetCapturedStderr();
-        std::uint32_t a = kStartA, b = kStartB, cc = kStartC;
         auto apply = [&](const OptBit& bit, bool on) {
             std::uint32_t* w = bit.word == &g_option_flags_a ? &a : bit.word == &g_option_flags_b ? &b : &cc;
             if (on) *w |= bit.mask;

@@ -6,6 +6,7 @@
 #include "common/paths.h"
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,8 +26,6 @@
 #include "wuf/wuf_state.h"
 
 namespace {
-
-constexpr std::uint32_t kStartA = 0x40090003, kStartB = 0x00000008, kStartC = 0x00102000;
 
 struct OptCase {
     std::vector<std::string> options;
@@ -85,7 +84,30 @@ protected:
     std::string dir_, start_;
 };
 
+// The option words as a run starts them.
+std::array<std::uint32_t, 3> start_words()
+{
+    wuf_free_all();
+    wuf_init_globals();
+    return {g_option_flags_a, g_option_flags_b, g_option_flags_c};
+}
+
+std::array<std::uint32_t, 3> words() { return {g_option_flags_a, g_option_flags_b, g_option_flags_c}; }
+
 }  // namespace
+
+// A run starts with the settings that -p, -r, -s and -x only repeat (the table below shows they
+// change nothing) and with the preprocessor's defaults that the -NO... options turn off; no other
+// setting is on.
+TEST_F(WufOptions, StartValuesAreTheDefaultSettingsAndNoOther)
+{
+    for (const OptBit& bit : {opt_x, opt_r, opt_p, opt_s, opt_cpp_keep_comments, opt_cpp_comments,
+                              opt_pragma_once, opt_gnu_cpp}) {
+        EXPECT_TRUE(opt_on(bit));
+        opt_clear(bit);
+    }
+    EXPECT_EQ(words(), (std::array<std::uint32_t, 3>{0, 0, 0}));
+}
 
 TEST_F(WufOptions, EverySpellingReachesItsSettingAndNoOther)
 {
@@ -262,23 +284,21 @@ TEST_F(WufOptions, EverySpellingReachesItsSettingAndNoOther)
     };
     for (const OptCase& c : cases) {
         SCOPED_TRACE(joined(c.options));
-        wuf_free_all();
-        wuf_init_globals();
+        std::array<std::uint32_t, 3> want = start_words();
         g_asm_name_case = 1;  // its start value: names keep their case
         ::testing::internal::CaptureStdout();
         ::testing::internal::CaptureStderr();
         run_options(c.options);
         ::testing::internal::GetCapturedStderr();
         ::testing::internal::GetCapturedStdout();
-        std::uint32_t want[3] = {kStartA, kStartB, kStartC};
-        std::uint32_t* words[3] = {&g_option_flags_a, &g_option_flags_b, &g_option_flags_c};
+        std::uint32_t* word_of[3] = {&g_option_flags_a, &g_option_flags_b, &g_option_flags_c};
         for (const OptBit& b : c.set)
             for (int w = 0; w < 3; ++w)
-                if (b.word == words[w])
+                if (b.word == word_of[w])
                     want[w] |= b.mask;
         for (const OptBit& b : c.cleared)
             for (int w = 0; w < 3; ++w)
-                if (b.word == words[w])
+                if (b.word == word_of[w])
                     want[w] &= ~b.mask;
         EXPECT_EQ(g_option_flags_a, want[0]);
         EXPECT_EQ(g_option_flags_b, want[1]);
@@ -327,8 +347,7 @@ TEST_F(WufOptions, BadSpellingsPrintTheirMessageAndAreIgnored)
     };
     for (const ErrCase& c : cases) {
         SCOPED_TRACE(joined(c.options));
-        wuf_free_all();
-        wuf_init_globals();
+        const std::array<std::uint32_t, 3> start = start_words();
         g_output_file = "kept.lst";
         g_cpp_out_dir = "kept";
         std::string out = messages(c.options);
@@ -340,9 +359,7 @@ TEST_F(WufOptions, BadSpellingsPrintTheirMessageAndAreIgnored)
             EXPECT_EQ(out.substr(0, err), c.output.substr(0, err));
             EXPECT_GT(out.size(), err + 2);
         }
-        EXPECT_EQ(g_option_flags_a, kStartA);
-        EXPECT_EQ(g_option_flags_b, kStartB);
-        EXPECT_EQ(g_option_flags_c, kStartC);
+        EXPECT_EQ(words(), start);
         EXPECT_TRUE(g_lib_functions.empty());
         EXPECT_EQ(g_work_dir, "");
     }
