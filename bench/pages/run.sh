@@ -41,6 +41,6 @@ for prog in vek wuf; do
     echo "$prog: list file ${list_s} s (peak ${list_kb} KiB), with -HTML ${html_s} s (peak ${html_kb} KiB), ratio $ratio"
     awk -v r="$ratio" 'BEGIN { exit !(r <= 2.0) }' || { echo "$prog: -HTML takes more than twice the list-file time"; status=1; }
     echo "$prog pages: $(ls "$work/$prog-html"/*.htm | wc -l) files, $(du -sh "$work/$prog-html" | cut -f1)"
-    python3 "$root/tests/pages/check_links.py" "$work/$prog-html" --allow-empty | tail -n 5 || status=1
+    python3 "$root/tests/pages/check_links.py" "$work/$prog-html" | tail -n 5 || status=1
 done
 exit $status

@@ -76,7 +76,8 @@ std::string dos_8_3(const std::string& name)
     return drive + dir + fname + ext;
 }
 
-// Step 1 of the search: a drive without a rooted directory gets a '/' in front of the directory.
+// The name as the search takes it: a drive without a rooted directory gets a '/' in front of the
+// directory.
 std::string prepared_name(const std::string& given, std::string* dir_part, std::string* file_part)
 {
     std::string name = given, drive, dir, fname, ext;

@@ -50,8 +50,8 @@ void open_html_pages()
     if (!html_open_page_set(pages)) throw NormalEnd{};
 }
 
-// Steps 3 to 23 of the sequence; a fatal stop leaves by FatalStop, an early ordinary end by
-// NormalEnd.
+// The run from the start values to the last output; a fatal stop leaves by FatalStop, an early
+// ordinary end by NormalEnd.
 void run(int argc, char** argv)
 {
     tz_force_gmt(true);

@@ -712,7 +712,8 @@ void parse_declarations()
                 record_declarator(st, kind, tok_is(","));
                 if (depth() > 0) {
                     reread = false;
-                    // A brace that classify stopped at: step 3 takes it.
+                    // classify stopped at a brace: the block branch at the top of the loop
+                    // takes it (a definition's body is parsed, any other block skipped).
                     if (!(st.kind & FK_DEFINED))
                         st.kind = 0;
                     if (st.kind & FK_DEFINED)

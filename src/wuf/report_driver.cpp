@@ -65,7 +65,8 @@ FunctionEntry* lookup_start(const std::string& name)
 
 bool in_list(const EntityEntry* e, const StrList& list) { return strlist_contains(e->name, list); }
 
-// Steps 12 to 15: the -Q roots, the -S roots, the start function and the general root loop.
+// The roots of the calltree in their order: the -Q roots, the -S roots, the start function, then
+// every other function that qualifies as a root.
 void print_roots(EntityEntry* start)
 {
     std::vector<EntityEntry*>& array = g_sorted_entities;
@@ -101,7 +102,7 @@ void print_roots(EntityEntry* start)
     }
 }
 
-// Steps 18 to 21: the list reports after the tree, each called here as its module lands.
+// The list reports after the tree, in their fixed order.
 void run_list_reports()
 {
     std::vector<EntityEntry*>& array = g_sorted_entities;
@@ -131,8 +132,8 @@ void run_list_reports()
     if (opt_on(opt_dir_stat)) stat_write_directory_information("functions");
 }
 
-// Step 23: the exports, also with -N, each called here as its module lands: -e, -FILES and
-// -FILESDIR, -RATIONAL, -VCG, -GML, -DOT, -daVinci, -TAGS, -CTAGS, the metric limits.
+// The exports, also with -N, in their fixed order: -e, -FILES and -FILESDIR, -RATIONAL, -VCG,
+// -GML, -DOT, -daVinci, -TAGS, -CTAGS, the metric limits.
 void run_exports()
 {
     std::vector<EntityEntry*>& array = g_sorted_entities;
@@ -151,7 +152,7 @@ void run_exports()
     if (opt_on(opt_limits)) write_metrics_limits(array);
 }
 
-// Step 24: -G writes the database, timed as database-write time.
+// -G: the database, written last and timed as database-write time.
 void write_database()
 {
     if (!opt_on(opt_write_db)) return;

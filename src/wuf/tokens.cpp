@@ -248,7 +248,7 @@ int skip_parens(int (*token_fn)())
 int next_code_token()
 {
     bool after_else = false;
-    bool have = false;  // a token is waiting to be processed from step 2 on
+    bool have = false;  // true: g_token is read already and is classified without a new read
     for (;;) {
         if (!have) {
             scan_pass_blank_lines();

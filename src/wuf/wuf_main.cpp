@@ -35,7 +35,8 @@ namespace {
 
 char g_list_buffer[50000];
 
-// Steps 15 to 21 of the run: only when there is something to report.
+// The model completed, the list file with its reports, and the pages; only when there is
+// something to report.
 void write_outputs()
 {
     if (!filereg_any_scanned() && !g_calldef_list) {
@@ -79,7 +80,8 @@ void write_outputs()
     g_time_output += clock_lap_ms();
 }
 
-// Steps 5 to 21; returns at any ordinary early end (help, clashes, nothing to do).
+// The run from the start values to the last output; returns at any ordinary early end (help,
+// clashes, nothing to do).
 void run(int argc, char** argv)
 {
     wuf_init_globals();

@@ -5,10 +5,10 @@ link of the source-view script (vsrc('file:///...', line)) must name an existing
 that the frameset's scripts load (SRC=page in written frames, location='page' in the buttons)
 count as links too.
 
-    check_links.py FOLDER [--allow-empty]
+    check_links.py FOLDER
 
---allow-empty: a page that exists but is empty (its writer is not built yet) is skipped as a
-link target. Prints each broken link and exits 1 when there is one, else prints a summary.
+A link to a page that exists but is empty is broken too. Prints each broken link and exits 1 when
+there is one, else prints a summary.
 """
 import html.parser
 import os
@@ -69,7 +69,6 @@ def script_unescape(text):
 
 def main():
     folder = sys.argv[1]
-    allow_empty = '--allow-empty' in sys.argv
     pages = {}
     for name in sorted(os.listdir(folder)):
         if name.lower().endswith(('.htm', '.html')):
@@ -91,8 +90,7 @@ def main():
                 continue
             tpage = pages[target]
             if tpage is None:
-                if not allow_empty:
-                    bad.append('%s: link to empty page %s' % (name, href))
+                bad.append('%s: link to empty page %s' % (name, href))
                 continue
             if frag and urllib.parse.unquote(frag) not in tpage.anchors:
                 bad.append('%s: link to missing anchor %s' % (name, href))

@@ -131,7 +131,7 @@ def check_chmcmd(dirs):
 def check_links(dirs):
     bad = []
     for d in dirs.values():
-        r = subprocess.run([sys.executable, os.path.join(HERE, 'check_links.py'), d, '--allow-empty'],
+        r = subprocess.run([sys.executable, os.path.join(HERE, 'check_links.py'), d],
                            capture_output=True, text=True)
         if r.returncode != 0:
             bad.append(r.stdout.strip())
