@@ -1,5 +1,6 @@
-# Thin wrapper over CMake: `make` builds the Release binaries, `make test` builds and runs every test,
-# `make test-asan` does the same under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Thin wrapper over CMake: `make` builds the Release binaries vek and wuf, `make test` builds them
+# and the unit-test programs and runs every test, `make test-asan` does the same under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -11,11 +12,13 @@ all:
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: all
+	cmake --build $(BUILD) --target unit_tests -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-asan:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cmake --build $(ASAN_BUILD) --target unit_tests -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
 

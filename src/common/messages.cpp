@@ -213,6 +213,11 @@ int print_to_stream(FILE* stream, const char* fmt, ...)
     return n;
 }
 
+void fflush_checked(FILE* stream)
+{
+    if (stream && std::fflush(stream) != 0) fatal_disk_full();
+}
+
 void fclose_checked(FILE*& stream)
 {
     if (!stream) return;

@@ -46,6 +46,8 @@ int fputc_checked(int c, FILE* stream);
 // any other stream to the checked writer.
 int print_to_stream(FILE* stream, const char* fmt, ...) VW_PRINTF(2, 3);
 int vprint_to_stream(FILE* stream, const char* fmt, va_list ap);
+// Flushes an output stream (nothing for a null stream); a failed flush is the disk-full stop.
+void fflush_checked(FILE* stream);
 // Flushes and closes an output stream and nulls the pointer; a failed flush or close is the
 // disk-full stop (a write error hidden in the buffered tail must not pass).
 void fclose_checked(FILE*& stream);

@@ -69,6 +69,13 @@ void state_free_shared()
         fs_remove(g_cpp_out_name);
 }
 
+void report_flush_outputs()
+{
+    fflush_checked(g_out_list);
+    fflush_checked(g_out_html_tree);
+    fflush_checked(g_out_rtf);
+}
+
 void report_finish_pages()
 {
     if (g_out_html_tree) {

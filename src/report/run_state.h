@@ -12,6 +12,9 @@ void state_init_shared(const std::string& program, const std::string& long_title
 // closes the log and the list file, and deletes the preprocessor's temporary file after a stop
 // or a -P run without -K (only a file this run wrote).
 void state_free_shared();
+// Flushes the three outputs that the tree and the list reports write (the list file, the HTML
+// calltree page, the RTF file) between report groups, so that a full disk stops the run there.
+void report_flush_outputs();
 // The end of the page outputs after the reports: the calltree page ended, the page set closed,
 // the frameset (and with -HTMLHELP the HTML Help project) written; the RTF file given its about
 // topics, closed, and its Windows Help project written. Each only when it was opened.

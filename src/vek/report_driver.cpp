@@ -16,6 +16,7 @@
 #include "report/file_stats.h"
 #include "report/html.h"
 #include "report/rtf.h"
+#include "report/run_state.h"
 #include "vek/byte_offsets.h"
 #include "vek/class_passes.h"
 #include "vek/file_tables.h"
@@ -35,18 +36,6 @@
 #include "vek/vek_levels.h"
 
 namespace {
-
-void flush_checked(FILE* stream)
-{
-    if (stream && std::fflush(stream) != 0) fatal_disk_full();
-}
-
-void flush_all()
-{
-    flush_checked(g_out_list);
-    flush_checked(g_out_html_tree);
-    flush_checked(g_out_rtf);
-}
 
 bool listable(const TypeEntry* e)
 {
@@ -211,19 +200,19 @@ void rpt_run_reports()
             }
         }
         fputs_checked("\n", g_out_list);
-        flush_all();
+        report_flush_outputs();
         run_list_reports();
-        flush_all();
+        report_flush_outputs();
     }
 
     run_exports();
     if (opt_on(opt_write_db)) {
-        flush_all();
+        report_flush_outputs();
         g_time_output += clock_lap_ms();
         db_write_database(a);
         g_time_db_write += clock_lap_ms();
     }
-    flush_all();
+    report_flush_outputs();
     g_sorted_entities.clear();
     g_sorted_entities.shrink_to_fit();
 }

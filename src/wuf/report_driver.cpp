@@ -18,6 +18,7 @@
 #include "report/file_stats.h"
 #include "report/html.h"
 #include "report/rtf.h"
+#include "report/run_state.h"
 #include "wuf/asm_scan.h"
 #include "wuf/calltree.h"
 #include "wuf/cmd_items.h"
@@ -44,18 +45,6 @@ std::size_t count_files()
     std::size_t n = 0;
     for (const FileRecord* r = g_file_list; r; r = r->next) ++n;
     return n;
-}
-
-void flush_checked(FILE* stream)
-{
-    if (stream && std::fflush(stream) != 0) fatal_disk_full();
-}
-
-void flush_all()
-{
-    flush_checked(g_out_list);
-    flush_checked(g_out_html_tree);
-    flush_checked(g_out_rtf);
 }
 
 FunctionEntry* lookup_start(const std::string& name)
@@ -156,7 +145,7 @@ void run_exports()
 void write_database()
 {
     if (!opt_on(opt_write_db)) return;
-    flush_all();
+    report_flush_outputs();
     g_time_output += clock_lap_ms();
     db_write_database(g_sorted_entities);
     g_time_db_write += clock_lap_ms();
@@ -232,13 +221,13 @@ void rpt_run_reports()
             wuf_begin_calltree_outputs();
         }
         fputs_checked("\n", g_out_list);
-        flush_all();
+        report_flush_outputs();
         run_list_reports();
-        flush_all();
+        report_flush_outputs();
     }
     run_exports();
     write_database();
-    flush_all();
+    report_flush_outputs();
     array.clear();
     array.shrink_to_fit();
 }
