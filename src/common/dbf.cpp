@@ -105,14 +105,17 @@ void put_field(DbfTable* t, const std::uint8_t* d, std::string_view text, bool r
     std::memcpy(field + (right_align ? width - n : 0), text.data(), n);
 }
 
-// True the first time a value of this column does not fit: one report per table and column.
-bool first_misfit(DbfTable* t, const std::uint8_t* d)
+// Reports the first value of a column that did not fit (once per table and column) and what was
+// stored in its place.
+void report_misfit(DbfTable* t, const std::uint8_t* d, std::string_view value, const std::string& outcome)
 {
     std::size_t i = static_cast<std::size_t>(d - t->fields.data()) / 32;
     if (t->reported.size() < t->field_count) t->reported.resize(t->field_count, 0);
-    if (t->reported[i]) return false;
+    if (t->reported[i]) return;
     t->reported[i] = 1;
-    return true;
+    msg_print("warning: value '%.*s' does not fit column %s (width %u) of database file %s, %s\n",
+              static_cast<int>(value.size()), value.data(), field_name(d).c_str(), unsigned(d[16]),
+              t->name.c_str(), outcome.c_str());
 }
 
 // The largest number of `width` decimal digits, as far as 32 bits hold it.
@@ -138,10 +141,7 @@ void store_number(DbfTable* t, const std::uint8_t* d, std::string_view text, lon
     }
     std::string value(text);
     std::string_view stored = format(t, "%lld", limit);
-    if (first_misfit(t, d))
-        msg_print("warning: value '%s' does not fit column %s (width %u) of database file %s, stored as %.*s\n",
-                  value.c_str(), field_name(d).c_str(), unsigned(d[16]), t->name.c_str(),
-                  static_cast<int>(stored.size()), stored.data());
+    report_misfit(t, d, value, "stored as " + std::string(stored));
     put_field(t, d, stored, true);
 }
 
@@ -255,7 +255,7 @@ bool dbf_close(DbfTable* t)
         fclose_quiet(t->stream);
     else
         fclose_checked(t->stream);
-    // A table that lost a value is not left behind for a later read to take as complete.
+    // A table that could not store an id is not left behind for a later read to take as complete.
     if (failed) fs_remove(t->name);
     delete t;
     return true;
@@ -320,10 +320,7 @@ bool dbf_set_field(DbfTable* t, std::string_view key, std::string_view text)
 {
     const std::uint8_t* d = find_field(t, key);
     if (!d || d[11] != 'C') return false;
-    if (text.size() > d[16] && first_misfit(t, d))
-        msg_print("warning: value '%.*s' does not fit column %s (width %u) of database file %s, cut to %u characters\n",
-                  static_cast<int>(text.size()), text.data(), field_name(d).c_str(), unsigned(d[16]),
-                  t->name.c_str(), unsigned(d[16]));
+    if (text.size() > d[16]) report_misfit(t, d, text, "cut to " + std::to_string(d[16]) + " characters");
     put_field(t, d, text, false);
     return true;
 }

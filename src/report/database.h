@@ -34,8 +34,8 @@ struct DbReadError {
 // Opens the six tables in order (mode 2 creates them, 1 verifies them); stops at the first that
 // fails. The reader opens them for reading only, except the files table with -touch.
 bool db_open_tables(int mode);
-// Closes every open table and clears the handles. With `discard`, the tables are deleted as
-// well (a write that could not store a value leaves no table behind).
+// Closes every open table and clears the handles. db_discard_tables deletes them as well (a
+// write that could not store an id leaves no table behind).
 bool db_close_tables();
 void db_discard_tables();
 
