@@ -126,9 +126,10 @@ std::uint32_t digits_max(unsigned width)
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(m - 1, 0xFFFFFFFFu));
 }
 
-std::string_view format(DbfTable* t, const char* fmt, long long value)
+// The value in signed decimal, in the table's number buffer.
+std::string_view decimal(DbfTable* t, long long value)
 {
-    int len = std::snprintf(t->number_buffer.data(), t->numbuf_size, fmt, value);
+    int len = std::snprintf(t->number_buffer.data(), t->numbuf_size, "%lld", value);
     return std::string_view(t->number_buffer.data(), static_cast<std::size_t>(std::max(len, 0)));
 }
 
@@ -140,7 +141,7 @@ void store_number(DbfTable* t, const std::uint8_t* d, std::string_view text, lon
         return;
     }
     std::string value(text);
-    std::string_view stored = format(t, "%lld", limit);
+    std::string_view stored = decimal(t, limit);
     report_misfit(t, d, value, "stored as " + std::string(stored));
     put_field(t, d, stored, true);
 }
@@ -331,7 +332,7 @@ bool dbf_set_field(DbfTable* t, std::string_view key, std::int32_t value)
     if (!d) return false;
     // A negative number keeps one place for its sign.
     long long limit = value < 0 ? -static_cast<long long>(digits_max(d[16] - 1u)) : digits_max(d[16]);
-    store_number(t, d, format(t, "%lld", value), limit);
+    store_number(t, d, decimal(t, value), limit);
     return true;
 }
 
@@ -339,7 +340,7 @@ bool dbf_set_count(DbfTable* t, std::string_view key, std::uint32_t value)
 {
     const std::uint8_t* d = number_field(t, key);
     if (!d) return false;
-    store_number(t, d, format(t, "%lld", value), digits_max(d[16]));
+    store_number(t, d, decimal(t, value), digits_max(d[16]));
     return true;
 }
 
@@ -347,7 +348,7 @@ bool dbf_set_id(DbfTable* t, std::string_view key, std::uint32_t value)
 {
     const std::uint8_t* d = number_field(t, key);
     if (!d) return false;
-    std::string_view text = format(t, "%lld", value);
+    std::string_view text = decimal(t, value);
     if (text.size() > d[16]) {
         msg_print("error: id %u does not fit column %s (width %u) of database file %s\n", unsigned(value),
                   field_name(d).c_str(), unsigned(d[16]), t->name.c_str());
