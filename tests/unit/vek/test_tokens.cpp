@@ -124,13 +124,44 @@ TEST_F(Tokens, UnbalancedBracesStopTheFile)
     EXPECT_TRUE(record(path)->FLAG & FILE_SCANNED);
 }
 
+// A file that ends inside a directive line ends there: the directive does nothing, no message is
+// printed, and the file is booked with its lines as far as they were read.
 TEST_F(Tokens, EndOfInputInsideADirective)
 {
-    parse("struct A { int a; };\n#define BYTE unsigned char");
-    EXPECT_NE(find("struct A"), nullptr);
-    EXPECT_EQ(find("BYTE"), nullptr);
-    parse("#include", "u.c");
-    parse("#pragma includefileend 1 2", "v.c");
+    struct Case {
+        const char* text;
+        std::uint32_t lines, pp_lines;
+        const char* found;  // a type recorded before the end, or null
+    };
+    const Case cases[] = {
+        {"struct A { int a; };\n#define BYTE unsigned char", 2, 1, "struct A"},
+        {"#include", 1, 1, nullptr},
+        {"#if", 1, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        testing::internal::CaptureStdout();
+        std::string path = parse(c.text);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        FileRecord* r = record(path);
+        ASSERT_NE(r, nullptr);
+        EXPECT_TRUE(r->FLAG & FILE_SCANNED);
+        EXPECT_EQ(r->LINES, c.lines);
+        EXPECT_EQ(r->PP_LINES, c.pp_lines);
+        EXPECT_EQ(find("BYTE"), nullptr);
+        if (c.found) EXPECT_NE(find(c.found), nullptr);
+        reset_tables();
+    }
+
+    // A marker cut short changes no counter of the file (there is no include node to fill).
+    testing::internal::CaptureStdout();
+    std::string path = parse("#pragma includefileend 1 2", "v.c");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    FileRecord* r = record(path);
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(r->FLAG & FILE_SCANNED);
+    EXPECT_EQ(r->LOC, 0u);
+    EXPECT_EQ(r->CBYTES, 0u);
 }
 
 TEST_F(Tokens, MarkRewindReadsTheSameTokensAndLinesAgain)
