@@ -5,7 +5,10 @@ there and compares what the program printed and wrote with the expected files, b
 A case folder holds:
   cmd            the command line, run by bash in the temporary folder; $VEK and $WUF name the binaries
   stdin          optional: fed to standard input (otherwise standard input is empty)
-  in/            optional: files and folders copied into the temporary folder first
+  shared         optional: names of folders under tests/cli/fixtures/, one per line, whose files
+                 several cases use; they are copied into the temporary folder first, in order
+  in/            optional: the case's own files and folders, copied into the temporary folder
+                 next (over a shared file of the same name)
   expect/rc      the expected exit code (0 when absent)
   expect/stdout, expect/stderr
                  optional: the expected output of the command
@@ -61,6 +64,26 @@ def sanitized(bin_dir):
         return False
 
 
+def shared_folders(case):
+    """The fixture folders named in the case's shared file; a name without its folder stops the
+    case with a message."""
+    path = os.path.join(case, 'shared')
+    if not os.path.exists(path):
+        return []
+    fixtures = os.path.join(os.path.dirname(case), 'fixtures')
+    folders = []
+    for name in read(path).decode().split('\n'):
+        name = name.strip()
+        if not name:
+            continue
+        folder = os.path.join(fixtures, name)
+        if not os.path.isdir(folder):
+            sys.stdout.write('--- shared fixture %s: no folder %s\n' % (name, folder))
+            sys.exit(1)
+        folders.append(folder)
+    return folders
+
+
 def main():
     case = os.path.abspath(sys.argv[1])
     bin_dir = os.path.abspath(sys.argv[sys.argv.index('--bin-dir') + 1])
@@ -70,6 +93,8 @@ def main():
     work = os.path.realpath(tempfile.mkdtemp(prefix='vwcli-'))
     ok = True
     try:
+        for folder in shared_folders(case):
+            shutil.copytree(folder, work, dirs_exist_ok=True, symlinks=True)
         src = os.path.join(case, 'in')
         if os.path.isdir(src):
             shutil.copytree(src, work, dirs_exist_ok=True, symlinks=True)

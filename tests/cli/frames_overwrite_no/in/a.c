@@ -1,1 +1,0 @@
-struct point { int x; int y; };
