@@ -98,6 +98,16 @@ void stat_print_summary()
 
 namespace {
 
+// One row of the table: the file, its number in the table and the values its flavours show.
+struct FileRow {
+    const FileRecord* r = nullptr;
+    std::uint32_t number = 0;
+    bool source = false;
+    ScannedSize s;
+    std::uint32_t entries = 0, inclusions = 0;  // include entries and inclusions of a source
+    double code_ratio = 0, loc_ratio = 0, pp_lines_ratio = 0, pp_cond_ratio = 0;
+};
+
 // The running sums of the FILE INFORMATION table.
 struct FileTotals {
     std::uint64_t size = 0, cbytes = 0, lines = 0, code = 0, loc = 0;
@@ -106,6 +116,8 @@ struct FileTotals {
     std::uint64_t source_size = 0, source_lines = 0, include_size = 0, include_lines = 0;
     std::uint32_t entries = 0, entries_min = UINT32_MAX, entries_max = 0;
     double code_ratio_sum = 0, code_ratio_min = 1.0, code_ratio_max = 0.0, loc_ratio_sum = 0;
+    // Adds a row's values; the scanned sums go to g_total_bytes and g_total_lines.
+    void add(const FileRow& row, bool with_code_stats);
 };
 
 std::uint32_t include_entries(const FileRecord* r, std::uint32_t* inclusions)
@@ -117,26 +129,6 @@ std::uint32_t include_entries(const FileRecord* r, std::uint32_t* inclusions)
     }
     *inclusions = sum;
     return n;
-}
-
-// The three flavours of the table: the list file, the RTF statistics topic and the HTML
-// statistics page; a flavour that is not written has a null stream.
-struct Flavours {
-    FILE* list;
-    FILE* rtf;
-    FILE* html;
-    // The same text into the list file and the RTF topic.
-    void both(const char* fmt, ...) const VW_PRINTF(2, 3);
-};
-
-void Flavours::both(const char* fmt, ...) const
-{
-    va_list ap;
-    va_start(ap, fmt);
-    std::string text = vformat(fmt, ap);
-    va_end(ap);
-    fputs_checked(text, list);
-    fputs_checked(text, rtf);
 }
 
 void list_row(FILE* out, int w, const char* name, u64 size, u64 sbytes, u64 lines, u64 slines,
@@ -168,6 +160,153 @@ void html_header_row(FILE* html, const char* noun, bool with_code_stats)
         for (const char* h : {"CODE SIZE", "CODE RATIO", "LOC", "LOC RATIO"}) fprintf_checked(html, "%s%s</TH>", kHead, h);
     for (const char* h : {"PP-LINES", "PP-LINES RATIO", "PP-COND", "PP-COND RATIO"})
         fprintf_checked(html, "%s%s</TH>", kHead, h);
+}
+
+// The three flavours of the table: the list file, the RTF statistics topic and the HTML
+// statistics page; a flavour that is not written has a null stream.
+struct Flavours {
+    FILE* list;
+    FILE* rtf;
+    FILE* html;
+    // The same text into the list file and the RTF topic.
+    void both(const char* fmt, ...) const VW_PRINTF(2, 3);
+};
+
+void Flavours::both(const char* fmt, ...) const
+{
+    va_list ap;
+    va_start(ap, fmt);
+    std::string text = vformat(fmt, ap);
+    va_end(ap);
+    fputs_checked(text, list);
+    fputs_checked(text, rtf);
+}
+
+void FileTotals::add(const FileRow& row, bool with_code_stats)
+{
+    const FileRecord* r = row.r;
+    if (row.source) {
+        ++sources;
+        source_size += r->SIZE;
+        source_lines += r->LINES;
+        entries += row.entries;
+        entries_min = std::min(entries_min, row.entries);
+        entries_max = std::max(entries_max, row.entries);
+    } else {
+        ++includes;
+        include_size += r->SIZE;
+        include_lines += r->LINES;
+    }
+    if (with_code_stats) {
+        if (row.source) {
+            code_ratio_sum += row.code_ratio;
+            code_ratio_min = std::min(code_ratio_min, row.code_ratio);
+            code_ratio_max = std::max(code_ratio_max, row.code_ratio);
+        }
+        code += code_bytes(r);
+        loc += r->LOC;
+        pp_lines += r->PP_LINES;
+        pp_cond += r->PP_COND;
+        loc_ratio_sum += row.loc_ratio;
+    }
+    size += r->SIZE;
+    cbytes += r->CBYTES;
+    lines += r->LINES;
+    cnt += r->CNT;
+    mcnt += r->MCNT;
+    if (r->CNT) ++with_items;
+    g_total_bytes += row.s.bytes;
+    g_total_lines += row.s.lines;
+}
+
+// What the list file and the RTF topic show alike after the counts of a row: the further
+// definitions, the noun and the includes of a source.
+std::string counts_text(const FileRow& row, const char* noun)
+{
+    std::string t;
+    if (row.r->MCNT) t += format(" (+%u)", row.r->MCNT);
+    t += format(" %s", noun);
+    if (!row.source)
+        t += " (* included *)";
+    else if (row.entries) {
+        t += format(" (* %u files included", row.entries);
+        if (row.entries != row.inclusions) t += format(", %u inclusions", row.inclusions);
+        t += " *)";
+    }
+    return t;
+}
+
+// The code statistics of a row, for the list file and the RTF topic.
+std::string code_stats_text(const FileRow& row)
+{
+    const FileRecord* r = row.r;
+    return format(" (%lu, %.2f %%, %lu, %.2f %%", u64(code_bytes(r)), row.code_ratio * 100, u64(r->LOC),
+                  row.loc_ratio * 100) +
+           format(", %u, %.2f %%, %u, %.2f %%", r->PP_LINES, row.pp_lines_ratio, r->PP_COND,
+                  row.pp_cond_ratio) +
+           ")";
+}
+
+void write_list_row(FILE* out, int w, const FileRow& row, const char* noun, bool with_code_stats)
+{
+    const FileRecord* r = row.r;
+    fputs_checked("\n", out);
+    list_row(out, w, r->name.c_str(), r->SIZE, row.s.bytes, r->LINES, row.s.lines, r->CNT);
+    fputs_checked(counts_text(row, noun), out);
+    fprintf_checked(out, " <%s>", r->dir.c_str());
+    if (with_code_stats) fputs_checked(code_stats_text(row), out);
+}
+
+void write_rtf_row(FILE* out, int w, const FileRow& row, const char* noun, bool with_code_stats)
+{
+    const FileRecord* r = row.r;
+    int p = std::max(0, w - static_cast<int>(r->name.size()));
+    unsigned long topic = static_cast<unsigned long>(g_rtf_id_files) + (r->CNT ? r->id : 0);
+    fprintf_checked(out, "{\n\\par}{%-5u}{\\uldb ", row.number);
+    fprintf_checked(out, "%s}{\\v %lu}{%-*.*s:%8lu/%8lu bytes,%7lu/%7lu lines,%4u", rtf_escape(r->name).c_str(),
+                    topic, p, p, "", u64(r->SIZE), u64(row.s.bytes), u64(r->LINES), u64(row.s.lines), r->CNT);
+    fputs_checked(counts_text(row, noun), out);
+    fprintf_checked(out, " <%s>", rtf_escape_path(r->dir).c_str());
+    if (with_code_stats) fputs_checked(code_stats_text(row), out);
+    fputs_checked("}", out);
+}
+
+void write_html_row(FILE* out, const FileRow& row, bool with_code_stats)
+{
+    const FileRecord* r = row.r;
+    fputs_checked("<TR>", out);
+    fprintf_checked(out, "<TD BGCOLOR=\"paleturquoise\"><A HREF=\"\" onClick=\"vsrc('file:%s',0)\">%u</A></TD>",
+                    html_script_url(html_file_url(r->dir) + r->name).c_str(), row.number);
+    // The files page lists only files with items or linked from the tree; any other file links
+    // to the top of the page, as its RTF topic id does.
+    std::uint32_t anchor = (r->CNT || r->html_linked) ? r->id : 0;
+    fprintf_checked(out, "%sLEFT><A HREF=\"%s#f%u\">%s</A></TD>", kCell, html_page_href(g_html_name_files).c_str(),
+                    anchor, html_escape(r->name).c_str());
+    for (std::uint64_t v : {std::uint64_t(r->SIZE), row.s.bytes, std::uint64_t(r->LINES), row.s.lines})
+        fprintf_checked(out, "%sRIGHT>%lu</TD>", kCell, u64(v));
+    fprintf_checked(out, "%sCENTER>%u", kCell, r->CNT);
+    if (r->MCNT) fprintf_checked(out, " (+%u)", r->MCNT);
+    fputs_checked("</TD>", out);
+    if (!row.source) {
+        fprintf_checked(out, "%sCENTER>included</TD>", kCell);
+    } else if (row.entries) {
+        fprintf_checked(out, "%sCENTER>%u", kCell, row.entries);
+        if (row.entries != row.inclusions) fprintf_checked(out, ", %u inclusions", row.inclusions);
+        fputs_checked("</TD>", out);
+    } else {
+        fprintf_checked(out, "%sCENTER>0</TD>", kCell);
+    }
+    fprintf_checked(out, "%sLEFT>%s</TD>", kCell, html_escape(r->dir).c_str());
+    if (with_code_stats) {
+        const char* fmt = row.source ? "%sRIGHT>%lu</TD>%sCENTER>%.2f %%</TD>"
+                                     : "%sRIGHT><I>%lu</I></TD>%sCENTER><I>%.2f %%</I></TD>";
+        fprintf_checked(out, fmt, kCell, u64(code_bytes(r)), kCell, row.code_ratio * 100);
+        fprintf_checked(out, "%sRIGHT>%lu</TD>%sCENTER>%.2f %%</TD>", kCell, u64(r->LOC), kCell,
+                        row.loc_ratio * 100);
+        fprintf_checked(out, "%sRIGHT>%u</TD>%sRIGHT>%.2f %%</TD>%sRIGHT>%u</TD>%sRIGHT>%.2f %%</TD>", kCell,
+                        r->PP_LINES, kCell, row.pp_lines_ratio, kCell, r->PP_COND, kCell, row.pp_cond_ratio);
+    }
+    fputs_checked("</TR>\n", out);
 }
 
 }  // namespace
@@ -209,111 +348,21 @@ void stat_write_file_information(const char* noun, bool with_code_stats)
             fprintf_checked(f.list, kHeader, w, w, "FILE");
             msg_print("writing file information\n");
         }
-        const std::uint32_t n = ++t.listed;
-        const bool source = stat_is_source(r);
-        const ScannedSize s = stat_scanned_size(r);
+        FileRow row;
+        row.r = r;
+        row.number = ++t.listed;
+        row.source = stat_is_source(r);
+        row.s = stat_scanned_size(r);
+        if (row.source) row.entries = include_entries(r, &row.inclusions);
+        row.code_ratio = 1.0 - ratio(r->CBYTES, r->SIZE);
+        row.loc_ratio = ratio(r->LOC, r->LINES);
+        row.pp_lines_ratio = ratio(r->PP_LINES * 100.0, r->LINES);
+        row.pp_cond_ratio = ratio(r->PP_COND * 100.0, r->LINES);
 
-        fputs_checked("\n", f.list);
-        list_row(f.list, w, r->name.c_str(), r->SIZE, s.bytes, r->LINES, s.lines, r->CNT);
-        if (f.rtf) {
-            int p = std::max(0, w - static_cast<int>(r->name.size()));
-            unsigned long topic = static_cast<unsigned long>(g_rtf_id_files) + (r->CNT ? r->id : 0);
-            fprintf_checked(f.rtf, "{\n\\par}{%-5u}{\\uldb ", n);
-            fprintf_checked(f.rtf, "%s}{\\v %lu}{%-*.*s:%8lu/%8lu bytes,%7lu/%7lu lines,%4u",
-                            rtf_escape(r->name).c_str(), topic, p, p, "", u64(r->SIZE), u64(s.bytes),
-                            u64(r->LINES), u64(s.lines), r->CNT);
-        }
-        if (f.html) {
-            fputs_checked("<TR>", f.html);
-            fprintf_checked(f.html,
-                            "<TD BGCOLOR=\"paleturquoise\"><A HREF=\"\" onClick=\"vsrc('file:%s',0)\">%u</A></TD>",
-                            html_script_url(html_file_url(r->dir) + r->name).c_str(), n);
-            // The files page lists only files with items or linked from the tree; any other file
-            // links to the top of the page, as its RTF topic id does.
-            std::uint32_t anchor = (r->CNT || r->html_linked) ? r->id : 0;
-            fprintf_checked(f.html, "%sLEFT><A HREF=\"%s#f%u\">%s</A></TD>", kCell,
-                            html_page_href(g_html_name_files).c_str(), anchor, html_escape(r->name).c_str());
-            for (std::uint64_t v : {std::uint64_t(r->SIZE), s.bytes, std::uint64_t(r->LINES), s.lines})
-                fprintf_checked(f.html, "%sRIGHT>%lu</TD>", kCell, u64(v));
-            fprintf_checked(f.html, "%sCENTER>%u", kCell, r->CNT);
-        }
-        if (r->MCNT) {
-            f.both(" (+%u)", r->MCNT);
-            fprintf_checked(f.html, " (+%u)", r->MCNT);
-        }
-        fputs_checked("</TD>", f.html);
-        f.both(" %s", noun);
-        if (source) {
-            std::uint32_t inclusions = 0;
-            std::uint32_t entries = include_entries(r, &inclusions);
-            if (entries) {
-                f.both(" (* %u files included", entries);
-                fprintf_checked(f.html, "%sCENTER>%u", kCell, entries);
-                if (entries != inclusions) {
-                    f.both(", %u inclusions", inclusions);
-                    fprintf_checked(f.html, ", %u inclusions", inclusions);
-                }
-                fputs_checked("</TD>", f.html);
-                f.both(" *)");
-            } else {
-                fprintf_checked(f.html, "%sCENTER>0</TD>", kCell);
-            }
-            ++t.sources;
-            t.source_size += r->SIZE;
-            t.source_lines += r->LINES;
-            t.entries += entries;
-            t.entries_min = std::min(t.entries_min, entries);
-            t.entries_max = std::max(t.entries_max, entries);
-        } else {
-            f.both(" (* included *)");
-            fprintf_checked(f.html, "%sCENTER>included</TD>", kCell);
-            ++t.includes;
-            t.include_size += r->SIZE;
-            t.include_lines += r->LINES;
-        }
-        fprintf_checked(f.list, " <%s>", r->dir.c_str());
-        fprintf_checked(f.rtf, " <%s>", rtf_escape_path(r->dir).c_str());
-        fprintf_checked(f.html, "%sLEFT>%s</TD>", kCell, html_escape(r->dir).c_str());
-        if (with_code_stats) {
-            const double code_ratio = 1.0 - ratio(r->CBYTES, r->SIZE);
-            const double loc_ratio = ratio(r->LOC, r->LINES);
-            const double pp_lines_ratio = ratio(r->PP_LINES * 100.0, r->LINES);
-            const double pp_cond_ratio = ratio(r->PP_COND * 100.0, r->LINES);
-            f.both(" (%lu, %.2f %%, %lu, %.2f %%", u64(code_bytes(r)), code_ratio * 100, u64(r->LOC),
-                   loc_ratio * 100);
-            f.both(", %u, %.2f %%, %u, %.2f %%", r->PP_LINES, pp_lines_ratio, r->PP_COND, pp_cond_ratio);
-            f.both(")");
-            if (source)
-                fprintf_checked(f.html, "%sRIGHT>%lu</TD>%sCENTER>%.2f %%</TD>", kCell, u64(code_bytes(r)), kCell,
-                                code_ratio * 100);
-            else
-                fprintf_checked(f.html, "%sRIGHT><I>%lu</I></TD>%sCENTER><I>%.2f %%</I></TD>", kCell,
-                                u64(code_bytes(r)), kCell, code_ratio * 100);
-            fprintf_checked(f.html, "%sRIGHT>%lu</TD>%sCENTER>%.2f %%</TD>", kCell, u64(r->LOC), kCell,
-                            loc_ratio * 100);
-            fprintf_checked(f.html, "%sRIGHT>%u</TD>%sRIGHT>%.2f %%</TD>%sRIGHT>%u</TD>%sRIGHT>%.2f %%</TD>", kCell,
-                            r->PP_LINES, kCell, pp_lines_ratio, kCell, r->PP_COND, kCell, pp_cond_ratio);
-            if (source) {
-                t.code_ratio_sum += code_ratio;
-                t.code_ratio_min = std::min(t.code_ratio_min, code_ratio);
-                t.code_ratio_max = std::max(t.code_ratio_max, code_ratio);
-            }
-            t.code += code_bytes(r);
-            t.loc += r->LOC;
-            t.pp_lines += r->PP_LINES;
-            t.pp_cond += r->PP_COND;
-            t.loc_ratio_sum += loc_ratio;
-        }
-        fputs_checked("</TR>\n", f.html);
-        fputs_checked("}", f.rtf);
-        t.size += r->SIZE;
-        t.cbytes += r->CBYTES;
-        t.lines += r->LINES;
-        t.cnt += r->CNT;
-        t.mcnt += r->MCNT;
-        if (r->CNT) ++t.with_items;
-        g_total_bytes += s.bytes;
-        g_total_lines += s.lines;
+        if (f.list) write_list_row(f.list, w, row, noun, with_code_stats);
+        if (f.rtf) write_rtf_row(f.rtf, w, row, noun, with_code_stats);
+        if (f.html) write_html_row(f.html, row, with_code_stats);
+        t.add(row, with_code_stats);
     }
 
     if (t.listed) {

@@ -567,6 +567,71 @@ int parse_function_body(FunctionEntry* entry)
     return 1;
 }
 
+namespace {
+
+// How the declaration loop goes on after a skip: the input has ended; a ',' ended the declarator
+// (the next one follows the same type); or the loop goes on with the current token.
+enum class Flow { end, after_comma, go_on };
+
+// A declarator ends at an operator or a number: skips its initialiser or bit field, and a braced
+// initialiser with what follows it up to the next ',', ';' or word.
+Flow skip_initializer(DeclState& st)
+{
+    std::string& text = g_decl_buffer;
+    while (!tok_is(",") && !tok_is(";") && !(tok_is("{") && depth() > 0))
+        if (next_parser_token() < 0)
+            return Flow::end;
+    if (!tok_is(";") && !tok_is(",")) {
+        if (skip_block() < 0)
+            return Flow::end;
+        for (;;) {
+            if (next_parser_token() < 0)
+                return Flow::end;
+            if (tok_is(",") || tok_is(";") || is_word_class(g_token_class))
+                break;
+        }
+        if (!tok_is(";") && !tok_is(",")) {
+            text = g_token + " ";
+            return Flow::go_on;
+        }
+    }
+    if (tok_is(";")) {
+        text.clear();
+        return Flow::go_on;
+    }
+    remove_last_word(text);
+    st.prev = TC_IDENT;
+    return Flow::after_comma;
+}
+
+// Template declarations are not recorded: skips up to the body, or the ';'. -1 at the end of the
+// input.
+int skip_template()
+{
+    int angle = 0;
+    for (;;) {
+        if (next_parser_token() < 0)
+            return -1;
+        if (tok_is("<"))
+            ++angle;
+        else if (tok_is(">"))
+            angle = angle > 0 ? angle - 1 : 0;
+        else if (tok_is(">>"))
+            angle = angle > 1 ? angle - 2 : 0;
+        else if (angle == 0 && tok_is(";") && depth() == 0)
+            break;
+        else if (tok_is("{") && g_token_class == TC_BRACE) {
+            if (skip_block() < 0)
+                return -1;
+            break;
+        }
+    }
+    g_decl_buffer.clear();
+    return 1;
+}
+
+}  // namespace
+
 void parse_declarations()
 {
     std::string& text = g_decl_buffer;
@@ -602,58 +667,16 @@ void parse_declarations()
             if ((cls == TC_OPERATOR && token_ends_name(false) && !scope_op &&
                  !(cpp && tok_is("&"))) ||
                 cls == TC_NUMBER) {
-                // The declarator ends: skip its initialiser or bit field.
-                while (!tok_is(",") && !tok_is(";") && !(tok_is("{") && depth() > 0))
-                    if (next_parser_token() < 0)
-                        goto done;
-                if (tok_is(";")) {
-                    text.clear();
-                } else if (tok_is(",")) {
-                    remove_last_word(text);
-                    st.prev = TC_IDENT;
+                const Flow f = skip_initializer(st);
+                if (f == Flow::end)
+                    break;
+                if (f == Flow::after_comma) {
                     have = next_parser_token() > 0;
                     continue;
-                } else {
-                    if (skip_block() < 0)
-                        break;
-                    for (;;) {
-                        if (next_parser_token() < 0)
-                            goto done;
-                        if (tok_is(",") || tok_is(";") || is_word_class(g_token_class))
-                            break;
-                    }
-                    if (tok_is(";")) {
-                        text.clear();
-                    } else if (tok_is(",")) {
-                        remove_last_word(text);
-                        st.prev = TC_IDENT;
-                        have = next_parser_token() > 0;
-                        continue;
-                    } else {
-                        text = g_token + " ";
-                    }
                 }
             } else if (cpp && tok_is("template")) {
-                // Template declarations are not recorded: up to the body, or the ';'.
-                int angle = 0;
-                for (;;) {
-                    if (next_parser_token() < 0)
-                        goto done;
-                    if (tok_is("<"))
-                        ++angle;
-                    else if (tok_is(">"))
-                        angle = angle > 0 ? angle - 1 : 0;
-                    else if (tok_is(">>"))
-                        angle = angle > 1 ? angle - 2 : 0;
-                    else if (angle == 0 && tok_is(";") && depth() == 0)
-                        break;
-                    else if (tok_is("{") && g_token_class == TC_BRACE) {
-                        if (skip_block() < 0)
-                            goto done;
-                        break;
-                    }
-                }
-                text.clear();
+                if (skip_template() < 0)
+                    break;
             } else if (cls == TC_KEYWORD && tok_is("typedef")) {
                 if (skip_typedef() < 0)
                     break;
@@ -730,7 +753,6 @@ void parse_declarations()
         st.prev = g_token_class;
         have = next_parser_token() > 0;
     }
-done:
     if (g_include_level > 0 && opt_on(opt_inc_trace))
         msg_print("%s(%u): [leaving include level %u]\n", g_cur_file_name.c_str(),
                   g_cur_file ? g_cur_file->line : 0, g_include_level);
