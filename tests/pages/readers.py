@@ -19,6 +19,7 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+BIN_DIR = None  # set by main
 SKIP = 77
 # What each program's tree must show, in the browser's DOM and in the RTF text.
 ENTRIES = {
@@ -137,6 +138,11 @@ def inked(rows, x0, x1, y0, y1):
 
 
 BAR = ['Calltree', 'Cross Reference', 'Names', 'Files', 'Statistics']
+# With C++ analysis and the class graph VEK adds the two class pages before the statistics.
+CLASS_BAR = BAR[:4] + ['Class Tree', 'Class Metrics', 'Statistics']
+# (button, page) of the two page buttons worked: one before Hide Index, one while it is hidden.
+PAGE_BUTTONS = (('XREF', 'xref.htm'), ('NAME', 'names.htm'))
+CLASS_BUTTONS = (('CLASS', 'class.htm'), ('METRICS', 'oom.htm'))
 INDEX = {'vek': ['enum colour', 'struct shape', 'POINT', '_count'], 'wuf': ['clamp', 'main', 'twice', '_start']}
 
 
@@ -144,7 +150,7 @@ class Stop(Exception):
     """The frameset did not reach the state a step expects; the later steps cannot run."""
 
 
-def frameset_problems(chromium, prog, d, flags):
+def frameset_problems(chromium, prog, d, flags, bar=BAR, worked=PAGE_BUTTONS):
     """Opens PROG's frameset from disk and works its buttons; returns what went wrong."""
     from browser import Browser
     bad = []
@@ -152,7 +158,7 @@ def frameset_problems(chromium, prog, d, flags):
     mode = ' '.join(flags) or 'pages kept apart'
 
     def fail(text):
-        bad.append('%smain.htm (%s): %s' % (prog, mode, text))
+        bad.append('%s/%smain.htm (%s): %s' % (os.path.basename(d), prog, mode, text))
 
     def state(upper, index, display, buttons, timeout=10):
         want = {'upper': upper, 'index': index, 'display': display}
@@ -170,8 +176,9 @@ def frameset_problems(chromium, prog, d, flags):
         b.evaluate(frame, script)
 
     BUTTONS = "Array.prototype.map.call(document.getElementsByTagName('input'), function (e) { return e.value }).join('|')"
-    shown = '|'.join(BAR + ['Hide Index'])
-    hidden = '|'.join(BAR + ['Show Index'])
+    shown = '|'.join(bar + ['Hide Index'])
+    hidden = '|'.join(bar + ['Show Index'])
+    (first, first_page), (second, second_page) = worked
     try:
         b.open('file://' + os.path.join(d, prog + 'main.htm'))
         lay = state(prog + 'cont.htm', prog + 'index.htm', prog + '.htm', shown)
@@ -191,18 +198,19 @@ def frameset_problems(chromium, prog, d, flags):
             if entry not in tree:
                 fail('the tree lacks %r' % entry)
         # An index link opens in the display frame, not in a window of its own.
+        target = b.evaluate(lay['index_id'], 'document.links[1].hash')
         click(lay['index_id'], 'document.links[1].click()')
         lay = state(prog + 'cont.htm', prog + 'index.htm', prog + '.htm', shown)
-        if b.evaluate(lay['display_id'], 'location.hash') != '#' + INDEX_TARGET[prog]:
+        if not target or b.evaluate(lay['display_id'], 'location.hash') != target:
             fail('the index link did not reach its entry')
-        click(lay['bar_id'], "document.getElementsByName('XREF')[0].click()")
-        lay = state(prog + 'cont.htm', prog + 'index.htm', prog + 'xref.htm', shown)
+        click(lay['bar_id'], "document.getElementsByName('%s')[0].click()" % first)
+        lay = state(prog + 'cont.htm', prog + 'index.htm', prog + first_page, shown)
         click(lay['bar_id'], "document.getElementsByName('HIDE')[0].click()")
-        lay = state(prog + 'xref.htm', None, None, hidden)
-        click(lay['bar_id'], "document.getElementsByName('NAME')[0].click()")
-        lay = state(prog + 'names.htm', None, None, hidden)
+        lay = state(prog + first_page, None, None, hidden)
+        click(lay['bar_id'], "document.getElementsByName('%s')[0].click()" % second)
+        lay = state(prog + second_page, None, None, hidden)
         click(lay['bar_id'], "document.getElementsByName('SHOW')[0].click()")
-        lay = state(prog + 'cont.htm', prog + 'index.htm', prog + 'names.htm', shown)
+        lay = state(prog + 'cont.htm', prog + 'index.htm', prog + second_page, shown)
         # A source-view link opens the source view only: the page it sits on is not reloaded.
         page = lay['display_id']
         click(page, "window.kept = 1; document.querySelector('a[onclick]').click()")
@@ -220,9 +228,6 @@ def frameset_problems(chromium, prog, d, flags):
     return bad
 
 
-INDEX_TARGET = {'vek': 'n3', 'wuf': 'n4'}  # the second index entry of each fixture
-
-
 def check_frameset(dirs):
     chromium = need('chromium')
     sys.path.insert(0, HERE)
@@ -238,6 +243,13 @@ def check_frameset(dirs):
         # document over HTTP or with file access allowed.
         for flags in ((), ('--allow-file-access-from-files',)):
             bad += frameset_problems(chromium, prog, d, flags)
+    # VEK's frameset with the class pages, from disk.
+    d = os.path.join(os.path.dirname(dirs['vek']), 'vek-classes')
+    shutil.copytree(os.path.join(HERE, 'fixture', 'vek'), d)
+    sources = sorted(f for f in os.listdir(d) if f.endswith('.c'))
+    subprocess.run([os.path.join(BIN_DIR, 'vek'), '-C++', '-b', '-oom', '-HTML'] + sources, cwd=d,
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    bad += frameset_problems(chromium, 'vek', d, (), CLASS_BAR, CLASS_BUTTONS)
     return bad
 
 
@@ -320,7 +332,8 @@ CHECKS = {'tidy': check_tidy, 'chromium': check_chromium, 'links': check_links,
 
 def main():
     check = CHECKS[sys.argv[1]]
-    bin_dir = os.path.abspath(sys.argv[sys.argv.index('--bin-dir') + 1])
+    global BIN_DIR
+    bin_dir = BIN_DIR = os.path.abspath(sys.argv[sys.argv.index('--bin-dir') + 1])
     work = os.path.realpath(tempfile.mkdtemp(prefix='vwpages-'))
     try:
         bad = check(run_programs(bin_dir, work))
