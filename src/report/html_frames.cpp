@@ -38,6 +38,8 @@ std::vector<Button> buttons()
 
 // A page name as an attribute value written by document.write('...').
 std::string in_written_attr(const std::string& page) { return js_string_escape(html_escape(url_escape(page))); }
+// A page name inside a script string.
+std::string in_script(const std::string& page) { return js_string_escape(url_escape(page)); }
 
 FILE* open_frame_file(const std::string& name)
 {
@@ -108,9 +110,9 @@ void write_bar_actions(FILE* f, const std::string& p, const std::vector<Button>&
 {
     fputs_checked("var pages = new Array()\n", f);
     for (const Button& b : bar)
-        fprintf_checked(f, "pages[%d] = '%s'\n", b.source, js_string_escape(url_escape(*b.page)).c_str());
-    const std::string navig = js_string_escape(url_escape(p + "navig.htm"));
-    const std::string cont = js_string_escape(url_escape(p + "cont.htm"));
+        fprintf_checked(f, "pages[%d] = '%s'\n", b.source, in_script(*b.page).c_str());
+    const std::string navig = in_script(p + "navig.htm");
+    const std::string cont = in_script(p + "cont.htm");
     fputs_checked("function show(n)\n{\n"
                   "  source = n\n"
                   "  if (shared) parent.source = n\n"
