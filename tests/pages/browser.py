@@ -32,7 +32,7 @@ class Browser:
             os.dup2(wr, 4)
 
         self.proc = subprocess.Popen(
-            ['chromium' if chromium is None else chromium] + FLAGS + list(extra_flags) +
+            [chromium] + FLAGS + list(extra_flags) +
             ['--user-data-dir=' + self.profile, '--remote-debugging-pipe',
              '--window-size=%d,%d' % (width, height), 'about:blank'],
             pass_fds=(3, 4), preexec_fn=child, stdin=subprocess.DEVNULL,
@@ -44,14 +44,18 @@ class Browser:
         self.next_id = 0
         self.contexts = {}  # frame id -> id of its page's default execution context
         self.problems = []  # uncaught exceptions and console errors, as texts
-        targets = self.send('Target.getTargets')['targetInfos']
-        page = [t for t in targets if t['type'] == 'page'][0]
-        self.session = self.send('Target.attachToTarget', {'targetId': page['targetId'], 'flatten': True})['sessionId']
-        for domain in ('Page', 'Runtime', 'Log'):
-            self.call(domain + '.enable')
-        self.call('Emulation.setDeviceMetricsOverride',
-                  {'width': width, 'height': height, 'deviceScaleFactor': 1, 'mobile': False})
-        self.width, self.height = width, height
+        try:
+            targets = self.send('Target.getTargets')['targetInfos']
+            page = [t for t in targets if t['type'] == 'page'][0]
+            self.session = self.send('Target.attachToTarget',
+                                     {'targetId': page['targetId'], 'flatten': True})['sessionId']
+            for domain in ('Page', 'Runtime', 'Log'):
+                self.call(domain + '.enable')
+            self.call('Emulation.setDeviceMetricsOverride',
+                      {'width': width, 'height': height, 'deviceScaleFactor': 1, 'mobile': False})
+        except Exception:
+            self.close()
+            raise
 
     # ---- protocol ----
     def send(self, method, params=None, session=None, timeout=20):

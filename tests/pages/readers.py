@@ -19,6 +19,8 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import browser  # noqa: E402  (beside this file)
 BIN_DIR = None  # set by main
 SKIP = 77
 # What each program's tree must show, in the browser's DOM and in the RTF text.
@@ -98,10 +100,7 @@ def check_chromium(dirs):
 def dump_dom(chromium, url):
     profile = tempfile.mkdtemp(prefix='vwchrome-')
     try:
-        return subprocess.run([chromium, '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic',
-                               '--no-first-run', '--disable-background-networking',
-                               '--disable-component-update', '--disable-sync',
-                               '--user-data-dir=' + profile, '--dump-dom', url],
+        return subprocess.run([chromium] + browser.FLAGS + ['--user-data-dir=' + profile, '--dump-dom', url],
                               capture_output=True, text=True, timeout=120)
     finally:
         shutil.rmtree(profile, ignore_errors=True)
@@ -152,9 +151,11 @@ class Stop(Exception):
 
 def frameset_problems(chromium, prog, d, flags, bar=BAR, worked=PAGE_BUTTONS):
     """Opens PROG's frameset from disk and works its buttons; returns what went wrong."""
-    from browser import Browser
     bad = []
-    b = Browser(chromium, flags)
+    try:
+        b = browser.Browser(chromium, flags)
+    except (TimeoutError, EOFError, RuntimeError) as e:
+        return ['%s (%s): chromium did not start: %s' % (d, ' '.join(flags), e)]
     mode = ' '.join(flags) or 'pages kept apart'
 
     def fail(text):
@@ -230,7 +231,6 @@ def frameset_problems(chromium, prog, d, flags, bar=BAR, worked=PAGE_BUTTONS):
 
 def check_frameset(dirs):
     chromium = need('chromium')
-    sys.path.insert(0, HERE)
     bad = []
     for prog, d in dirs.items():
         r = dump_dom(chromium, 'file://' + os.path.join(d, prog + 'main.htm'))
