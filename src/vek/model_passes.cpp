@@ -126,9 +126,13 @@ void unify_stripped_names()
         TypeEntry* s = type_lookup(*e->name_stripped);
         if (!s || s->def == e->def) return;
         type_merge_defs(s, e);
+        s->mark = 1;
+        // A core with members of its own keeps its definition and stays a type of its own: a
+        // pointer or qualified spelling (a cast "(struct S *)", a member "const struct S") must
+        // not hide it from the listings.
+        if (s->def != e->def) return;
         model_copy_kind(s, true);
         s->flags |= TF_ALIAS;
-        s->mark = 1;
     });
 }
 
