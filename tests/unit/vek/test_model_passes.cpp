@@ -120,6 +120,36 @@ TEST_F(ModelPasses, DefinitionsWithMembersAreNeverMerged)
     EXPECT_TRUE(bare->flags & TF_ALIAS);
 }
 
+TEST_F(ModelPasses, SpellingsOfATypeWithMembersDoNotHideIt)
+{
+    opt_set(opt_cplusplus);
+    // A structure with members, named in a cast or parameter as "struct B *" (which the parser
+    // registers with the struct kind) and as the member type "const struct B".
+    TypeEntry* st = add("struct B", TK_STRUCT | TK_BODY);
+    member(st, "int", "number");
+    std::string bare = "B";
+    ASSERT_NE(type_add_tag_synonyms(bare, st, TK_STRUCT), nullptr);
+    TypeEntry* ptr = add("struct B *", TK_STRUCT);
+    TypeEntry* owner = add("struct O", TK_STRUCT | TK_BODY);
+    member(owner, "const struct B", "*p");
+    TypeEntry* cst = type_lookup("const struct B");
+    ASSERT_NE(cst, nullptr);
+    // A derived class that names it as its base.
+    TypeEntry* derived = add("struct D", TK_STRUCT | TK_BODY);
+    member(derived, "int", "hits");
+    type_add_base(derived, "struct B", "public");
+    run_passes();
+
+    EXPECT_FALSE(st->flags & TF_ALIAS);
+    EXPECT_EQ(st->flags & 0xFF, TK_STRUCT);
+    EXPECT_NE(ptr->def, st->def);
+    EXPECT_NE(cst->def, st->def);
+    ASSERT_NE(st->def->uses, nullptr);
+    EXPECT_EQ(st->def->uses->target->name, "int");
+    ASSERT_NE(derived->tdef()->bases, nullptr);
+    EXPECT_EQ(derived->tdef()->bases->base, st);
+}
+
 TEST_F(ModelPasses, WithoutCppModeOnlyTheKindsAreSettled)
 {
     TypeEntry* ul = add("unsigned long");
