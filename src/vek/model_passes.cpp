@@ -3,6 +3,7 @@
 // that no pass is quadratic in the number of names.
 #include "vek/model_passes.h"
 
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -24,6 +25,52 @@ void for_each_entry(F&& f)
 }
 
 bool ends_with_star(const std::string& name) { return !name.empty() && name.back() == '*'; }
+
+// A base class is looked up under the keyword names that exist when its derived class is read,
+// and named "class X" when none does; its definition may come later under another keyword
+// ("struct X : ..." in a header read after the source). The base nodes that name such an
+// empty keyword name are re-pointed to the keyword name of the same class that has the
+// definition, and the empty name, when nothing else uses it, is hidden as its alias.
+void join_bases_named_by_another_keyword()
+{
+    static constexpr std::string_view kClassWords[] = {"class ", "struct ", "interface "};
+    std::unordered_map<TypeEntry*, std::vector<BaseClassNode*>> base_refs;
+    std::vector<TypeEntry*> order;  // the base entries in the order they were first met
+    std::unordered_set<TypeDef*> seen;
+    for_each_entry([&](TypeEntry* e) {
+        TypeDef* d = e->tdef();
+        if (!d || !seen.insert(d).second) return;
+        for (BaseClassNode* b = d->bases; b; b = b->next) {
+            if (!b->base) continue;
+            auto& nodes = base_refs[b->base];
+            if (nodes.empty()) order.push_back(b->base);
+            nodes.push_back(b);
+        }
+    });
+    auto defined = [](const TypeDef* d) { return d->uses != nullptr || (d->kind & TK_BODY); };
+    for (TypeEntry* p : order) {
+        TypeDef* d = p->tdef();
+        if (!d || p->is_synonym == 1 || defined(d) || d->bases) continue;
+        std::string_view name = p->name;
+        std::string_view core;
+        for (std::string_view w : kClassWords)
+            if (name.substr(0, w.size()) == w) core = name.substr(w.size());
+        if (core.empty()) continue;
+        TypeEntry* k = nullptr;
+        for (std::string_view w : kClassWords) {
+            std::string other = std::string(w) + std::string(core);
+            if (other == p->name) continue;
+            TypeEntry* cand = type_lookup(other);
+            if (cand && cand->tdef() && cand->def != p->def && defined(cand->tdef())) {
+                k = cand;
+                break;
+            }
+        }
+        if (!k) continue;
+        for (BaseClassNode* b : base_refs[p]) b->base = k;
+        if (!d->used_by) p->flags |= TF_ALIAS;
+    }
+}
 
 // Pass 1: keyword names whose bare alias already shares their definition; base and derived
 // nodes that name the bare alias are re-pointed to the keyword name.
@@ -148,6 +195,7 @@ void model_copy_kind(TypeEntry* entry, bool with_funcptr)
 void model_unify_cpp_names()
 {
     if (!opt_on(opt_cplusplus)) return;
+    join_bases_named_by_another_keyword();
     unify_shared_aliases();
     unify_decorated_names();
     unify_bare_names();

@@ -150,6 +150,35 @@ TEST_F(ModelPasses, SpellingsOfATypeWithMembersDoNotHideIt)
     EXPECT_EQ(derived->tdef()->bases->base, st);
 }
 
+TEST_F(ModelPasses, BaseNamedBeforeItsDefinitionJoinsIt)
+{
+    opt_set(opt_cplusplus);
+    // A source read before the header: its base was named "class W" as no keyword name
+    // existed yet, and the header then defines it as a struct.
+    TypeEntry* derived = add("struct E", TK_STRUCT | TK_BODY);
+    member(derived, "int", "e");
+    type_add_base(derived, "class W", "public");
+    TypeEntry* guessed = type_lookup("class W");
+    ASSERT_NE(guessed, nullptr);
+    TypeEntry* real = add("struct W", TK_STRUCT | TK_BODY);
+    member(real, "int", "w");
+    // A forward declaration under the other keyword that some member uses stays listed.
+    TypeEntry* fwd = add("struct V", TK_STRUCT);
+    TypeEntry* owner = add("struct O", TK_STRUCT | TK_BODY);
+    member(owner, "struct V", "*v");
+    type_add_base(owner, "struct V", "public");
+    TypeEntry* cls_v = add("class V", TK_CLASS | TK_BODY);
+    member(cls_v, "int", "x");
+    run_passes();
+
+    ASSERT_NE(derived->tdef()->bases, nullptr);
+    EXPECT_EQ(derived->tdef()->bases->base, real);
+    EXPECT_TRUE(guessed->flags & TF_ALIAS);
+    EXPECT_FALSE(real->flags & TF_ALIAS);
+    EXPECT_EQ(owner->tdef()->bases->base, cls_v);
+    EXPECT_FALSE(fwd->flags & TF_ALIAS);
+}
+
 TEST_F(ModelPasses, WithoutCppModeOnlyTheKindsAreSettled)
 {
     TypeEntry* ul = add("unsigned long");
