@@ -179,6 +179,26 @@ TEST_F(ModelPasses, BaseNamedBeforeItsDefinitionJoinsIt)
     EXPECT_FALSE(fwd->flags & TF_ALIAS);
 }
 
+TEST_F(ModelPasses, BaseNamedByTheBareNameOfALaterClassNamesTheClass)
+{
+    opt_set(opt_cplusplus);
+    // The bare name existed (a member type) when the derived class was read, so the base list
+    // took it; the class itself comes later and the bare record joins it.
+    TypeEntry* user = add("struct H", TK_STRUCT | TK_BODY);
+    member(user, "X", "x");
+    TypeEntry* bare = type_lookup("X");
+    TypeEntry* derived = add("class D", TK_CLASS | TK_BODY);
+    member(derived, "int", "d");
+    type_add_base(derived, "X", "public");
+    ASSERT_EQ(derived->tdef()->bases->base, bare);
+    TypeEntry* cls = add("class X", TK_CLASS | TK_BODY);
+    member(cls, "int", "a");
+    run_passes();
+
+    EXPECT_EQ(bare->def, cls->def);
+    EXPECT_EQ(derived->tdef()->bases->base, cls);
+}
+
 TEST_F(ModelPasses, WithoutCppModeOnlyTheKindsAreSettled)
 {
     TypeEntry* ul = add("unsigned long");
