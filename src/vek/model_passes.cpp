@@ -81,6 +81,14 @@ struct ClassRefs {
 
 bool is_defined(const TypeDef* d) { return d->uses != nullptr || (d->kind & TK_BODY); }
 
+// A core whose body was read keeps its definition (and with it its place) against a decorated
+// spelling that has none, such as "struct S *" of a cast; an empty body counts as well as members.
+void fold_core_into(TypeEntry* core, TypeEntry* spelling)
+{
+    if (is_defined(core->tdef()) && !is_defined(spelling->tdef())) return;
+    type_merge_defs(core, spelling);
+}
+
 // A base class is looked up under the keyword names that exist when its derived class is read,
 // and named "class X" when none does; its definition may come later under another keyword
 // ("struct X : ..." in a header read after the source). The nodes that name such an empty
@@ -156,7 +164,7 @@ void unify_decorated_names(ClassRefs& refs)
         for (TypeEntry* f : it->second) {
             if (f == e) continue;
             if (f->def != e->def) {
-                type_merge_defs(f, e);
+                fold_core_into(f, e);
                 refs.adopt(f, e);
             }
             model_copy_kind(f);
@@ -193,11 +201,10 @@ void unify_stripped_names()
         if (!e->name_stripped || *e->name_stripped == e->name) return;
         TypeEntry* s = type_lookup(*e->name_stripped);
         if (!s || s->def == e->def) return;
-        type_merge_defs(s, e);
+        fold_core_into(s, e);
         s->mark = 1;
-        // A core with members of its own keeps its definition and stays a type of its own: a
-        // pointer or qualified spelling (a cast "(struct S *)", a member "const struct S") must
-        // not hide it from the listings.
+        // A core that kept its definition stays a type of its own: a pointer or qualified
+        // spelling (a cast "(struct S *)", a member "const struct S") must not hide it.
         if (s->def != e->def) return;
         model_copy_kind(s, true);
         s->flags |= TF_ALIAS;
