@@ -275,8 +275,8 @@ void write_html_row(FILE* out, const FileRow& row, bool with_code_stats)
 {
     const FileRecord* r = row.r;
     fputs_checked("<TR>", out);
-    fprintf_checked(out, "<TD BGCOLOR=\"paleturquoise\"><A HREF=\"\" onClick=\"vsrc('file:%s',0)\">%u</A></TD>",
-                    html_script_url(html_file_url(r->dir) + r->name).c_str(), row.number);
+    fprintf_checked(out, "<TD BGCOLOR=\"paleturquoise\">%s%u</A></TD>",
+                    html_source_anchor(html_file_url(r->dir) + r->name, 0).c_str(), row.number);
     // The files page lists only files with items or linked from the tree; any other file links
     // to the top of the page, as its RTF topic id does.
     std::uint32_t anchor = (r->CNT || r->html_linked) ? r->id : 0;
