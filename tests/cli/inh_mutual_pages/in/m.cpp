@@ -1,1 +1,0 @@
-class P : public Q {}; class Q : public P {};

@@ -1,2 +1,0 @@
-#include "b.h"
-struct A { int a; };

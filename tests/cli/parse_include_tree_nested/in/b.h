@@ -1,1 +1,0 @@
-struct B { int b; };

@@ -1,3 +1,0 @@
-#include "a.h"
-#include <c.h>
-struct M { struct A a; };

@@ -1,2 +1,0 @@
-#error stop here
-struct b { int b; };

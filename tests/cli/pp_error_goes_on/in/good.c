@@ -1,1 +1,0 @@
-struct g { int g; };

@@ -1,3 +1,0 @@
-/* hi */
-#include "a.h"
-struct m { int x; };
