@@ -57,7 +57,7 @@ void rpt_formatted_text_files(std::vector<EntityEntry*>& array)
     }
     fclose_checked(out);
 
-    // A file that cannot be opened ends the step: the files after it are not written.
+    // A file that cannot be opened ends the -e output: the files after it are not written.
     if (!(out = text_file_open("WUFFILES.TXT", &announced))) return;
     write_files_table(out, c);
     fclose_checked(out);
