@@ -143,27 +143,24 @@ void row_prefix()
     if (rtf()) rtf_write_tree_prefix();
 }
 
-// Pushes the entry as the new innermost path node and opens its tree level; the caller prints
-// the subtree, then leave_level restores the path and the level.
-PathNode* enter_level(TypeEntry* child, std::int32_t column)
+// Pushes the entry on the path and opens its tree level; the caller prints the subtree, then
+// leave_level restores the path and the level.
+void enter_level(TypeEntry* child, std::int32_t column)
 {
-    PathNode* old_tail = g_path_tail;
-    path_push(child, &g_path_head, &g_path_tail);
+    path_enter(child);
     ++g_tree_level;
     g_tree_levels[static_cast<std::size_t>(g_tree_level)] = {column, 1};
-    return old_tail;
 }
 
-void leave_level(PathNode* old_tail, bool more_follow)
+void leave_level(bool more_follow)
 {
-    path_truncate_after(old_tail);
-    g_path_tail = old_tail;
+    path_leave();
     g_tree_levels[static_cast<std::size_t>(g_tree_level)].continues = 0;
     if (more_follow) tree_newline_indent(false);
     --g_tree_level;
 }
 
-bool on_path(const TypeEntry* entry) { return !path_lacks(entry, g_path_tail, false); }
+bool on_path(const TypeEntry* entry) { return path_holds(entry); }
 
 }  // namespace
 
@@ -190,15 +187,15 @@ void hier_print_type(TypeEntry* entry)
             ref_print_number_and_place(entry, FLAVOUR_RTF);
         }
         if (!leaf && (!reverse || d->used_by) && !opt_on(opt_short_form)) {
-            path_free(&g_path_head, &g_path_tail);
-            path_push(entry, &g_path_head, &g_path_tail);
+            path_clear();
+            path_enter(entry);
             g_tree_levels[0] = {1, 1};
             g_tree_level = 0;
             if (reverse)
                 hier_print_users(entry);
             else
                 hier_print_members(entry);
-            path_free(&g_path_head, &g_path_tail);
+            path_clear();
         }
     } else {
         write_html_link("", d->item_number, entry->name);
@@ -334,9 +331,9 @@ void hier_print_members(TypeEntry* entry)
     for (MemberRec* m = owner->members(); m; m = m->next_member()) {
         std::int32_t column = member_row(m, width, class_owner);
         if (column < 0) continue;
-        PathNode* old_tail = enter_level(m->type(), column);
+        enter_level(m->type(), column);
         hier_print_members(m->type());
-        leave_level(old_tail, m->next != nullptr);
+        leave_level(m->next != nullptr);
     }
 }
 
@@ -346,9 +343,9 @@ void hier_print_users(TypeEntry* entry)
     for (TypeUserNode* u = entry->tdef()->users(); u; u = u->next_user()) {
         std::int32_t column = user_row(u);
         if (column < 0) continue;
-        PathNode* old_tail = enter_level(u->owner(), column);
+        enter_level(u->owner(), column);
         hier_print_users(u->owner());
-        leave_level(old_tail, u->next != nullptr);
+        leave_level(u->next != nullptr);
     }
 }
 
