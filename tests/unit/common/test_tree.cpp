@@ -39,6 +39,7 @@ Margin margin(const std::vector<TreeLevel>& levels, std::int32_t level, bool ite
 
 TEST(Tree, Margins)
 {
+    auto sp = [](std::size_t n) { return std::string(n, ' '); };
     struct Case {
         const char* what;
         std::vector<TreeLevel> levels;
@@ -63,6 +64,18 @@ TEST(Tree, Margins)
         {"item line under an ended level", {{1, 1}, {5, 0}, {8, 1}}, 2, true, "\n |      ", 8},
         // A level whose column is not to the right of the margin gets no padding.
         {"columns side by side", {{0, 1}, {1, 1}}, 1, false, "\n||", 2},
+        // Deep margins are folded: past column 1000 the line is drawn whole steps of 500 to the
+        // left, levels left of the shift are dropped and the mark stands for them.
+        {"innermost column at the fold column", {{1, 1}, {1000, 1}}, 1, true, "\n |" + sp(998), 1000},
+        {"one column past it", {{1, 1}, {499, 1}, {600, 1}, {1001, 1}}, 3, true,
+         "\n..." + sp(100) + "|" + sp(400), 1001},
+        {"one column past it, between items", {{1, 1}, {499, 1}, {600, 1}, {1001, 1}}, 3, false,
+         "\n..." + sp(100) + "|" + sp(400) + "|", 1002},
+        // Column 2000 needs a shift of 1500 to come back within the fold column.
+        {"far past it", {{1, 1}, {1600, 0}, {2000, 1}}, 2, true, "\n..." + sp(100) + " " + sp(399), 2000},
+        // Lowered to level 1 (column 600), the line between items is not folded at all.
+        {"between items below a deep finished level", {{1, 1}, {600, 1}, {1500, 0}}, 2, false,
+         "\n |" + sp(598) + "|", 601},
     };
     for (const Case& c : cases) {
         Margin m = margin(c.levels, c.level, c.item_line);
@@ -76,42 +89,6 @@ TEST(Tree, CodePage437Bar)
     Margin m = margin({{1, 1}, {4, 1}}, 1, false, TREE_CHARS_CP437);
     EXPECT_EQ(m.text, "\n \xB3  \xB3");
     EXPECT_EQ(m.column, 5);
-}
-
-TEST(Tree, DeepMarginsAreFolded)
-{
-    const std::string blanks = [] {
-        std::string s;
-        s.assign(1000, ' ');
-        return s;
-    }();
-    auto sp = [&](std::size_t n) { return blanks.substr(0, n); };
-    struct Case {
-        const char* what;
-        std::vector<TreeLevel> levels;
-        std::int32_t level;
-        bool item_line;
-        std::string text;
-        std::int32_t column;
-    } cases[] = {
-        {"innermost column at the fold column", {{1, 1}, {1000, 1}}, 1, true, "\n |" + sp(998), 1000},
-        // Shifted by one step: levels left of column 500 are dropped, the mark stands for them.
-        {"one column past it", {{1, 1}, {499, 1}, {600, 1}, {1001, 1}}, 3, true,
-         "\n..." + sp(100) + "|" + sp(400), 1001},
-        {"one column past it, between items", {{1, 1}, {499, 1}, {600, 1}, {1001, 1}}, 3, false,
-         "\n..." + sp(100) + "|" + sp(400) + "|", 1002},
-        // Whole steps: column 2000 needs a shift of 1500 to come back within the fold column.
-        {"far past it", {{1, 1}, {1600, 0}, {2000, 1}}, 2, true, "\n..." + sp(100) + " " + sp(399),
-         2000},
-        // Lowered to level 1 (column 600), the line between items is not folded at all.
-        {"between items below a deep finished level", {{1, 1}, {600, 1}, {1500, 0}}, 2, false,
-         "\n |" + sp(598) + "|", 601},
-    };
-    for (const Case& c : cases) {
-        Margin m = margin(c.levels, c.level, c.item_line);
-        EXPECT_EQ(m.text, c.text) << c.what;
-        EXPECT_EQ(m.column, c.column) << c.what;
-    }
 }
 
 // Every line of a tree as deep as the level stack stays within the fold column, its bars stand
