@@ -102,10 +102,9 @@ bool is_method_declarator(std::string_view name)
            name[at] != '(';
 }
 
-// A name that the program may write as a type: words of identifier characters joined by blanks
-// or "::", with template arguments in balanced angle brackets. Pointers, references, arrays and
-// anything else that could end the macro argument it lands in are refused.
-bool is_type_text(std::string_view name)
+}  // namespace
+
+bool offs_is_type_text(std::string_view name)
 {
     auto word_char = [](unsigned char c) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -142,8 +141,6 @@ bool is_type_text(std::string_view name)
     }
     return angle == 0 && !name.empty() && name.back() != ':';
 }
-
-}  // namespace
 
 void offs_write_member(FILE* stream, std::string_view text, bool with_index)
 {
@@ -197,7 +194,7 @@ void offs_write_program(std::vector<EntityEntry*>& array)
         // Pointer, array and function typedefs share the definition of their type; only the
         // names of the type itself can be laid out.
         if (e->is_declarator) continue;
-        if (!is_type_text(name)) {
+        if (!offs_is_type_text(name)) {
             msg_print("warning: data type '%s' of option -O is no type name, skipped\n", name.c_str());
             continue;
         }
