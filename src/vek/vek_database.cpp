@@ -52,6 +52,8 @@ DbValue text(const char* s) { return db_str(s); }
 
 std::uint32_t file_id(const FileRecord* r) { return r ? r->id : 0; }
 
+std::uint32_t name_id(const char* interned) { return interned ? str_intern_node(interned)->id : 0; }
+
 // TYPEDEF: 0 a name of its own, 1 a synonym; 2 a synonym that names a pointer, array or function
 // of its definition's type, so that the offset program can pass it over after a read-back.
 constexpr std::int32_t kTypedefOfDeclarator = 2;
@@ -60,7 +62,6 @@ std::uint32_t typedef_code(const TypeEntry* t)
     if (!t->is_synonym) return 0;
     return t->is_declarator ? kTypedefOfDeclarator : 1;
 }
-std::uint32_t name_id(const char* interned) { return interned ? str_intern_node(interned)->id : 0; }
 
 // Phase 1 of the writer: the entries, each new definition with its members and bases, and the
 // further definition places.
