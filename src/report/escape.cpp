@@ -16,6 +16,19 @@ void append_hex(std::string& out, const char* prefix, unsigned char c, const cha
     out.push_back(digits[c & 15]);
 }
 
+// One byte of a Rose Petal or GML string: & and " as entities, control bytes as a blank.
+void put_model_char(std::string& out, unsigned char c)
+{
+    if (c == '&')
+        out += "&amp;";
+    else if (c == '"')
+        out += "&quot;";
+    else if (c < 0x20 || c == 0x7F)
+        out.push_back(' ');
+    else
+        out.push_back(static_cast<char>(c));
+}
+
 }  // namespace
 
 std::string html_escape(std::string_view text)
@@ -120,17 +133,7 @@ std::string model_string_escape(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    for (char ch : text) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '"')
-            out += "&quot;";
-        else if (c < 0x20 || c == 0x7F)
-            out.push_back(' ');
-        else
-            out.push_back(ch);
-    }
+    for (char ch : text) put_model_char(out, static_cast<unsigned char>(ch));
     return out;
 }
 
@@ -175,14 +178,7 @@ std::string gml_string_escape(std::string_view text)
             i += len;
             continue;
         }
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '"')
-            out += "&quot;";
-        else if (c < 0x20 || c == 0x7F)
-            out.push_back(' ');
-        else
-            out.push_back(static_cast<char>(c));
+        put_model_char(out, c);
         ++i;
     }
     return out;

@@ -51,7 +51,6 @@ DbValue id(std::uint32_t v) { return db_id(v); }
 DbValue text(const char* s) { return db_str(s); }
 
 std::uint32_t file_id(const FileRecord* r) { return r ? r->id : 0; }
-
 std::uint32_t name_id(const char* interned) { return interned ? str_intern_node(interned)->id : 0; }
 
 // TYPEDEF: 0 a name of its own, 1 a synonym; 2 a synonym that names a pointer, array or function
