@@ -77,6 +77,7 @@ bool db_begin_write(const char* cmd_default, const char* cmd_suffix, const char*
     if (!db_open_tables(2)) {
         msg_print("error opening database\n");
         db_close_tables();
+        note_output_failed();
         return false;
     }
     db_write_side_files(cmd_default, cmd_suffix, src_default, src_suffix);
@@ -188,7 +189,10 @@ void db_write_model(std::vector<EntityEntry*>& array, const char* const side_fil
         if (e->def && e->def->node_number == 0) e->def->node_number = ++defs;
     }
     bool ok = program_phase(array) && db_write_files_and_names(with_pp);
-    if (!ok) msg_print("error: database %s not written\n", g_db_write_base.c_str());
+    if (!ok) {
+        msg_print("error: database %s not written\n", g_db_write_base.c_str());
+        note_output_failed();
+    }
     db_end_write(ok);
 }
 

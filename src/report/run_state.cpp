@@ -75,6 +75,7 @@ void state_init_shared(const std::string& program, const std::string& long_title
     g_db_read_base = "JOL";
     g_db_write_base = "JOL";
     g_output_file = program + ".LST";
+    g_list_refused = 0;
     g_cpp_out_dir.clear();
     g_tags_file = "TAGS";
     g_html_path.clear();
@@ -116,7 +117,7 @@ void state_free_shared()
 
     // The preprocessor's temporary file goes after a stop, and after a -P run without -K; only a
     // file that this run wrote is ever deleted.
-    bool drop = g_exit_code != 0 || (opt_on(opt_preprocess) && !opt_on(opt_keep_cpp_output));
+    bool drop = g_fatal_stop || (opt_on(opt_preprocess) && !opt_on(opt_keep_cpp_output));
     if (drop && !g_cpp_out_name.empty() && fs_created_by_run(g_cpp_out_name) &&
         fs_exists(g_cpp_out_name))
         fs_remove(g_cpp_out_name);
