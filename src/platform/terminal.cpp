@@ -29,10 +29,14 @@ void on_signal(int sig)
 {
     int saved_errno = errno;
     if (g_raw_active) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_mode);
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    sigaction(sig, &dfl, nullptr);
+    // The action the run had before raw mode takes the signal: the default one, or the run's own
+    // handler of the terminating signals, which deletes its temporary file before it ends.
+    struct sigaction before {};
+    before.sa_handler = SIG_DFL;
+    sigemptyset(&before.sa_mask);
+    for (std::size_t i = 0; i < sizeof k_signals / sizeof k_signals[0]; ++i)
+        if (k_signals[i] == sig) before = g_old_actions[i];
+    sigaction(sig, &before, nullptr);
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, sig);

@@ -18,6 +18,7 @@
 #include "common/state.h"
 #include "common/strtab.h"
 #include "input/include.h"
+#include "platform/exit_signals.h"
 #include "platform/fs.h"
 #include "report/entity.h"
 #include "report/file_stats.h"
@@ -157,6 +158,7 @@ int vek_main(int argc, char** argv)
     g_start_dir = current_directory();
     // A file-size limit must end in the disk-full stop, not kill the process.
     std::signal(SIGXFSZ, SIG_IGN);
+    sig_install_exit_handlers();
 
     try {
         run(argc, argv);

@@ -18,6 +18,7 @@
 #include "common/strtab.h"
 #include "input/ctype.h"
 #include "input/include.h"
+#include "platform/exit_signals.h"
 #include "platform/fs.h"
 #include "report/file_stats.h"
 #include "report/html.h"
@@ -172,6 +173,7 @@ int wuf_main(int argc, char** argv)
     g_start_dir = current_directory();
     // A file-size limit must end in the disk-full stop, not kill the process.
     std::signal(SIGXFSZ, SIG_IGN);
+    sig_install_exit_handlers();
     try {
         tz_force_gmt(true);
         g_time_misc = 0xFFFFFFFFu;

@@ -21,6 +21,7 @@
 #include "common/help.h"
 #include "common/messages.h"
 #include "common/prompt.h"
+#include "platform/exit_signals.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -206,6 +207,34 @@ TEST(Terminal, InterruptDuringAKeyRestoresTheMode)
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGINT);
     EXPECT_TRUE(cooked(child.slave()));
+}
+
+// Raw mode hands a terminating signal on to the run's own handler: the terminal mode comes back,
+// the recorded file is deleted and the child ends by the signal.
+TEST(Terminal, InterruptDuringAKeyDeletesTheRecordedFile)
+{
+    char tmpl[] = "/tmp/term_test_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string file = std::string(tmpl) + "/t.II";
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    PtyChild child([&] {
+        sig_install_exit_handlers();
+        sig_set_cleanup_file(file);
+        page_wait_return();
+        return 0;
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.wait_for("<press return>")) << child.output();
+    child.send("\x03");
+    int status = child.finish();
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGINT);
+    EXPECT_TRUE(cooked(child.slave()));
+    EXPECT_NE(access(file.c_str(), F_OK), 0);
+    std::remove(file.c_str());
+    rmdir(tmpl);
 }
 
 TEST(Terminal, FatalStopInRawModeRestoresTheMode)
