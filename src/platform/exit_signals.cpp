@@ -30,16 +30,21 @@ void on_exit_signal(int sig)
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
-    sigaction(sig, &dfl, nullptr);
+    sig_raise_with(sig, dfl);
+    _exit(128 + sig);  // only if the default action did not end the process
+}
+
+}  // namespace
+
+void sig_raise_with(int sig, const struct sigaction& action)
+{
+    sigaction(sig, &action, nullptr);
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, sig);
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
     raise(sig);
-    _exit(128 + sig);  // only if the default action did not end the process
 }
-
-}  // namespace
 
 void sig_install_exit_handlers()
 {

@@ -12,6 +12,8 @@
 
 #include <cerrno>
 
+#include "platform/exit_signals.h"
+
 namespace {
 
 // The mode saved when raw mode began; read by the signal handlers.
@@ -36,12 +38,7 @@ void on_signal(int sig)
     sigemptyset(&before.sa_mask);
     for (std::size_t i = 0; i < sizeof k_signals / sizeof k_signals[0]; ++i)
         if (k_signals[i] == sig) before = g_old_actions[i];
-    sigaction(sig, &before, nullptr);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(sig);
+    sig_raise_with(sig, before);
     // Only a stop returns here, after the job was continued: take raw mode up again.
     struct sigaction again {};
     again.sa_handler = on_signal;
