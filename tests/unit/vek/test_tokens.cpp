@@ -149,7 +149,9 @@ TEST_F(Tokens, EndOfInputInsideADirective)
         EXPECT_EQ(r->LINES, c.lines);
         EXPECT_EQ(r->PP_LINES, c.pp_lines);
         EXPECT_EQ(find("BYTE"), nullptr);
-        if (c.found) EXPECT_NE(find(c.found), nullptr);
+        if (c.found) {
+            EXPECT_NE(find(c.found), nullptr);
+        }
         reset_tables();
     }
 
