@@ -96,8 +96,8 @@ TEST(HtmlFrame, SourceLinksEncodeThePathForUrlScriptAndAttribute)
         html_write_source_link(s, &f, 3);
     });
     EXPECT_EQ(text,
-              "<A HREF=\"\" onClick=\"vsrc('file:///t/a%20b/q%22%27%3C%26.c',37)\">40</A>"
-              "<A HREF=\"\" onClick=\"vsrc('file:///t/a%20b/q%22%27%3C%26.c',3)\">3</A>");
+              "<A HREF=\"\" onClick=\"vsrc('file:///t/a%20b/q%22%27%3C%26.c',37); return false\">40</A>"
+              "<A HREF=\"\" onClick=\"vsrc('file:///t/a%20b/q%22%27%3C%26.c',3); return false\">3</A>");
 }
 
 TEST(HtmlFrame, PageNamesAreLowerCasedAndLinkedEncoded)
@@ -154,6 +154,23 @@ TEST(HtmlFrame, TreeMarginDrawsContinuingLevels)
     EXPECT_EQ(rtf_none, "{\n\\par}{}");
 }
 
+// A deep line of the pages folds as the list file's does, with the page's own bar.
+TEST(HtmlFrame, DeepTreeMarginFoldsAsTheListFiles)
+{
+    std::int32_t saved_level = g_tree_level;
+    g_tree_levels[0] = {1, 1};
+    g_tree_levels[1] = {499, 1};  // left of the shift of 500: dropped for the mark
+    g_tree_levels[2] = {600, 1};
+    g_tree_levels[3] = {1001, 1};
+    g_tree_level = 3;
+    std::string html = capture(&g_out_html_tree, [](FILE* s) { report_write_tree_prefix(s); });
+    std::string rtf = capture(&g_out_rtf, [](FILE*) { rtf_write_tree_prefix(); });
+    g_tree_level = saved_level;
+    std::string margin = "..." + std::string(100, ' ') + "|" + std::string(400, ' ');
+    EXPECT_EQ(html, "\n" + margin);
+    EXPECT_EQ(rtf, "{\n\\par}{" + margin + "}");
+}
+
 TEST(HtmlPages, NamesPageListsNumberedEntitiesBySectionEscaped)
 {
     PageNames names;
@@ -164,7 +181,7 @@ TEST(HtmlPages, NamesPageListsNumberedEntitiesBySectionEscaped)
     std::string ab =
         "<A HREF=\"vek.htm#n1\">a&amp;b</A>  (<A HREF=\"vekxref.htm#x1\">1</A>) &lt;S&gt; &lt;"
         "<A HREF=\"vekfiles.htm#f3\">/src/a b/t&amp;u.c</A>, "
-        "<A HREF=\"\" onClick=\"vsrc('file:///src/a%20b/t%26u.c',37)\">40</A>&gt;\n";
+        "<A HREF=\"\" onClick=\"vsrc('file:///src/a%20b/t%26u.c',37); return false\">40</A>&gt;\n";
     std::size_t at_a = text.find("<A NAME=\"A\"></A>");
     std::size_t at_b = text.find("<A NAME=\"B\"></A>");
     std::size_t at_others = text.find("<A NAME=\"others\"></A>");
@@ -182,11 +199,15 @@ TEST(HtmlPages, IndexFrameThatCannotBeOpenedIsReportedAndSkipped)
     Model m({{"a", 1}});
     std::string saved = g_html_path;
     g_html_path = "/nonexistent/vw_pages";
+    g_exit_code = 0;
     testing::internal::CaptureStdout();
     html_write_index_frame(m.array);
     std::string out = testing::internal::GetCapturedStdout();
     g_html_path = saved;
-    EXPECT_EQ(out, "\nerror opening output file vekindex.htm: No such file or directory\n");
+    EXPECT_EQ(out, "\nerror opening output file vekindex.htm: No such file or directory"
+                   " (folder /nonexistent/vw_pages does not exist)\n");
+    EXPECT_EQ(g_exit_code, 1);
+    g_exit_code = 0;
 }
 
 TEST(HtmlFrame, StyleSheetsAreLinkedAndHandedToTheViewerEscaped)
