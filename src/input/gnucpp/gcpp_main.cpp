@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -508,20 +509,34 @@ int gcpp_main(int argc, char** argv)
 
 int gcpp_run(int argc, char** argv)
 {
-    int result;
+    int result = 1;
     xmem_set_trace(1);
     // The include search asks for many names in every folder of the path; within one run the
     // folders are listed once.
     fs_probe_scope_begin();
     gcpp_text_cache_new_run();
+    // However the run ends, its streams are closed and every block it registered is freed: also
+    // before a stop of the program (out of memory, disk full) goes on to main, which deletes the
+    // output file.
+    auto end_run = [] {
+        fs_probe_scope_end();
+        close_abandoned_streams();
+        xmem_cleanup();
+        gcpp_reset_run_state();
+    };
+    bool out_of_memory = false;
     try {
         result = gcpp_main(argc, argv);
     } catch (const GcppExit&) {
         result = 1;
+    } catch (const std::bad_alloc&) {
+        out_of_memory = true;
+    } catch (...) {
+        end_run();
+        throw;
     }
-    fs_probe_scope_end();
-    close_abandoned_streams();
-    xmem_cleanup();
-    gcpp_reset_run_state();
+    end_run();
+    // The memory of the run is free again, so the message can be written.
+    if (out_of_memory) fatal_out_of_memory();
     return result;
 }
