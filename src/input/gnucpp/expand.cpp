@@ -194,10 +194,10 @@ std::string trimmed(const std::string& raw, bool paste_front)
     return raw.substr(b, e - b);
 }
 
-// The expanded argument as it is substituted: the white space at its ends is not part of it
-// (C90 6.8.3), so that a later stringizing of the result has no blank there. Where there was
-// some, a token-boundary mark stands instead, which keeps the tokens beside it apart.
-std::string without_edge_blanks(const std::string& text)
+// Appends the expanded argument TEXT as it is substituted: the white space at its ends is not
+// part of it (C90 6.8.3), so that a later stringizing of the result has no blank there. Where
+// there was some, a token-boundary mark stands instead, which keeps the tokens beside it apart.
+void append_without_edge_blanks(std::string& out, const std::string& text)
 {
     auto hor = [&text](std::size_t i) {
         auto c = static_cast<GcppUchar>(text[i]);
@@ -207,14 +207,13 @@ std::string without_edge_blanks(const std::string& text)
     while (b < e && hor(b)) ++b;
     // A blank right after a newline is the second byte of a mark, and stays.
     while (e > b && hor(e - 1) && !(e - 1 > b && text[e - 2] == '\n')) --e;
-    if (b == 0 && e == text.size()) return text;
-    if (b == e) return "\n ";
-    std::string out;
-    out.reserve(e - b + 4);
+    if (b == e) {
+        if (!text.empty()) out += "\n ";
+        return;
+    }
     if (b > 0) out += "\n ";
     out.append(text, b, e - b);
     if (e < text.size()) out += "\n ";
-    return out;
 }
 
 std::string expand_text(const std::string& text)
@@ -426,10 +425,10 @@ void gcpp_expand_macro(GcppHashNode* hp, GcppFileBuffer* op)
             xbuf += text;
         } else {
             if (!arg.have_expanded) {
-                arg.expanded = without_edge_blanks(expand_text(arg.raw));
+                arg.expanded = expand_text(arg.raw);
                 arg.have_expanded = true;
             }
-            xbuf += arg.expanded;
+            append_without_edge_blanks(xbuf, arg.expanded);
         }
     }
     xbuf.append(reinterpret_cast<const char*>(defn->expansion + offset),
