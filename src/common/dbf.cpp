@@ -96,20 +96,60 @@ std::string field_name(const std::uint8_t* d)
     return std::string(reinterpret_cast<const char*>(d), len);
 }
 
-bool store(DbfTable* t, const std::uint8_t* d, std::string_view text, bool right_align)
+void put_field(DbfTable* t, const std::uint8_t* d, std::string_view text, bool right_align)
 {
     std::uint8_t width = d[16];
     char* field = &t->record_buffer[get16(d + 18)];
     std::memset(field, ' ', width);
-    if (text.size() > width) {
-        msg_print("error: value '%.*s' does not fit column %s (width %u) of database file %s\n",
-                  static_cast<int>(text.size()), text.data(), field_name(d).c_str(), unsigned(width),
-                  t->name.c_str());
-        t->failed = 1;
-        return false;
+    std::size_t n = std::min<std::size_t>(text.size(), width);
+    std::memcpy(field + (right_align ? width - n : 0), text.data(), n);
+}
+
+// Reports the first value of a column that did not fit (once per table and column) and what was
+// stored in its place.
+void report_misfit(DbfTable* t, const std::uint8_t* d, std::string_view value, const std::string& outcome)
+{
+    std::size_t i = static_cast<std::size_t>(d - t->fields.data()) / 32;
+    if (t->reported.size() < t->field_count) t->reported.resize(t->field_count, 0);
+    if (t->reported[i]) return;
+    t->reported[i] = 1;
+    msg_print("warning: value '%.*s' does not fit column %s (width %u) of database file %s, %s\n",
+              static_cast<int>(value.size()), value.data(), field_name(d).c_str(), unsigned(d[16]),
+              t->name.c_str(), outcome.c_str());
+}
+
+// The largest number of `width` decimal digits, as far as 32 bits hold it.
+std::uint32_t digits_max(unsigned width)
+{
+    std::uint64_t m = 1;
+    for (unsigned i = 0; i < width && m <= 0xFFFFFFFFu; ++i) m *= 10;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(m - 1, 0xFFFFFFFFu));
+}
+
+// The value in signed decimal, in the table's number buffer.
+std::string_view decimal(DbfTable* t, long long value)
+{
+    int len = std::snprintf(t->number_buffer.data(), t->numbuf_size, "%lld", value);
+    return std::string_view(t->number_buffer.data(), static_cast<std::size_t>(std::max(len, 0)));
+}
+
+// Stores a number's text, or when it is wider than the column the text of `limit`.
+void store_number(DbfTable* t, const std::uint8_t* d, std::string_view text, long long limit)
+{
+    if (text.size() <= d[16]) {
+        put_field(t, d, text, true);
+        return;
     }
-    std::memcpy(field + (right_align ? width - text.size() : 0), text.data(), text.size());
-    return true;
+    std::string value(text);
+    std::string_view stored = decimal(t, limit);
+    report_misfit(t, d, value, "stored as " + std::string(stored));
+    put_field(t, d, stored, true);
+}
+
+const std::uint8_t* number_field(const DbfTable* t, std::string_view key)
+{
+    const std::uint8_t* d = find_field(t, key);
+    return d && d[11] == 'N' ? d : nullptr;
 }
 
 }  // namespace
@@ -130,7 +170,8 @@ bool dbf_create(const std::string& name, const DbfFieldTemplate* layout)
     struct tm tm {};
     localtime_r(&now, &tm);
     header[0] = 0x03;
-    header[1] = static_cast<std::uint8_t>(tm.tm_year % 100);
+    // Years since 1900, as dBASE and its readers count them (126 for 2026).
+    header[1] = static_cast<std::uint8_t>(std::clamp(tm.tm_year, 0, 255));
     header[2] = static_cast<std::uint8_t>(tm.tm_mon + 1);
     header[3] = static_cast<std::uint8_t>(tm.tm_mday);
     put16(header + 8, 32 * l.count + 34);
@@ -215,7 +256,7 @@ bool dbf_close(DbfTable* t)
         fclose_quiet(t->stream);
     else
         fclose_checked(t->stream);
-    // A table that lost a value is not left behind for a later read to take as complete.
+    // A table that could not store an id is not left behind for a later read to take as complete.
     if (failed) fs_remove(t->name);
     delete t;
     return true;
@@ -279,18 +320,49 @@ bool dbf_write_record(DbfTable* t, const char* record, std::uint32_t n)
 bool dbf_set_field(DbfTable* t, std::string_view key, std::string_view text)
 {
     const std::uint8_t* d = find_field(t, key);
-    if (!d) return false;
-    if (d[11] != 'C') return false;
-    return store(t, d, text, false);
+    if (!d || d[11] != 'C') return false;
+    if (text.size() > d[16]) report_misfit(t, d, text, "cut to " + std::to_string(d[16]) + " characters");
+    put_field(t, d, text, false);
+    return true;
 }
 
 bool dbf_set_field(DbfTable* t, std::string_view key, std::int32_t value)
 {
-    const std::uint8_t* d = find_field(t, key);
+    const std::uint8_t* d = number_field(t, key);
     if (!d) return false;
-    if (d[11] != 'N') return false;
-    int len = std::snprintf(t->number_buffer.data(), t->numbuf_size, "%d", static_cast<int>(value));
-    return store(t, d, std::string_view(t->number_buffer.data(), static_cast<std::size_t>(len)), true);
+    // A negative number keeps one place for its sign.
+    long long limit = value < 0 ? -static_cast<long long>(digits_max(d[16] - 1u)) : digits_max(d[16]);
+    store_number(t, d, decimal(t, value), limit);
+    return true;
+}
+
+bool dbf_set_count(DbfTable* t, std::string_view key, std::uint32_t value)
+{
+    const std::uint8_t* d = number_field(t, key);
+    if (!d) return false;
+    store_number(t, d, decimal(t, value), digits_max(d[16]));
+    return true;
+}
+
+bool dbf_set_id(DbfTable* t, std::string_view key, std::uint32_t value)
+{
+    const std::uint8_t* d = number_field(t, key);
+    if (!d) return false;
+    std::string_view text = decimal(t, value);
+    if (text.size() > d[16]) {
+        msg_print("error: id %u does not fit column %s (width %u) of database file %s\n", unsigned(value),
+                  field_name(d).c_str(), unsigned(d[16]), t->name.c_str());
+        t->failed = 1;
+        return false;
+    }
+    put_field(t, d, text, true);
+    return true;
+}
+
+std::uint32_t dbf_field_max(const DbfTable* t, std::string_view key)
+{
+    const std::uint8_t* d = number_field(t, key);
+    return d ? digits_max(d[16]) : 0;
 }
 
 bool dbf_update_field(DbfTable* t, std::uint32_t n, std::string_view key, std::int32_t value)
@@ -419,11 +491,11 @@ bool db_file_stamp(const std::string& path, std::uint32_t& stamp, std::uint32_t&
 }
 
 bool db_file_changed(const std::string& dir, const std::string& name, std::uint32_t stamp,
-                     std::uint32_t size)
+                     std::uint32_t size, std::uint32_t size_limit)
 {
     std::uint32_t fresh = 0, fresh_size = 0;
     if (!db_file_stamp(join_path(dir, name), fresh, fresh_size)) return true;
-    if (fresh_size != size) return true;
+    if (std::min(fresh_size, size_limit) != std::min(size, size_limit)) return true;
     auto near = [stamp](std::uint32_t t) {
         std::uint32_t d = stamp - t;  // wrapping difference in either direction
         return d <= 5 || -d <= 5;
@@ -439,7 +511,9 @@ void db_touch_file_record(DbfTable* files, std::uint32_t n, const std::string& d
     if (!db_file_stamp(path, stamp, size) || !dbf_read_record(files, nullptr, n)) return;
     if (stamp_out) *stamp_out = stamp;
     if (size_out) *size_out = size;
-    dbf_update_field(files, n, "FTIME", static_cast<std::int32_t>(stamp));
-    dbf_update_field(files, n, "SIZE", static_cast<std::int32_t>(size));
+    // The stamp keeps its 32 bits as a signed number; the size is a count.
+    dbf_set_field(files, "FTIME", static_cast<std::int32_t>(stamp));
+    dbf_set_count(files, "SIZE", size);
+    dbf_write_record(files, nullptr, n);
     msg_print("file %s not up-to-date, information touched!\n", path.c_str());
 }

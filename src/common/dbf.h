@@ -28,8 +28,10 @@ struct DbfTable {
     std::vector<std::uint8_t> fields;
     std::vector<char> record_buffer;
     std::vector<char> number_buffer;
-    // Set when a value did not fit its column: the table must not be taken as complete.
+    // Set when an id did not fit its column: the table must not be taken as complete.
     std::uint8_t failed = 0;
+    // One flag per field: its first value too wide has been reported.
+    std::vector<std::uint8_t> reported;
     std::uint8_t read_only = 0;
     // Where the stream stands, so that records read in order need no seek.
     long position = -1;
@@ -51,11 +53,20 @@ bool dbf_read_record(DbfTable* table, char* dest, std::uint32_t n);
 bool dbf_append_record(DbfTable* table, const char* record);
 bool dbf_write_record(DbfTable* table, const char* record, std::uint32_t n);
 // A text for a 'C' field, a signed 32-bit number for an 'N' field (the other pairing gives
-// false). A value wider
-// than its column is never cut: it is reported (table, column, value), the table is marked
-// failed, and false is returned.
+// false). A text too wide for its column is cut to the width; a number too wide is stored as the
+// largest value the column holds (the smallest for a negative number). The first such value of
+// each column is reported (table, column, value).
 bool dbf_set_field(DbfTable* table, std::string_view key, std::string_view text);
 bool dbf_set_field(DbfTable* table, std::string_view key, std::int32_t value);
+// A count or line number for an 'N' field, in unsigned decimal; too wide, it is stored as the
+// largest value the column holds, reported as dbf_set_field reports.
+bool dbf_set_count(DbfTable* table, std::string_view key, std::uint32_t value);
+// A record number that another record refers to. Cut or clamped it would name another record,
+// so one too wide is refused: it is reported as an error, the table is marked failed (its close
+// deletes it), and false is returned.
+bool dbf_set_id(DbfTable* table, std::string_view key, std::uint32_t value);
+// The largest value an 'N' field holds (0 for an unknown key or another type).
+std::uint32_t dbf_field_max(const DbfTable* table, std::string_view key);
 bool dbf_update_field(DbfTable* table, std::uint32_t n, std::string_view key, std::int32_t value);
 // 'C': at most size - 1 characters into a text, trailing blanks removed. 'N': the number into a
 // 1, 2 or 4 byte integer, chosen by min(size, width).
@@ -73,8 +84,10 @@ std::string db_build_file_name(const char* default_name, const char* suffix);
 void db_write_side_files(const char* options_default, const char* options_suffix,
                          const char* sources_default, const char* sources_suffix);
 // True when the file differs from what the database recorded; a file that is gone has changed.
+// Sizes are compared up to `size_limit`, the largest size the table holds: a larger file was
+// stored as that.
 bool db_file_changed(const std::string& dir, const std::string& name, std::uint32_t stamp,
-                     std::uint32_t size);
+                     std::uint32_t size, std::uint32_t size_limit = 0xFFFFFFFFu);
 void db_touch_file_record(DbfTable* files, std::uint32_t n, const std::string& dir,
                           const std::string& name, std::uint32_t* stamp_out, std::uint32_t* size_out);
 // The fresh stamp of a file from its modification time; false when it cannot be examined.

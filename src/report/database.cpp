@@ -105,14 +105,23 @@ bool db_append(DbfTable* t, const std::vector<DbValue>& values)
         const std::uint8_t* d = &t->fields[32 * i];
         char key[11] = {};
         std::memcpy(key, d, 10);
-        bool ok = d[11] == 'C' ? dbf_set_field(t, key, std::string_view(values[i].text ? values[i].text : ""))
-                               : dbf_set_field(t, key, values[i].number);
+        const DbValue& v = values[i];
+        bool ok;
+        if (d[11] == 'C')
+            ok = dbf_set_field(t, key, std::string_view(v.text ? v.text : ""));
+        else if (v.kind == DbValue::kId)
+            ok = dbf_set_id(t, key, v.number);
+        else if (v.kind == DbValue::kStamp)
+            ok = dbf_set_field(t, key, static_cast<std::int32_t>(v.number));
+        else
+            ok = dbf_set_count(t, key, v.number);
         if (!ok) return false;
     }
     return dbf_append_record(t, nullptr);
 }
 
 static DbValue num(std::uint32_t v) { return db_num(v); }
+static DbValue id(std::uint32_t v) { return db_id(v); }
 static DbValue text(const std::string& s) { return db_str(s.c_str()); }
 
 void db_write_include_tree(std::uint32_t source_id, IncludeNode* first)
@@ -124,7 +133,7 @@ void db_write_include_tree(std::uint32_t source_id, IncludeNode* first)
         IncludeNode* n = pending.back();
         pending.pop_back();
         std::uint32_t parent = n->parent ? n->parent->id : 0;
-        if (!db_append(table(kIncludesTable), {num(source_id), num(n->file ? n->file->id : 0), num(parent)}))
+        if (!db_append(table(kIncludesTable), {id(source_id), id(n->file ? n->file->id : 0), id(parent)}))
             return;
         if (n->next) pending.push_back(n->next);
         if (n->child) pending.push_back(n->child);
@@ -143,7 +152,7 @@ bool db_write_files_and_names(bool with_pp)
             path_split(full, &drive, &path, nullptr, nullptr);
             if (!drive.empty() && drive.back() == ':') drive.pop_back();
         }
-        std::vector<DbValue> v = {text(r->name), text(path),  text(drive),  num(r->FTIME), num(r->SIZE),
+        std::vector<DbValue> v = {text(r->name), text(path),  text(drive),  db_stamp(r->FTIME), num(r->SIZE),
                                   num(r->CBYTES), num(r->LINES), num(r->LOC)};
         if (with_pp) {
             v.push_back(num(r->PP_LINES));
@@ -188,7 +197,11 @@ void db_write_model(std::vector<EntityEntry*>& array, const char* const side_fil
         if (e->def && e->def->node_number == 0) e->def->node_number = ++defs;
     }
     bool ok = program_phase(array) && db_write_files_and_names(with_pp);
-    if (!ok) msg_print("error: database %s not written\n", g_db_write_base.c_str());
+    if (!ok) {
+        msg_print("error: database %s not written\n", g_db_write_base.c_str());
+        // A requested output that could not be written.
+        g_exit_code = 1;
+    }
     db_end_write(ok);
 }
 
@@ -366,7 +379,11 @@ FileRecord* db_find_file_by_id(std::uint32_t id)
     return id < g_files_by_id.size() ? g_files_by_id[id] : nullptr;
 }
 
-static bool file_changed(const FileRecord* r) { return db_file_changed(r->dir, r->name, r->FTIME, r->SIZE); }
+// A file larger than the SIZE column holds was stored with the column's largest value.
+static bool file_changed(const FileRecord* r)
+{
+    return db_file_changed(r->dir, r->name, r->FTIME, r->SIZE, dbf_field_max(table(kFilesTable), "SIZE"));
+}
 
 void db_check_up_to_date()
 {

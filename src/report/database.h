@@ -34,8 +34,8 @@ struct DbReadError {
 // Opens the six tables in order (mode 2 creates them, 1 verifies them); stops at the first that
 // fails. The reader opens them for reading only, except the files table with -touch.
 bool db_open_tables(int mode);
-// Closes every open table and clears the handles. With `discard`, the tables are deleted as
-// well (a write that could not store a value leaves no table behind).
+// Closes every open table and clears the handles. db_discard_tables deletes them as well (a
+// write that could not store an id leaves no table behind).
 bool db_close_tables();
 void db_discard_tables();
 
@@ -47,14 +47,22 @@ bool db_begin_write(const char* cmd_default, const char* cmd_suffix, const char*
 // Numbers the interned texts (walk over the chains) and the files (registry order) 1, 2, ...
 void db_number_names_and_files();
 // Sets the columns of the record buffer from the first field on; every column of the table is
-// set, so no byte of an earlier record is left. False when a value did not fit (the write stops).
+// set, so no byte of an earlier record is left. A text too wide is cut and a count too wide is
+// stored as its column's largest value (each reported once per column); an id too wide stops
+// the write: false.
 struct DbValue {
-    const char* text;    // for a 'C' column
-    std::int32_t number; // for an 'N' column
+    enum Kind : std::uint8_t { kText, kCount, kId, kStamp };
+    const char* text;      // for a 'C' column
+    std::uint32_t number;  // for an 'N' column
+    Kind kind;
 };
 bool db_append(DbfTable* table, const std::vector<DbValue>& values);
-inline DbValue db_num(std::uint32_t v) { return DbValue{nullptr, static_cast<std::int32_t>(v)}; }
-inline DbValue db_str(const char* s) { return DbValue{s, 0}; }
+inline DbValue db_num(std::uint32_t v) { return DbValue{nullptr, v, DbValue::kCount}; }
+// A record number that other records refer to.
+inline DbValue db_id(std::uint32_t v) { return DbValue{nullptr, v, DbValue::kId}; }
+// A file stamp: its 32 bits as a signed number.
+inline DbValue db_stamp(std::uint32_t v) { return DbValue{nullptr, v, DbValue::kStamp}; }
+inline DbValue db_str(const char* s) { return DbValue{s, 0, DbValue::kText}; }
 // The include-tree and names tables, the same in both programs.
 extern const DbfFieldTemplate kDbIncludeLayout[];
 extern const DbfFieldTemplate kDbNameLayout[];
@@ -62,7 +70,7 @@ extern const DbfFieldTemplate kDbNameLayout[];
 // PP_LINES and PP_COND columns of WUF's files table.
 bool db_write_files_and_names(bool with_pp);
 void db_write_include_tree(std::uint32_t source_id, IncludeNode* first);
-// Ends a write: closes the tables, or deletes them after a value did not fit.
+// Ends a write: closes the tables, or deletes them after an id did not fit.
 void db_end_write(bool ok);
 // The whole write: the frame, the numbering (names, files, then the name-sorted entries and
 // their definitions in order of first use), the program's phase 1, then phases 2 and 3.

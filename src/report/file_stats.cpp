@@ -225,9 +225,8 @@ void stat_write_file_information(const char* noun, bool with_code_stats)
         }
         if (f.html) {
             fputs_checked("<TR>", f.html);
-            fprintf_checked(f.html,
-                            "<TD BGCOLOR=\"paleturquoise\"><A HREF=\"\" onClick=\"vsrc('file:%s',0)\">%u</A></TD>",
-                            html_script_url(html_file_url(r->dir) + r->name).c_str(), n);
+            fprintf_checked(f.html, "<TD BGCOLOR=\"paleturquoise\">%s%u</A></TD>",
+                            html_source_anchor(html_file_url(r->dir) + r->name, 0).c_str(), n);
             // The files page lists only files with items or linked from the tree; any other file
             // links to the top of the page, as its RTF topic id does.
             std::uint32_t anchor = (r->CNT || r->html_linked) ? r->id : 0;

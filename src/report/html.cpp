@@ -236,12 +236,19 @@ std::string html_page_href(std::string_view page)
     return html_escape(url_escape(page));
 }
 
+std::string html_source_anchor(std::string_view url, std::uint32_t line)
+{
+    // The handler returns false, so the click opens only the source view and does not follow the
+    // empty HREF (which would reload the page).
+    return "<A HREF=\"\" onClick=\"vsrc('file:" + html_script_url(url) + "'," + std::to_string(line) +
+           "); return false\">";
+}
+
 void html_write_source_link(FILE* stream, const FileRecord* file, std::uint32_t line)
 {
     if (!stream) return;
     std::string url = file ? html_file_url(file->dir) + file->name : html_file_url("");
-    fprintf_checked(stream, "<A HREF=\"\" onClick=\"vsrc('file:%s',%u)\">%u</A>",
-                    html_script_url(url).c_str(), html_view_line(line), line);
+    fprintf_checked(stream, "%s%u</A>", html_source_anchor(url, html_view_line(line)).c_str(), line);
 }
 
 void html_write_section_head(FILE* stream, int section)
@@ -284,11 +291,8 @@ void html_write_goto_line(FILE* stream, const std::string& page, const char* wha
 void html_write_file_heading(FILE* s, const FileRecord* f)
 {
     std::string url = html_file_url(f->dir) + f->name;
-    fprintf_checked(s,
-                    "<A NAME=\"f%u\"></A><H3>%s%s    <I>[<A HREF=\"\" onClick=\"vsrc('file:%s',0)\">"
-                    "view source</A>]</I></H3>\n",
-                    f->id, html_escape(f->dir).c_str(), html_escape(f->name).c_str(),
-                    html_script_url(url).c_str());
+    fprintf_checked(s, "<A NAME=\"f%u\"></A><H3>%s%s    <I>[%sview source</A>]</I></H3>\n", f->id,
+                    html_escape(f->dir).c_str(), html_escape(f->name).c_str(), html_source_anchor(url, 0).c_str());
 }
 
 void html_begin_calltree_page()

@@ -64,7 +64,9 @@ std::tm report_local_now();
 std::string html_file_url(std::string_view dir);
 // A page name as the value of an HREF (percent-encoded, then HTML-escaped).
 std::string html_page_href(std::string_view page);
-// <A HREF="" onClick="vsrc('file:...',view line)">line</A> for a place in FILE.
+// The opening tag of a source-view link: <A HREF="" onClick="vsrc('file:URL',LINE); return false">.
+std::string html_source_anchor(std::string_view url, std::uint32_t line);
+// <A HREF="" onClick="vsrc('file:...',view line); return false">line</A> for a place in FILE.
 void html_write_source_link(FILE* stream, const FileRecord* file, std::uint32_t line);
 // The line the viewer is asked to show: three lines before LINE when LINE is above 3.
 inline std::uint32_t html_view_line(std::uint32_t line) { return line > 3 ? line - 3 : line; }

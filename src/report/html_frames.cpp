@@ -36,11 +36,10 @@ std::vector<Button> buttons()
     return b;
 }
 
-// A page name inside a script string that sits in an HTML attribute that is itself written by
-// document.write('...'): each layer gets its own escaping (plain names pass unchanged).
-std::string in_onclick(const std::string& page) { return js_string_escape(html_escape(js_string_escape(url_escape(page)))); }
 // A page name as an attribute value written by document.write('...').
 std::string in_written_attr(const std::string& page) { return js_string_escape(html_escape(url_escape(page))); }
+// A page name inside a script string.
+std::string in_script(const std::string& page) { return js_string_escape(url_escape(page)); }
 
 FILE* open_frame_file(const std::string& name)
 {
@@ -81,6 +80,73 @@ void write_button(FILE* f, const char* name, const char* value)
     fprintf_checked(f, "  document.write('<INPUT TYPE=\"BUTTON\" NAME=\"%s\" VALUE=\"%s\"')\n", name, value);
 }
 
+// The frame scripts' view of the frameset's two values. The top document keeps them (state: 1 index
+// shown, 2 index hidden; source: the page shown); a browser that keeps pages opened from disk apart
+// refuses that access, and then the values come from this page's URL ("?state=2&source=3") or, when
+// it has none, the start values.
+void write_state_reader(FILE* f)
+{
+    fputs_checked("var state = 1, source = 1, shared = false\n"
+                  "try\n{\n"
+                  "  if (parent != self && parent.state)\n"
+                  "  {\n    state = parent.state\n    source = parent.source\n    shared = true\n  }\n"
+                  "}\ncatch (e) {}\n"
+                  "if (!shared)\n{\n"
+                  "  var args = location.search.substring(1).split('&')\n"
+                  "  for (var i = 0; i < args.length; i++)\n  {\n"
+                  "    var arg = args[i].split('=')\n"
+                  "    if (arg[0] == 'state') state = +arg[1]\n"
+                  "    else if (arg[0] == 'source') source = +arg[1]\n"
+                  "  }\n}\n",
+                  f);
+}
+
+// The buttons' actions. A page button shows its page in the right frame (index shown) or in the
+// whole upper frame (index hidden); Hide Index puts the page shown in the upper frame, Show Index
+// brings back the contents frame; both then redraw the bar for the other state. Navigating the
+// frames works across the pages' origins; reading and writing the top document's values only
+// where the browser allows it, else the bar and the contents frame get them in their URLs.
+void write_bar_actions(FILE* f, const std::string& p, const std::vector<Button>& bar)
+{
+    fputs_checked("var pages = new Array()\n", f);
+    for (const Button& b : bar)
+        fprintf_checked(f, "pages[%d] = '%s'\n", b.source, in_script(*b.page).c_str());
+    const std::string navig = in_script(p + "navig.htm");
+    const std::string cont = in_script(p + "cont.htm");
+    fputs_checked("function show(n)\n{\n"
+                  "  source = n\n"
+                  "  if (shared) parent.source = n\n"
+                  "  if (state == 1) parent.frames[0].frames[1].location = pages[n]\n"
+                  "  else parent.frames[0].location = pages[n]\n"
+                  "}\n",
+                  f);
+    fprintf_checked(f,
+                    "function redraw()\n{\n"
+                    "  if (shared) history.go(0)\n"
+                    "  else location.replace('%s?state=' + state + '&source=' + source)\n"
+                    "}\n",
+                    navig.c_str());
+    fputs_checked("function hideIndex()\n{\n"
+                  "  var page = pages[source]\n"
+                  "  if (shared)\n  {\n"
+                  "    try { page = parent.frames[0].frames[1].location.href } catch (e) {}\n"
+                  "    parent.state = 2\n"
+                  "  }\n"
+                  "  state = 2\n"
+                  "  parent.frames[0].location = page\n"
+                  "  redraw()\n"
+                  "}\n",
+                  f);
+    fprintf_checked(f,
+                    "function showIndex()\n{\n"
+                    "  if (shared) parent.state = 1\n"
+                    "  state = 1\n"
+                    "  parent.frames[0].location = shared ? '%s' : '%s?source=' + source\n"
+                    "  redraw()\n"
+                    "}\n",
+                    cont.c_str(), cont.c_str());
+}
+
 void write_navigation(const std::string& p)
 {
     const std::string name = p + "navig.htm";
@@ -89,27 +155,24 @@ void write_navigation(const std::string& p)
     html_write_doc_comment(f, name);
     write_title(f);
     fputs_checked("<FORM>\n<CENTER>\n<SCRIPT>\n<!--\n", f);
-    fputs_checked("document.write('<BODY BGCOLOR=\"#ffffff\">')\n", f);
-    fputs_checked("if (parent.state == 1)\n{\n", f);
     const std::vector<Button> bar = buttons();
+    write_state_reader(f);
+    write_bar_actions(f, p, bar);
+    fputs_checked("document.write('<BODY BGCOLOR=\"#ffffff\">')\n", f);
+    fputs_checked("if (state == 1)\n{\n", f);
     for (const Button& b : bar) {
         write_button(f, b.name, b.value);
-        fprintf_checked(f, "  document.write(' onClick=\"parent.source=%d; parent.frames[0].frames[1].location=\\'%s\\'\">')\n",
-                        b.source, in_onclick(*b.page).c_str());
+        fprintf_checked(f, "  document.write(' onClick=\"show(%d)\">')\n", b.source);
     }
     write_button(f, "HIDE", "Hide Index");
-    fputs_checked("  document.write(' onClick=\"parent.state=2; parent.frames[0].location=parent.frames[0].frames[1]"
-                  ".location.href; history.go(0)\">')\n",
-                  f);
-    fputs_checked("}\nelse if (parent.state == 2)\n{\n", f);
+    fputs_checked("  document.write(' onClick=\"hideIndex()\">')\n", f);
+    fputs_checked("}\nelse if (state == 2)\n{\n", f);
     for (const Button& b : bar) {
         write_button(f, b.name, b.value);
-        fprintf_checked(f, "  document.write(' onClick=\"parent.source=%d; parent.frames[0].location=\\'%s\\'\">')\n",
-                        b.source, in_onclick(*b.page).c_str());
+        fprintf_checked(f, "  document.write(' onClick=\"show(%d)\">')\n", b.source);
     }
     write_button(f, "SHOW", "Show Index");
-    fprintf_checked(f, "  document.write(' onClick=\"parent.state=1; parent.frames[0].location=\\'%s\\'; history.go(0)\">')\n",
-                    in_onclick(p + "cont.htm").c_str());
+    fputs_checked("  document.write(' onClick=\"showIndex()\">')\n", f);
     fputs_checked("}\ndocument.write('</BODY>')\n", f);
     fputs_checked("// -->\n</SCRIPT>\n</CENTER>\n</FORM>\n</HTML>\n", f);
     fclose_checked(f);
@@ -122,10 +185,11 @@ void write_contents(const std::string& p)
     if (!f) return;
     html_write_doc_comment(f, name);
     fputs_checked("<HTML>\n<SCRIPT>\n<!--\n", f);
-    fputs_checked("if (parent.state == 1)\n{\n", f);
+    write_state_reader(f);
+    fputs_checked("if (state == 1)\n{\n", f);
     bool first = true;
     for (const Button& b : buttons()) {
-        fprintf_checked(f, first ? "  if (parent.source == %d)\n" : "  else if (parent.source == %d)\n", b.source);
+        fprintf_checked(f, first ? "  if (source == %d)\n" : "  else if (source == %d)\n", b.source);
         first = false;
         fprintf_checked(f,
                         "    document.write('<FRAMESET COLS=\"20%%,80%%\"><FRAME SRC=\"%s\" NAME=\"index\">"

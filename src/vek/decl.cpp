@@ -467,14 +467,18 @@ int register_head(Head& h)
         type_stamp_entry(e);
         if (tag) type_stamp_entry(tag);
         if (h.kind & (TK_CLASS | TK_STRUCT | TK_INTERFACE)) type_attach_pending_bases(e);
+        bool after_paren = false;
         if (!tok_is(';')) {
             while (g_token_class == TC_OPERATOR && !tok_in(";,(=")) {
                 // After a ')' the brace opens a function body or a compound literal's
                 // initializer (a cast such as "(struct S *) {"), not this aggregate's body.
-                if (tok_is(')')) h.decl_only = true;
+                if (tok_is(')')) h.decl_only = after_paren = true;
                 if (tok_next() == -1) return -1;
             }
         }
+        // That block is read on by the file loop like any other function body: skipping it here
+        // as a further body would also swallow the declaration after it, up to its '{'.
+        if (after_paren && tok_is('{')) return KEEP_CURRENT;
         if (tok_is('{') && !h.decl_only) {
             if (decl_parse_aggregate_body(e) == -1) return -1;
         }
@@ -522,6 +526,11 @@ bool is_qualifier_after_tag(bool after_tag)
     return after_tag && g_token_class == TC_KEYWORD && (g_token == "const" || g_token == "volatile");
 }
 
+// A token after which the last word of a head was a declarator. A "::" qualifies that word: the
+// head is the return type of a member defined outside its class ("enum E C::f (...)"), and the
+// class name is no part of the type.
+bool at_declarator_stop() { return tok_in(";,[]()=") || std::string_view(g_token) == "::"; }
+
 // The head of a union or enum, or of a struct in C: the last of several words before a
 // declarator stop is a declarator.
 int c_head(Head& h)
@@ -563,7 +572,7 @@ int c_head(Head& h)
     str_trim_collapse(h.name);
     if (!cpp_mode() && tok_is(':')) {
         if (skip_to_any("{;=(,") == -1) return -1;
-    } else if (words >= 2 && tok_in(";,[]()=")) {
+    } else if (words >= 2 && at_declarator_stop()) {
         std::size_t b = h.name.rfind(' ');
         if (b != std::string::npos) h.name.resize(b);
         h.decl_only = true;
@@ -646,7 +655,7 @@ int class_head(Head& h)
     } else {
         if (skip_to_any("{;=(),") == -1) return -1;
     }
-    if (h.has_alias && !h.is_typedef && tok_in(";,[]()=")) {
+    if (h.has_alias && !h.is_typedef && at_declarator_stop()) {
         // A declaration of a variable or function: the last word is its declarator.
         h.has_alias = false;
         h.decl_only = true;

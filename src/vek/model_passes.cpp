@@ -3,6 +3,7 @@
 // that no pass is quadratic in the number of names.
 #include "vek/model_passes.h"
 
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -25,22 +26,106 @@ void for_each_entry(F&& f)
 
 bool ends_with_star(const std::string& name) { return !name.empty() && name.back() == '*'; }
 
+// The base and derived nodes of the table by the entry they name, so that the passes can
+// re-point every node that names one entry to another without walking all definitions again.
+struct ClassRefs {
+    std::unordered_map<TypeEntry*, std::vector<BaseClassNode*>> bases;
+    std::unordered_map<TypeEntry*, std::vector<DerivedNode*>> derived;
+    std::vector<TypeEntry*> base_order;  // the base entries in the order they were first met
+
+    ClassRefs()
+    {
+        std::unordered_set<TypeDef*> seen;
+        for_each_entry([&](TypeEntry* e) {
+            TypeDef* d = e->tdef();
+            if (!d || !seen.insert(d).second) return;
+            for (BaseClassNode* b = d->bases; b; b = b->next) {
+                if (!b->base) continue;
+                auto& nodes = bases[b->base];
+                if (nodes.empty()) base_order.push_back(b->base);
+                nodes.push_back(b);
+            }
+            for (DerivedNode* n = d->derived; n; n = n->next)
+                if (n->derived) derived[n->derived].push_back(n);
+        });
+    }
+
+    template <typename Node, typename Field>
+    static void move(std::unordered_map<TypeEntry*, std::vector<Node*>>& refs, TypeEntry* from,
+                     TypeEntry* to, Field field)
+    {
+        auto it = refs.find(from);
+        if (it == refs.end()) return;
+        std::vector<Node*> nodes = std::move(it->second);
+        refs.erase(it);
+        for (Node* n : nodes) n->*field = to;
+        auto& dest = refs[to];
+        dest.insert(dest.end(), nodes.begin(), nodes.end());
+    }
+
+    void repoint(TypeEntry* from, TypeEntry* to)
+    {
+        move(bases, from, to, &BaseClassNode::base);
+        move(derived, from, to, &DerivedNode::derived);
+    }
+
+    // A base list that named a bare record, now joined to a class, names the class: the class
+    // reports take only class entries as bases.
+    void adopt(TypeEntry* bare, TypeEntry* cls)
+    {
+        constexpr std::uint8_t kClassKinds = KW_CLASS | KW_STRUCT | KW_INTERFACE;
+        if (bare->def == cls->def && bare->keyword_kind == 0 && (cls->keyword_kind & kClassKinds))
+            repoint(bare, cls);
+    }
+};
+
+bool is_defined(const TypeDef* d) { return d->uses != nullptr || (d->kind & TK_BODY); }
+
+// A core whose body was read keeps its definition (and with it its place) against a decorated
+// spelling that has none, such as "struct S *" of a cast; an empty body counts as well as members.
+void fold_core_into(TypeEntry* core, TypeEntry* spelling)
+{
+    if (is_defined(core->tdef()) && !is_defined(spelling->tdef())) return;
+    type_merge_defs(core, spelling);
+}
+
+// A base class is looked up under the keyword names that exist when its derived class is read,
+// and named "class X" when none does; its definition may come later under another keyword
+// ("struct X : ..." in a header read after the source). The nodes that name such an empty
+// keyword name are re-pointed to the keyword name of the same class that has the definition,
+// and the empty name, when nothing else uses it, is hidden as its alias.
+void join_bases_named_by_another_keyword(ClassRefs& refs)
+{
+    static constexpr std::string_view kClassWords[] = {"class ", "struct ", "interface "};
+    const std::vector<TypeEntry*> order = refs.base_order;
+    for (TypeEntry* p : order) {
+        TypeDef* d = p->tdef();
+        if (!d || p->is_synonym == 1 || is_defined(d) || d->bases) continue;
+        std::string_view name = p->name;
+        std::string_view core;
+        for (std::string_view w : kClassWords)
+            if (name.substr(0, w.size()) == w) core = name.substr(w.size());
+        if (core.empty()) continue;
+        TypeEntry* k = nullptr;
+        for (std::string_view w : kClassWords) {
+            std::string other = std::string(w) + std::string(core);
+            if (other == p->name) continue;
+            TypeEntry* cand = type_lookup(other);
+            if (cand && cand->tdef() && cand->def != p->def && is_defined(cand->tdef())) {
+                k = cand;
+                break;
+            }
+        }
+        if (!k) continue;
+        refs.repoint(p, k);
+        if (!d->used_by) p->flags |= TF_ALIAS;
+    }
+}
+
 // Pass 1: keyword names whose bare alias already shares their definition; base and derived
 // nodes that name the bare alias are re-pointed to the keyword name.
-void unify_shared_aliases()
+void unify_shared_aliases(ClassRefs& refs)
 {
-    std::unordered_map<TypeEntry*, std::vector<BaseClassNode*>> base_refs;
-    std::unordered_map<TypeEntry*, std::vector<DerivedNode*>> derived_refs;
-    std::unordered_set<TypeDef*> seen;
-    for_each_entry([&](TypeEntry* e) {
-        TypeDef* d = e->tdef();
-        if (!d || !seen.insert(d).second) return;
-        for (BaseClassNode* b = d->bases; b; b = b->next)
-            if (b->base) base_refs[b->base].push_back(b);
-        for (DerivedNode* n = d->derived; n; n = n->next)
-            if (n->derived) derived_refs[n->derived].push_back(n);
-    });
-
     for_each_entry([&](TypeEntry* k) {
         if (k->is_synonym == 1 || !k->def) return;
         if (!(k->def->kind & kAggregateBits) || k->keyword_kind2 == 0 || !k->tag) return;
@@ -48,25 +133,12 @@ void unify_shared_aliases()
         if (!b || b == k || b->def != k->def) return;
         model_copy_kind(b);
         b->flags |= TF_ALIAS;
-        if (auto it = base_refs.find(b); it != base_refs.end()) {
-            std::vector<BaseClassNode*> nodes = std::move(it->second);
-            base_refs.erase(it);
-            for (BaseClassNode* n : nodes) n->base = k;
-            auto& to = base_refs[k];
-            to.insert(to.end(), nodes.begin(), nodes.end());
-        }
-        if (auto it = derived_refs.find(b); it != derived_refs.end()) {
-            std::vector<DerivedNode*> nodes = std::move(it->second);
-            derived_refs.erase(it);
-            for (DerivedNode* n : nodes) n->derived = k;
-            auto& to = derived_refs[k];
-            to.insert(to.end(), nodes.begin(), nodes.end());
-        }
+        refs.repoint(b, k);
     });
 }
 
 // Pass 2: names that decorate the same core share its definition.
-void unify_decorated_names()
+void unify_decorated_names(ClassRefs& refs)
 {
     reset_visit_flags();
     std::unordered_map<std::string_view, std::vector<TypeEntry*>> by_core;
@@ -91,7 +163,10 @@ void unify_decorated_names()
         if (it == by_core.end()) return;
         for (TypeEntry* f : it->second) {
             if (f == e) continue;
-            if (f->def != e->def) type_merge_defs(f, e);
+            if (f->def != e->def) {
+                fold_core_into(f, e);
+                refs.adopt(f, e);
+            }
             model_copy_kind(f);
             f->mark = 1;
         }
@@ -99,7 +174,7 @@ void unify_decorated_names()
 }
 
 // Pass 3: bare names with a definition of their own fold into their keyword name.
-void unify_bare_names()
+void unify_bare_names(ClassRefs& refs)
 {
     reset_visit_flags();
     for_each_entry([&](TypeEntry* e) {
@@ -112,6 +187,7 @@ void unify_bare_names()
         model_copy_kind(b);
         b->flags |= TF_ALIAS;
         b->mark = 1;
+        refs.adopt(b, e);
     });
 }
 
@@ -125,10 +201,13 @@ void unify_stripped_names()
         if (!e->name_stripped || *e->name_stripped == e->name) return;
         TypeEntry* s = type_lookup(*e->name_stripped);
         if (!s || s->def == e->def) return;
-        type_merge_defs(s, e);
+        fold_core_into(s, e);
+        s->mark = 1;
+        // A core that kept its definition stays a type of its own: a pointer or qualified
+        // spelling (a cast "(struct S *)", a member "const struct S") must not hide it.
+        if (s->def != e->def) return;
         model_copy_kind(s, true);
         s->flags |= TF_ALIAS;
-        s->mark = 1;
     });
 }
 
@@ -144,9 +223,11 @@ void model_copy_kind(TypeEntry* entry, bool with_funcptr)
 void model_unify_cpp_names()
 {
     if (!opt_on(opt_cplusplus)) return;
-    unify_shared_aliases();
-    unify_decorated_names();
-    unify_bare_names();
+    ClassRefs refs;
+    join_bases_named_by_another_keyword(refs);
+    unify_shared_aliases(refs);
+    unify_decorated_names(refs);
+    unify_bare_names(refs);
     unify_stripped_names();
 }
 

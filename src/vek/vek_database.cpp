@@ -47,6 +47,7 @@ DbfTable*& g_tbl_defs = g_db_tables[1];
 DbfTable*& g_tbl_elements = g_db_tables[2];
 
 DbValue num(std::uint32_t v) { return db_num(v); }
+DbValue id(std::uint32_t v) { return db_id(v); }
 DbValue text(const char* s) { return db_str(s); }
 
 std::uint32_t file_id(const FileRecord* r) { return r ? r->id : 0; }
@@ -62,27 +63,27 @@ bool write_types(EntityArray& array)
         term_drop_pending_key();
         TypeEntry* t = type_entry(e);
         TypeDef* d = t->tdef();
-        if (!db_append(g_tbl_entries, {text(t->name.c_str()), num(d ? d->node_number : 0), num(file_id(t->file)),
+        if (!db_append(g_tbl_entries, {text(t->name.c_str()), id(d ? d->node_number : 0), id(file_id(t->file)),
                                        num(t->line), num(t->flags & ~TF_PLACE_SHOWN), num(t->def_count),
                                        num(t->is_synonym ? 1 : 0)}))
             return false;
         if (d && d->node_number > defs_written) {
             ++defs_written;
-            if (!db_append(g_tbl_defs, {num(file_id(d->file)), num(d->line), num(d->body_lines), num(d->kind),
+            if (!db_append(g_tbl_defs, {id(file_id(d->file)), num(d->line), num(d->body_lines), num(d->kind),
                                         num(d->oom.pure_virtual_methods), num(d->used ? 1 : 0)}))
                 return false;
             for (MemberRec* m = d->members(); m; m = m->next_member())
-                if (!db_append(g_tbl_elements, {text("E"), num(d->node_number), num(name_id(m->name)),
-                                                num(m->type() ? m->type()->export_id : 0), num(m->line),
+                if (!db_append(g_tbl_elements, {text("E"), id(d->node_number), id(name_id(m->name)),
+                                                id(m->type() ? m->type()->export_id : 0), num(m->line),
                                                 num(m->access), num(m->param_count)}))
                     return false;
             for (BaseClassNode* b = d->bases; b; b = b->next)
-                if (!db_append(g_tbl_elements, {text("S"), num(d->node_number), num(name_id(b->access)),
-                                                num(b->base ? b->base->export_id : 0), num(0), num(0), num(0)}))
+                if (!db_append(g_tbl_elements, {text("S"), id(d->node_number), id(name_id(b->access)),
+                                                id(b->base ? b->base->export_id : 0), num(0), num(0), num(0)}))
                     return false;
         }
         for (EntityPlace* p = t->extra_places; p; p = p->next)
-            if (!db_append(g_tbl_elements, {text("M"), num(t->export_id), num(0), num(file_id(p->file)), num(p->line),
+            if (!db_append(g_tbl_elements, {text("M"), id(t->export_id), id(0), id(file_id(p->file)), num(p->line),
                                             num(0), num(0)}))
                 return false;
     }

@@ -45,6 +45,7 @@ DbfTable*& g_tbl_defs = g_db_tables[1];
 DbfTable*& g_tbl_elements = g_db_tables[2];
 
 DbValue num(std::uint32_t v) { return db_num(v); }
+DbValue id(std::uint32_t v) { return db_id(v); }
 DbValue text(const char* s) { return db_str(s); }
 std::uint32_t file_id(const FileRecord* r) { return r ? r->id : 0; }
 std::uint32_t node_id(const NameNode* n) { return n ? n->id : 0; }
@@ -56,25 +57,25 @@ bool write_functions(EntityArray& array)
     for (EntityEntry* e : array) {
         term_drop_pending_key();
         FunctionDef* d = fdef(e);
-        if (!db_append(g_tbl_entries, {text(e->name.c_str()), num(d ? d->node_number : 0), num(e->flags),
+        if (!db_append(g_tbl_entries, {text(e->name.c_str()), id(d ? d->node_number : 0), num(e->flags),
                                        num(e->def_count)}))
             return false;
         if (d && d->node_number > defs_written) {
             ++defs_written;
             NameNode* type = str_intern_node(d->type_text ? d->type_text : "");
-            if (!db_append(g_tbl_defs, {num(type->id), num(file_id(d->file)), num(d->line), num(d->name_offset),
+            if (!db_append(g_tbl_defs, {id(type->id), id(file_id(d->file)), num(d->line), num(d->name_offset),
                                         num(d->src_bytes), num(d->comment_bytes), num(d->lines),
                                         num(d->brace_levels), num(d->control_stmts), num(d->kind),
                                         num(d->overload_count)}))
                 return false;
             for (UseNode* c = d->uses; c; c = c->next)
-                if (!db_append(g_tbl_elements, {text("E"), num(d->node_number), num(0),
-                                                num(c->target ? c->target->export_id : 0), num(c->line)}))
+                if (!db_append(g_tbl_elements, {text("E"), id(d->node_number), id(0),
+                                                id(c->target ? c->target->export_id : 0), num(c->line)}))
                     return false;
         }
         for (EntityPlace* p = e->extra_places; p; p = p->next)
-            if (!db_append(g_tbl_elements, {text("M"), num(e->export_id), num(node_id(fplace(p)->type)),
-                                            num(file_id(p->file)), num(p->line)}))
+            if (!db_append(g_tbl_elements, {text("M"), id(e->export_id), id(node_id(fplace(p)->type)),
+                                            id(file_id(p->file)), num(p->line)}))
                 return false;
     }
     return true;

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -60,8 +62,14 @@ TEST_F(DbfTest, EmptyTableHeaderAndDescriptors)
     std::string b = bytes_of(name_);
     ASSERT_EQ(b.size(), 99u);  // 32 + 2 * 32 + 0x0D 0x00 + 0x0A
     EXPECT_EQ(std::uint8_t(b[0]), 0x03);
-    EXPECT_GE(std::uint8_t(b[2]), 1);
-    EXPECT_LE(std::uint8_t(b[2]), 12);
+    // The date of creation: years since 1900, month, day.
+    std::time_t now = std::time(nullptr);
+    struct tm tm {};
+    localtime_r(&now, &tm);
+    EXPECT_EQ(std::uint8_t(b[1]), tm.tm_year);
+    EXPECT_GE(std::uint8_t(b[1]), 126);
+    EXPECT_EQ(std::uint8_t(b[2]), tm.tm_mon + 1);
+    EXPECT_EQ(std::uint8_t(b[3]), tm.tm_mday);
     EXPECT_EQ(b.substr(4, 4), std::string(4, '\0'));
     EXPECT_EQ(std::uint8_t(b[8]) | std::uint8_t(b[9]) << 8, 98);
     EXPECT_EQ(std::uint8_t(b[10]) | std::uint8_t(b[11]) << 8, 261);
@@ -75,6 +83,12 @@ TEST_F(DbfTest, EmptyTableHeaderAndDescriptors)
     EXPECT_EQ(b[64 + 11], 'N');
     EXPECT_EQ(b[64 + 16], 5);
     EXPECT_EQ(b.substr(96), std::string("\x0D\x00\x0A", 3));
+    // A table whose year was stored modulo 100 opens as well.
+    b[1] = 26;
+    write_bytes(name_, b);
+    DbfTable* t = dbf_open(name_, true);
+    EXPECT_NE(t, nullptr);
+    dbf_close(t);
 }
 
 TEST_F(DbfTest, AppendKeepsAConsistentFile)
@@ -153,22 +167,89 @@ TEST_F(DbfTest, NumbersAndTextsRoundTrip)
     dbf_close(t);
 }
 
-TEST_F(DbfTest, ValueWiderThanItsColumnIsRefusedNotCut)
+TEST_F(DbfTest, ValuesWiderThanTheirColumnAreClampedOrCut)
+{
+    const DbfFieldTemplate layout[] = {{"NAME", 'C', 5, 0},  {"LINE", 'N', 5, 0}, {"FTIME", 'N', 11, 0},
+                                       {"FLAG", 'N', 1, 0},  {nullptr, 0, 0, 0}};
+    ASSERT_TRUE(dbf_create(name_, layout));
+    DbfTable* t = dbf_open(name_);
+    ASSERT_NE(t, nullptr);
+    struct Case {
+        const char* column;
+        const char* text;     // a text for a 'C' column, else null
+        std::int64_t number;  // a count (>= 0) or a signed number (< 0)
+        const char* stored;
+    } cases[] = {
+        {"NAME", "abcdefgh", 0, "abcde"},
+        {"NAME", "abcde", 0, "abcde"},
+        {"LINE", nullptr, 99999, "99999"},
+        {"LINE", nullptr, 100001, "99999"},
+        {"LINE", nullptr, 4294967295, "99999"},
+        {"LINE", nullptr, -9999, "-9999"},
+        {"LINE", nullptr, -123456, "-9999"},
+        {"FLAG", nullptr, 10, "9"},
+        {"FLAG", nullptr, -3, "0"},
+        {"FTIME", nullptr, -2147483647, "-2147483647"},
+        {"FTIME", nullptr, 4294967295, " 4294967295"},
+    };
+    const std::uint16_t offsets[] = {1, 6, 11, 22};
+    testing::internal::CaptureStdout();
+    for (const Case& c : cases) {
+        dbf_clear_record(t);
+        if (c.text)
+            ASSERT_TRUE(dbf_set_field(t, c.column, std::string_view(c.text)));
+        else if (c.number < 0)
+            ASSERT_TRUE(dbf_set_field(t, c.column, static_cast<std::int32_t>(c.number)));
+        else
+            ASSERT_TRUE(dbf_set_count(t, c.column, static_cast<std::uint32_t>(c.number)));
+        int field = std::string_view(c.column) == "NAME" ? 0 : std::string_view(c.column) == "LINE" ? 1
+                    : std::string_view(c.column) == "FTIME"                                        ? 2
+                                                                                                    : 3;
+        std::string stored(&t->record_buffer[offsets[field]], std::strlen(c.stored));
+        EXPECT_EQ(stored, c.stored) << c.column << " " << (c.text ? c.text : "") << c.number;
+        ASSERT_TRUE(dbf_append_record(t, nullptr));
+    }
+    // One warning per column, naming the table, the column and the first value that did not fit.
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "warning: value 'abcdefgh' does not fit column NAME (width 5) of database file " + name_ +
+                  ", cut to 5 characters\n"
+                  "warning: value '100001' does not fit column LINE (width 5) of database file " +
+                  name_ +
+                  ", stored as 99999\n"
+                  "warning: value '10' does not fit column FLAG (width 1) of database file " +
+                  name_ + ", stored as 9\n");
+    EXPECT_EQ(t->failed, 0);
+    EXPECT_EQ(dbf_field_max(t, "LINE"), 99999u);
+    EXPECT_EQ(dbf_field_max(t, "FTIME"), 4294967295u);
+    EXPECT_EQ(dbf_field_max(t, "NAME"), 0u);
+    dbf_close(t);
+    // The table is kept and reads back the stored values.
+    t = dbf_open(name_, true);
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(dbf_record_count(t), std::size(cases));
+    ASSERT_TRUE(dbf_read_record(t, nullptr, 4));
+    std::int32_t line = 0;
+    ASSERT_TRUE(dbf_get_number(t, "LINE", line));
+    EXPECT_EQ(line, 99999);
+    dbf_close(t);
+}
+
+TEST_F(DbfTest, IdWiderThanItsColumnFailsTheTable)
 {
     ASSERT_TRUE(dbf_create(name_, kSmall));
     DbfTable* t = dbf_open(name_);
     ASSERT_NE(t, nullptr);
     dbf_clear_record(t);
+    ASSERT_TRUE(dbf_set_id(t, "LINE", 99999));
+    EXPECT_EQ(std::string(&t->record_buffer[6], 5), "99999");
+    ASSERT_TRUE(dbf_append_record(t, nullptr));
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(dbf_set_field(t, "NAME", std::string_view("abcdefgh")));
-    EXPECT_FALSE(dbf_set_field(t, "LINE", std::int32_t(1234567)));
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("abcdefgh"), std::string::npos);
-    EXPECT_NE(out.find("NAME"), std::string::npos);
-    EXPECT_NE(out.find("1234567"), std::string::npos);
-    EXPECT_NE(out.find(name_), std::string::npos);
+    EXPECT_FALSE(dbf_set_id(t, "LINE", 100000));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "error: id 100000 does not fit column LINE (width 5) of database file " + name_ + "\n");
     EXPECT_EQ(t->failed, 1);
     EXPECT_FALSE(dbf_append_record(t, nullptr));
+    EXPECT_FALSE(dbf_set_id(t, "NAME", 1));
     dbf_close(t);
     // The incomplete table is gone, so no later read takes it as complete.
     EXPECT_EQ(access(name_.c_str(), F_OK), -1);
@@ -275,6 +356,13 @@ TEST_F(DbfTest, ChangedFiles)
         EXPECT_EQ(db_file_changed(dir_, "a.c", static_cast<std::uint32_t>(stamp + c.offset), c.size),
                   c.changed)
             << c.offset << " " << c.size;
+    // A size column that holds at most 5: the 7-byte file was stored as 5 (or, touched, as 7).
+    struct Limited {
+        std::uint32_t size;
+        bool changed;
+    } limited[] = {{5, false}, {7, false}, {4, true}};
+    for (const Limited& c : limited)
+        EXPECT_EQ(db_file_changed(dir_, "a.c", stamp, c.size, 5), c.changed) << c.size;
     EXPECT_EQ(db_file_changed(dir_ + "/", "a.c", stamp, 7), false);
     // A source deleted since the database was written has changed.
     EXPECT_TRUE(db_file_changed(dir_, "gone.c", stamp, 7));

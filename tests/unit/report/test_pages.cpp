@@ -96,8 +96,8 @@ TEST(HtmlFrame, SourceLinksEncodeThePathForUrlScriptAndAttribute)
         html_write_source_link(s, &f, 3);
     });
     EXPECT_EQ(text,
-              "<A HREF=\"\" onClick=\"vsrc('file:///t/a%20b/q%22%27%3C%26.c',37)\">40</A>"
-              "<A HREF=\"\" onClick=\"vsrc('file:///t/a%20b/q%22%27%3C%26.c',3)\">3</A>");
+              "<A HREF=\"\" onClick=\"vsrc('file:///t/a%20b/q%22%27%3C%26.c',37); return false\">40</A>"
+              "<A HREF=\"\" onClick=\"vsrc('file:///t/a%20b/q%22%27%3C%26.c',3); return false\">3</A>");
 }
 
 TEST(HtmlFrame, PageNamesAreLowerCasedAndLinkedEncoded)
@@ -164,7 +164,7 @@ TEST(HtmlPages, NamesPageListsNumberedEntitiesBySectionEscaped)
     std::string ab =
         "<A HREF=\"vek.htm#n1\">a&amp;b</A>  (<A HREF=\"vekxref.htm#x1\">1</A>) &lt;S&gt; &lt;"
         "<A HREF=\"vekfiles.htm#f3\">/src/a b/t&amp;u.c</A>, "
-        "<A HREF=\"\" onClick=\"vsrc('file:///src/a%20b/t%26u.c',37)\">40</A>&gt;\n";
+        "<A HREF=\"\" onClick=\"vsrc('file:///src/a%20b/t%26u.c',37); return false\">40</A>&gt;\n";
     std::size_t at_a = text.find("<A NAME=\"A\"></A>");
     std::size_t at_b = text.find("<A NAME=\"B\"></A>");
     std::size_t at_others = text.find("<A NAME=\"others\"></A>");

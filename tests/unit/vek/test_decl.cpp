@@ -44,6 +44,23 @@ const RegCase kRegCases[] = {
      {"struct st", "union u"}, {"struct st const", "struct st volatile", "union u const", "struct st const *"}},
     {"cpp_qualifier_after_tag", true, "struct st { int a; };\nstruct st const *q;\nclass C const c;\n",
      {"struct st", "class C"}, {"struct st const", "struct st const *", "class C const"}},
+    // A function body after a parameter head is read on as a function body: the declaration
+    // after it is parsed, not skipped along with it.
+    {"c_declaration_after_struct_parameter", false,
+     "void f(struct A *a) { a->x = 1; }\nstruct B { int x; };\ntypedef struct { int y; } C;\n",
+     {"struct A", "struct B", "C"}, {}},
+    {"cpp_class_after_struct_parameter", true,
+     "void f(struct A *a)\n{\n}\nclass C : public D { int c; };\nint g(int, struct E *) { return 0; }\n"
+     "struct F { int f; };\n",
+     {"struct A", "class C", "struct F"}, {}},
+    {"cast_in_a_body_then_struct", false,
+     "int h(void *p) { return ((struct T *) p)->t; }\nstruct U { int u; };\n", {"struct U"}, {}},
+    // The return type of a member defined outside its class: the class name is no part of it.
+    {"cpp_return_type_before_scope", true,
+     "class C { int a; };\nenum E { X };\nenum E\nC::f () { return X; }\n"
+     "struct S *C::g () { return 0; }\nunion V C::h () { }\n",
+     {"enum E", "struct S", "union V", "class C"},
+     {"enum E C", "enum C", "struct S * C", "struct C", "union V C", "union C"}},
 };
 
 class RegTable : public ParserTest, public ::testing::WithParamInterface<RegCase> {};
@@ -209,6 +226,26 @@ TEST_F(Decl, BraceAfterACastOrParameterListIsNoAggregateBody)
     EXPECT_TRUE(members("struct T").empty());
     EXPECT_EQ(members("struct U"), (std::vector<MemberView>{{"int", "u", 0, 0}}));
     EXPECT_EQ(g_multi_defined_count, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Decl, ReturnTypeBeforeScopeLeavesTheClassAlone)
+{
+    cplusplus(true);
+    parse("class C { int a; };\nenum E { X };\nenum E\nC::f () { return X; }\n"
+          "struct S *\nC::g () { return 0; }\n");
+    TypeEntry* c = find("class C");
+    TypeEntry* bare = find("C");
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_TRUE(same_def("C", "class C"));
+    EXPECT_EQ(c->tdef()->kind & (TK_ENUM | TK_STRUCT), 0u);
+    EXPECT_EQ(bare->line, 1u);
+    EXPECT_EQ(members("class C"), (std::vector<MemberView>{{"int", "a", 1, 0}}));
+    EXPECT_EQ(members("enum E"), (std::vector<MemberView>{{"[enum]", "X", 0, 0}}));
 }
 
 }  // namespace

@@ -120,6 +120,85 @@ TEST_F(ModelPasses, DefinitionsWithMembersAreNeverMerged)
     EXPECT_TRUE(bare->flags & TF_ALIAS);
 }
 
+TEST_F(ModelPasses, SpellingsOfATypeWithMembersDoNotHideIt)
+{
+    opt_set(opt_cplusplus);
+    // A structure with members, named in a cast or parameter as "struct B *" (which the parser
+    // registers with the struct kind) and as the member type "const struct B".
+    TypeEntry* st = add("struct B", TK_STRUCT | TK_BODY);
+    member(st, "int", "number");
+    std::string bare = "B";
+    ASSERT_NE(type_add_tag_synonyms(bare, st, TK_STRUCT), nullptr);
+    TypeEntry* ptr = add("struct B *", TK_STRUCT);
+    TypeEntry* owner = add("struct O", TK_STRUCT | TK_BODY);
+    member(owner, "const struct B", "*p");
+    TypeEntry* cst = type_lookup("const struct B");
+    ASSERT_NE(cst, nullptr);
+    // A derived class that names it as its base.
+    TypeEntry* derived = add("struct D", TK_STRUCT | TK_BODY);
+    member(derived, "int", "hits");
+    type_add_base(derived, "struct B", "public");
+    run_passes();
+
+    EXPECT_FALSE(st->flags & TF_ALIAS);
+    EXPECT_EQ(st->flags & 0xFF, TK_STRUCT);
+    EXPECT_NE(ptr->def, st->def);
+    EXPECT_NE(cst->def, st->def);
+    ASSERT_NE(st->def->uses, nullptr);
+    EXPECT_EQ(st->def->uses->target->name, "int");
+    ASSERT_NE(derived->tdef()->bases, nullptr);
+    EXPECT_EQ(derived->tdef()->bases->base, st);
+}
+
+TEST_F(ModelPasses, BaseNamedBeforeItsDefinitionJoinsIt)
+{
+    opt_set(opt_cplusplus);
+    // A source read before the header: its base was named "class W" as no keyword name
+    // existed yet, and the header then defines it as a struct.
+    TypeEntry* derived = add("struct E", TK_STRUCT | TK_BODY);
+    member(derived, "int", "e");
+    type_add_base(derived, "class W", "public");
+    TypeEntry* guessed = type_lookup("class W");
+    ASSERT_NE(guessed, nullptr);
+    TypeEntry* real = add("struct W", TK_STRUCT | TK_BODY);
+    member(real, "int", "w");
+    // A forward declaration under the other keyword that some member uses stays listed.
+    TypeEntry* fwd = add("struct V", TK_STRUCT);
+    TypeEntry* owner = add("struct O", TK_STRUCT | TK_BODY);
+    member(owner, "struct V", "*v");
+    type_add_base(owner, "struct V", "public");
+    TypeEntry* cls_v = add("class V", TK_CLASS | TK_BODY);
+    member(cls_v, "int", "x");
+    run_passes();
+
+    ASSERT_NE(derived->tdef()->bases, nullptr);
+    EXPECT_EQ(derived->tdef()->bases->base, real);
+    EXPECT_TRUE(guessed->flags & TF_ALIAS);
+    EXPECT_FALSE(real->flags & TF_ALIAS);
+    EXPECT_EQ(owner->tdef()->bases->base, cls_v);
+    EXPECT_FALSE(fwd->flags & TF_ALIAS);
+}
+
+TEST_F(ModelPasses, BaseNamedByTheBareNameOfALaterClassNamesTheClass)
+{
+    opt_set(opt_cplusplus);
+    // The bare name existed (a member type) when the derived class was read, so the base list
+    // took it; the class itself comes later and the bare record joins it.
+    TypeEntry* user = add("struct H", TK_STRUCT | TK_BODY);
+    member(user, "X", "x");
+    TypeEntry* bare = type_lookup("X");
+    TypeEntry* derived = add("class D", TK_CLASS | TK_BODY);
+    member(derived, "int", "d");
+    type_add_base(derived, "X", "public");
+    ASSERT_EQ(derived->tdef()->bases->base, bare);
+    TypeEntry* cls = add("class X", TK_CLASS | TK_BODY);
+    member(cls, "int", "a");
+    run_passes();
+
+    EXPECT_EQ(bare->def, cls->def);
+    EXPECT_EQ(derived->tdef()->bases->base, cls);
+}
+
 TEST_F(ModelPasses, WithoutCppModeOnlyTheKindsAreSettled)
 {
     TypeEntry* ul = add("unsigned long");

@@ -1,0 +1,2 @@
+struct breakpoint { int number; };
+struct code_breakpoint : public breakpoint { int hits; };

@@ -1,0 +1,1 @@
+struct tracepoint : public code_breakpoint { int pass_count; };

@@ -1,0 +1,2 @@
+void show (struct point *p) { print (p->x); }
+struct point { int x; };
