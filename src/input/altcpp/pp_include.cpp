@@ -46,7 +46,7 @@ Probe check_repeat(const std::string& full)
             pp_warning("recursive call of include file '%s'", full);
     } else if (entry) {
         if (!g_pp.quiet) pp_warning("include file '%s' frequently called", full);
-    } else if (g_pp.include_level + 1 > 1) {
+    } else if (g_pp.include_level > 0) {  // more than the main file open
         if (!g_pp.quiet) pp_warning("nested or hidden call of include file '%s'", full);
     }
     return Probe::found;
@@ -84,9 +84,14 @@ Probe search_steps(const std::string& name, std::string& found)
         if (dir.size() + name.size() > kPpMaxCandidate) pp_fatal("filename work buffer overflow", "");
         if ((r = probe(join(dir, name), found)) != Probe::not_found) return r;
     }
-    const PpInputFrame* main_file = g_pp.frames.empty() ? nullptr : g_pp.frames.front().get();
-    std::string main_dir = main_file && main_file->kind == PpFrameKind::file ? dir_part(main_file->filename)
-                                                                              : std::string();
+    // The main file's frame is the outermost file frame, at (or next to) the bottom of the stack.
+    const PpInputFrame* main_file = nullptr;
+    for (const auto& f : g_pp.frames)
+        if (f->kind == PpFrameKind::file) {
+            main_file = f.get();
+            break;
+        }
+    std::string main_dir = main_file ? dir_part(main_file->filename) : std::string();
     if (main_dir.size() + name.size() <= kPpMaxCandidate)
         if ((r = probe(main_dir + name, found)) != Probe::not_found) return r;
     for (const std::string& dir : g_pp.include_dirs) {
