@@ -61,11 +61,22 @@ bool text_file_open(const std::string& name, TextFile& out)
     return true;
 }
 
-// The report of a file that cannot be read: the caller's message, then the system's error text.
-void report_open_failure(const std::string& name, const char* msg_open, int err)
+// Reads the command or list file NAME whole for its reader. An empty name gets MSG_NO_NAME; a
+// file that cannot be read gets MSG_OPEN with the name, then the system's error text; both false.
+bool read_named_file(const std::string& name, const char* msg_no_name, const char* msg_open, TextFile& file)
 {
-    if (msg_open) msg_print(msg_open, name.c_str());
-    msg_print_text(fs_error_text(err));
+    if (name.empty()) {
+        if (msg_no_name) msg_print_text(msg_no_name);
+        return false;
+    }
+    errno = 0;
+    if (!text_file_open(name, file)) {
+        int err = errno;
+        if (msg_open) msg_print(msg_open, name.c_str());
+        msg_print_text(fs_error_text(err));
+        return false;
+    }
+    return true;
 }
 
 bool is_blank(int c) { return c == ' ' || c == '\t'; }
@@ -75,16 +86,9 @@ bool is_blank(int c) { return c == ' ' || c == '\t'; }
 bool cmd_read_file_with(const std::string& name, CmdStreamHandler handler, const char* msg_no_name,
                         const char* msg_open)
 {
-    if (name.empty() || !handler) {
-        if (msg_no_name) msg_print_text(msg_no_name);
-        return false;
-    }
     TextFile file;
-    errno = 0;
-    if (!text_file_open(name, file)) {
-        report_open_failure(name, msg_open, errno);
-        return false;
-    }
+    // Without a reader the file is refused as if no name had been given.
+    if (!read_named_file(handler ? name : std::string(), msg_no_name, msg_open, file)) return false;
     if (file.stream) {
         FILE* stream = file.stream.get();
         while (!std::feof(stream)) {
@@ -208,16 +212,8 @@ void env_split_options(const char* name, const char* separators, const EnvPieceH
 
 bool cmd_read_file_list(const std::string& name, const char* msg_no_name, const char* msg_open)
 {
-    if (name.empty()) {
-        if (msg_no_name) msg_print_text(msg_no_name);
-        return false;
-    }
     TextFile file;
-    errno = 0;
-    if (!text_file_open(name, file)) {
-        report_open_failure(name, msg_open, errno);
-        return false;
-    }
+    if (!read_named_file(name, msg_no_name, msg_open, file)) return false;
     strlist_free(&g_list_file_names);
     std::vector<std::string> names;
     std::string bytes(file.bytes.begin(), file.bytes.end());

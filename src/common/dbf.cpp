@@ -431,8 +431,10 @@ DbfTable* dbf_open_table(const DbfFieldTemplate* layout, const char* default_nam
                          int mode, bool read_only)
 {
     std::string name = db_build_file_name(default_name, suffix);
+    errno = 0;
     if (mode == 2 && !dbf_create(name, layout)) {
-        msg_print("error: cannot create database file %s\n", name.c_str());
+        msg_print("error: cannot create database file %s%s\n", name.c_str(),
+                  main_missing_folder_note(name, errno).c_str());
         return nullptr;
     }
     DbfTable* t = dbf_open(name, read_only && mode != 2);

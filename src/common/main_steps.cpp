@@ -5,14 +5,30 @@
 
 #include "common/boxes.h"
 #include "common/messages.h"
+#include "common/optbits.h"
 #include "common/paths.h"
 #include "common/state.h"
 #include "platform/fs.h"
 
-void main_report_open_failure(const char* fmt, const std::string& name)
+std::string main_missing_folder_note(const std::string& path, int err)
 {
-    int err = file_probe_failed_open(name, true, errno);
-    msg_print(fmt, name.c_str(), fs_error_text(err).c_str());
+    if (err != ENOENT && err != ENOTDIR) return {};
+    std::string drive, dir;
+    path_split(path, &drive, &dir, nullptr, nullptr);
+    std::string folder = drive + dir;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (folder.empty() || fs_is_dir(folder)) return {};
+    return " (folder " + folder + " does not exist)";
+}
+
+void main_report_open_failure(const char* fmt, const std::string& name, const std::string& tried)
+{
+    const std::string& path = tried.empty() ? name : tried;
+    int err = file_probe_failed_open(path, true, errno);
+    std::string reason = fs_error_text(err);
+    reason.insert(reason.size() - 1, main_missing_folder_note(path, err));
+    msg_print(fmt, name.c_str(), reason.c_str());
+    note_output_failed();
 }
 
 bool main_open_list_file(char* buffer, std::size_t size)
@@ -61,6 +77,37 @@ void main_print_runtime(const std::string& list_name, bool no_output)
     time_print(stream, "total run", static_cast<std::int32_t>(total));
     print_screen_and(stream, "\n");
     if (stream) fclose_checked(stream);
+}
+
+void main_settle_list_file()
+{
+    if (!g_list_refused || opt_on(opt_no_output)) return;
+    opt_set(opt_no_output);
+    note_output_failed();
+}
+
+void main_common_exit(void (*free_state)(), bool want_time, const std::string& list_name, bool no_output)
+{
+    try {
+        free_state();
+    } catch (const FatalStop&) {
+        main_note_fatal_stop();
+    }
+    g_time_misc += clock_lap_ms();
+    if (!g_fatal_stop && want_time) {
+        try {
+            main_print_runtime(list_name, no_output);
+        } catch (const FatalStop&) {
+            main_note_fatal_stop();
+        }
+    }
+    main_restore_start_dir();
+}
+
+void main_note_fatal_stop()
+{
+    g_exit_code = 1;
+    g_fatal_stop = 1;
 }
 
 void main_restore_start_dir()

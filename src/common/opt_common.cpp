@@ -89,6 +89,7 @@ void opt_open_log(const std::string& text)
     FILE* fp = std::fopen(log_name.c_str(), append ? "a" : "w");
     if (!fp) {
         msg_option_error("'-L': cannot open logging file, write to screen");
+        note_output_failed();
         return;
     }
     g_log_fp = fp;
@@ -131,8 +132,12 @@ void opt_output_file(const std::string& arg)
     if (arg.empty()) {
         msg_option_error("'-o': no filename given, write to default file");
         g_output_file = default_name;
+        g_list_refused = 0;
     } else if (out_confirm_file(arg, default_name)) {
         g_output_file = arg;
+        g_list_refused = 0;
+    } else if (!g_list_refused && !out_confirm_fallback(g_output_file, default_name)) {
+        g_list_refused = 1;
     }
 }
 

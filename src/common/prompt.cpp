@@ -44,31 +44,52 @@ char answer_from_input()
 
 } // namespace
 
+// Asks whether the existing file NAME may be overwritten and echoes the answer, Y or N.
+static char ask_overwrite(const std::string& name)
+{
+    bool console = term_interactive();
+    char answer;
+    {
+        // On the console raw mode starts before the question, so no early key is echoed.
+        std::optional<TermRawMode> raw;
+        if (console) raw.emplace();
+        msg_print_err("output file %s exists - overwrite? [Y/N] ", name.c_str());
+        answer = console ? answer_from_console() : answer_from_input();
+    }
+    msg_print_err("%c", answer);
+    return answer;
+}
+
+static bool is_default_name(const std::string& name, const std::string& default_name)
+{
+    std::string file, ext;
+    path_split(name, nullptr, nullptr, &file, &ext);
+    file += ext;
+    return strcasecmp(file.c_str(), default_name.c_str()) == 0;
+}
+
 bool out_confirm_file(const std::string& name, const std::string& default_name)
 {
-    std::string path = name, file, ext;
-    path_split(path, nullptr, nullptr, &file, &ext);
-    file += ext;
-
     FsStat st;
-    if (!fs_stat(path, &st)) return true;
-    if (strcasecmp(file.c_str(), default_name.c_str()) == 0) return true;
+    if (!fs_stat(name, &st)) return true;
+    if (is_default_name(name, default_name)) return true;
 
     if (st.is_regular) {
-        bool console = term_interactive();
-        char answer;
-        {
-            // On the console raw mode starts before the question, so no early key is echoed.
-            std::optional<TermRawMode> raw;
-            if (console) raw.emplace();
-            msg_print_err("output file %s exists - overwrite? [Y/N] ", name.c_str());
-            answer = console ? answer_from_console() : answer_from_input();
-        }
-        msg_print_err("%c", answer);
+        char answer = ask_overwrite(name);
         if (answer == 'N') msg_print_err("\nusing default output file %s", default_name.c_str());
         msg_print_err("\n\n");
         return answer == 'Y';
     }
     msg_print_err("output file %s is a directory name, using default output file\n", name.c_str());
     return false;
+}
+
+bool out_confirm_fallback(const std::string& name, const std::string& default_name)
+{
+    FsStat st;
+    if (!fs_stat(name, &st) || !st.is_regular || !is_default_name(name, default_name)) return true;
+    char answer = ask_overwrite(name);
+    if (answer == 'N') msg_print_err("\nno list file will be written (%s is kept)", name.c_str());
+    msg_print_err("\n\n");
+    return answer == 'Y';
 }

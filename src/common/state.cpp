@@ -21,8 +21,10 @@ std::string g_ident_charset, g_db_read_base, g_db_write_base, g_output_file, g_c
     g_cpp_out_name, g_tags_file, g_html_path, g_html_prefix, g_rtf_file, g_vcg_file, g_gml_file,
     g_dot_file, g_davinci_file, g_css_list_file, g_css_source_file;
 std::string g_type_sizes, g_pointer_sizes;
+std::uint8_t g_list_refused = 0;
 
 std::int32_t g_exit_code = 0;
+std::uint8_t g_fatal_stop = 0;
 std::uint8_t g_first_file = 1;
 std::string g_start_dir;
 std::string g_work_dir;

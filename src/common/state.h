@@ -39,11 +39,19 @@ extern StrList g_list_file_names, g_search_names, g_dump_files, g_include_dirs, 
 extern std::string g_ident_charset, g_db_read_base, g_db_write_base, g_output_file, g_cpp_out_dir,
     g_cpp_out_name, g_tags_file, g_html_path, g_html_prefix, g_rtf_file, g_vcg_file, g_gml_file,
     g_dot_file, g_davinci_file, g_css_list_file, g_css_source_file;
+// 1 when no list file may be written: the -o name and the existing default file were both
+// refused at the overwrite question.
+extern std::uint8_t g_list_refused;
 // The two parts of -B (type sizes; pointer sizes beginning with '*'); empty when not given.
 extern std::string g_type_sizes, g_pointer_sizes;
 
-// Main's own state.
+// Main's own state. g_exit_code is the process exit code: 1 after a fatal stop and whenever a
+// requested output could not be opened or written, or no source was analysed.
 extern std::int32_t g_exit_code;
+// 1 after a fatal stop (as opposed to an output that failed): the clean-up then deletes the
+// preprocessor's file whatever -K says, and the runtime information is not printed.
+extern std::uint8_t g_fatal_stop;
+inline void note_output_failed() { g_exit_code = 1; }
 extern std::uint8_t g_first_file;
 extern std::string g_start_dir;
 extern std::string g_work_dir;

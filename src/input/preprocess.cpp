@@ -21,6 +21,7 @@
 #include "input/gnucpp/gcpp_internal.h"
 #include "input/include.h"
 #include "input/scan.h"
+#include "platform/exit_signals.h"
 #include "platform/fs.h"
 
 namespace {
@@ -78,6 +79,8 @@ bool create_out_file(const std::string& name)
         return false;
     }
     fclose_quiet(f);
+    // Until the driver deletes it, a terminating signal deletes it too.
+    sig_set_cleanup_file(path_make_absolute(name));
     return true;
 }
 
@@ -280,6 +283,7 @@ void cpp_remove_output()
 {
     if (!g_cpp_out_name.empty() && fs_created_by_run(g_cpp_out_name) && fs_exists(g_cpp_out_name))
         fs_remove(g_cpp_out_name);
+    sig_set_cleanup_file({});
 }
 
 int cpp_run_preprocessor()
@@ -291,6 +295,9 @@ int cpp_run_preprocessor()
     src_close(ctx);
 
     g_cpp_out_name = cpp_out_name_for(rec->name);
+    // A terminating signal deletes what the clean-up after a stop would: this name, once this run
+    // has created it (a kept file of an earlier source of the same name included).
+    sig_set_cleanup_file(fs_created_by_run(g_cpp_out_name) ? path_make_absolute(g_cpp_out_name) : std::string());
     note_source(source);
     int result = cpp_check_out_name(source, g_cpp_out_name);
     bool ran = false;

@@ -12,6 +12,8 @@
 
 #include <cerrno>
 
+#include "platform/exit_signals.h"
+
 namespace {
 
 // The mode saved when raw mode began; read by the signal handlers.
@@ -29,15 +31,14 @@ void on_signal(int sig)
 {
     int saved_errno = errno;
     if (g_raw_active) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_mode);
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    sigaction(sig, &dfl, nullptr);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(sig);
+    // The action the run had before raw mode takes the signal: the default one, or the run's own
+    // handler of the terminating signals, which deletes its temporary file before it ends.
+    struct sigaction before {};
+    before.sa_handler = SIG_DFL;
+    sigemptyset(&before.sa_mask);
+    for (std::size_t i = 0; i < sizeof k_signals / sizeof k_signals[0]; ++i)
+        if (k_signals[i] == sig) before = g_old_actions[i];
+    sig_raise_with(sig, before);
     // Only a stop returns here, after the job was continued: take raw mode up again.
     struct sigaction again {};
     again.sa_handler = on_signal;

@@ -77,6 +77,7 @@ bool db_begin_write(const char* cmd_default, const char* cmd_suffix, const char*
     if (!db_open_tables(2)) {
         msg_print("error opening database\n");
         db_close_tables();
+        note_output_failed();
         return false;
     }
     db_write_side_files(cmd_default, cmd_suffix, src_default, src_suffix);
@@ -200,7 +201,7 @@ void db_write_model(std::vector<EntityEntry*>& array, const char* const side_fil
     if (!ok) {
         msg_print("error: database %s not written\n", g_db_write_base.c_str());
         // A requested output that could not be written.
-        g_exit_code = 1;
+        note_output_failed();
     }
     db_end_write(ok);
 }

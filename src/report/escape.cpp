@@ -1,6 +1,7 @@
 // Escaping helpers shared by every writer of pages, help files, graphs, models and generated code.
 #include "report/escape.h"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -13,6 +14,19 @@ void append_hex(std::string& out, const char* prefix, unsigned char c, const cha
     out += prefix;
     out.push_back(digits[c >> 4]);
     out.push_back(digits[c & 15]);
+}
+
+// One byte of a Rose Petal or GML string: & and " as entities, control bytes as a blank.
+void put_model_char(std::string& out, unsigned char c)
+{
+    if (c == '&')
+        out += "&amp;";
+    else if (c == '"')
+        out += "&quot;";
+    else if (c < 0x20 || c == 0x7F)
+        out.push_back(' ');
+    else
+        out.push_back(static_cast<char>(c));
 }
 
 }  // namespace
@@ -119,16 +133,53 @@ std::string model_string_escape(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    for (char ch : text) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '"')
-            out += "&quot;";
-        else if (c < 0x20 || c == 0x7F)
-            out.push_back(' ');
-        else
-            out.push_back(ch);
+    for (char ch : text) put_model_char(out, static_cast<unsigned char>(ch));
+    return out;
+}
+
+namespace {
+
+// The length of the well-formed UTF-8 character at the start of TEXT and its code point, or 0
+// (overlong forms, surrogates and code points past U+10FFFF are not well-formed).
+std::size_t utf8_char(std::string_view text, std::uint32_t& code)
+{
+    const unsigned char c = static_cast<unsigned char>(text[0]);
+    std::size_t len = 0;
+    std::uint32_t min = 0;
+    if (c >= 0xC2 && c <= 0xDF) len = 2, code = c & 0x1F, min = 0x80;
+    else if (c >= 0xE0 && c <= 0xEF) len = 3, code = c & 0x0F, min = 0x800;
+    else if (c >= 0xF0 && c <= 0xF4) len = 4, code = c & 0x07, min = 0x10000;
+    else return 0;
+    if (text.size() < len) return 0;
+    for (std::size_t i = 1; i < len; ++i) {
+        const unsigned char k = static_cast<unsigned char>(text[i]);
+        if ((k & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (k & 0x3F);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return len;
+}
+
+}  // namespace
+
+std::string gml_string_escape(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            std::uint32_t code = c;
+            std::size_t len = utf8_char(text.substr(i), code);
+            if (len == 0) code = c, len = 1;
+            out += "&#";
+            out += std::to_string(code);
+            out += ';';
+            i += len;
+            continue;
+        }
+        put_model_char(out, c);
+        ++i;
     }
     return out;
 }

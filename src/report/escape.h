@@ -21,9 +21,14 @@ std::string rtf_escape(std::string_view text);
 // The inside of a double-quoted label of the VCG, DOT and daVinci files: backslash and double
 // quote get a backslash, a line end becomes \n, other control bytes a blank.
 std::string graph_label_escape(std::string_view text);
-// The inside of a GML or Rose Petal string: & and " become &amp; and &quot;, control bytes a blank
-// (neither format knows backslash escapes).
+// The inside of a Rose Petal string: & and " become &amp; and &quot;, control bytes a blank
+// (the format knows no backslash escapes).
 std::string model_string_escape(std::string_view text);
+// The inside of a GML string, which is 7-bit ASCII: & and " become &amp; and &quot;, control
+// bytes a blank, and each UTF-8 character from 0x80 on the character reference of its code point
+// (&#NNN;). A byte that is no part of a well-formed UTF-8 character is read as Latin-1: &#NNN;
+// with its own value.
+std::string gml_string_escape(std::string_view text);
 // The inside of a C string literal of generated code: \ " and ? get a backslash (no trigraphs),
 // the usual control escapes, and every other non-printable byte three octal digits.
 std::string c_string_escape(std::string_view text);

@@ -88,7 +88,7 @@ void write_header(GraphFormat format, FILE* out)
         break;
     case GraphFormat::gml: put(out, "graph [\nid 0\ngraphics [\n]\ndirected 1\n"); break;
     case GraphFormat::dot:
-        std::fprintf(out, "graph %s {\nnode [shape=box, fontname=\"Helvetica\", fontsize=10, height=0.125];\n",
+        std::fprintf(out, "digraph %s {\nnode [shape=box, fontname=\"Helvetica\", fontsize=10, height=0.125];\n",
                         g_program_name.c_str());
         break;
     }
@@ -104,7 +104,7 @@ void write_edge(GraphFormat format, FILE* out, std::uint32_t from, std::uint32_t
         std::fprintf(out, "edge [\nsource %u\ntarget %u\n", from, to);
         put(out, kGmlEdgeGraphics);
         break;
-    case GraphFormat::dot: std::fprintf(out, "n%u -- n%u;\n", from, to); break;
+    case GraphFormat::dot: std::fprintf(out, "n%u -> n%u;\n", from, to); break;
     }
     checked(out);
 }
@@ -157,7 +157,7 @@ void graph_write_node_text(GraphFormat format, FILE* out, std::uint32_t number, 
         break;
     case GraphFormat::gml:
         std::fprintf(out, "node [\nid %u\nlabel \"", number);
-        write_label(out, label, "\n<%s,%u>", "\\\n", model_string_escape);
+        write_label(out, label, "\n<%s,%u>", "\\\n", gml_string_escape);
         put(out, "\"\ngraphics [\nx 100.0000\ny 100.000\nw 50.0000\nh 16.0000\ntype \"rectangle\"\n]\n]\n");
         break;
     case GraphFormat::dot:

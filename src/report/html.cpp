@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "common/filereg.h"
+#include "common/main_steps.h"
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/state.h"
@@ -70,8 +71,7 @@ FILE* html_open_file(const std::string& name, const char* mode)
 void html_report_open_failure(const char* fmt, const std::string& name)
 {
     // The probe looks at the path that was tried, never at a file of that name elsewhere.
-    int err = file_probe_failed_open(page_path(name), true, errno);
-    msg_print(fmt, name.c_str(), fs_error_text(err).c_str());
+    main_report_open_failure(fmt, name, page_path(name));
 }
 
 std::array<FILE**, 7> html_streams()

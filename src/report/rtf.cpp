@@ -186,8 +186,7 @@ void rtf_write_help_project()
     errno = 0;
     FILE* s = std::fopen(project.c_str(), "w");
     if (!s) {
-        int err = file_probe_failed_open(project, true, errno);
-        msg_print("\nerror opening output file %s: %s", project.c_str(), fs_error_text(err).c_str());
+        main_report_open_failure("\nerror opening output file %s: %s", project);
         return;
     }
     fputs_checked("[OPTIONS]\ncompress=high\n", s);

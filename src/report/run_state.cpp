@@ -12,6 +12,7 @@
 #include "common/state.h"
 #include "common/strtab.h"
 #include "input/ctype.h"
+#include "input/preprocess.h"
 #include "input/scan.h"
 #include "platform/fs.h"
 #include "report/entity.h"
@@ -75,6 +76,7 @@ void state_init_shared(const std::string& program, const std::string& long_title
     g_db_read_base = "JOL";
     g_db_write_base = "JOL";
     g_output_file = program + ".LST";
+    g_list_refused = 0;
     g_cpp_out_dir.clear();
     g_tags_file = "TAGS";
     g_html_path.clear();
@@ -116,10 +118,8 @@ void state_free_shared()
 
     // The preprocessor's temporary file goes after a stop, and after a -P run without -K; only a
     // file that this run wrote is ever deleted.
-    bool drop = g_exit_code != 0 || (opt_on(opt_preprocess) && !opt_on(opt_keep_cpp_output));
-    if (drop && !g_cpp_out_name.empty() && fs_created_by_run(g_cpp_out_name) &&
-        fs_exists(g_cpp_out_name))
-        fs_remove(g_cpp_out_name);
+    bool drop = g_fatal_stop || (opt_on(opt_preprocess) && !opt_on(opt_keep_cpp_output));
+    if (drop) cpp_remove_output();
 }
 
 void report_finish_pages()

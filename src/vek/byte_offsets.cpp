@@ -104,6 +104,44 @@ bool is_method_declarator(std::string_view name)
 
 }  // namespace
 
+bool offs_is_type_text(std::string_view name)
+{
+    auto word_char = [](unsigned char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '$';
+    };
+    auto word_start = [&](unsigned char c) { return word_char(c) && !(c >= '0' && c <= '9'); };
+    int angle = 0;
+    bool after_word = false;  // the previous character ends a word (or a closing '>')
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (word_char(c)) {
+            if (!after_word && !word_start(c) && angle == 0) return false;
+            after_word = true;
+        } else if (c == ' ') {
+            if (i == 0 || i + 1 == name.size() || name[i + 1] == ' ') return false;
+            after_word = false;
+        } else if (c == ':') {
+            if (i + 1 >= name.size() || name[i + 1] != ':') return false;
+            ++i;
+            after_word = false;
+        } else if (c == '<') {
+            if (!after_word) return false;
+            ++angle;
+            after_word = false;
+        } else if (c == '>') {
+            if (angle == 0) return false;
+            --angle;
+            after_word = true;
+        } else if (angle > 0 && (c == ',' || c == '*' || c == '&')) {
+            after_word = false;
+        } else {
+            return false;
+        }
+    }
+    return angle == 0 && !name.empty() && name.back() != ':';
+}
+
 void offs_write_member(FILE* stream, std::string_view text, bool with_index)
 {
     std::size_t i = 0;
@@ -148,7 +186,18 @@ void offs_write_program(std::vector<EntityEntry*>& array)
         const std::string name = names.items[n];
         if (name.find(" NONAME_") != std::string::npos) continue;
         TypeEntry* e = type_lookup(name);
-        if (!e || !e->def || !(e->def->kind & kLaidOutKinds)) continue;
+        if (!e) {
+            msg_print("warning: data type '%s' of option -O not found\n", name.c_str());
+            continue;
+        }
+        if (!e->def || !(e->def->kind & kLaidOutKinds)) continue;
+        // Pointer, array and function typedefs share the definition of their type; only the
+        // names of the type itself can be laid out.
+        if (e->is_declarator) continue;
+        if (!offs_is_type_text(name)) {
+            msg_print("warning: data type '%s' of option -O is no type name, skipped\n", name.c_str());
+            continue;
+        }
         TypeDef* d = e->tdef();
         bool is_union = (d->kind & (TK_STRUCT | TK_CLASS)) == 0;
         const char* k = is_union ? "U" : "S";

@@ -89,7 +89,16 @@ TypeEntry* add_synonym(std::string name, TypeEntry* target, bool same_place)
     if (name.empty()) return nullptr;
     TypeEntry* syn = name == target->name ? target : type_add_synonym(name, target);
     mark_synonym(syn, target, same_place);
+    // A typedef of a pointer typedef is a pointer typedef too.
+    if (syn && syn != target && target->is_declarator && syn->def == target->def)
+        syn->is_declarator = 1;
     return syn;
+}
+
+// Marks SYN, a synonym of TARGET, as naming a pointer, array or function of TARGET's type.
+void mark_declarator(TypeEntry* syn, const TypeEntry* target)
+{
+    if (syn && syn != target && syn->def == target->def) syn->is_declarator = 1;
 }
 
 // ---- anonymous names ----
@@ -257,8 +266,9 @@ int decl_peek_typedef_name(std::string& text)
 
 namespace {
 
-// One typedef declarator: a name, or stars and a name (a synonym of the pointer text).
-void register_declarator(const std::string& text, TypeEntry* entry, bool same_place)
+// One typedef declarator: a name, or stars and a name (a synonym of the pointer text). A name
+// with array dimensions (ARRAY), stars or a parameter list names no aggregate of its own.
+void register_declarator(const std::string& text, TypeEntry* entry, bool same_place, bool array)
 {
     if (text.empty()) return;
     if (std::isdigit(static_cast<unsigned char>(text[0]))) {
@@ -268,11 +278,16 @@ void register_declarator(const std::string& text, TypeEntry* entry, bool same_pl
     std::size_t stars = text.find_first_not_of('*');
     if (stars == std::string::npos) stars = text.size();
     if (stars == 0) {
-        add_synonym(text, entry, same_place);
+        TypeEntry* syn = add_synonym(text, entry, same_place);
+        if (array || !std::all_of(text.begin(), text.end(), [](char c) {
+                return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+            }))
+            mark_declarator(syn, entry);
         return;
     }
     std::string ptr = entry->name + " " + std::string(stars, '*');
     TypeEntry* pe = add_synonym(ptr, entry, same_place);
+    mark_declarator(pe, entry);
     if (pe) add_synonym(text.substr(stars), pe, same_place);
 }
 
@@ -285,14 +300,17 @@ int decl_parse_typedef_declarators(TypeEntry* entry, bool same_place)
     }
     if (tok_is(';')) return 1;
     std::string text;
+    bool array = false;
     for (;;) {
         if (tok_is(';') || tok_is(',')) {
-            register_declarator(text, entry, same_place);
+            register_declarator(text, entry, same_place, array);
             text.clear();
+            array = false;
             if (tok_is(';')) return 1;
         } else if (tok_is('{')) {
             return 1;
         } else if (tok_is('[')) {
+            array = true;
             if (decl_skip_to_char(']') == -1) return -1;
         } else if (g_token_class == TC_IDENT || g_token_class == TC_NUMBER ||
                    (g_token_class == TC_OPERATOR && std::strchr(kDeclaratorOps, g_token[0]))) {
@@ -446,6 +464,7 @@ struct Head {
     std::uint32_t kind = 0;
     bool is_typedef = false, after_extern = false, decl_only = false, has_alias = false;
     bool template_pending = false;
+    bool alias_declarator = false;  // the alias follows stars or comes before '[' or '('
 };
 
 enum Next { READ_NEXT = 1, KEEP_CURRENT = 2 };
@@ -484,10 +503,11 @@ int register_head(Head& h)
         }
         if (h.is_typedef) {
             if (h.has_alias) {
-                add_synonym(h.alias, e, true);
+                TypeEntry* syn = add_synonym(h.alias, e, true);
+                if (h.alias_declarator) mark_declarator(syn, e);
             } else {
                 if (!h.held_declarator.empty()) {
-                    register_declarator(h.held_declarator, e, true);
+                    register_declarator(h.held_declarator, e, true, false);
                     if (tok_is(';')) return READ_NEXT;
                 }
                 if (tok_is(';')) g_token.assign(1, ',');
@@ -497,8 +517,11 @@ int register_head(Head& h)
         }
         if (tok_is('}')) return READ_NEXT;
     } else if (h.is_typedef) {
-        if (h.has_alias) add_synonym(h.alias, e, true);
-        if (!h.held_declarator.empty()) register_declarator(h.held_declarator, e, false);
+        if (h.has_alias) {
+            TypeEntry* syn = add_synonym(h.alias, e, true);
+            if (h.alias_declarator) mark_declarator(syn, e);
+        }
+        if (!h.held_declarator.empty()) register_declarator(h.held_declarator, e, false, false);
         if (tok_is(';')) return READ_NEXT;
         if (!tok_is('{')) {
             if (tok_next() == -1) return -1;
@@ -623,6 +646,7 @@ int class_head(Head& h)
         h.alias = h.name.substr(b + 1);
         h.name.resize(b);
         h.has_alias = true;
+        h.alias_declarator = h.name.find_first_of("*&") != std::string::npos || tok_in("[(");
     }
     str_trim_collapse(h.name);
     strlist_free(&g_pending_bases);

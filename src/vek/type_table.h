@@ -121,6 +121,9 @@ struct TypeEntry : EntityEntry {
     std::uint8_t keyword_kind2 = 0;
     std::uint8_t has_qualifier = 0;
     std::uint8_t is_pseudo = 0;
+    // A typedef name (or pointer text) of a pointer to, an array of or a function returning its
+    // definition's type: it shares the definition but does not denote the type itself.
+    std::uint8_t is_declarator = 0;
     std::uint64_t order = 0;             // creation number: chain order of entries of one chain
 
     TypeDef* tdef() const { return static_cast<TypeDef*>(def); }

@@ -53,6 +53,15 @@ DbValue text(const char* s) { return db_str(s); }
 std::uint32_t file_id(const FileRecord* r) { return r ? r->id : 0; }
 std::uint32_t name_id(const char* interned) { return interned ? str_intern_node(interned)->id : 0; }
 
+// TYPEDEF: 0 a name of its own, 1 a synonym; 2 a synonym that names a pointer, array or function
+// of its definition's type, so that the offset program can pass it over after a read-back.
+constexpr std::int32_t kTypedefOfDeclarator = 2;
+std::uint32_t typedef_code(const TypeEntry* t)
+{
+    if (!t->is_synonym) return 0;
+    return t->is_declarator ? kTypedefOfDeclarator : 1;
+}
+
 // Phase 1 of the writer: the entries, each new definition with its members and bases, and the
 // further definition places.
 bool write_types(EntityArray& array)
@@ -65,7 +74,7 @@ bool write_types(EntityArray& array)
         TypeDef* d = t->tdef();
         if (!db_append(g_tbl_entries, {text(t->name.c_str()), id(d ? d->node_number : 0), id(file_id(t->file)),
                                        num(t->line), num(t->flags & ~TF_PLACE_SHOWN), num(t->def_count),
-                                       num(t->is_synonym ? 1 : 0)}))
+                                       num(typedef_code(t))}))
             return false;
         if (d && d->node_number > defs_written) {
             ++defs_written;
@@ -147,7 +156,9 @@ void read_types()
             t->line = db_unum(g_tbl_entries, "LINE");
             t->def_count = db_unum(g_tbl_entries, "MCNT");
             if (t->def_count) ++g_multi_defined_count;
-            t->is_synonym = db_number(g_tbl_entries, "TYPEDEF") ? 1 : 0;
+            const std::int32_t typedef_value = db_number(g_tbl_entries, "TYPEDEF");
+            t->is_synonym = typedef_value ? 1 : 0;
+            t->is_declarator = typedef_value == kTypedefOfDeclarator ? 1 : 0;
             t->file = db_file_or_none(db_unum(g_tbl_entries, "ID_SRC"));
             g_entries_by_id[e] = t;
         }

@@ -18,6 +18,7 @@
 #include "common/state.h"
 #include "common/strtab.h"
 #include "input/include.h"
+#include "platform/exit_signals.h"
 #include "platform/fs.h"
 #include "report/entity.h"
 #include "report/file_stats.h"
@@ -32,7 +33,8 @@
 
 namespace {
 
-// A message and the ordinary exit (code 0) from the middle of the sequence.
+// The ordinary exit from the middle of the sequence (after a message; the exit code is set where
+// a requested output cannot be written).
 struct NormalEnd {};
 
 // The list file's stream buffer; it outlives every stream that uses it.
@@ -66,6 +68,7 @@ void run(int argc, char** argv)
 
     env_split_options("VEK", " ", cmd_take_env_token, false);
     cmd_take_arguments(argc, argv);
+    main_settle_list_file();
     ctype_count_cpp_macros();
     strlist_append("", &g_include_dirs);
     if (opt_on(opt_cplusplus)) str_intern("_JOL_CPLUSPLUS_ANALYZED_");
@@ -76,14 +79,17 @@ void run(int argc, char** argv)
     }
     if (opt_on(opt_html) && g_output_file == g_html_name_main) {
         msg_print("error: identical names for output file and HTML-output file\n");
+        note_output_failed();
         throw NormalEnd{};
     }
     if (opt_on(opt_rtf) && g_output_file == g_rtf_file) {
         msg_print("error: identical names for output file and RTF-output file\n");
+        note_output_failed();
         throw NormalEnd{};
     }
     if (opt_on(opt_html) && opt_on(opt_rtf) && g_html_name_main == g_rtf_file) {
         msg_print("error: identical names for HTML-output file and RTF-output file\n");
+        note_output_failed();
         throw NormalEnd{};
     }
 
@@ -106,6 +112,7 @@ void run(int argc, char** argv)
 
     if (!filereg_any_scanned()) {
         msg_print("nothing to do!\n");
+        note_output_failed();
         throw NormalEnd{};
     }
     g_time_misc += clock_lap_ms();
@@ -146,37 +153,24 @@ int vek_main(int argc, char** argv)
     g_work_dir.clear();
     g_list_name_copy.clear();
     g_exit_code = 0;
+    g_fatal_stop = 0;
     g_first_file = 1;
     g_start_dir = current_directory();
     // A file-size limit must end in the disk-full stop, not kill the process.
     std::signal(SIGXFSZ, SIG_IGN);
+    sig_install_exit_handlers();
 
     try {
         run(argc, argv);
     } catch (const NormalEnd&) {
     } catch (const FatalStop&) {
-        g_exit_code = 1;
+        main_note_fatal_stop();
     } catch (const std::bad_alloc&) {
         msg_out_of_memory();
-        g_exit_code = 1;
+        main_note_fatal_stop();
     }
 
-    bool want_time = opt_on(opt_time);
-    bool no_output = opt_on(opt_no_output);
-    try {
-        vek_free_state();
-    } catch (const FatalStop&) {
-        g_exit_code = 1;
-    }
-    g_time_misc += clock_lap_ms();
-    if (g_exit_code == 0 && want_time) {
-        try {
-            main_print_runtime(g_list_name_copy, no_output);
-        } catch (const FatalStop&) {
-            g_exit_code = 1;
-        }
-    }
-    main_restore_start_dir();
+    main_common_exit(vek_free_state, opt_on(opt_time), g_list_name_copy, opt_on(opt_no_output));
     tz_restore_original();
     return g_exit_code;
 }

@@ -18,6 +18,7 @@
 #include "common/strtab.h"
 #include "input/ctype.h"
 #include "input/include.h"
+#include "platform/exit_signals.h"
 #include "platform/fs.h"
 #include "report/file_stats.h"
 #include "report/html.h"
@@ -57,6 +58,7 @@ void write_outputs()
 {
     if (!filereg_any_scanned() && !g_calldef_list) {
         msg_print("nothing to do!\n");
+        note_output_failed();
         return;
     }
     g_time_misc += clock_lap_ms();
@@ -107,6 +109,7 @@ void run(int argc, char** argv)
     }
     env_split_options("WUF", " ", cmd_take_env_token, false);
     cmd_take_arguments(argc, argv);
+    main_settle_list_file();
     ctype_count_cpp_macros();
     strlist_append("", &g_include_dirs);
     str_intern("");
@@ -120,18 +123,23 @@ void run(int argc, char** argv)
     const std::string& html_main = g_html_name_main;
     if (opt_on(opt_html) && g_output_file == html_main) {
         msg_print("error: identical names for output file and HTML-output file\n");
+        note_output_failed();
         return;
     }
     if (opt_on(opt_rtf) && g_output_file == g_rtf_file) {
         msg_print("error: identical names for output file and RTF-output file\n");
+        note_output_failed();
         return;
     }
     if (opt_on(opt_html) && opt_on(opt_rtf) && html_main == g_rtf_file) {
         msg_print("error: identical names for HTML-output file and RTF-output file\n");
+        note_output_failed();
         return;
     }
-    if (opt_tags_ctags_clash())
+    if (opt_tags_ctags_clash()) {
+        note_output_failed();
         return;
+    }
     if (opt_on(opt_read_db)) {
         g_time_misc += clock_lap_ms();
         db_read_database();
@@ -160,31 +168,25 @@ int wuf_main(int argc, char** argv)
     g_list_name_copy.clear();
     g_work_dir.clear();
     g_exit_code = 0;
+    g_fatal_stop = 0;
     g_first_file = 1;
     g_start_dir = current_directory();
     // A file-size limit must end in the disk-full stop, not kill the process.
     std::signal(SIGXFSZ, SIG_IGN);
+    sig_install_exit_handlers();
     try {
         tz_force_gmt(true);
         g_time_misc = 0xFFFFFFFFu;
         g_time_misc = clock_lap_ms();
         run(argc, argv);
     } catch (const FatalStop&) {
-        g_exit_code = 1;
+        main_note_fatal_stop();
     } catch (const FileStop&) {
-        g_exit_code = 1;
+        main_note_fatal_stop();
     } catch (const std::bad_alloc&) {
         msg_out_of_memory();
-        g_exit_code = 1;
+        main_note_fatal_stop();
     }
-    try {
-        wuf_free_all();
-    } catch (const FatalStop&) {
-        g_exit_code = 1;
-    }
-    g_time_misc += clock_lap_ms();
-    if (g_exit_code == 0 && opt_on(opt_time))
-        main_print_runtime(g_list_name_copy, opt_on(opt_no_output));
-    main_restore_start_dir();
+    main_common_exit(wuf_free_all, opt_on(opt_time), g_list_name_copy, opt_on(opt_no_output));
     return g_exit_code;
 }

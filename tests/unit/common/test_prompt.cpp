@@ -6,8 +6,13 @@
 #include <cstdlib>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "common/messages.h"
+#include "common/opt_common.h"
 #include "common/prompt.h"
+#include "common/state.h"
+#include "platform/fs.h"
 
 namespace {
 
@@ -111,4 +116,51 @@ TEST_F(PromptTest, DirectoryFallsBackToTheDefault)
     answer("Y\n");
     EXPECT_FALSE(out_confirm_file(dir_, "VEK.LST"));
     EXPECT_EQ(log_text(), "output file " + dir_ + " is a directory name, using default output file\n");
+}
+
+// -o with a name that is refused falls back on the default list file; an existing default file is
+// asked about the same way, and refusing it too leaves no list file to write.
+TEST_F(PromptTest, RefusedNameFallsBackOnlyToADefaultFileThatWasAskedAbout)
+{
+    std::string start = fs_current_dir();
+    ASSERT_EQ(fs_change_dir(dir_), 0);
+    make_file("mine.lst");
+    ::mkdir((dir_ + "/sub").c_str(), 0755);
+    const std::string q_mine = "output file mine.lst exists - overwrite? [Y/N] ";
+    const std::string q_def = "output file VEK.LST exists - overwrite? [Y/N] ";
+    const std::string to_default = "\nusing default output file VEK.LST\n\n";
+    const std::string kept = "\nno list file will be written (VEK.LST is kept)\n\n";
+    const std::string dir_msg = "output file sub is a directory name, using default output file\n";
+    struct Case {
+        const char* option;
+        bool default_exists;
+        const char* input;
+        std::uint8_t refused;
+        std::string shown;
+    } cases[] = {
+        {"mine.lst", true, "", 1, q_mine + "N" + to_default + q_def + "N" + kept},
+        {"mine.lst", true, "n\ny\n", 0, q_mine + "N" + to_default + q_def + "Y\n\n"},
+        {"mine.lst", false, "", 0, q_mine + "N" + to_default},
+        {"mine.lst", true, "y\n", 0, q_mine + "Y\n\n"},
+        {"sub", true, "", 1, dir_msg + q_def + "N" + kept},
+        {"sub", false, "", 0, dir_msg},
+    };
+    g_program_name = "VEK";
+    for (const Case& c : cases) {
+        if (c.default_exists) make_file("VEK.LST");
+        else std::remove((dir_ + "/VEK.LST").c_str());
+        g_output_file = "VEK.LST";
+        g_list_refused = 0;
+        answer(c.input);
+        opt_output_file(c.option);
+        EXPECT_EQ(g_list_refused, c.refused) << c.option << " '" << c.input << "'";
+        EXPECT_EQ(log_text(), c.shown) << c.option << " '" << c.input << "'";
+    }
+    // A later -o with a name that may be written gives the list file back.
+    answer("");
+    opt_output_file("other.lst");
+    EXPECT_EQ(g_list_refused, 0);
+    EXPECT_EQ(g_output_file, "other.lst");
+    g_output_file = "VEK.LST";
+    ASSERT_EQ(fs_change_dir(start), 0);
 }

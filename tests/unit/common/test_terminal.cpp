@@ -21,6 +21,7 @@
 #include "common/help.h"
 #include "common/messages.h"
 #include "common/prompt.h"
+#include "platform/exit_signals.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -121,6 +122,25 @@ private:
     std::string output_;
 };
 
+// An empty file NAME in a fresh folder; both go when the case ends.
+struct TempFile {
+    explicit TempFile(const char* name)
+    {
+        char tmpl[] = "/tmp/term_test_XXXXXX";
+        if (!mkdtemp(tmpl)) return;
+        dir = tmpl;
+        path = dir + "/" + name;
+        if (std::FILE* f = std::fopen(path.c_str(), "w")) std::fclose(f);
+    }
+    ~TempFile()
+    {
+        std::remove(path.c_str());
+        rmdir(dir.c_str());
+    }
+    bool made() const { return !dir.empty() && access(path.c_str(), F_OK) == 0; }
+    std::string dir, path;
+};
+
 int count(const std::string& s, const std::string& what)
 {
     int n = 0;
@@ -163,12 +183,9 @@ TEST(Terminal, PagerWaitsForAKeyOnAConsole)
 
 TEST(Terminal, OverwriteQuestionTakesKeysUntilYOrN)
 {
-    char tmpl[] = "/tmp/term_test_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    std::string file = std::string(tmpl) + "/out.lst";
-    std::FILE* f = std::fopen(file.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    std::fclose(f);
+    TempFile temp("out.lst");
+    ASSERT_TRUE(temp.made());
+    const std::string& file = temp.path;
 
     PtyChild child([&] {
         bool ok = out_confirm_file(file, "VEK.LST");
@@ -188,8 +205,6 @@ TEST(Terminal, OverwriteQuestionTakesKeysUntilYOrN)
     EXPECT_NE(child.output().find("output file " + file + " exists - overwrite? [Y/N] Y\r\n\r\n"),
               std::string::npos)
         << ::testing::PrintToString(child.output());
-    std::remove(file.c_str());
-    rmdir(tmpl);
 }
 
 TEST(Terminal, InterruptDuringAKeyRestoresTheMode)
@@ -206,6 +221,29 @@ TEST(Terminal, InterruptDuringAKeyRestoresTheMode)
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGINT);
     EXPECT_TRUE(cooked(child.slave()));
+}
+
+// Raw mode hands a terminating signal on to the run's own handler: the terminal mode comes back,
+// the recorded file is deleted and the child ends by the signal.
+TEST(Terminal, InterruptDuringAKeyDeletesTheRecordedFile)
+{
+    TempFile temp("t.II");
+    ASSERT_TRUE(temp.made());
+    const std::string& file = temp.path;
+    PtyChild child([&] {
+        sig_install_exit_handlers();
+        sig_set_cleanup_file(file);
+        page_wait_return();
+        return 0;
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.wait_for("<press return>")) << child.output();
+    child.send("\x03");
+    int status = child.finish();
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGINT);
+    EXPECT_TRUE(cooked(child.slave()));
+    EXPECT_NE(access(file.c_str(), F_OK), 0);
 }
 
 TEST(Terminal, FatalStopInRawModeRestoresTheMode)

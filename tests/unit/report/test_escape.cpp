@@ -78,6 +78,33 @@ TEST(Escape, GraphAndModelLabels)
           {{"struct S", "struct S"}, {"a\"b&c", "a&quot;b&amp;c"}, {"a\\b\nc", "a\\b c"}}, "model");
 }
 
+// GML strings are 7-bit ASCII: a UTF-8 character becomes the reference of its code point, and a
+// byte outside a well-formed character (stray continuation, overlong form, surrogate, past
+// U+10FFFF, cut short) the reference of its own value, read as Latin-1.
+TEST(Escape, GmlStringsAreAscii)
+{
+    check(gml_string_escape,
+          {{"struct S", "struct S"},
+           {"a\"b&c", "a&quot;b&amp;c"},
+           {"a\\b\nc\x7f", "a\\b c "},
+           {"Stra\xc3\x9f" "e", "Stra&#223;e"},
+           {"\xe2\x82\xac", "&#8364;"},
+           {"\xf0\x9f\x98\x80!", "&#128512;!"},
+           {"\xef\xbf\xbf", "&#65535;"},
+           {"\xf4\x8f\xbf\xbf", "&#1114111;"},
+           {"caf\xe9.c", "caf&#233;.c"},
+           {"\x80", "&#128;"},
+           {"\xc0\xaf", "&#192;&#175;"},
+           {"\xe0\x80\xaf", "&#224;&#128;&#175;"},
+           {"\xed\xa0\x80", "&#237;&#160;&#128;"},
+           {"\xf4\x90\x80\x80", "&#244;&#144;&#128;&#128;"},
+           {"\xf5\x80", "&#245;&#128;"},
+           {"\xe2\x82", "&#226;&#130;"},
+           {"\xe2\x82x", "&#226;&#130;x"},
+           {"\xc3\xa9\xe9\xc3\xa9", "&#233;&#233;&#233;"}},
+          "gml");
+}
+
 TEST(Escape, GeneratedCode)
 {
     check(c_string_escape,

@@ -182,11 +182,15 @@ TEST(HtmlPages, IndexFrameThatCannotBeOpenedIsReportedAndSkipped)
     Model m({{"a", 1}});
     std::string saved = g_html_path;
     g_html_path = "/nonexistent/vw_pages";
+    g_exit_code = 0;
     testing::internal::CaptureStdout();
     html_write_index_frame(m.array);
     std::string out = testing::internal::GetCapturedStdout();
     g_html_path = saved;
-    EXPECT_EQ(out, "\nerror opening output file vekindex.htm: No such file or directory\n");
+    EXPECT_EQ(out, "\nerror opening output file vekindex.htm: No such file or directory"
+                   " (folder /nonexistent/vw_pages does not exist)\n");
+    EXPECT_EQ(g_exit_code, 1);
+    g_exit_code = 0;
 }
 
 TEST(HtmlFrame, StyleSheetsAreLinkedAndHandedToTheViewerEscaped)

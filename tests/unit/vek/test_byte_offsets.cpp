@@ -43,3 +43,41 @@ TEST(ByteOffsets, DesignatorsOfDeclarators)
         EXPECT_EQ(designator(c.text, false), c.plain) << c.text;
     }
 }
+
+TEST(ByteOffsets, TypeTextThatMayReachTheProgram)
+{
+    const struct {
+        const char* name;
+        bool ok;
+    } cases[] = {
+        {"S", true},
+        {"struct z_stream_s", true},
+        {"unsigned long int", true},
+        {"ns::Outer::Inner", true},
+        {"::S", true},
+        {"Box<int, 4>", true},
+        {"std::map<int, char *>", true},
+        {"A<B<int>>", true},
+        {"_S$1", true},
+        {"", false},
+        {"struct S *", false},
+        {"S&", false},
+        {"S[4]", false},
+        {"(*fp)(int)", false},
+        {")", false},
+        {"union u);puts(\"x\");return;//", false},
+        {" S", false},
+        {"S ", false},
+        {"struct  S", false},
+        {"1S", false},
+        {"S:3", false},
+        {"ns::", false},
+        {"Box<int", false},
+        {"Box>", false},
+        {"<int>", false},
+        {"a,b", false},
+        {"S\n", false},
+        {"caf\xc3\xa9", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(offs_is_type_text(c.name), c.ok) << c.name;
+}

@@ -230,6 +230,51 @@ TEST_F(Decl, BraceAfterACastOrParameterListIsNoAggregateBody)
 
 }  // namespace
 
+// Typedef names that share an aggregate's definition either name the aggregate itself or a
+// pointer, array or function of it; the second kind is marked, in C and in C++ heads alike.
+TEST_F(Decl, TypedefDeclaratorsOfAnAggregateAreMarked)
+{
+    const char* source =
+        "typedef struct line { char c; } LINE, *PLINE;\n"
+        "typedef struct pt { short x; } PT, PTA[2];\n"
+        "typedef struct pt PTS[4];\n"
+        "typedef struct line LINEFN(int);\n"
+        "typedef LINE LINE2;\n"
+        "typedef PLINE PLINE2;\n"
+        "typedef LINE L1, *PL1;\n"
+        "typedef union num { int i; } NUM, *PNUM;\n";
+    const struct {
+        const char* name;
+        bool declarator;
+    } c_names[] = {
+        {"struct line", false}, {"LINE", false},  {"LINE2", false},  {"L1", false},
+        {"PLINE", true},        {"PLINE2", true}, {"PL1", true},     {"struct line *", true},
+        {"LINE *", true},       {"PT", false},    {"PTA", true},     {"union num", false},
+        {"NUM", false},         {"PNUM", true},
+    };
+    for (bool cpp : {false, true}) {
+        reset_tables();
+        cplusplus(cpp);
+        testing::internal::CaptureStdout();
+        parse(source);
+        testing::internal::GetCapturedStdout();
+        for (const auto& c : c_names) {
+            TypeEntry* e = find(c.name);
+            ASSERT_NE(e, nullptr) << c.name << (cpp ? " (C++)" : "");
+            EXPECT_EQ(e->is_declarator != 0, c.declarator) << c.name << (cpp ? " (C++)" : "");
+        }
+        if (cpp) {
+            // The C++ head reads these as aliases before '[' or '('.
+            for (const char* name : {"PTS", "LINEFN"}) {
+                ASSERT_NE(find(name), nullptr) << name;
+                EXPECT_TRUE(find(name)->is_declarator) << name;
+            }
+            EXPECT_FALSE(find("line")->is_declarator);
+        }
+    }
+    cplusplus(false);
+}
+
 namespace {
 
 TEST_F(Decl, ReturnTypeBeforeScopeLeavesTheClassAlone)

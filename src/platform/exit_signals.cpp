@@ -1,0 +1,71 @@
+// The handler of the terminating signals. It may interrupt any code, so it does only what is
+// async-signal-safe: it restores the terminal mode (tcsetattr), deletes the one recorded file
+// (unlink), puts the default action back and raises the signal again, so that the process ends
+// by it as it would have without the handler. Nothing else of the clean-up runs: the other files
+// of the run are outputs the clean-up keeps as well, and the process's memory goes with it.
+#include "platform/exit_signals.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "platform/terminal.h"
+
+namespace {
+
+// The file to delete. A new text is made complete before the pointer is swapped, so the handler
+// sees either the old or the new name, never a half-written one; the old text is freed after the
+// swap, when the handler can no longer be reading it (the run has one thread).
+std::atomic<char*> g_cleanup_file{nullptr};
+static_assert(std::atomic<char*>::is_always_lock_free, "the handler reads the pointer");
+
+constexpr int kExitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void on_exit_signal(int sig)
+{
+    term_restore();
+    if (const char* path = g_cleanup_file.load()) unlink(path);
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sig_raise_with(sig, dfl);
+    _exit(128 + sig);  // only if the default action did not end the process
+}
+
+}  // namespace
+
+void sig_raise_with(int sig, const struct sigaction& action)
+{
+    sigaction(sig, &action, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);
+}
+
+void sig_install_exit_handlers()
+{
+    struct sigaction act {};
+    act.sa_handler = on_exit_signal;
+    sigemptyset(&act.sa_mask);
+    // The other terminating signals wait while one is handled.
+    for (int s : kExitSignals) sigaddset(&act.sa_mask, s);
+    for (int s : kExitSignals) {
+        struct sigaction old {};
+        if (sigaction(s, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        sigaction(s, &act, nullptr);
+    }
+}
+
+void sig_set_cleanup_file(const std::string& path)
+{
+    char* fresh = nullptr;
+    if (!path.empty()) {
+        fresh = new char[path.size() + 1];
+        std::memcpy(fresh, path.c_str(), path.size() + 1);
+    }
+    delete[] g_cleanup_file.exchange(fresh);
+}

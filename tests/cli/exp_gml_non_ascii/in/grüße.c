@@ -1,0 +1,2 @@
+struct Maß { int a; };
+struct Straße { struct Maß m; int n; };

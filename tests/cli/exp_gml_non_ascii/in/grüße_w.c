@@ -1,0 +1,2 @@
+int maß(void) { return 0; }
+void grüß(void) { maß(); }
