@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Times both programs on inputs built to be deep or long: #define alias chains (forward and
-# reversed), deeply nested structures, a long chain of structure pointers and a deep chain of
-# includes. Each line prints the wall time and the peak memory of one run.
+# reversed), deeply nested structures, a long chain of structure pointers, chains of pointers and
+# calls printed at full depth (with the size and longest line of the list file, which grow
+# linearly because deep tree margins are folded) and a deep chain of includes. Each line prints
+# the wall time and the peak memory of one run.
 # Usage: bench/deep/run.sh [build-dir] [alias-chain-lines]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -37,6 +39,14 @@ for prog in vek wuf; do
 done
 run "vek, 100000 nested structures" "$build/vek" -F nested.c
 run "vek, 200000-link pointer chain (-d2)" "$build/vek" -F -d2 chain.c
+for links in 12000 24000; do
+    awk -v n="$links" 'BEGIN { for (i = 0; i < n; i++) printf "struct u%06d { struct u%06d *next; };\n", i, i + 1 }' > deep.c
+    awk -v n="$links" 'BEGIN { for (i = 0; i < n; i++) printf "void f%06d(void) { f%06d(); }\n", i, i + 1 }' > calls.c
+    run "vek, $links-link pointer chain, full depth" "$build/vek" deep.c -n
+    echo "  VEK.LST: $(wc -c < VEK.LST) bytes, longest line $(wc -L < VEK.LST)"
+    run "wuf, $links-link call chain, full depth" "$build/wuf" calls.c -n
+    echo "  WUF.LST: $(wc -c < WUF.LST) bytes, longest line $(wc -L < WUF.LST)"
+done
 # Every level of the chain keeps its file open.
 ulimit -n "$(ulimit -Hn)" 2> /dev/null || true
 for prog in vek wuf; do

@@ -2,6 +2,7 @@
 #include "report/entity.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 std::vector<EntityEntry*> g_sorted_entities;
 PathNode* g_path_head = nullptr;
@@ -50,6 +51,39 @@ void path_free(PathNode** head, PathNode** tail)
     *head = nullptr;
     *tail = nullptr;
 }
+
+namespace {
+// How many times each entry stands on g_path_head .. g_path_tail.
+std::unordered_map<const EntityEntry*, std::uint32_t> g_path_counts;
+}  // namespace
+
+void path_enter(EntityEntry* entry)
+{
+    path_push(entry, &g_path_head, &g_path_tail);
+    ++g_path_counts[entry];
+}
+
+void path_leave()
+{
+    PathNode* node = g_path_tail;
+    if (!node) return;
+    auto it = g_path_counts.find(node->entry);
+    if (it != g_path_counts.end() && --it->second == 0) g_path_counts.erase(it);
+    g_path_tail = node->prev;
+    if (g_path_tail)
+        g_path_tail->next = nullptr;
+    else
+        g_path_head = nullptr;
+    delete node;
+}
+
+void path_clear()
+{
+    path_free(&g_path_head, &g_path_tail);
+    g_path_counts.clear();
+}
+
+bool path_holds(const EntityEntry* entry) { return g_path_counts.count(entry) != 0; }
 
 void entity_sort(std::vector<EntityEntry*>& array, int (*cmp)(const void*, const void*))
 {

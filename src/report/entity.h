@@ -83,6 +83,17 @@ bool path_lacks(const EntityEntry* entry, const PathNode* start, bool forward);
 // Frees a whole list and clears both ends.
 void path_free(PathNode** head, PathNode** tail);
 
+// The tree printers' current path (g_path_head, g_path_tail) with a count of each entry on it,
+// so that the recursion test needs no walk of the list, which stays the record of the path.
+// Appends the entry at the tail.
+void path_enter(EntityEntry* entry);
+// Removes the tail node.
+void path_leave();
+// Empties the path.
+void path_clear();
+// True when the entry is on the path.
+bool path_holds(const EntityEntry* entry);
+
 // The level of ENTRY over its uses (a type's nesting level, a function's call depth): an entry
 // without uses has level 1, else one more than its deepest use; a use of an entry still on the
 // descent counts as level 2. Walked with a stack of its own, so long chains need no deep calls.

@@ -194,18 +194,7 @@ std::tm report_local_now()
 
 void report_append_tree_margin(std::string& out)
 {
-    std::int32_t last = g_tree_level < TREE_MAX_LEVELS ? g_tree_level : TREE_MAX_LEVELS - 1;
-    std::int32_t col = 0;
-    for (std::int32_t i = 0; i <= last; ++i) {
-        const TreeLevel& level = g_tree_levels[i];
-        if (level.column > col) {
-            out.append(static_cast<std::size_t>(level.column - col), ' ');
-            col = level.column;
-        }
-        if (i == last) break;
-        out.push_back(level.continues ? '|' : ' ');
-        ++col;
-    }
+    tree_append_margin(out, g_tree_level, false, '|');
 }
 
 void report_write_tree_prefix(FILE* stream)

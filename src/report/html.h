@@ -54,7 +54,7 @@ void html_write_vsrc_script(FILE* stream);
 // "\n" and the tree margin of the current levels, drawn with '|'.
 void report_write_tree_prefix(FILE* stream);
 // The margin alone: for levels 0 to g_tree_level, blanks up to the level's column and, except for
-// the last level, '|' when the level continues, else a blank.
+// the last level, '|' when the level continues, else a blank; folded as the list file's margins.
 void report_append_tree_margin(std::string& out);
 // The current local time (the run keeps the zone at GMT0), for the dates of pages and topics.
 std::tm report_local_now();

@@ -143,27 +143,24 @@ void row_prefix()
     if (rtf()) rtf_write_tree_prefix();
 }
 
-// Pushes the entry as the new innermost path node and opens its tree level; the caller prints
-// the subtree, then leave_level restores the path and the level.
-PathNode* enter_level(TypeEntry* child, std::int32_t column)
+// Pushes the entry on the path and opens its tree level; the caller prints the subtree, then
+// leave_level restores the path and the level.
+void enter_level(TypeEntry* child, std::int32_t column)
 {
-    PathNode* old_tail = g_path_tail;
-    path_push(child, &g_path_head, &g_path_tail);
+    path_enter(child);
     ++g_tree_level;
     g_tree_levels[static_cast<std::size_t>(g_tree_level)] = {column, 1};
-    return old_tail;
 }
 
-void leave_level(PathNode* old_tail, bool more_follow)
+void leave_level(bool more_follow)
 {
-    path_truncate_after(old_tail);
-    g_path_tail = old_tail;
+    path_leave();
     g_tree_levels[static_cast<std::size_t>(g_tree_level)].continues = 0;
     if (more_follow) tree_newline_indent(false);
     --g_tree_level;
 }
 
-bool on_path(const TypeEntry* entry) { return !path_lacks(entry, g_path_tail, false); }
+bool on_path(const TypeEntry* entry) { return path_holds(entry); }
 
 }  // namespace
 
@@ -190,15 +187,15 @@ void hier_print_type(TypeEntry* entry)
             ref_print_number_and_place(entry, FLAVOUR_RTF);
         }
         if (!leaf && (!reverse || d->used_by) && !opt_on(opt_short_form)) {
-            path_free(&g_path_head, &g_path_tail);
-            path_push(entry, &g_path_head, &g_path_tail);
+            path_clear();
+            path_enter(entry);
             g_tree_levels[0] = {1, 1};
             g_tree_level = 0;
             if (reverse)
                 hier_print_users(entry);
             else
                 hier_print_members(entry);
-            path_free(&g_path_head, &g_path_tail);
+            path_clear();
         }
     } else {
         write_html_link("", d->item_number, entry->name);
@@ -214,9 +211,8 @@ void hier_print_type(TypeEntry* entry)
 namespace {
 
 // Writes one member row in every open flavour. Returns the column for the child's level when
-// the child's members are to follow, else -1. Kept out of the recursion so that deep trees use
-// little stack per level.
-[[gnu::noinline]] std::int32_t member_row(const MemberRec* m, std::size_t width, bool class_owner)
+// the child's members are to follow, else -1.
+std::int32_t member_row(const MemberRec* m, std::size_t width, bool class_owner)
 {
     TypeEntry* t = m->type();
     EntityDef* d = t->def;
@@ -281,7 +277,7 @@ namespace {
 }
 
 // Writes one user row (-R) in every open flavour; the result as for member_row.
-[[gnu::noinline]] std::int32_t user_row(const TypeUserNode* u)
+std::int32_t user_row(const TypeUserNode* u)
 {
     TypeEntry* user = u->owner();
     EntityDef* ud = user->def;
@@ -323,34 +319,84 @@ namespace {
 
 }  // namespace
 
-void hier_print_members(TypeEntry* entry)
+namespace {
+
+// The rows of one type being written: the next node of its list and what its rows share.
+template <class Node>
+struct RowFrame {
+    Node* next = nullptr;
+    std::size_t width = 0;       // longest member name (member rows)
+    bool class_owner = false;    // the owner is a class or interface (member rows)
+    bool subtree_open = false;   // the entry of the node before next is being expanded below
+    bool more_follow = false;    // that node is not the last of its list
+};
+
+void open_frame(TypeEntry* entry, RowFrame<MemberRec>& f)
 {
     term_drop_pending_key();
     TypeDef* owner = entry->tdef();
-    std::size_t width = 0;
-    for (MemberRec* m = owner->members(); m; m = m->next_member())
-        if (m->name) width = std::max(width, std::string_view(m->name).size());
-    bool class_owner = (owner->kind & (TK_CLASS | TK_INTERFACE)) != 0;
-    for (MemberRec* m = owner->members(); m; m = m->next_member()) {
-        std::int32_t column = member_row(m, width, class_owner);
+    f.next = owner->members();
+    f.width = 0;
+    for (MemberRec* m = f.next; m; m = m->next_member())
+        if (m->name) f.width = std::max(f.width, std::string_view(m->name).size());
+    f.class_owner = (owner->kind & (TK_CLASS | TK_INTERFACE)) != 0;
+    f.subtree_open = false;
+}
+
+void open_frame(TypeEntry* entry, RowFrame<TypeUserNode>& f)
+{
+    term_drop_pending_key();
+    f.next = entry->tdef()->users();
+    f.subtree_open = false;
+}
+
+std::int32_t node_row(const MemberRec* m, const RowFrame<MemberRec>& f)
+{
+    return member_row(m, f.width, f.class_owner);
+}
+std::int32_t node_row(const TypeUserNode* u, const RowFrame<TypeUserNode>&) { return user_row(u); }
+TypeEntry* node_entry(const MemberRec* m) { return m->type(); }
+TypeEntry* node_entry(const TypeUserNode* u) { return u->owner(); }
+MemberRec* node_next(const MemberRec* m) { return m->next_member(); }
+TypeUserNode* node_next(const TypeUserNode* u) { return u->next_user(); }
+
+// The rows below ENTRY (members, or users with -R), level by level. The walk keeps its own
+// stack of frames, so that a long chain of types does not exhaust the program's stack.
+template <class Node>
+void print_rows(TypeEntry* entry)
+{
+    std::vector<RowFrame<Node>> stack(1);
+    open_frame(entry, stack[0]);
+    std::size_t depth = 1;  // frames in use
+    while (depth > 0) {
+        RowFrame<Node>& f = stack[depth - 1];
+        if (f.subtree_open) {
+            f.subtree_open = false;
+            leave_level(f.more_follow);
+            continue;
+        }
+        if (!f.next) {
+            --depth;
+            continue;
+        }
+        Node* n = f.next;
+        f.next = node_next(n);
+        std::int32_t column = node_row(n, f);
         if (column < 0) continue;
-        PathNode* old_tail = enter_level(m->type(), column);
-        hier_print_members(m->type());
-        leave_level(old_tail, m->next != nullptr);
+        f.subtree_open = true;
+        f.more_follow = n->next != nullptr;
+        enter_level(node_entry(n), column);
+        if (stack.size() == depth) stack.emplace_back();
+        open_frame(node_entry(n), stack[depth]);
+        ++depth;
     }
 }
 
-void hier_print_users(TypeEntry* entry)
-{
-    term_drop_pending_key();
-    for (TypeUserNode* u = entry->tdef()->users(); u; u = u->next_user()) {
-        std::int32_t column = user_row(u);
-        if (column < 0) continue;
-        PathNode* old_tail = enter_level(u->owner(), column);
-        hier_print_users(u->owner());
-        leave_level(old_tail, u->next != nullptr);
-    }
-}
+}  // namespace
+
+void hier_print_members(TypeEntry* entry) { print_rows<MemberRec>(entry); }
+
+void hier_print_users(TypeEntry* entry) { print_rows<TypeUserNode>(entry); }
 
 void rpt_dump_source_files(std::vector<EntityEntry*>& array)
 {

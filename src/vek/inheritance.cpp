@@ -33,7 +33,7 @@ std::uint8_t g_indent_gap = 0;
 FILE* page() { return g_out_html_classes; }
 FILE* rtf() { return g_out_rtf; }
 
-bool on_path(const TypeEntry* entry) { return !path_lacks(entry, g_path_tail, false); }
+bool on_path(const TypeEntry* entry) { return path_holds(entry); }
 
 bool graph_root_candidate(const TypeEntry* e)
 {
@@ -67,89 +67,127 @@ void write_numbered(const TypeEntry* e, const char* html_lead, const char* rtf_l
     }
 }
 
-void inh_print_derived(TypeEntry* entry);
-
-// Pushes the class on the path, prints its derived classes one level further in, and restores
-// the path and the level.
-void print_subtree(TypeEntry* k, std::int32_t column, bool later_visible)
-{
-    PathNode* old_tail = g_path_tail;
-    path_push(k, &g_path_head, &g_path_tail);
-    ++g_tree_level;
-    g_tree_levels[static_cast<std::size_t>(g_tree_level)] = {column, 1};
-    inh_print_derived(k);
-    path_truncate_after(old_tail);
-    g_path_tail = old_tail;
-    g_tree_levels[static_cast<std::size_t>(g_tree_level)].continues = 0;
-    if (later_visible && !g_indent_gap) {
-        tree_newline_indent(false);
-        g_indent_gap = 1;
-    }
-    --g_tree_level;
-}
-
 bool may_descend()
 {
     std::int64_t next = static_cast<std::int64_t>(g_tree_level) + 1;
     return next <= static_cast<std::int64_t>(g_max_nest) && next < TREE_MAX_LEVELS;
 }
 
-void inh_print_derived(TypeEntry* entry)
+// One class whose derived classes are being written: the next node of its list, its last node
+// whose entry is no alias record, and whether the walk has passed that node.
+struct DerivedFrame {
+    const DerivedNode* next = nullptr;
+    const DerivedNode* last_visible = nullptr;
+    bool past_last_visible = false;
+    bool subtree_open = false;   // the class of the node before next is being expanded below
+    bool later_visible = false;  // a visible node follows the expanded one
+};
+
+void open_frame(TypeEntry* entry, DerivedFrame& f)
 {
     term_drop_pending_key();
-    // The last node whose entry is no alias record: a row is the last branch when no such node
-    // follows it.
-    const DerivedNode* last_visible = nullptr;
-    for (const DerivedNode* n = entry->tdef()->derived; n; n = n->next)
-        if (!(n->derived->flags & TF_ALIAS)) last_visible = n;
-    bool past_last_visible = last_visible == nullptr;
+    f.next = entry->tdef()->derived;
+    f.last_visible = nullptr;
+    for (const DerivedNode* n = f.next; n; n = n->next)
+        if (!(n->derived->flags & TF_ALIAS)) f.last_visible = n;
+    f.past_last_visible = f.last_visible == nullptr;
+    f.subtree_open = false;
+}
 
-    for (DerivedNode* n = entry->tdef()->derived; n; n = n->next) {
-        TypeEntry* k = n->derived;
-        bool is_last_visible = n == last_visible;
-        if ((k->flags & TF_ALIAS) || !(k->keyword_kind == KW_CLASS || k->keyword_kind == KW_STRUCT ||
-                                       k->keyword_kind == KW_INTERFACE)) {
-            if (is_last_visible) past_last_visible = true;
+// Writes the row of node N in every open flavour. True when the class's derived classes are to
+// follow one level further in, at *column; *later_visible tells whether a visible node follows.
+bool derived_row(DerivedFrame& f, const DerivedNode* n, std::int32_t* column, bool* later_visible)
+{
+    TypeEntry* k = n->derived;
+    bool is_last_visible = n == f.last_visible;
+    if ((k->flags & TF_ALIAS) ||
+        !(k->keyword_kind == KW_CLASS || k->keyword_kind == KW_STRUCT || k->keyword_kind == KW_INTERFACE)) {
+        if (is_last_visible) f.past_last_visible = true;
+        return false;
+    }
+    bool later = !f.past_last_visible && !is_last_visible;
+    if (is_last_visible) f.past_last_visible = true;
+    TypeDef* cd = k->tdef();
+
+    std::int32_t col = tree_newline_indent(true);
+    if (page()) report_write_tree_prefix(page());
+    if (rtf()) rtf_write_tree_prefix();
+    bool corner = !later;
+    fputc_checked(static_cast<unsigned char>(g_tree_chars[corner ? FC_BOTTOM_LEFT : FC_TEE_RIGHT]),
+                  g_out_list);
+    if (corner) g_tree_levels[static_cast<std::size_t>(g_tree_level)].continues = 0;
+    fputs_checked("+", page());
+    fputs_checked("{+}", rtf());
+    fprintf_checked(g_out_list, " %s", k->name.c_str());
+    g_indent_gap = 0;
+
+    bool here = on_path(k);
+    if (cd->mark == 0 && !here) {
+        cd->mark = ++g_class_number_counter;
+        write_numbered(k, " ", "{ }", true);
+        if (cd->derived && may_descend()) {
+            *column = col + 3;
+            *later_visible = later;
+            return true;
+        }
+    } else if (here) {
+        std::uint32_t c = cd->mark;
+        fputs_checked(g_recursive_fmt, g_out_list);
+        fprintf_checked(g_out_list, " of (%u)", c);
+        fprintf_checked(page(), " %s  ...recursive declaration of (<A HREF=\"#c%u\">%u</A>)",
+                        html_escape(k->name).c_str(), c, c);
+        fprintf_checked(rtf(), "{ %s  ...recursive declaration of (}{\\uldb %u}{\\v %lu}{)}",
+                        rtf_escape(k->name).c_str(), c,
+                        static_cast<unsigned long>(g_rtf_id_classes) + c);
+    } else if (!cd->derived) {
+        // Shown before and a leaf: the list row ends with the name, the pages repeat the link.
+        write_numbered(k, " ", "{ }", false);
+    } else {
+        fprintf_checked(g_out_list, g_relations_shown_fmt, cd->mark);
+        fprintf_checked(page(), " %s", html_escape(k->name).c_str());
+        fprintf_checked(rtf(), "{ %s}", rtf_escape(k->name).c_str());
+    }
+    return false;
+}
+
+// The derived classes below ENTRY, level by level. The walk keeps its own stack of frames, so
+// that a long chain of derivations does not exhaust the program's stack.
+void inh_print_derived(TypeEntry* entry)
+{
+    std::vector<DerivedFrame> stack(1);
+    open_frame(entry, stack[0]);
+    std::size_t depth = 1;  // frames in use
+    while (depth > 0) {
+        DerivedFrame& f = stack[depth - 1];
+        if (f.subtree_open) {
+            // Back from the subtree of the class just expanded.
+            f.subtree_open = false;
+            path_leave();
+            g_tree_levels[static_cast<std::size_t>(g_tree_level)].continues = 0;
+            if (f.later_visible && !g_indent_gap) {
+                tree_newline_indent(false);
+                g_indent_gap = 1;
+            }
+            --g_tree_level;
             continue;
         }
-        bool later_visible = !past_last_visible && !is_last_visible;
-        if (is_last_visible) past_last_visible = true;
-        TypeDef* cd = k->tdef();
-
-        std::int32_t col = tree_newline_indent(true);
-        if (page()) report_write_tree_prefix(page());
-        if (rtf()) rtf_write_tree_prefix();
-        bool corner = !later_visible;
-        fputc_checked(static_cast<unsigned char>(g_tree_chars[corner ? FC_BOTTOM_LEFT : FC_TEE_RIGHT]),
-                      g_out_list);
-        if (corner) g_tree_levels[static_cast<std::size_t>(g_tree_level)].continues = 0;
-        fputs_checked("+", page());
-        fputs_checked("{+}", rtf());
-        fprintf_checked(g_out_list, " %s", k->name.c_str());
-        g_indent_gap = 0;
-
-        bool here = on_path(k);
-        if (cd->mark == 0 && !here) {
-            cd->mark = ++g_class_number_counter;
-            write_numbered(k, " ", "{ }", true);
-            if (cd->derived && may_descend()) print_subtree(k, col + 3, later_visible);
-        } else if (here) {
-            std::uint32_t c = cd->mark;
-            fputs_checked(g_recursive_fmt, g_out_list);
-            fprintf_checked(g_out_list, " of (%u)", c);
-            fprintf_checked(page(), " %s  ...recursive declaration of (<A HREF=\"#c%u\">%u</A>)",
-                            html_escape(k->name).c_str(), c, c);
-            fprintf_checked(rtf(), "{ %s  ...recursive declaration of (}{\\uldb %u}{\\v %lu}{)}",
-                            rtf_escape(k->name).c_str(), c,
-                            static_cast<unsigned long>(g_rtf_id_classes) + c);
-        } else if (!cd->derived) {
-            // Shown before and a leaf: the list row ends with the name, the pages repeat the link.
-            write_numbered(k, " ", "{ }", false);
-        } else {
-            fprintf_checked(g_out_list, g_relations_shown_fmt, cd->mark);
-            fprintf_checked(page(), " %s", html_escape(k->name).c_str());
-            fprintf_checked(rtf(), "{ %s}", rtf_escape(k->name).c_str());
+        if (!f.next) {
+            --depth;
+            continue;
         }
+        const DerivedNode* n = f.next;
+        f.next = n->next;
+        std::int32_t column = 0;
+        bool later = false;
+        if (!derived_row(f, n, &column, &later)) continue;
+        f.subtree_open = true;
+        f.later_visible = later;
+        path_enter(n->derived);
+        ++g_tree_level;
+        g_tree_levels[static_cast<std::size_t>(g_tree_level)] = {column, 1};
+        if (stack.size() == depth) stack.emplace_back();
+        open_frame(n->derived, stack[depth]);
+        ++depth;
     }
 }
 
@@ -171,13 +209,13 @@ void inh_print_root(TypeEntry* entry)
     } else {
         d->mark = ++g_class_number_counter;
         write_numbered(entry, "", "", true);
-        path_free(&g_path_head, &g_path_tail);
-        path_push(entry, &g_path_head, &g_path_tail);
+        path_clear();
+        path_enter(entry);
         g_tree_level = 0;
         g_tree_levels[0] = {1, 1};
         g_indent_gap = 0;
         inh_print_derived(entry);
-        path_free(&g_path_head, &g_path_tail);
+        path_clear();
     }
     fputs_checked("\n\n", g_out_list);
     fputs_checked("\n\n", page());

@@ -34,37 +34,7 @@ namespace {
 
 char g_kind_letters_buf[16];
 
-// How many times each entry is on the current path: the recursion test without a walk of the
-// path list, which stays as the record of the path.
-std::unordered_map<const EntityEntry*, std::uint32_t> g_on_path;
-
-void path_enter(EntityEntry* e)
-{
-    path_push(e, &g_path_head, &g_path_tail);
-    ++g_on_path[e];
-}
-
-void path_leave()
-{
-    PathNode* node = g_path_tail;
-    if (!node) return;
-    auto it = g_on_path.find(node->entry);
-    if (it != g_on_path.end() && --it->second == 0) g_on_path.erase(it);
-    g_path_tail = node->prev;
-    if (g_path_tail)
-        g_path_tail->next = nullptr;
-    else
-        g_path_head = nullptr;
-    delete node;
-}
-
-void path_clear()
-{
-    path_free(&g_path_head, &g_path_tail);
-    g_on_path.clear();
-}
-
-bool on_path(const EntityEntry* e) { return g_on_path.count(e) != 0; }
+bool on_path(const EntityEntry* e) { return path_holds(e); }
 
 bool ignored(const EntityEntry* e)
 {

@@ -5,7 +5,6 @@
 #include "wuf/critical_path.h"
 
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "common/boxes.h"
@@ -15,6 +14,7 @@
 #include "common/strtab.h"
 #include "common/tree.h"
 #include "platform/terminal.h"
+#include "report/entity.h"
 #include "wuf/call_lists.h"
 #include "wuf/calltree.h"
 #include "wuf/func_table.h"
@@ -23,15 +23,7 @@
 namespace {
 
 std::uint32_t g_path_number = 0;
-std::unordered_map<const EntityEntry*, std::uint32_t> g_on_path;
-
-bool on_path(const EntityEntry* e) { return g_on_path.count(e) != 0; }
-void path_enter(const EntityEntry* e) { ++g_on_path[e]; }
-void path_leave(const EntityEntry* e)
-{
-    auto it = g_on_path.find(e);
-    if (it != g_on_path.end() && --it->second == 0) g_on_path.erase(it);
-}
+bool on_path(const EntityEntry* e) { return path_holds(e); }
 
 bool has_callees(const EntityEntry* e) { return e->def->uses != nullptr; }
 
@@ -90,7 +82,7 @@ void crit_print_tree(EntityEntry* entry)
             if (f.index + 1 < f.chosen.size() && has_callees(t) && has_callees(f.chosen[f.index + 1]))
                 tree_newline_indent(false);
             --g_tree_level;
-            path_leave(t);
+            path_leave();
             ++f.index;
             continue;
         }
@@ -185,10 +177,10 @@ void rpt_critical_path(std::vector<EntityEntry*>& names)
         d->mark = ++g_path_number;
         print_name(root);
         fprintf_checked(g_out_list, "  (%u) (NL %u)", d->item_number, 0u);
-        g_on_path.clear();
+        path_clear();
         path_enter(root);
         crit_print_tree(root);
-        g_on_path.clear();
+        path_clear();
         fputs_checked("\n", g_out_list);
     }
     fputs_checked("\n", g_out_list);

@@ -154,6 +154,23 @@ TEST(HtmlFrame, TreeMarginDrawsContinuingLevels)
     EXPECT_EQ(rtf_none, "{\n\\par}{}");
 }
 
+// A deep line of the pages folds as the list file's does, with the page's own bar.
+TEST(HtmlFrame, DeepTreeMarginFoldsAsTheListFiles)
+{
+    std::int32_t saved_level = g_tree_level;
+    g_tree_levels[0] = {1, 1};
+    g_tree_levels[1] = {499, 1};  // left of the shift of 500: dropped for the mark
+    g_tree_levels[2] = {600, 1};
+    g_tree_levels[3] = {1001, 1};
+    g_tree_level = 3;
+    std::string html = capture(&g_out_html_tree, [](FILE* s) { report_write_tree_prefix(s); });
+    std::string rtf = capture(&g_out_rtf, [](FILE*) { rtf_write_tree_prefix(); });
+    g_tree_level = saved_level;
+    std::string margin = "..." + std::string(100, ' ') + "|" + std::string(400, ' ');
+    EXPECT_EQ(html, "\n" + margin);
+    EXPECT_EQ(rtf, "{\n\\par}{" + margin + "}");
+}
+
 TEST(HtmlPages, NamesPageListsNumberedEntitiesBySectionEscaped)
 {
     PageNames names;
