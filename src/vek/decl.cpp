@@ -511,13 +511,9 @@ int register_alias(const Head& h, TypeEntry* e)
     TypeEntry* syn = add_synonym(h.alias, e, true);
     if (h.alias_declarator) mark_declarator(syn, e);
     if (!tok_is('(')) return 1;
-    int depth = 0;
-    do {
-        if (tok_is('(')) ++depth;
-        else if (tok_is(')')) --depth;
-        if (tok_next() == -1) return -1;
-    } while (depth > 0 && !tok_in(";{}"));
-    return 1;
+    int r = skip_parameter_list();
+    if (r == 1) r = tok_next();
+    return r == -1 ? -1 : 1;
 }
 
 // Registers the aggregate of a head and parses its body and declarators.
