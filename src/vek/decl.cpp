@@ -219,6 +219,56 @@ int decl_skip_to_char(char c)
     return 1;
 }
 
+// ---- declarator texts ----
+
+namespace {
+
+// A '(' after TEXT opens a parameter list when TEXT ends in a name or in the ')' of a
+// parenthesised declarator such as (*FP).
+bool opens_parameter_list(const std::string& text)
+{
+    if (text.empty()) return false;
+    unsigned char c = static_cast<unsigned char>(text.back());
+    return std::isalnum(c) || c == '_' || c == '$' || c == ')';
+}
+
+// From the current '(' of a parameter list to its ')': 1; 2 when a ';' or a brace comes first
+// (left current); -1 at the end.
+int skip_parameter_list()
+{
+    int depth = 1;
+    while (depth > 0) {
+        if (tok_next() == -1) return -1;
+        if (tok_is(';') || tok_is('{') || tok_is('}')) return 2;
+        if (tok_is('(')) ++depth;
+        else if (tok_is(')')) --depth;
+    }
+    return 1;
+}
+
+// Adds the current token to the text of a typedef declarator: a '[' group is passed over (ARRAY
+// set), a parameter list is kept as "()" (its words and commas belong to the parameters), and
+// identifiers, numbers and the declarator operators are appended without blanks. 1; 2 when a ';'
+// or a brace ended a parameter list early (left current); -1 at the end.
+int add_declarator_token(std::string& text, bool& array)
+{
+    if (tok_is('[')) {
+        array = true;
+        return decl_skip_to_char(']');
+    }
+    if (tok_is('(') && opens_parameter_list(text)) {
+        int r = skip_parameter_list();
+        if (r != -1) text += "()";
+        return r;
+    }
+    if (g_token_class == TC_IDENT || g_token_class == TC_NUMBER ||
+        (g_token_class == TC_OPERATOR && std::strchr(kDeclaratorOps, g_token[0])))
+        text += g_token;
+    return 1;
+}
+
+}  // namespace
+
 // ---- look-ahead for the typedef name of an anonymous body ----
 
 int decl_peek_typedef_name(std::string& text)
@@ -236,14 +286,9 @@ int decl_peek_typedef_name(std::string& text)
         for (;;) {
             r = tok_next();
             if (r == -1 || tok_is(';') || tok_is(',')) break;
-            if (tok_is('[')) {
-                r = decl_skip_to_char(']');
-                if (r == -1) break;
-                continue;
-            }
-            if (g_token_class == TC_IDENT || g_token_class == TC_NUMBER ||
-                (g_token_class == TC_OPERATOR && std::strchr(kDeclaratorOps, g_token[0])))
-                text += g_token;
+            bool array = false;
+            r = add_declarator_token(text, array);
+            if (r == -1 || (r == 2 && tok_is(';'))) break;
         }
         if (r == -1) break;
         if (!(tok_is(',') && !text.empty() && std::isdigit(static_cast<unsigned char>(text[0]))))
@@ -291,31 +336,8 @@ void register_declarator(const std::string& text, TypeEntry* entry, bool same_pl
     if (pe) add_synonym(text.substr(stars), pe, same_place);
 }
 
-// A '(' after TEXT opens a parameter list when TEXT ends in a name or in the ')' of a
-// parenthesised declarator such as (*FP).
-bool opens_parameter_list(const std::string& text)
-{
-    if (text.empty()) return false;
-    unsigned char c = static_cast<unsigned char>(text.back());
-    return std::isalnum(c) || c == '_' || c == '$' || c == ')';
-}
-
-// From the current '(' of a parameter list to its ')': 1; 2 when a ';' or a brace comes first
-// (left current); -1 at the end.
-int skip_parameter_list()
-{
-    int depth = 1;
-    while (depth > 0) {
-        if (tok_next() == -1) return -1;
-        if (tok_is(';') || tok_is('{') || tok_is('}')) return 2;
-        if (tok_is('(')) ++depth;
-        else if (tok_is(')')) --depth;
-    }
-    return 1;
-}
-
 // Reads typedef declarators from the current token on; TEXT holds what was already read of the
-// first one. A parameter list is kept as "()": its words and commas belong to the parameters.
+// first one.
 int read_declarators(TypeEntry* entry, bool same_place, std::string text)
 {
     bool array = false;
@@ -327,17 +349,10 @@ int read_declarators(TypeEntry* entry, bool same_place, std::string text)
             if (tok_is(';')) return 1;
         } else if (tok_is('{')) {
             return 1;
-        } else if (tok_is('[')) {
-            array = true;
-            if (decl_skip_to_char(']') == -1) return -1;
-        } else if (tok_is('(') && opens_parameter_list(text)) {
-            int r = skip_parameter_list();
+        } else {
+            int r = add_declarator_token(text, array);
             if (r == -1) return -1;
-            text += "()";
             if (r == 2) continue;
-        } else if (g_token_class == TC_IDENT || g_token_class == TC_NUMBER ||
-                   (g_token_class == TC_OPERATOR && std::strchr(kDeclaratorOps, g_token[0]))) {
-            text += g_token;
         }
         if (tok_next() == -1) return -1;
     }

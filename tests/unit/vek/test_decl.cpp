@@ -354,6 +354,8 @@ const TypedefCase kTypedefCases[] = {
     {"enum_array", kBoth, "enum e { A };\ntypedef enum e EA[3];\n", {{"EA", "enum e", true}}, {"3]"}},
     // An anonymous aggregate takes the first typedef name as its own.
     {"anonymous_array", kBoth, "typedef struct { int x; } T[2];\n", {{"T", "T", false}}, {"2]"}},
+    {"anonymous_function_parameters", kC, "typedef struct { int x; } *MKA(int a, int b), A2;\n",
+     {{"*MKA()", "*MKA()", false}, {"A2", "*MKA()", false}}, {"*MKA(a", "b)"}},
     {"body_then_array", kBoth, "typedef struct q { int x; } QS[4], Q;\n",
      {{"QS", "struct q", true}, {"Q", "struct q", false}}, {"4]"}},
     // A function type: the C head reads the whole declarator, the C++ head takes the word before
