@@ -1,11 +1,12 @@
 // A name index beside a table of 1021 singly linked chains: the chains keep their order (it
 // shows in results), the index answers "first node of this name" in constant time, and the
-// remembered chain tails make appends constant time.
+// remembered chain tails make appends constant time. The index is a probe table of node
+// pointers, as the function table's, so indexing a node allocates nothing of its own.
 #pragma once
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
 
+#include "common/probe_table.h"
 #include "common/strlist.h"
 
 // Node has a `next` pointer; KeyOf(const Node*) gives the node's name. A node is indexed by the
@@ -32,8 +33,7 @@ public:
     {
         check_reset(chain);
         catch_up(chain);
-        auto it = map_.find(name);
-        return it == map_.end() ? nullptr : it->second;
+        return map_.find(probe_name_hash(name), [name](const Node* n) { return KeyOf()(n) == name; });
     }
 
     void clear()
@@ -65,7 +65,9 @@ private:
         if (!heads_[chain]) return;
         Node* n = indexed_[chain] ? static_cast<Node*>(indexed_[chain]->next) : heads_[chain];
         for (; n; n = static_cast<Node*>(n->next)) {
-            map_.emplace(KeyOf()(n), n);  // keeps the first node of a name
+            std::string_view key = KeyOf()(n);
+            Node*& slot = map_.slot(probe_name_hash(key), [key](const Node* o) { return KeyOf()(o) == key; });
+            if (!slot) slot = n;  // keeps the first node of a name
             indexed_[chain] = n;
         }
     }
@@ -73,5 +75,5 @@ private:
     Node** heads_;
     Node* tails_[kNameChains] = {};
     Node* indexed_[kNameChains] = {};
-    std::unordered_map<std::string_view, Node*> map_;
+    ProbeTable<Node*> map_;
 };

@@ -1,5 +1,6 @@
 // A pool of records of one type, allocated in large blocks and freed together: the tables of a
-// run hold millions of small nodes that live until the run's clean-up.
+// run hold millions of small nodes that live until the run's clean-up. A record given back before
+// then is handed out again, so records dropped and made during a run do not grow the pool.
 #pragma once
 #include <cstddef>
 #include <memory>
@@ -16,10 +17,16 @@ public:
     Pool& operator=(const Pool&) = delete;
     ~Pool() { clear(); }
 
-    // A new value-initialised record; it stays valid until clear().
+    // A new value-initialised record; it stays valid until clear() or release().
     template <class... Args>
     T* make(Args&&... args)
     {
+        if (!free_.empty()) {
+            T* slot = free_.back();
+            free_.pop_back();
+            *slot = T(std::forward<Args>(args)...);
+            return slot;
+        }
         if (blocks_.empty() || used_ == BlockCount) {
             blocks_.push_back(static_cast<T*>(::operator new(sizeof(T) * BlockCount, std::align_val_t(alignof(T)))));
             used_ = 0;
@@ -28,6 +35,14 @@ public:
         new (slot) T(std::forward<Args>(args)...);
         ++used_;
         return slot;
+    }
+
+    // Gives a record back: its contents are dropped now (what it owns is freed) and its slot is
+    // the next one make() hands out.
+    void release(T* p)
+    {
+        *p = T{};
+        free_.push_back(p);
     }
 
     // Destroys every record, in allocation order, and releases the blocks.
@@ -40,10 +55,12 @@ public:
             ::operator delete(blocks_[b], std::align_val_t(alignof(T)));
         }
         blocks_.clear();
+        std::vector<T*>().swap(free_);
         used_ = 0;
     }
 
 private:
     std::vector<T*> blocks_;
+    std::vector<T*> free_;  // released records, kept alive in their default state
     std::size_t used_ = 0;
 };

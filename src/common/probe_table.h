@@ -5,7 +5,17 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
+
+// A hash of a name for the tables below (FNV-1a, folded to 32 bits): the probe position takes its
+// low bits, so every byte of the name must reach them.
+inline std::uint32_t probe_name_hash(std::string_view name)
+{
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : name) h = (h ^ c) * 1099511628211ull;
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
 
 template <class V>
 class ProbeTable {

@@ -2,6 +2,7 @@
 #include "common/strtab.h"
 
 #include "common/chain_index.h"
+#include "common/pool.h"
 
 NameNode* g_string_table[kNameChains] = {};
 const char* const g_possible_error_name = "<possible error?>";
@@ -16,18 +17,20 @@ ChainIndex<NameNode, NodeText>& index()
     static ChainIndex<NameNode, NodeText> idx(g_string_table);
     return idx;
 }
+// Texts are never freed singly: every node lives until str_free_all.
+Pool<NameNode> g_node_pool;
 }  // namespace
 
 NameNode* name_list_append(std::uint32_t chain)
 {
-    NameNode* node = new NameNode;
+    NameNode* node = g_node_pool.make();
     index().append(chain, node);
     return node;
 }
 
 NameNode* str_new_node(std::string_view text, std::uint32_t chain)
 {
-    NameNode* node = new NameNode;
+    NameNode* node = g_node_pool.make();
     node->text.assign(text);
     index().append(chain, node);
     return node;
@@ -54,14 +57,7 @@ const char* str_intern(std::string_view text) { return str_intern_node(text)->te
 
 void str_free_all()
 {
-    for (std::uint32_t i = 0; i < kNameChains; ++i) {
-        NameNode* n = g_string_table[i];
-        while (n) {
-            NameNode* next = n->next;
-            delete n;
-            n = next;
-        }
-        g_string_table[i] = nullptr;
-    }
+    for (std::uint32_t i = 0; i < kNameChains; ++i) g_string_table[i] = nullptr;
     index().clear();
+    g_node_pool.clear();
 }

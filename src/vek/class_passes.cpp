@@ -51,7 +51,7 @@ void cls_build_derived_lists(std::vector<EntityEntry*>& array)
             TypeDef* bd = b->base->tdef();
             DerivedNode**& link = tail_of(bd);
             if (!known.insert({bd, e}).second) continue;
-            DerivedNode* node = new DerivedNode;
+            DerivedNode* node = type_alloc_derived();
             node->derived = e;
             *link = node;
             link = &node->next;

@@ -219,6 +219,56 @@ int decl_skip_to_char(char c)
     return 1;
 }
 
+// ---- declarator texts ----
+
+namespace {
+
+// A '(' after TEXT opens a parameter list when TEXT ends in a name or in the ')' of a
+// parenthesised declarator such as (*FP).
+bool opens_parameter_list(const std::string& text)
+{
+    if (text.empty()) return false;
+    unsigned char c = static_cast<unsigned char>(text.back());
+    return std::isalnum(c) || c == '_' || c == '$' || c == ')';
+}
+
+// From the current '(' of a parameter list to its ')': 1; 2 when a ';' or a brace comes first
+// (left current); -1 at the end.
+int skip_parameter_list()
+{
+    int depth = 1;
+    while (depth > 0) {
+        if (tok_next() == -1) return -1;
+        if (tok_is(';') || tok_is('{') || tok_is('}')) return 2;
+        if (tok_is('(')) ++depth;
+        else if (tok_is(')')) --depth;
+    }
+    return 1;
+}
+
+// Adds the current token to the text of a typedef declarator: a '[' group is passed over (ARRAY
+// set), a parameter list is kept as "()" (its words and commas belong to the parameters), and
+// identifiers, numbers and the declarator operators are appended without blanks. 1; 2 when a ';'
+// or a brace ended a parameter list early (left current); -1 at the end.
+int add_declarator_token(std::string& text, bool& array)
+{
+    if (tok_is('[')) {
+        array = true;
+        return decl_skip_to_char(']');
+    }
+    if (tok_is('(') && opens_parameter_list(text)) {
+        int r = skip_parameter_list();
+        if (r != -1) text += "()";
+        return r;
+    }
+    if (g_token_class == TC_IDENT || g_token_class == TC_NUMBER ||
+        (g_token_class == TC_OPERATOR && std::strchr(kDeclaratorOps, g_token[0])))
+        text += g_token;
+    return 1;
+}
+
+}  // namespace
+
 // ---- look-ahead for the typedef name of an anonymous body ----
 
 int decl_peek_typedef_name(std::string& text)
@@ -236,14 +286,9 @@ int decl_peek_typedef_name(std::string& text)
         for (;;) {
             r = tok_next();
             if (r == -1 || tok_is(';') || tok_is(',')) break;
-            if (tok_is('[')) {
-                r = decl_skip_to_char(']');
-                if (r == -1) break;
-                continue;
-            }
-            if (g_token_class == TC_IDENT || g_token_class == TC_NUMBER ||
-                (g_token_class == TC_OPERATOR && std::strchr(kDeclaratorOps, g_token[0])))
-                text += g_token;
+            bool array = false;
+            r = add_declarator_token(text, array);
+            if (r == -1 || (r == 2 && tok_is(';'))) break;
         }
         if (r == -1) break;
         if (!(tok_is(',') && !text.empty() && std::isdigit(static_cast<unsigned char>(text[0]))))
@@ -291,15 +336,10 @@ void register_declarator(const std::string& text, TypeEntry* entry, bool same_pl
     if (pe) add_synonym(text.substr(stars), pe, same_place);
 }
 
-}  // namespace
-
-int decl_parse_typedef_declarators(TypeEntry* entry, bool same_place)
+// Reads typedef declarators from the current token on; TEXT holds what was already read of the
+// first one.
+int read_declarators(TypeEntry* entry, bool same_place, std::string text)
 {
-    if (tok_is('}') || tok_is(',')) {
-        if (tok_next() == -1) return -1;
-    }
-    if (tok_is(';')) return 1;
-    std::string text;
     bool array = false;
     for (;;) {
         if (tok_is(';') || tok_is(',')) {
@@ -309,15 +349,24 @@ int decl_parse_typedef_declarators(TypeEntry* entry, bool same_place)
             if (tok_is(';')) return 1;
         } else if (tok_is('{')) {
             return 1;
-        } else if (tok_is('[')) {
-            array = true;
-            if (decl_skip_to_char(']') == -1) return -1;
-        } else if (g_token_class == TC_IDENT || g_token_class == TC_NUMBER ||
-                   (g_token_class == TC_OPERATOR && std::strchr(kDeclaratorOps, g_token[0]))) {
-            text += g_token;
+        } else {
+            int r = add_declarator_token(text, array);
+            if (r == -1) return -1;
+            if (r == 2) continue;
         }
         if (tok_next() == -1) return -1;
     }
+}
+
+}  // namespace
+
+int decl_parse_typedef_declarators(TypeEntry* entry, bool same_place)
+{
+    if (tok_is('}') || tok_is(',')) {
+        if (tok_next() == -1) return -1;
+    }
+    if (tok_is(';')) return 1;
+    return read_declarators(entry, same_place, std::string());
 }
 
 // ---- typedef of a non-aggregate type ----
@@ -469,6 +518,19 @@ struct Head {
 
 enum Next { READ_NEXT = 1, KEEP_CURRENT = 2 };
 
+// A typedef's alias (the last word of a C++ head) becomes a synonym of E. A parameter list after
+// it is the alias's own (a function type) and is passed over, so that the ',' or ';' after it
+// is current.
+int register_alias(const Head& h, TypeEntry* e)
+{
+    TypeEntry* syn = add_synonym(h.alias, e, true);
+    if (h.alias_declarator) mark_declarator(syn, e);
+    if (!tok_is('(')) return 1;
+    int r = skip_parameter_list();
+    if (r == 1) r = tok_next();
+    return r == -1 ? -1 : 1;
+}
+
 // Registers the aggregate of a head and parses its body and declarators.
 int register_head(Head& h)
 {
@@ -487,7 +549,8 @@ int register_head(Head& h)
         if (tag) type_stamp_entry(tag);
         if (h.kind & (TK_CLASS | TK_STRUCT | TK_INTERFACE)) type_attach_pending_bases(e);
         bool after_paren = false;
-        if (!tok_is(';')) {
+        // A held declarator goes on at the current token.
+        if (!tok_is(';') && h.held_declarator.empty()) {
             while (g_token_class == TC_OPERATOR && !tok_in(";,(=")) {
                 // After a ')' the brace opens a function body or a compound literal's
                 // initializer (a cast such as "(struct S *) {"), not this aggregate's body.
@@ -503,13 +566,13 @@ int register_head(Head& h)
         }
         if (h.is_typedef) {
             if (h.has_alias) {
-                TypeEntry* syn = add_synonym(h.alias, e, true);
-                if (h.alias_declarator) mark_declarator(syn, e);
+                if (register_alias(h, e) == -1) return -1;
+                // The declarators after the alias, or after the body that follows it.
+                if ((tok_is(',') || tok_is('}')) && decl_parse_typedef_declarators(e, true) == -1)
+                    return -1;
+            } else if (!h.held_declarator.empty()) {
+                if (read_declarators(e, true, h.held_declarator) == -1) return -1;
             } else {
-                if (!h.held_declarator.empty()) {
-                    register_declarator(h.held_declarator, e, true, false);
-                    if (tok_is(';')) return READ_NEXT;
-                }
                 if (tok_is(';')) g_token.assign(1, ',');
                 if (decl_parse_typedef_declarators(e, true) == -1) return -1;
             }
@@ -517,14 +580,14 @@ int register_head(Head& h)
         }
         if (tok_is('}')) return READ_NEXT;
     } else if (h.is_typedef) {
-        if (h.has_alias) {
-            TypeEntry* syn = add_synonym(h.alias, e, true);
-            if (h.alias_declarator) mark_declarator(syn, e);
-        }
-        if (!h.held_declarator.empty()) register_declarator(h.held_declarator, e, false, false);
+        if (h.has_alias && register_alias(h, e) == -1) return -1;
+        if (!h.held_declarator.empty())
+            return read_declarators(e, false, h.held_declarator) == -1 ? -1 : READ_NEXT;
         if (tok_is(';')) return READ_NEXT;
         if (!tok_is('{')) {
-            if (tok_next() == -1) return -1;
+            // A parenthesised declarator, as in (*FP)(int), begins at the current '('; any other
+            // token here separates the declarators from the head.
+            if (!tok_is('(') && tok_next() == -1) return -1;
             if (!tok_is('{') && !tok_is(';')) {
                 if (decl_parse_typedef_declarators(e, false) == -1) return -1;
                 return READ_NEXT;
@@ -599,8 +662,9 @@ int c_head(Head& h)
         std::size_t b = h.name.rfind(' ');
         if (b != std::string::npos) h.name.resize(b);
         h.decl_only = true;
-        // The declarator (with its stars) is read again by whoever reads the declarators.
-        if (tok_in(";,")) {
+        // The declarator (with its stars) is read again by whoever reads the declarators; a
+        // typedef's declarator also when its dimensions or its parameter list follow.
+        if (tok_in(";,") || (h.is_typedef && tok_in("[("))) {
             if (word_ok && tok_rewind(word_mark))
                 g_token.assign(1, ',');
             else

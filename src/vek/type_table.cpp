@@ -11,6 +11,7 @@
 #include "common/hooks.h"
 #include "common/messages.h"
 #include "common/optbits.h"
+#include "common/pool.h"
 #include "common/state.h"
 
 TypeEntry* g_entity_table[kNameChains] = {};
@@ -38,6 +39,18 @@ ChainIndex<TypeEntry, EntryName>& entry_index()
     static ChainIndex<TypeEntry, EntryName> idx(g_entity_table);
     return idx;
 }
+
+// The records of the table live in pools and are freed together by the clean-up. A merge gives
+// the emptied definition and its user nodes back, so the next ones made take their slots: the
+// pools hold what is alive, however often synonyms are merged.
+Pool<TypeEntry> g_entry_pool;
+Pool<TypeDef> g_def_pool;
+Pool<MemberRec> g_member_pool;
+Pool<TypeUserNode> g_user_pool;
+Pool<BaseClassNode> g_base_pool;
+Pool<DerivedNode> g_derived_pool;
+Pool<RedefSite> g_site_pool;
+Pool<TypeUserIndex, 64> g_user_index_pool;
 
 std::uint64_t g_entry_order = 0;
 std::uint64_t g_allocated_entries = 0;
@@ -100,44 +113,39 @@ void ensure_sharers()
     if (g_tracked_entries + g_defless_at_rebuild != g_allocated_entries) rebuild_sharers();
 }
 
+// Gives every node of a list back to its pool.
+template <class Node, class Base>
+void release_list(Pool<Node>& pool, Base* first)
+{
+    while (first) {
+        Base* n = first->next;
+        pool.release(static_cast<Node*>(first));
+        first = n;
+    }
+}
+
 void free_users(TypeDef* d)
 {
-    UserNode* u = d->used_by;
-    while (u) {
-        UserNode* n = u->next;
-        delete static_cast<TypeUserNode*>(u);
-        u = n;
-    }
+    release_list(g_user_pool, d->used_by);
     d->used_by = nullptr;
     d->user_len = 0;
-    delete d->user_index;
+    if (d->user_index) g_user_index_pool.release(d->user_index);
     d->user_index = nullptr;
 }
 
+// A definition freed by a merge; the clean-up frees the others with their pools.
 void free_def(TypeDef* d)
 {
-    for (UseNode* m = d->uses; m;) {
-        UseNode* n = m->next;
-        delete static_cast<MemberRec*>(m);
-        m = n;
-    }
+    release_list(g_member_pool, d->uses);
     free_users(d);
-    for (BaseClassNode* b = d->bases; b;) {
-        BaseClassNode* n = b->next;
-        delete b;
-        b = n;
-    }
-    for (DerivedNode* x = d->derived; x;) {
-        DerivedNode* n = x->next;
-        delete x;
-        x = n;
-    }
-    delete d;
+    release_list(g_base_pool, d->bases);
+    release_list(g_derived_pool, d->derived);
+    g_def_pool.release(d);
 }
 
 void build_user_index(TypeDef* d)
 {
-    d->user_index = new TypeUserIndex;
+    d->user_index = g_user_index_pool.make();
     for (TypeUserNode* u = d->users(); u; u = u->next_user()) {
         d->user_index->owners.insert(u->user);
         d->user_index->last_of_name[u->user->name] = u;
@@ -166,7 +174,7 @@ void type_close_stars(std::string& name)
 
 TypeEntry* type_alloc_entry(std::uint32_t chain)
 {
-    TypeEntry* e = new TypeEntry;
+    TypeEntry* e = g_entry_pool.make();
     e->order = ++g_entry_order;
     entry_index().append(chain, e);
     ++g_entity_count;
@@ -224,7 +232,7 @@ TypeEntry* type_new_entry(std::string_view name, std::uint32_t chain, std::uint3
 {
     TypeEntry* e = type_alloc_entry(chain);
     e->name.assign(name);
-    TypeDef* d = new TypeDef;
+    TypeDef* d = g_def_pool.make();
     d->body_lines = 1;
     d->used = 0;
     d->name_count = 1;
@@ -301,7 +309,7 @@ TypeEntry* type_add_synonym(std::string_view name, TypeEntry* existing)
 // A new member at the end of the owner's member list.
 static MemberRec* append_member(TypeDef* od)
 {
-    MemberRec* m = new MemberRec;
+    MemberRec* m = g_member_pool.make();
     UseNode* tail = od->uses ? od->members_tail : nullptr;
     if (od->uses && !tail) tail = od->uses;
     while (tail && tail->next) tail = tail->next;
@@ -374,7 +382,7 @@ BaseClassNode* type_attach_base(TypeEntry* owner, TypeEntry* base, std::string_v
     if (!owner || !owner->def || !base) return nullptr;
     BaseClassNode** link = &owner->tdef()->bases;
     while (*link) link = &(*link)->next;
-    BaseClassNode* node = new BaseClassNode;
+    BaseClassNode* node = g_base_pool.make();
     node->access = str_intern(access_text);
     node->base = base;
     *link = node;
@@ -406,7 +414,7 @@ void type_add_user(TypeEntry* type, TypeEntry* owner)
             if (u->user == owner) return;
     }
 
-    TypeUserNode* node = new TypeUserNode;
+    TypeUserNode* node = g_user_pool.make();
     node->user = owner;
     const std::string& name = owner->name;
     UserNode* first = d->used_by;
@@ -452,7 +460,7 @@ void carry_class_lists(TypeDef* d, TypeDef* td)
         for (; *link; link = &(*link)->next)
             if ((*link)->base == b->base) dup = true;
         if (dup) {
-            delete b;
+            g_base_pool.release(b);
         } else {
             b->next = nullptr;
             *link = b;
@@ -467,7 +475,7 @@ void carry_class_lists(TypeDef* d, TypeDef* td)
         for (; *link; link = &(*link)->next)
             if ((*link)->derived == x->derived) dup = true;
         if (dup) {
-            delete x;
+            g_derived_pool.release(x);
         } else {
             x->next = nullptr;
             *link = x;
@@ -558,7 +566,7 @@ BaseClassNode* type_add_base(TypeEntry* owner, std::string_view base_name,
     BaseClassNode** link = &d->bases;
     for (; *link; link = &(*link)->next)
         if ((*link)->base && (*link)->base->name == base_name) return *link;
-    BaseClassNode* node = new BaseClassNode;
+    BaseClassNode* node = g_base_pool.make();
     node->access = str_intern(access_text);
     std::uint32_t k = type_kind_of(base_name, true);
     node->base = type_find_or_add(base_name, k == TK_PLAIN ? TK_CLASS : k);
@@ -594,11 +602,13 @@ DerivedNode* type_add_derived(TypeEntry* cls, TypeEntry* derived)
     DerivedNode** link = &cls->tdef()->derived;
     for (; *link; link = &(*link)->next)
         if ((*link)->derived == derived) return *link;
-    DerivedNode* node = new DerivedNode;
+    DerivedNode* node = type_alloc_derived();
     node->derived = derived;
     *link = node;
     return node;
 }
+
+DerivedNode* type_alloc_derived() { return g_derived_pool.make(); }
 
 TypeEntry* type_add_tag_synonyms(std::string& name, TypeEntry* entry, std::uint32_t kind)
 {
@@ -746,7 +756,7 @@ bool model_record_definition_place(TypeEntry* entry, FileRecord* file)
     EntityPlace** link = &entry->extra_places;
     for (; *link; link = &(*link)->next)
         if ((*link)->file == file && (*link)->line == line) return true;
-    RedefSite* site = new RedefSite;
+    RedefSite* site = g_site_pool.make();
     site->file = file;
     site->line = line;
     *link = site;
@@ -790,35 +800,17 @@ void entity_define_alias(const std::string& name, const std::string& value)
 
 void type_free_all()
 {
-    // Each definition is freed once, through the first entry that points at it; the clean-up
-    // after running out of memory allocates nothing.
-    for (std::uint32_t c = 0; c < kNameChains; ++c)
-        for (TypeEntry* e = g_entity_table[c]; e; e = e->next_entry())
-            if (e->def) e->def->mark = 0;
-    for (std::uint32_t c = 0; c < kNameChains; ++c)
-        for (TypeEntry* e = g_entity_table[c]; e; e = e->next_entry()) {
-            if (!e->def) continue;
-            if (e->def->mark) e->def = nullptr;
-            else e->def->mark = 1;
-        }
-    for (std::uint32_t c = 0; c < kNameChains; ++c)
-        for (TypeEntry* e = g_entity_table[c]; e; e = e->next_entry())
-            if (e->def) free_def(e->tdef());
-    for (std::uint32_t c = 0; c < kNameChains; ++c) {
-        TypeEntry* e = g_entity_table[c];
-        while (e) {
-            TypeEntry* n = e->next_entry();
-            for (EntityPlace* p = e->extra_places; p;) {
-                EntityPlace* pn = p->next;
-                delete p;
-                p = pn;
-            }
-            delete e;
-            e = n;
-        }
-        g_entity_table[c] = nullptr;
-    }
+    // The pools free every record; the clean-up after running out of memory allocates nothing.
+    for (std::uint32_t c = 0; c < kNameChains; ++c) g_entity_table[c] = nullptr;
     entry_index().clear();
+    g_entry_pool.clear();
+    g_def_pool.clear();
+    g_member_pool.clear();
+    g_user_pool.clear();
+    g_base_pool.clear();
+    g_derived_pool.clear();
+    g_site_pool.clear();
+    g_user_index_pool.clear();
     g_entity_count = 0;
     g_tracked_entries = 0;
     g_defless_at_rebuild = 0;

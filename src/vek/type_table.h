@@ -184,6 +184,8 @@ BaseClassNode* type_add_base(TypeEntry* owner, std::string_view base_name,
                              std::string_view access_text);
 void type_attach_pending_bases(TypeEntry* owner);
 DerivedNode* type_add_derived(TypeEntry* cls, TypeEntry* derived);
+// A zeroed derived-class node owned by the table, for the passes that link the lists themselves.
+DerivedNode* type_alloc_derived();
 TypeEntry* type_add_tag_synonyms(std::string& name, TypeEntry* entry, std::uint32_t kind);
 
 // ---- name classification ----
@@ -202,6 +204,6 @@ void model_note_redefinition(TypeEntry* entry, std::string_view name);
 bool model_record_definition_place(TypeEntry* entry, FileRecord* file);
 // (entity_define_alias, the -D hook, is declared in common/hooks.h.)
 
-// Frees every entry, definition, node and list of the table (each shared definition once), the
-// pending bases, and empties the table.
+// Frees every entry, definition, node and list of the table, the pending bases, and empties the
+// table.
 void type_free_all();

@@ -96,13 +96,7 @@ public:
     void clear() { table_.clear(); }
 
 private:
-    static std::uint32_t hash(std::string_view name)
-    {
-        std::uint64_t h = 14695981039346656037ull;
-        for (unsigned char c : name)
-            h = (h ^ c) * 1099511628211ull;
-        return static_cast<std::uint32_t>(h ^ (h >> 32));
-    }
+    static std::uint32_t hash(std::string_view name) { return probe_name_hash(name); }
     ProbeTable<FuncNameIndex*> table_;
 };
 NameTable g_by_name;

@@ -28,14 +28,6 @@ std::string join(const std::string& dir, const std::string& name)
     return dir + "/" + name;
 }
 
-int file_frame_count()
-{
-    int n = 0;
-    for (const auto& f : g_pp.frames)
-        if (f->kind == PpFrameKind::file) ++n;
-    return n;
-}
-
 // Whether the found file FULL may be read: a file marked once is skipped with its marker.
 Probe check_repeat(const std::string& full)
 {
@@ -47,14 +39,14 @@ Probe check_repeat(const std::string& full)
         g_pp.out_of_step = true;
         return Probe::skipped;
     }
-    bool on_stack = false;
-    for (const auto& f : g_pp.frames)
-        if (f->kind == PpFrameKind::file && f->filename == full) on_stack = true;
-    if (on_stack) {
-        if (!g_pp.quiet) pp_warning("recursive call of include file '%s'", full);
+    if (g_pp.open_files.count(full)) {
+        // Once per file: each further reading of it would repeat the message with a longer
+        // include stack.
+        if (!g_pp.quiet && g_pp.recursion_warned.insert(full).second)
+            pp_warning("recursive call of include file '%s'", full);
     } else if (entry) {
         if (!g_pp.quiet) pp_warning("include file '%s' frequently called", full);
-    } else if (file_frame_count() > 1) {
+    } else if (g_pp.include_level > 0) {  // more than the main file open
         if (!g_pp.quiet) pp_warning("nested or hidden call of include file '%s'", full);
     }
     return Probe::found;
@@ -80,19 +72,26 @@ Probe search_steps(const std::string& name, std::string& found)
     if (name.empty()) return Probe::not_found;
     // An absolute name, or one with a drive or network part, is only itself.
     if (name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos) return probe(name, found);
-    std::vector<const PpInputFrame*> files;
-    for (auto it = g_pp.frames.rbegin(); it != g_pp.frames.rend(); ++it)
-        if ((*it)->kind == PpFrameKind::file) files.push_back(it->get());
-    std::string current_dir = files.empty() ? std::string() : dir_part(files.front()->filename);
+    const PpInputFrame* current = pp_file_frame();
+    std::string current_dir = current ? current->search_dirs.front() : std::string();
     Probe r;
-    // The directory of the current file, then of each enclosing file outward.
-    for (const PpInputFrame* f : files)
-        if ((r = probe(dir_part(f->filename) + name, found)) != Probe::not_found) return r;
+    // The directory of the current file, then of each enclosing file outward (a directory met
+    // again gives the same candidate again, and is not probed twice).
+    if (current)
+        for (const std::string& dir : current->search_dirs)
+            if ((r = probe(dir + name, found)) != Probe::not_found) return r;
     for (const std::string& dir : g_pp.include_dirs) {
         if (dir.size() + name.size() > kPpMaxCandidate) pp_fatal("filename work buffer overflow", "");
         if ((r = probe(join(dir, name), found)) != Probe::not_found) return r;
     }
-    std::string main_dir = files.empty() ? std::string() : dir_part(files.back()->filename);
+    // The main file's frame is the outermost file frame, at (or next to) the bottom of the stack.
+    const PpInputFrame* main_file = nullptr;
+    for (const auto& f : g_pp.frames)
+        if (f->kind == PpFrameKind::file) {
+            main_file = f.get();
+            break;
+        }
+    std::string main_dir = main_file ? dir_part(main_file->filename) : std::string();
     if (main_dir.size() + name.size() <= kPpMaxCandidate)
         if ((r = probe(main_dir + name, found)) != Probe::not_found) return r;
     for (const std::string& dir : g_pp.include_dirs) {
@@ -160,8 +159,14 @@ PpIncludedFile* pp_register_included(const std::string& name)
 
 void pp_push_file(std::string text, std::uint32_t size, const std::string& name)
 {
-    if (PpInputFrame* outer = pp_file_frame()) outer->line = g_pp.line;
+    PpInputFrame* outer = pp_file_frame();
+    if (outer) outer->line = g_pp.line;
     PpInputFrame* f = pp_new_frame(PpFrameKind::file, name);
+    f->search_dirs.push_back(dir_part(name));
+    if (outer)
+        for (const std::string& dir : outer->search_dirs)
+            if (dir != f->search_dirs.front()) f->search_dirs.push_back(dir);
+    ++g_pp.open_files[name];
     f->text = std::move(text);
     f->size = size;
     g_pp.line = 1;
@@ -189,6 +194,8 @@ void pp_end_of_file()
                               static_cast<unsigned>(g_pp.line), f->depth));
     g_pp.has_marker_name = false;
     g_pp.marker_name.clear();
+    if (auto open = g_pp.open_files.find(f->filename); open != g_pp.open_files.end() && --open->second == 0)
+        g_pp.open_files.erase(open);
     --g_pp.include_level;
     pp_pop_frame();
     PpInputFrame* parent = pp_file_frame();
@@ -271,6 +278,13 @@ void pp_do_include()
         g_pp.line = next_line;
         ++g_pp.pending;
         return;
+    }
+    if (g_pp.include_level + 1 > kPpMaxIncludeDepth) {
+        // Time and output would grow with every further level: the run stops here.
+        g_pp.line = static_cast<std::int32_t>(line);
+        if (!g_pp.silent) msg_print_text("preprocessing error: include file nesting level too deep\n");
+        pp_fatal("can't open include file '%s'",
+                 name + ": more than " + std::to_string(kPpMaxIncludeDepth) + " nested include files");
     }
     if (g_pp.inc_trace) {
         PpInputFrame* ff = pp_file_frame();

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/messages.h"
@@ -22,6 +23,10 @@ constexpr int kPpMaxIncludeDirs = 1000;
 // macros in real code run deeper than a few dozen levels.
 constexpr int kPpRecursionCap = 1024;
 constexpr std::size_t kPpMaxCandidate = 518;
+// Include files nested deeper than this stop the run: only a file that includes itself (or a
+// ring of files that include each other) without a guard gets there, and each reading of it
+// costs time and output.
+constexpr int kPpMaxIncludeDepth = 200;
 
 // Internal bytes of expansion texts; they never reach the output.
 constexpr unsigned char PP_STRINGIZE = 0x1C;
@@ -68,6 +73,9 @@ struct PpInputFrame {
     std::string filename;
     std::string progname;
     bool has_progname = false;
+    // A file frame's directory and those of the file frames around it, innermost first, each
+    // once: where a quoted include is looked for before the include directories.
+    std::vector<std::string> search_dirs;
 };
 
 struct PpIncludedFile {
@@ -101,6 +109,8 @@ struct PpState {
     bool has_marker_name = false;
     std::uint32_t pending = 0;
     int include_level = -1;
+    std::unordered_map<std::string, int> open_files;   // file frames on the stack, by name
+    std::unordered_set<std::string> recursion_warned;  // files whose recursive include was reported
     std::vector<std::unique_ptr<PpIncludedFile>> included;
     std::unordered_map<std::string, PpIncludedFile*> included_index;
     PpIncludedFile* current_entry = nullptr;

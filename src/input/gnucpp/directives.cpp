@@ -165,14 +165,11 @@ const GcppDirective* gcpp_find_directive(int type)
     return nullptr;
 }
 
-int gcpp_handle_directive(GcppFileBuffer* ip, GcppFileBuffer* op)
-{
-    GcppUchar* const limit = ip->buf + ip->length;
-    GcppUchar* const after_sharp = ip->bufp;
-    const std::int32_t entry_lineno = ip->lineno;
-    GcppUchar* bp = ip->bufp;
+namespace {
 
-    // 1. White space, comments and backslash-newlines before the name.
+// White space, comments and backslash-newlines between the '#' and the directive name.
+GcppUchar* skip_to_name(GcppFileBuffer* ip, GcppUchar* bp, GcppUchar* limit)
+{
     for (;;) {
         if (bp < limit && g_gcpp_is_hor_space[*bp]) {
             if (*bp != ' ' && *bp != '\t' && g_gcpp_opt.pedantic && g_gcpp_char_name[*bp])
@@ -190,57 +187,42 @@ int gcpp_handle_directive(GcppFileBuffer* ip, GcppFileBuffer* op)
             bp = const_cast<GcppUchar*>(skip_line_comment(bp, limit, &n));
             ip->lineno += n;
         } else {
-            break;
+            return bp;
         }
     }
+}
 
-    // 2. The name.
-    GcppUchar* ident = bp;
-    while (bp < limit && g_gcpp_is_idchar[*bp]) ++bp;
-    int ident_length = static_cast<int>(bp - ident);
-    if (ident_length == 0 && (bp >= limit || *bp == '\n')) {
-        ip->bufp = bp;
-        return 1;
+// The row of the directive named by the LENGTH bytes at IDENT, or null. A run of digits is a
+// line number, which is the operand of the `line` row (*OPERAND moves back to it). #import is
+// a directive only for Objective C or NeXT sources.
+const GcppDirective* directive_row(GcppUchar* ident, int length, GcppUchar** operand)
+{
+    if (length == 0) return nullptr;
+    bool digits = true;
+    for (GcppUchar* q = ident; q < ident + length; ++q)
+        if (*q < '0' || *q > '9') digits = false;
+    if (digits) {
+        if (g_gcpp_opt.pedantic) gcpp_pedwarn("`#' followed by integer");
+        *operand = ident;
+        return &kLineDirective;
     }
-    const GcppDirective* kt = nullptr;
-    if (ident_length > 0) {
-        bool digits = true;
-        for (GcppUchar* q = ident; q < bp; ++q)
-            if (*q < '0' || *q > '9') digits = false;
-        if (digits) {
-            if (g_gcpp_opt.pedantic) gcpp_pedwarn("`#' followed by integer");
-            kt = &kLineDirective;
-            bp = ident;  // the number is the operand
-        } else {
-            for (const GcppDirective* row = kDirectives; row->length >= 0; ++row)
-                if (row->length == ident_length &&
-                    std::memcmp(row->name, ident, static_cast<std::size_t>(ident_length)) == 0) {
-                    kt = row;
-                    break;
-                }
-        }
+    for (const GcppDirective* row = kDirectives; row->length >= 0; ++row) {
+        if (row->length != length || std::memcmp(row->name, ident, static_cast<std::size_t>(length)) != 0)
+            continue;
+        if (row->type == GCPP_D_IMPORT && !g_gcpp_opt.objc &&
+            !gcpp_lookup(reinterpret_cast<const GcppUchar*>("__NeXT__"), -1, -1))
+            return nullptr;
+        return row;
     }
-    // 3. #import is a directive only for Objective C or NeXT sources.
-    if (kt && kt->type == GCPP_D_IMPORT && !g_gcpp_opt.objc &&
-        !gcpp_lookup(reinterpret_cast<const GcppUchar*>("__NeXT__"), -1, -1))
-        kt = nullptr;
+    return nullptr;
+}
 
-    if (!kt) {
-        // 10. Not a directive: the scanner copies the line as text.
-        if (!g_gcpp_opt.lang_asm) {
-            GcppUchar* q = after_sharp;
-            while (q < limit && g_gcpp_is_hor_space[*q]) ++q;
-            if (q >= limit || *q == '\n') gcpp_pedwarn("invalid preprocessing directive");
-            else gcpp_error("invalid preprocessing directive name");
-        }
-        ip->bufp = after_sharp;
-        ip->lineno = entry_lineno;
-        return 0;
-    }
-
-    // 4. The end of the directive: the first newline outside literals, comments and <...>.
-    GcppUchar* operand = bp;
-    bool copy_directive = false;
+// The end of a directive's line: the first newline outside literals, comments and (for the
+// rows that take one) a <...> operand. *NEEDS_COPY is set when backslash-newlines or comments
+// make the operand to be cleaned.
+GcppUchar* directive_line_end(GcppFileBuffer* ip, GcppUchar* bp, GcppUchar* limit, const GcppDirective* kt,
+                              bool* needs_copy)
+{
     // Bytes that need no attention on the way (everything but line ends, backslashes, quotes,
     // '<' and '/') are passed in runs.
     static const auto kPlain = gcpp_bytes_except({'\n', '\\', '"', '\'', '<', '/'});
@@ -252,14 +234,14 @@ int gcpp_handle_directive(GcppFileBuffer* ip, GcppFileBuffer* op)
         if (is_splice(bp, limit)) {
             bp += 2;
             ++ip->lineno;
-            copy_directive = true;
+            *needs_copy = true;
         } else if (c == '"' || c == '\'') {
             ++bp;
             while (bp < limit && *bp != c && *bp != '\n') {
                 if (is_splice(bp, limit)) {
                     bp += 2;
                     ++ip->lineno;
-                    copy_directive = true;
+                    *needs_copy = true;
                 } else if (*bp == '\\' && bp + 1 < limit && bp[1] != '\n') {
                     bp += 2;
                 } else {
@@ -275,22 +257,91 @@ int gcpp_handle_directive(GcppFileBuffer* ip, GcppFileBuffer* op)
             int n = 0;
             bp = const_cast<GcppUchar*>(skip_block_comment(bp, limit, &n));
             ip->lineno += n;
-            copy_directive = true;
+            *needs_copy = true;
         } else if (c == '/' && line_comments_on() && slash_followed_by(bp, limit, '/')) {
             int n = 0;
             bp = const_cast<GcppUchar*>(skip_line_comment(bp, limit, &n));
             ip->lineno += n;
-            copy_directive = true;
+            *needs_copy = true;
         } else {
             ++bp;
         }
     }
-    GcppUchar* const line_end = bp;
+    return bp;
+}
+
+// A line that begins with '#' but names no directive; the scanner copies it as text.
+void report_not_a_directive(const GcppUchar* after_sharp, const GcppUchar* limit)
+{
+    if (g_gcpp_opt.lang_asm) return;
+    const GcppUchar* q = after_sharp;
+    while (q < limit && g_gcpp_is_hor_space[*q]) ++q;
+    if (q >= limit || *q == '\n') gcpp_pedwarn("invalid preprocessing directive");
+    else gcpp_error("invalid preprocessing directive name");
+}
+
+// Writes the directive to the output as the programs see it: "#" and the name, then the
+// cleaned operand (only the macro name for #define with -dN).
+void pass_through(GcppFileBuffer* op, const GcppDirective* kt, const GcppUchar* op_start, const GcppUchar* op_end)
+{
+    put_bytes(op, "#", 1);
+    put_bytes(op, kt->name, static_cast<std::size_t>(kt->length));
+    if (kt->type == GCPP_D_DEFINE && g_gcpp_opt.dump_macros == GCPP_DUMP_NAMES) {
+        const GcppUchar* e = op_start;
+        while (e < op_end && g_gcpp_is_idchar[*e]) ++e;
+        put_bytes(op, " ", 1);
+        put_bytes(op, op_start, static_cast<std::size_t>(e - op_start));
+    } else if (op_end > op_start) {
+        put_bytes(op, " ", 1);
+        put_bytes(op, op_start, static_cast<std::size_t>(op_end - op_start));
+    }
+}
+
+// After "#pragma includefileend": the marker line is no directive line of the file, and the
+// marker in the output gets the file's counts.
+void finish_includefileend(GcppFileBuffer* ip, GcppFileBuffer* op, const GcppUchar* op_start,
+                           const GcppUchar* op_end)
+{
+    const std::size_t wl = std::strlen(MARK_INCLUDEFILEEND);
+    if (op_end - op_start < static_cast<std::ptrdiff_t>(wl) || std::memcmp(op_start, MARK_INCLUDEFILEEND, wl) != 0)
+        return;
+    if (!g_gcpp_opt.no_output) fill_includefileend(ip, op);
+    --ip->directive_lines;
+}
+
+}  // namespace
+
+int gcpp_handle_directive(GcppFileBuffer* ip, GcppFileBuffer* op)
+{
+    GcppUchar* const limit = ip->buf + ip->length;
+    GcppUchar* const after_sharp = ip->bufp;
+    const std::int32_t entry_lineno = ip->lineno;
+
+    GcppUchar* ident = skip_to_name(ip, ip->bufp, limit);
+    GcppUchar* bp = ident;
+    while (bp < limit && g_gcpp_is_idchar[*bp]) ++bp;
+    const int ident_length = static_cast<int>(bp - ident);
+    if (ident_length == 0 && (bp >= limit || *bp == '\n')) {
+        // A null directive.
+        ip->bufp = bp;
+        return 1;
+    }
+    const GcppDirective* kt = directive_row(ident, ident_length, &bp);
+    if (!kt) {
+        report_not_a_directive(after_sharp, limit);
+        ip->bufp = after_sharp;
+        ip->lineno = entry_lineno;
+        return 0;
+    }
+
+    GcppUchar* const operand = bp;
+    bool copy_directive = false;
+    GcppUchar* const line_end = directive_line_end(ip, bp, limit, kt, &copy_directive);
     ip->bufp = line_end;
 
     const int dump = g_gcpp_opt.dump_macros;
     bool copied = false;
-    // 5. With -C the raw line goes to the output, comments included.
+    // With -C the raw line goes to the output, comments included.
     if (g_gcpp_opt.put_out_comments && !g_gcpp_opt.no_output &&
         kt->pass_thru > (dump == GCPP_DUMP_DEFINITIONS ? 0 : 1)) {
         if (!out_at_line_start(op)) put_bytes(op, "\n", 1);
@@ -299,14 +350,13 @@ int gcpp_handle_directive(GcppFileBuffer* ip, GcppFileBuffer* op)
         copied = true;
     }
 
-    // 6. The operand, cleaned when it holds backslash-newlines or comments.
-    std::string cleaned;
+    // The operand, cleaned when it holds backslash-newlines or comments.
     GcppUchar* op_start = operand;
     GcppUchar* op_end = line_end;
     GcppUchar* copy = nullptr;
     if (copy_directive) {
-        cleaned = clean_directive(operand, line_end,
-                                  g_gcpp_opt.traditional && kt->traditional_comments);
+        const std::string cleaned =
+            clean_directive(operand, line_end, g_gcpp_opt.traditional && kt->traditional_comments);
         copy = static_cast<GcppUchar*>(xmem_malloc(cleaned.size() + 1));
         std::memcpy(copy, cleaned.data(), cleaned.size());
         copy[cleaned.size()] = 0;
@@ -316,37 +366,17 @@ int gcpp_handle_directive(GcppFileBuffer* ip, GcppFileBuffer* op)
     while (op_start < op_end && g_gcpp_is_hor_space[*op_start]) ++op_start;
     while (op_end > op_start && g_gcpp_is_hor_space[op_end[-1]]) --op_end;
 
-    // 7. Pass-through: #pragma always, #define with -dN or -dD.
+    // #pragma always reaches the output, #define with -dN or -dD.
     if (!g_gcpp_opt.no_output && !copied &&
-        kt->pass_thru > ((dump == GCPP_DUMP_NAMES || dump == GCPP_DUMP_DEFINITIONS) ? 0 : 1)) {
-        put_bytes(op, "#", 1);
-        put_bytes(op, kt->name, static_cast<std::size_t>(kt->length));
-        if (kt->type == GCPP_D_DEFINE && dump == GCPP_DUMP_NAMES) {
-            const GcppUchar* e = op_start;
-            while (e < op_end && g_gcpp_is_idchar[*e]) ++e;
-            put_bytes(op, " ", 1);
-            put_bytes(op, op_start, static_cast<std::size_t>(e - op_start));
-        } else if (op_end > op_start) {
-            put_bytes(op, " ", 1);
-            put_bytes(op, op_start, static_cast<std::size_t>(op_end - op_start));
-        }
-    }
+        kt->pass_thru > ((dump == GCPP_DUMP_NAMES || dump == GCPP_DUMP_DEFINITIONS) ? 0 : 1))
+        pass_through(op, kt, op_start, op_end);
 
-    // 8. Count the line and run the handler. The stack may move on inside it (includes).
+    // The line counts for its file; the handler may move the stack on (includes).
     const int level = static_cast<int>(ip - g_gcpp_instack);
     ++ip->directive_lines;
     kt->handler(op_start, op_end, op, kt);
     ip = &g_gcpp_instack[level];
-
-    // 9. The end marker of an include file.
-    if (kt->type == GCPP_D_PRAGMA) {
-        const GcppUchar* w = op_start;
-        std::size_t wl = std::strlen(MARK_INCLUDEFILEEND);
-        if (op_end - w >= static_cast<std::ptrdiff_t>(wl) && std::memcmp(w, MARK_INCLUDEFILEEND, wl) == 0) {
-            if (!g_gcpp_opt.no_output) fill_includefileend(ip, op);
-            --ip->directive_lines;
-        }
-    }
+    if (kt->type == GCPP_D_PRAGMA) finish_includefileend(ip, op, op_start, op_end);
     if (copy) xmem_free(copy);
     return 1;
 }

@@ -194,6 +194,28 @@ std::string trimmed(const std::string& raw, bool paste_front)
     return raw.substr(b, e - b);
 }
 
+// Appends the expanded argument TEXT as it is substituted: the white space at its ends is not
+// part of it (C90 6.8.3), so that a later stringizing of the result has no blank there. Where
+// there was some, a token-boundary mark stands instead, which keeps the tokens beside it apart.
+void append_without_edge_blanks(std::string& out, const std::string& text)
+{
+    auto hor = [&text](std::size_t i) {
+        auto c = static_cast<GcppUchar>(text[i]);
+        return c != '\n' && g_gcpp_is_space[c];
+    };
+    std::size_t b = 0, e = text.size();
+    while (b < e && hor(b)) ++b;
+    // A blank right after a newline is the second byte of a mark, and stays.
+    while (e > b && hor(e - 1) && !(e - 1 > b && text[e - 2] == '\n')) --e;
+    if (b == e) {
+        if (!text.empty()) out += "\n ";
+        return;
+    }
+    if (b > 0) out += "\n ";
+    out.append(text, b, e - b);
+    if (e < text.size()) out += "\n ";
+}
+
 std::string expand_text(const std::string& text)
 {
     auto* start = reinterpret_cast<const GcppUchar*>(text.data());
@@ -406,7 +428,7 @@ void gcpp_expand_macro(GcppHashNode* hp, GcppFileBuffer* op)
                 arg.expanded = expand_text(arg.raw);
                 arg.have_expanded = true;
             }
-            xbuf += arg.expanded;
+            append_without_edge_blanks(xbuf, arg.expanded);
         }
     }
     xbuf.append(reinterpret_cast<const char*>(defn->expansion + offset),

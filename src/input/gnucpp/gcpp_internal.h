@@ -195,7 +195,6 @@ struct GcppIncludeFile {
     std::int32_t deps_output;
     struct stat st;
     std::int32_t open_levels;      // levels of the input stack that read this file now
-    std::int32_t reentry_refused;  // a reading ran into the per-file limit; no more re-entries
 };
 
 struct GcppBypassEntry {

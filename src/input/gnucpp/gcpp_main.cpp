@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -238,32 +239,31 @@ void gcpp_trigraph_pcp(GcppFileBuffer* buf)
         gcpp_warning_with_line(0, "%lu trigraph(s) encountered", count);
 }
 
-int gcpp_main(int argc, char** argv)
+namespace {
+
+// The pending items of each argument position, zero-filled.
+char** pending_slots(int argc)
 {
-    // 1. The per-argument pending items.
-    auto slots = [argc]() {
-        return static_cast<char**>(xmem_calloc(static_cast<std::size_t>(argc > 0 ? argc : 1), sizeof(char*)));
-    };
-    // 2-3. Start values and the character tables (the reset builds them).
+    return static_cast<char**>(xmem_calloc(static_cast<std::size_t>(argc > 0 ? argc : 1), sizeof(char*)));
+}
+
+// Start values, character tables and the pending slots of a run.
+void start_run(int argc, char** argv)
+{
     gcpp_reset_run_state();
-    g_gcpp_pend_files = slots();
-    g_gcpp_pend_defs = slots();
-    g_gcpp_pend_undefs = slots();
-    g_gcpp_pend_assertions = slots();
-    g_gcpp_pend_includes = slots();
-    g_gcpp_pend_assertion_options = slots();
+    g_gcpp_pend_files = pending_slots(argc);
+    g_gcpp_pend_defs = pending_slots(argc);
+    g_gcpp_pend_undefs = pending_slots(argc);
+    g_gcpp_pend_assertions = pending_slots(argc);
+    g_gcpp_pend_includes = pending_slots(argc);
+    g_gcpp_pend_assertion_options = pending_slots(argc);
     g_gcpp_progname = argc > 0 && argv[0] ? gcpp_base_name(argv[0]) : "";
+}
 
-    // 4. Options.
-    GcppParsedArgs args = gcpp_parse_options(argc, argv);
-    gcpp_initialize_char_syntax();
-    const char* in_fname = args.in_fname ? args.in_fname : "";
-
-    // 5.
-    if (!g_gcpp_opt.no_standard_includes)
-        if (const char* cpath = std::getenv("CPATH")) gcpp_path_include(cpath);
-
-    // 6. Level 0 early, for the markers of command-line definitions.
+// The output buffer and level 0, made before the main file is read so that line markers can be
+// written for the command-line definitions.
+GcppFileBuffer* prepare_level0(const char* in_fname)
+{
     g_gcpp_outbuf = GcppFileBuffer{};
     g_gcpp_outbuf.length = 10;
     g_gcpp_outbuf.buf = g_gcpp_outbuf.bufp = static_cast<GcppUchar*>(xmem_malloc(10));
@@ -272,12 +272,15 @@ int gcpp_main(int argc, char** argv)
     *fp = GcppFileBuffer{};
     fp->fname = fp->nominal_fname = in_fname;
     fp->lineno = 0;
+    return fp;
+}
 
-    // 7-8.
+// The built-in macros, then the command-line undefinitions, definitions and assertions by
+// argument position; after them a redefinition or an assertion of `defined` is diagnosed.
+void install_definitions(GcppFileBuffer* fp, int argc)
+{
     if (g_gcpp_opt.cplusplus) g_gcpp_wchar_type = "__wchar_t";
     gcpp_initialize_builtins(fp, &g_gcpp_outbuf);
-
-    // 10. Command-line undefinitions, definitions and assertions, by argument position.
     for (int i = 1; i < argc; ++i) {
         if (g_gcpp_pend_undefs[i]) {
             if (g_gcpp_opt.debug_output) gcpp_output_line_marker(fp, &g_gcpp_outbuf, 0, 0);
@@ -290,10 +293,14 @@ int gcpp_main(int argc, char** argv)
         if (g_gcpp_pend_assertions[i])
             gcpp_make_assertion(g_gcpp_pend_assertion_options[i], g_gcpp_pend_assertions[i]);
     }
-    // 11.
     g_gcpp_opt.done_initializing = 1;
+}
 
-    // 12. The language's environment path gives the default directories.
+// The search list behind the -I directories: -isystem, the language's environment path (the
+// default directories; there are no built-in ones), then -idirafter and -iwithprefix. The first
+// of them starts the system part.
+void complete_search_list()
+{
     std::vector<DefaultDir> defaults;
     if (!g_gcpp_opt.no_standard_includes) {
         const char* var = g_gcpp_opt.objc ? (g_gcpp_opt.cplusplus ? "OBJCPLUS_INCLUDE_PATH" : "OBJC_INCLUDE_PATH")
@@ -303,12 +310,10 @@ int gcpp_main(int argc, char** argv)
             for (const std::string& name : split_path(epath))
                 defaults.push_back({name, g_gcpp_opt.cplusplus != 0});
     }
-    // 13. -isystem starts the system part.
     if (g_gcpp_before_system) {
         g_gcpp_first_system_include = g_gcpp_before_system;
         gcpp_append_include_chain(g_gcpp_before_system, g_gcpp_last_before_system);
     }
-    // 14.
     if (!g_gcpp_opt.no_standard_includes) {
         for (const DefaultDir& d : defaults) {
             if (d.cplusplus && !(g_gcpp_opt.cplusplus && !g_gcpp_opt.no_standard_cplusplus_includes)) continue;
@@ -318,82 +323,92 @@ int gcpp_main(int argc, char** argv)
             gcpp_append_include_chain(dir, dir);
         }
     }
-    // 15.
     if (g_gcpp_after_include) {
         if (!g_gcpp_first_system_include) g_gcpp_first_system_include = g_gcpp_after_include;
         gcpp_append_include_chain(g_gcpp_after_include, g_gcpp_last_after_include);
     }
+}
 
-    // 16.
-    if (g_gcpp_opt.verbose) {
-        std::string text = "#include \"...\" search starts here:\n";
-        for (GcppIncludeDir* d = g_gcpp_include; d; d = d->next) {
-            if (d == g_gcpp_first_bracket_include) text += "#include <...> search starts here:\n";
-            std::size_t len = std::strlen(d->fname);
-            if (len == 0) text += " .\n";
-            else if (!std::strcmp(d->fname, "/") || !std::strcmp(d->fname, "//"))
-                text += format(" %s\n", d->fname);
-            else
-                text += format(" %.*s\n", static_cast<int>(len - 1), d->fname);
-        }
-        text += "End of search list.\n";
-        print_to_stream(stderr, "%s", text.c_str());
+// -v: the search list on standard error.
+void print_search_list()
+{
+    std::string text = "#include \"...\" search starts here:\n";
+    for (GcppIncludeDir* d = g_gcpp_include; d; d = d->next) {
+        if (d == g_gcpp_first_bracket_include) text += "#include <...> search starts here:\n";
+        std::size_t len = std::strlen(d->fname);
+        if (len == 0) text += " .\n";
+        else if (!std::strcmp(d->fname, "/") || !std::strcmp(d->fname, "//"))
+            text += format(" %s\n", d->fname);
+        else
+            text += format(" %.*s\n", static_cast<int>(len - 1), d->fname);
     }
+    text += "End of search list.\n";
+    print_to_stream(stderr, "%s", text.c_str());
+}
 
-    // 17. Dependency output from the environment.
+// Dependency output, asked for only by the environment: returns the name of the file to append
+// the dependency text to, "" when there is none.
+std::string start_dependency_output(const char* in_fname)
+{
     std::string deps_file;
-    {
-        const char* dep_spec_text = std::getenv("DEPENDENCIES_OUTPUT");
-        int mode = 1;
-        if (!dep_spec_text) {
-            dep_spec_text = std::getenv("SUNPRO_DEPENDENCIES");
-            mode = 2;
-        }
-        if (dep_spec_text) {
-            g_gcpp_opt.print_deps = mode;
-            std::string value = dep_spec_text;
-            std::size_t blank = value.find(' ');
-            std::string target;
-            if (blank != std::string::npos) {
-                deps_file = value.substr(0, blank);
-                target = value.substr(blank + 1);
-            } else {
-                deps_file = value;
-            }
-            g_gcpp_deps_allocated_size = 200;
-            g_gcpp_deps_buffer = static_cast<char*>(xmem_malloc(200));
-            g_gcpp_deps_buffer[0] = 0;
-            g_gcpp_deps_size = 0;
-            g_gcpp_deps_column = 0;
-            if (!target.empty()) {
-                gcpp_deps_output(target.c_str(), ':');
-            } else {
-                gcpp_deps_output(deps_target(in_fname).c_str(), ':');
-                if (*in_fname) gcpp_deps_output(in_fname, ' ');
-            }
-        }
+    const char* dep_spec_text = std::getenv("DEPENDENCIES_OUTPUT");
+    int mode = 1;
+    if (!dep_spec_text) {
+        dep_spec_text = std::getenv("SUNPRO_DEPENDENCIES");
+        mode = 2;
     }
+    if (!dep_spec_text) return deps_file;
+    g_gcpp_opt.print_deps = mode;
+    std::string value = dep_spec_text;
+    std::size_t blank = value.find(' ');
+    std::string target;
+    if (blank != std::string::npos) {
+        deps_file = value.substr(0, blank);
+        target = value.substr(blank + 1);
+    } else {
+        deps_file = value;
+    }
+    g_gcpp_deps_allocated_size = 200;
+    g_gcpp_deps_buffer = static_cast<char*>(xmem_malloc(200));
+    g_gcpp_deps_buffer[0] = 0;
+    g_gcpp_deps_size = 0;
+    g_gcpp_deps_column = 0;
+    if (!target.empty()) {
+        gcpp_deps_output(target.c_str(), ':');
+    } else {
+        gcpp_deps_output(deps_target(in_fname).c_str(), ':');
+        if (*in_fname) gcpp_deps_output(in_fname, ' ');
+    }
+    return deps_file;
+}
 
-    // 18. -imacros files: definitions only.
+// The -imacros files (output suppressed: definitions only) or the -include files (scanned with
+// output) in argument order, never recorded as include files. False when one cannot be opened.
+bool scan_pending_files(int argc, char** pending, bool definitions_only)
+{
     for (int i = 1; i < argc; ++i) {
-        if (!g_gcpp_pend_files[i]) continue;
+        if (!pending[i]) continue;
         GcppIncludeFile* inc = nullptr;
-        int fd = gcpp_open_include_file(g_gcpp_pend_files[i], nullptr, nullptr, &inc);
+        int fd = gcpp_open_include_file(pending[i], nullptr, nullptr, &inc);
         if (fd < 0) {
-            gcpp_perror_with_name(g_gcpp_pend_files[i]);
-            return 33;
+            gcpp_perror_with_name(pending[i]);
+            return false;
         }
-        std::uint8_t saved_output = g_gcpp_opt.no_output, saved_record = g_gcpp_opt.no_record_file;
-        g_gcpp_opt.no_output = 1;
+        const std::uint8_t saved_output = g_gcpp_opt.no_output, saved_record = g_gcpp_opt.no_record_file;
+        if (definitions_only) g_gcpp_opt.no_output = 1;
         g_gcpp_opt.no_record_file = 1;
         gcpp_include_file(fd, inc, &g_gcpp_outbuf, 0, nullptr);
         g_gcpp_opt.no_output = saved_output;
         g_gcpp_opt.no_record_file = saved_record;
     }
+    return true;
+}
 
-    // 19. The main input, in text mode.
+// The main input, in text mode, with the newline that its last line may lack; true when that
+// newline was added. A failure to read it ends the run.
+bool read_main_file(GcppFileBuffer* fp, const char* in_fname, struct stat& st)
+{
     int fd = 0;
-    struct stat st{};
     if (*in_fname) {
         fd = open(in_fname, O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
@@ -421,7 +436,6 @@ int gcpp_main(int argc, char** argv)
     if (fd > 0) close(fd);
     fp->length = gcpp_text_mode(fp->buf, fp->length);
 
-    // 20.
     fp->fname = fp->nominal_fname = in_fname;
     fp->lineno = 1;
     fp->system_header_p = 0;
@@ -435,48 +449,33 @@ int gcpp_main(int argc, char** argv)
     fp->buf[fp->length] = 0;
     fp->bufp = fp->buf;
     if (!g_gcpp_opt.no_trigraphs) gcpp_trigraph_pcp(fp);
+    return missing_newline;
+}
 
-    // 21. The output.
+// No output name, or an empty one, is standard output.
+void open_main_output(const char* in_fname, const struct stat& in_st)
+{
     if (!g_gcpp_out_fname || !*g_gcpp_out_fname) {
         g_gcpp_out_fname = "stdout";
         g_gcpp_out_file = stdout;
-    } else {
-        g_gcpp_out_file = open_output(g_gcpp_out_fname, *in_fname ? &st : nullptr);
-        if (!g_gcpp_out_file) gcpp_pfatal_with_name(g_gcpp_out_fname);
+        return;
     }
+    g_gcpp_out_file = open_output(g_gcpp_out_fname, *in_fname ? &in_st : nullptr);
+    if (!g_gcpp_out_file) gcpp_pfatal_with_name(g_gcpp_out_fname);
+}
 
-    // 22.
-    gcpp_output_line_marker(fp, &g_gcpp_outbuf, 0, 0);
-
-    // 23. -include files, scanned with output.
-    for (int i = 1; i < argc; ++i) {
-        if (!g_gcpp_pend_includes[i]) continue;
-        GcppIncludeFile* inc = nullptr;
-        int ifd = gcpp_open_include_file(g_gcpp_pend_includes[i], nullptr, nullptr, &inc);
-        if (ifd < 0) {
-            gcpp_perror_with_name(g_gcpp_pend_includes[i]);
-            return 33;
-        }
-        std::uint8_t saved_record = g_gcpp_opt.no_record_file;
-        g_gcpp_opt.no_record_file = 1;
-        gcpp_include_file(ifd, inc, &g_gcpp_outbuf, 0, nullptr);
-        g_gcpp_opt.no_record_file = saved_record;
-    }
-
-    // 24.
-    gcpp_scan(&g_gcpp_outbuf, 0);
-
-    // 25.
+// The text (or the macro dump), the dependency text, the main file's end marker, and the
+// checked close of the streams; then the run's main buffers are freed (the registry's clean-up
+// frees the tables and chains). Returns the error count.
+int finish_run(GcppFileBuffer* fp, bool missing_newline, const std::string& deps_file)
+{
     if (missing_newline) {
         --fp->lineno;
         if (g_gcpp_opt.pedantic) gcpp_pedwarn("file does not end in newline");
     }
-
-    // 26.
     if (g_gcpp_opt.dump_macros == GCPP_DUMP_ONLY) gcpp_dump_all_macros();
     else gcpp_write_output();
 
-    // 27.
     if (g_gcpp_opt.print_deps && g_gcpp_errors == 0) {
         FILE* deps = std::fopen(deps_file.c_str(), "a");
         gcpp_note_written(deps_file.c_str());
@@ -488,17 +487,15 @@ int gcpp_main(int argc, char** argv)
         if (bad) gcpp_fatal("I/O error on output");
     }
 
-    // 28. The main file's end marker: directive lines, conditional lines and the comment
-    // characters of the main file (which its preprocessed text no longer holds).
+    // The main file's end marker: directive lines, conditional lines and the comment characters
+    // of the main file (which its preprocessed text no longer holds).
     print_to_stream(g_gcpp_out_file, kFileEndMarker, fp->directive_lines, fp->cond_lines,
                     fp->comment_chars);
 
-    // 29.
     if (g_gcpp_pcp_outfile && g_gcpp_pcp_outfile != stdout)
         close_stream_or_fail(g_gcpp_pcp_outfile, "I/O error on `-pcp' output");
     close_stream_or_fail(g_gcpp_out_file, "I/O error on output");
 
-    // 30. The registry's clean-up frees the tables and chains.
     xmem_free(g_gcpp_outbuf.buf);
     g_gcpp_outbuf = GcppFileBuffer{};
     xmem_free(fp->buf);
@@ -506,22 +503,63 @@ int gcpp_main(int argc, char** argv)
     return g_gcpp_errors;
 }
 
+}  // namespace
+
+int gcpp_main(int argc, char** argv)
+{
+    start_run(argc, argv);
+    GcppParsedArgs args = gcpp_parse_options(argc, argv);
+    gcpp_initialize_char_syntax();
+    const char* in_fname = args.in_fname ? args.in_fname : "";
+    if (!g_gcpp_opt.no_standard_includes)
+        if (const char* cpath = std::getenv("CPATH")) gcpp_path_include(cpath);
+
+    GcppFileBuffer* fp = prepare_level0(in_fname);
+    install_definitions(fp, argc);
+    complete_search_list();
+    if (g_gcpp_opt.verbose) print_search_list();
+    const std::string deps_file = start_dependency_output(in_fname);
+
+    if (!scan_pending_files(argc, g_gcpp_pend_files, true)) return 33;
+    struct stat st{};
+    const bool missing_newline = read_main_file(fp, in_fname, st);
+    open_main_output(in_fname, st);
+    gcpp_output_line_marker(fp, &g_gcpp_outbuf, 0, 0);
+    if (!scan_pending_files(argc, g_gcpp_pend_includes, false)) return 33;
+    gcpp_scan(&g_gcpp_outbuf, 0);
+    return finish_run(fp, missing_newline, deps_file);
+}
+
 int gcpp_run(int argc, char** argv)
 {
-    int result;
+    int result = 1;
     xmem_set_trace(1);
     // The include search asks for many names in every folder of the path; within one run the
     // folders are listed once.
     fs_probe_scope_begin();
     gcpp_text_cache_new_run();
+    // However the run ends, its streams are closed and every block it registered is freed: also
+    // before a stop of the program (out of memory, disk full) goes on to main, which deletes the
+    // output file.
+    auto end_run = [] {
+        fs_probe_scope_end();
+        close_abandoned_streams();
+        xmem_cleanup();
+        gcpp_reset_run_state();
+    };
+    bool out_of_memory = false;
     try {
         result = gcpp_main(argc, argv);
     } catch (const GcppExit&) {
         result = 1;
+    } catch (const std::bad_alloc&) {
+        out_of_memory = true;
+    } catch (...) {
+        end_run();
+        throw;
     }
-    fs_probe_scope_end();
-    close_abandoned_streams();
-    xmem_cleanup();
-    gcpp_reset_run_state();
+    end_run();
+    // The memory of the run is free again, so the message can be written.
+    if (out_of_memory) fatal_out_of_memory();
     return result;
 }

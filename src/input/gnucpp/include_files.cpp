@@ -315,20 +315,16 @@ void gcpp_include_file(int f, GcppIncludeFile* inc, GcppFileBuffer* op, int syst
     auto close_input = [f] {
         if (f != GCPP_CACHED_TEXT) close(f);
     };
-    if (g_gcpp_indepth > GCPP_INPUT_STACK_MAX - 2) {
-        gcpp_error("macro or `#include' recursion too deep");
-        close_input();
-        return;
-    }
-    // A file that is already being read comes in again: it is read again, up to
-    // GCPP_FILE_LEVELS_MAX levels of the same file. Once a reading has hit that limit, the
-    // readings still open take the file in no more, so that a header including itself twice
-    // ends after a number of readings that grows with the limit instead of doubling with it.
+    // A file that is already being read may come in again (counter loops, the compiler's
+    // limits.h), up to GCPP_FILE_LEVELS_MAX levels of the same file. A file that gets there, or
+    // to the end of the input stack, while it is open sits in a ring of includes without a
+    // guard: the run stops with the error, for every reading still open would take the ring in
+    // again, which doubles the time and the messages with each level.
     const bool reentry = inc->open_levels > 0;
-    if (reentry && (inc->reentry_refused || inc->open_levels >= GCPP_FILE_LEVELS_MAX)) {
-        inc->reentry_refused = 1;
+    if (g_gcpp_indepth > GCPP_INPUT_STACK_MAX - 2 || (reentry && inc->open_levels >= GCPP_FILE_LEVELS_MAX)) {
         gcpp_error("macro or `#include' recursion too deep");
         close_input();
+        if (reentry) gcpp_exit();
         return;
     }
 
@@ -406,7 +402,7 @@ void gcpp_include_file(int f, GcppIncludeFile* inc, GcppFileBuffer* op, int syst
     }
     --g_gcpp_indepth;
     ++g_gcpp_input_file_stack_tick;
-    if (--inc->open_levels == 0) inc->reentry_refused = 0;
+    --inc->open_levels;
     if (reentry && fp->guard_skipped) {
         // The guard of the reading still open held: what this reading wrote is taken back and
         // the once-only marker stands for it, as for a guarded file that has been closed.

@@ -12,12 +12,12 @@
 #include <set>
 #include <vector>
 
+#include "common/messages.h"
 #include "common/probe_table.h"
 
 XmemPage** g_xmem_buckets = nullptr;
 int g_xmem_trace = 1;
 XmemStats g_xmem_stats = {};
-void (*g_xmem_out_of_memory_hook)() = nullptr;
 
 namespace {
 
@@ -236,12 +236,12 @@ void release_block(void* block, std::size_t size)
     else std::free(block);
 }
 
+// The programs' out-of-memory stop, once the run's blocks are freed (so that the message can be
+// written): main cleans up, deletes the files this run created and ends with exit code 1.
 [[noreturn]] void xmem_out_of_memory()
 {
     xmem_cleanup();
-    if (g_xmem_out_of_memory_hook) g_xmem_out_of_memory_hook();
-    std::fflush(nullptr);
-    std::_Exit(-1);
+    fatal_out_of_memory();
 }
 
 void xmem_test_null(const void* block, std::size_t)

@@ -37,11 +37,6 @@ extern XmemPage** g_xmem_buckets;  // 61 chains, null between runs
 extern int g_xmem_trace;           // registration on while non-zero
 extern XmemStats g_xmem_stats;
 
-// Called when the registry runs out of memory, after everything registered is freed and just
-// before the process ends with status -1: the embedding deletes its temporary file and closes
-// its log here.
-extern void (*g_xmem_out_of_memory_hook)();
-
 void* xmem_malloc(std::size_t size);
 void* xmem_calloc(std::size_t count, std::size_t size);
 void* xmem_realloc(void* block, std::size_t size);

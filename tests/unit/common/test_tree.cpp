@@ -108,7 +108,9 @@ TEST(Tree, MarginWidthIsBoundedAtEveryDepth)
             // How far left the line is drawn: nothing unfolded, whole steps less the mark folded.
             const std::int32_t offset = m.column - static_cast<std::int32_t>(m.text.size() - 1);
             ASSERT_EQ(offset == 0, !folded) << level;
-            if (folded) ASSERT_EQ((offset + 3) % TREE_FOLD_STEP, 0) << level;
+            if (folded) {
+                ASSERT_EQ((offset + 3) % TREE_FOLD_STEP, 0) << level;
+            }
             std::size_t bars = 0;
             for (std::int32_t i = 0; i <= level; ++i) {
                 std::int32_t at = levels[static_cast<std::size_t>(i)].column - offset;

@@ -150,8 +150,8 @@ TEST_F(GcppInclude, ImportAdviceIsGivenOncePerProcess)
 }
 
 // A file may come in again while it is being read: the compiler's limits.h pattern, counter
-// loops. A guarded re-entry gives the once-only marker; a header that includes itself twice
-// without a guard stops at 64 levels of itself, and the readings still open take it in no more.
+// loops. A guarded re-entry gives the once-only marker; a header that includes itself without a
+// guard ends the run at 64 levels of itself.
 TEST_F(GcppInclude, ReEntryAndItsLimit)
 {
     write("count.h", "#if N < 3\nfrom_count N\n#undef N\n#if !defined(M)\n#define M 1\n#define N 1\n"
@@ -166,17 +166,34 @@ TEST_F(GcppInclude, ReEntryAndItsLimit)
     EXPECT_LT(squeezed.find("from_count1\n"), squeezed.find("from_count2\n")) << counter.out;
     EXPECT_EQ(count(counter.out, "#pragma includefile \"" + dir_ + "/count.h\""), 4u);
 
+    // 64 readings of one file may be open at once; the include that would open the 65th is the
+    // error, and it ends the run (going on, every reading still open would take the file in
+    // again).
+    write("deep.h", "#if __INCLUDE_LEVEL__ < 64\n#include \"deep.h\"\n#endif\nfrom_deep\n");
+    RunResult full = run("#include \"deep.h\"\n");
+    EXPECT_EQ(full.rc, 0) << full.errors;
+    EXPECT_EQ(count(full.out, "from_deep"), 64u);
+    write("deep.h", "#if __INCLUDE_LEVEL__ < 65\n#include \"deep.h\"\n#endif\nfrom_deep\n");
+    RunResult past = run("#include \"deep.h\"\n");
+    EXPECT_EQ(past.rc, 1);
+    EXPECT_EQ(count(past.errors, "recursion too deep"), 1u) << past.errors;
+    EXPECT_EQ(count(past.errors, dir_ + "/deep.h:2: macro or `#include' recursion too deep\n"), 1u);
+
     write("self.h", "from_self\n#include \"self.h\"\n#include \"self.h\"\n");
     RunResult r = run("#include \"self.h\"\nfrom_main\n");
-    // Level 64 refuses both of its includes, each level below it its second one.
-    EXPECT_EQ(r.rc, 65);
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(count(r.errors, "recursion too deep"), 1u) << r.errors;
     EXPECT_EQ(count(r.errors, "self.h:2: macro or `#include' recursion too deep\n"), 1u) << r.errors;
-    EXPECT_EQ(count(r.errors, "self.h:3: macro or `#include' recursion too deep\n"), 64u);
-    EXPECT_EQ(count(r.out, "from_self"), 64u);
-    EXPECT_NE(r.out.find("from_main"), std::string::npos);
-    // The limit holds only while the file is open: a second top-level include reads it again.
-    RunResult twice = run("#include \"self.h\"\n#include \"self.h\"\n");
-    EXPECT_EQ(count(twice.out, "from_self"), 128u);
+    // The message names the 63 readings below the 64th and the main file, once each.
+    EXPECT_EQ(count(r.errors, "\n"), 65u);
+    EXPECT_EQ(count(r.out, "from_self"), 0u);
+    // Two files that include each other twice: the same stop, not a doubling of the readings.
+    write("p.h", "#include \"q.h\"\n#include \"q.h\"\n");
+    write("q.h", "#include \"p.h\"\n#include \"p.h\"\n");
+    RunResult ring = run("#include \"p.h\"\n");
+    EXPECT_EQ(ring.rc, 1);
+    EXPECT_EQ(count(ring.errors, "recursion too deep"), 1u);
+    EXPECT_EQ(count(ring.errors, "\n"), 129u);
 
     // The compiler's limits.h: its first #ifndef has an #else that goes on to the next limits.h,
     // so its re-entry through the helper is read, not taken for a guarded file.

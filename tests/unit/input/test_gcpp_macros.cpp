@@ -91,6 +91,35 @@ TEST_F(GcppMacros, DefinitionsAndUses)
     }
 }
 
+// The white space at the ends of an argument is not part of it (C90 6.8.3): a string made on
+// rescan from a substituted argument has no blank at its ends, whether the argument had blanks,
+// tabs, newlines or comments there.
+TEST_F(GcppMacros, ArgumentEdgesCarryNoBlankIntoAString)
+{
+    const std::string defs = "#define S(x) #x\n#define XS(x) S(x)\n#define ID(x) x\n"
+                             "#define P(a) XS((a) <= (a))\n#define B(a) XS([a])\n";
+    const MacroCase cases[] = {
+        {"P( data)\n", "\"(data) <= (data)\""},
+        {"P(data )\n", "\"(data) <= (data)\""},
+        {"P(\tdata\t)\n", "\"(data) <= (data)\""},
+        {"P( /* c */ data /* d */ )\n", "\"(data) <= (data)\""},
+        {"P(  a  +  b  )\n", "\"(a + b) <= (a + b)\""},
+        {"B( )\n", "\"[]\""},
+        {"B(\n  z\n  )\n", "\"[z]\""},
+        {"XS(ID( x ) ID( y ))\n", "\"x y\""},
+        {"XS(ID(ID( w )))\n", "\"w\""},
+        {"XS(ID(  \"a  b\"  ))\n", "\"\\\"a  b\\\"\""},
+    };
+    for (const MacroCase& c : cases) {
+        RunResult r = run(defs + c.source);
+        EXPECT_EQ(r.rc, 0) << c.source << r.errors;
+        EXPECT_EQ(tokens_of(r.out), c.tokens) << c.source;
+    }
+    // Where the blanks went, the tokens beside them still stay apart.
+    RunResult r = run("#define NEG(a) -a\nNEG( -1)\n");
+    EXPECT_NE(r.out.find("- -1"), std::string::npos) << r.out;
+}
+
 // The two examples of macro replacement of the C standard that need no C99 features.
 TEST_F(GcppMacros, StandardExamplesOfRescanning)
 {

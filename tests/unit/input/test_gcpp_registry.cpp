@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "common/messages.h"
 #include "input/gnucpp/xmem.h"
 
 namespace {
@@ -216,30 +217,15 @@ TEST_F(XmemTest, FailedReallocFreesTheOldBlockAndReturnsNull)
     EXPECT_EQ(xmem_live_count(), 0u);
 }
 
-namespace {
-std::string g_oom_marker;
-void remove_marker_and_say_so()
+// Running out of memory is the programs' out-of-memory stop: the message, then the stop that
+// main turns into its clean-up and exit code 1; the run's blocks are freed first.
+TEST_F(XmemTest, RunningOutOfMemoryIsTheProgramsStopAfterFreeingTheRun)
 {
-    std::remove(g_oom_marker.c_str());
-    std::fputs("hook ran\n", stderr);
-}
-}  // namespace
-
-TEST_F(XmemTest, RunningOutOfMemoryEndsTheProcessWithStatusMinusOneAfterTheHook)
-{
-    GTEST_FLAG_SET(death_test_style, "fast");
-    char tmpl[] = "/tmp/xmem_oom_XXXXXX";
-    int fd = mkstemp(tmpl);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    g_oom_marker = tmpl;
-    EXPECT_EXIT(
-        {
-            g_xmem_out_of_memory_hook = remove_marker_and_say_so;
-            xmem_malloc(10);
-            xmem_malloc(SIZE_MAX - 16);
-        },
-        ::testing::ExitedWithCode(255), "hook ran");
-    EXPECT_NE(access(tmpl, F_OK), 0) << "the hook did not delete the temporary file";
-    std::remove(tmpl);
+    xmem_malloc(10);
+    xmem_malloc(100000);
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(xmem_malloc(SIZE_MAX - 16), FatalStop);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "\n\nfatal error: out of memory\n");
+    EXPECT_EQ(xmem_live_count(), 0u);
+    EXPECT_EQ(g_xmem_buckets, nullptr);
 }

@@ -139,55 +139,45 @@ TEST_F(GcppRescan, UnterminatedCommentCountsTwo)
     EXPECT_EQ(last_line(read("m.II")), "#pragma fileend 0 0 2");
 }
 
-TEST_F(GcppRescan, CommentsKeptWithC)
+// Whole outputs of small sources that preprocess without a message.
+TEST_F(GcppRescan, WholeOutputs)
 {
-    write("m.c", "a /* x */ b // y\n");
-    ASSERT_EQ(run({"-C"}, "m.c", "m.II"), 0);
-    EXPECT_EQ(read("m.II"), "# 1 \"m.c\"\na /* x */ b // y\n\n#pragma fileend 0 0 11\n");
-}
-
-TEST_F(GcppRescan, LineCommentsOnlyWhereAccepted)
-{
-    write("m.c", "a // b\n");
-    ASSERT_EQ(run({"-lang-c89"}, "m.c", "m.II"), 0);
-    EXPECT_EQ(read("m.II"), "# 1 \"m.c\"\na // b\n\n#pragma fileend 0 0 0\n");
-}
-
-// The main input is read in text mode: CR LF is a newline (so backslash CR LF splices), and a
-// Ctrl-Z byte ends the text.
-TEST_F(GcppRescan, TextModeLineEnds)
-{
-    write("m.c", "int a; \\\r\nint b;\r\nint c;\r\n\x1Aint lost;\n");
-    ASSERT_EQ(run({}, "m.c", "m.II"), 0);
-    // Line 1 and its continuation are one output line; the next newline bridges the gap.
-    EXPECT_EQ(read("m.II"), "# 1 \"m.c\"\nint a; int b;\n\nint c;\n\n#pragma fileend 0 0 0\n");
-}
-
-TEST_F(GcppRescan, SplicedNamesAndStringsAreJoined)
-{
-    // Two splices: the next newline bridges two lines.
-    write("m.c", "in\\\nt a = \"x\\\ny\";\nz\n");
-    ASSERT_EQ(run({}, "m.c", "m.II"), 0);
-    EXPECT_EQ(read("m.II"), "# 1 \"m.c\"\nint a = \"xy\";\n\n\nz\n\n#pragma fileend 0 0 0\n");
-}
-
-// Lines lost in the output are bridged with empty lines up to 7, with a line marker beyond.
-TEST_F(GcppRescan, OutputLinesFollowTheInput)
-{
-    write("m.c", "/*\n\n\n*/x\ny\n");
-    ASSERT_EQ(run({}, "m.c", "m.II"), 0);
-    EXPECT_EQ(read("m.II"), "# 1 \"m.c\"\n x\n\n\n\ny\n\n#pragma fileend 0 0 7\n");
-
-    write("m.c", "/*" + std::string(9, '\n') + "*/x\ny\n");
-    ASSERT_EQ(run({}, "m.c", "m.II"), 0);
-    EXPECT_EQ(read("m.II"), "# 1 \"m.c\"\n x\n# 11 \"m.c\"\ny\n\n#pragma fileend 0 0 13\n");
-}
-
-TEST_F(GcppRescan, MarkerNamesAreEscaped)
-{
-    write("q\"\\.c", "x\n");
-    ASSERT_EQ(run({}, "q\"\\.c", "m.II"), 0);
-    EXPECT_EQ(read("m.II"), "# 1 \"q\\\"\\\\.c\"\nx\n\n#pragma fileend 0 0 0\n");
+    struct Case {
+        std::vector<std::string> opts;
+        std::string name;
+        std::string text;
+        const char* out;
+    };
+    const Case cases[] = {
+        {{"-C"}, "m.c", "a /* x */ b // y\n", "# 1 \"m.c\"\na /* x */ b // y\n\n#pragma fileend 0 0 11\n"},
+        // Line comments only where they are accepted.
+        {{"-lang-c89"}, "m.c", "a // b\n", "# 1 \"m.c\"\na // b\n\n#pragma fileend 0 0 0\n"},
+        // The main input is read in text mode: CR LF is a newline (so backslash CR LF splices),
+        // and a Ctrl-Z byte ends the text. Line 1 and its continuation are one output line; the
+        // next newline bridges the gap.
+        {{}, "m.c", "int a; \\\r\nint b;\r\nint c;\r\n\x1Aint lost;\n",
+         "# 1 \"m.c\"\nint a; int b;\n\nint c;\n\n#pragma fileend 0 0 0\n"},
+        // Spliced names and strings are joined; two splices: the next newline bridges two lines.
+        {{}, "m.c", "in\\\nt a = \"x\\\ny\";\nz\n", "# 1 \"m.c\"\nint a = \"xy\";\n\n\nz\n\n#pragma fileend 0 0 0\n"},
+        // Lines lost in the output are bridged with empty lines up to 7, with a line marker beyond.
+        {{}, "m.c", "/*\n\n\n*/x\ny\n", "# 1 \"m.c\"\n x\n\n\n\ny\n\n#pragma fileend 0 0 7\n"},
+        {{}, "m.c", "/*" + std::string(9, '\n') + "*/x\ny\n",
+         "# 1 \"m.c\"\n x\n# 11 \"m.c\"\ny\n\n#pragma fileend 0 0 13\n"},
+        // Marker names are escaped.
+        {{}, "q\"\\.c", "x\n", "# 1 \"q\\\"\\\\.c\"\nx\n\n#pragma fileend 0 0 0\n"},
+        // Numbers are copied whole: the exponent of 1e5 is no name to expand.
+        {{}, "m.c", "#define e5 bad\n#define x1 bad\n1e5 0x1 1.e+5\n",
+         "# 1 \"m.c\"\n\n\n1e5 0x1 1.e+5\n\n#pragma fileend 2 0 0\n"},
+        // A function-like macro name without arguments is text; the newlines after it stay.
+        {{}, "m.c", "#define f(x) x\nf\n\ny\n", "# 1 \"m.c\"\n\nf\n\ny\n\n#pragma fileend 1 0 0\n"},
+    };
+    for (const Case& c : cases) {
+        write(c.name, c.text);
+        std::string err;
+        ASSERT_EQ(run(c.opts, c.name, "m.II", &err), 0) << c.text << err;
+        EXPECT_EQ(read("m.II"), c.out) << c.text;
+        EXPECT_EQ(err, "") << c.text;
+    }
 }
 
 TEST_F(GcppRescan, NullAndInvalidDirectives)
@@ -236,22 +226,6 @@ TEST_F(GcppRescan, DefinitionsPassedWithDumpOptions)
     EXPECT_EQ(read("n.II").rfind("# 1 \"m.c\"\n#define F\n", 0), 0u) << read("n.II");
     ASSERT_EQ(run({"-dD"}, "m.c", "d.II"), 0);
     EXPECT_EQ(read("d.II").rfind("# 1 \"m.c\"\n#define F(a) a+1\n", 0), 0u) << read("d.II");
-}
-
-// Numbers are copied whole: the exponent of 1e5 is no name to expand.
-TEST_F(GcppRescan, NumbersAreNotExpanded)
-{
-    write("m.c", "#define e5 bad\n#define x1 bad\n1e5 0x1 1.e+5\n");
-    ASSERT_EQ(run({}, "m.c", "m.II"), 0);
-    EXPECT_EQ(read("m.II"), "# 1 \"m.c\"\n\n\n1e5 0x1 1.e+5\n\n#pragma fileend 2 0 0\n");
-}
-
-// A function-like macro name without arguments is text; the newlines after it stay.
-TEST_F(GcppRescan, FunctionLikeNameWithoutParenthesis)
-{
-    write("m.c", "#define f(x) x\nf\n\ny\n");
-    ASSERT_EQ(run({}, "m.c", "m.II"), 0);
-    EXPECT_EQ(read("m.II"), "# 1 \"m.c\"\n\nf\n\ny\n\n#pragma fileend 1 0 0\n");
 }
 
 TEST_F(GcppRescan, UnterminatedConditionalAtEndOfFile)

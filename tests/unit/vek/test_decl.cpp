@@ -294,3 +294,123 @@ TEST_F(Decl, ReturnTypeBeforeScopeLeavesTheClassAlone)
 }
 
 }  // namespace
+
+namespace {
+
+// A typedef name after an aggregate's tag, with dimensions, stars or a parameter list: which
+// name it registers, whose definition it shares, and whether it is marked as naming a pointer,
+// array or function of the aggregate rather than the aggregate itself.
+struct TypedefName {
+    const char* name;
+    const char* shares;
+    bool declarator;
+};
+
+constexpr int kC = 1, kCpp = 2, kBoth = kC | kCpp;
+
+struct TypedefCase {
+    const char* label;
+    int modes;
+    const char* source;
+    std::vector<TypedefName> names;
+    std::vector<const char*> absent;
+};
+
+const TypedefCase kTypedefCases[] = {
+    {"array", kBoth, "struct pt { int x; };\ntypedef struct pt PTS[4];\n",
+     {{"PTS", "struct pt", true}}, {"4]"}},
+    {"dimensions", kBoth, "struct pt { int x; };\ntypedef struct pt P2[2][N];\n",
+     {{"P2", "struct pt", true}}, {"2]", "N]"}},
+    {"array_then_pointer", kBoth, "struct pt { int x; };\ntypedef struct pt PA[4], *PP;\n",
+     {{"PA", "struct pt", true}, {"struct pt *", "struct pt", true}, {"PP", "struct pt *", true}},
+     {"4]"}},
+    // The tag has no body anywhere: the aggregate is registered by the typedef itself.
+    {"undefined_tag_array_then_pointer", kBoth, "typedef struct fw FWA[4], *PFW;\n",
+     {{"FWA", "struct fw", true}, {"struct fw *", "struct fw", true}, {"PFW", "struct fw *", true}},
+     {"4]"}},
+    {"c_array_of_pointers", kC, "struct pt { int x; };\ntypedef struct pt *PPA[4];\n",
+     {{"struct pt *", "struct pt", true}, {"PPA", "struct pt *", true}}, {"4]"}},
+    // The C++ head keeps the star in the type's text; the finishing passes fold it into the core.
+    {"cpp_array_of_pointers", kCpp, "struct pt { int x; };\ntypedef struct pt *PPA[4];\n",
+     {{"PPA", "struct pt *", true}}, {"4]"}},
+    {"function_pointer", kBoth, "struct pt { int x; };\ntypedef struct pt (*FP)(int);\n",
+     {{"(*FP)()", "struct pt", true}}, {"FP)()", "struct pt *"}},
+    // The words and commas of a parameter list name nothing.
+    {"function_pointer_parameters", kBoth,
+     "struct pt { int x; };\ntypedef struct pt (*FP)(dev_t d, int *n), PT;\n",
+     {{"(*FP)()", "struct pt", true}, {"PT", "struct pt", false}},
+     {"(*FP)(dev_td", "FP)(dev_td", "n)", ")", "struct pt *"}},
+    {"c_pointer_function_parameters", kC,
+     "struct ko { int x; };\ntypedef struct ko *probe_t(dev_t, int *, void *);\n",
+     {{"struct ko *", "struct ko", true}, {"probe_t()", "struct ko *", true}},
+     {"probe_t(dev_t", "(dev_t", ")", "*)"}},
+    {"cpp_pointer_function_parameters", kCpp,
+     "struct ko { int x; };\ntypedef struct ko *probe_t(dev_t, int *, void *);\n",
+     {{"probe_t", "struct ko *", true}}, {"probe_t(dev_t", "(dev_t", ")", "*)"}},
+    {"undefined_tag_function_pointer", kBoth, "typedef struct fp (*FP)(int);\n",
+     {{"(*FP)()", "struct fp", true}}, {"FP)()"}},
+    {"union_array", kBoth, "union u { int i; };\ntypedef union u UA[N];\n",
+     {{"UA", "union u", true}}, {"N]"}},
+    {"enum_array", kBoth, "enum e { A };\ntypedef enum e EA[3];\n", {{"EA", "enum e", true}}, {"3]"}},
+    // An anonymous aggregate takes the first typedef name as its own.
+    {"anonymous_array", kBoth, "typedef struct { int x; } T[2];\n", {{"T", "T", false}}, {"2]"}},
+    {"anonymous_function_parameters", kC, "typedef struct { int x; } *MKA(int a, int b), A2;\n",
+     {{"*MKA()", "*MKA()", false}, {"A2", "*MKA()", false}}, {"*MKA(a", "b)"}},
+    {"body_then_array", kBoth, "typedef struct q { int x; } QS[4], Q;\n",
+     {{"QS", "struct q", true}, {"Q", "struct q", false}}, {"4]"}},
+    // A function type: the C head reads the whole declarator, the C++ head takes the word before
+    // the parameters as its alias.
+    {"c_function", kC, "struct pt { int x; };\ntypedef struct pt PTF(int), PT;\n",
+     {{"PTF()", "struct pt", true}, {"PT", "struct pt", false}}, {")", "PTF"}},
+    {"cpp_function", kCpp, "struct pt { int x; };\ntypedef struct pt PTF(int), PT;\n",
+     {{"PTF", "struct pt", true}, {"PT", "struct pt", false}}, {")", "()", "PTF()"}},
+    {"cpp_undefined_tag_function", kCpp, "typedef struct fn FN(int), *PFN;\n",
+     {{"FN", "struct fn", true}, {"struct fn *", "struct fn", true}, {"PFN", "struct fn *", true}},
+     {")", "()"}},
+    // A macro word before the tag: the C++ head keeps the tag apart as an alias, and the
+    // declarators after the body still name the aggregate.
+    {"cpp_macro_word_before_tag", kCpp, "typedef struct EXPORT tagX { int a; } X, *PX;\n",
+     {{"tagX", "struct EXPORT", false},
+      {"X", "struct EXPORT", false},
+      {"struct EXPORT *", "struct EXPORT", true},
+      {"PX", "struct EXPORT *", true}},
+     {}},
+    {"c_macro_word_before_tag", kC, "typedef struct EXPORT tagX { int a; } X, *PX;\n",
+     {{"X", "struct EXPORT tagX", false},
+      {"struct EXPORT tagX *", "struct EXPORT tagX", true},
+      {"PX", "struct EXPORT tagX *", true}},
+     {}},
+};
+
+void PrintTo(const TypedefCase& c, std::ostream* os) { *os << c.label; }
+
+class TypedefTable : public ParserTest, public ::testing::WithParamInterface<TypedefCase> {};
+
+TEST_P(TypedefTable, RegistersEachDeclaratorAsATypedefName)
+{
+    const TypedefCase& c = GetParam();
+    for (bool cpp : {false, true}) {
+        if (!(c.modes & (cpp ? kCpp : kC))) continue;
+        const char* mode = cpp ? " (C++)" : " (C)";
+        reset_tables();
+        cplusplus(cpp);
+        testing::internal::CaptureStdout();
+        parse(c.source);
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.find("identifier expected"), std::string::npos) << out << mode;
+        for (const TypedefName& n : c.names) {
+            TypeEntry* e = find(n.name);
+            ASSERT_NE(e, nullptr) << n.name << mode;
+            EXPECT_TRUE(same_def(n.name, n.shares)) << n.name << mode;
+            EXPECT_TRUE(e->is_synonym || e == find(n.shares)) << n.name << mode;
+            EXPECT_EQ(e->is_declarator != 0, n.declarator) << n.name << mode;
+        }
+        for (const char* n : c.absent) EXPECT_EQ(find(n), nullptr) << n << mode;
+    }
+    cplusplus(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TypedefTable, ::testing::ValuesIn(kTypedefCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace

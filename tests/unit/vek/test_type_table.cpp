@@ -392,6 +392,53 @@ TEST_F(TypeTable, MergeKeepsBaseAndDerivedClasses)
     EXPECT_EQ(b->def->name_count, 1u);
 }
 
+TEST_F(TypeTable, DefinitionsMadeAfterMergesStartEmpty)
+{
+    // A merge frees the emptied definition with its user list and user index; definitions and
+    // users made afterwards take their room and must carry nothing of them.
+    opt_set(opt_cplusplus);
+    TypeEntry* to = add("struct S");
+    std::vector<std::string> owners;
+    for (int round = 0; round < 3; ++round) {
+        std::string bare = "B" + std::to_string(round);
+        TypeEntry* b = add(bare.c_str());
+        for (int i = 0; i < 12; ++i) {  // long enough for an index
+            std::string o = "o" + std::to_string(round) + "_" + std::to_string(i);
+            owners.push_back(o);
+            type_add_user(b, add(o.c_str()));
+        }
+        ASSERT_NE(b->tdef()->user_index, nullptr);
+        ASSERT_NE(type_add_base(b, "class K", "public"), nullptr);
+        ASSERT_EQ(type_add_synonym(bare, to), b);
+        ASSERT_EQ(b->def, to->def);
+
+        TypeEntry* fresh = add(("class N" + std::to_string(round)).c_str());
+        TypeDef* d = fresh->tdef();
+        EXPECT_EQ(d->users(), nullptr);
+        EXPECT_EQ(d->user_len, 0u);
+        EXPECT_EQ(d->user_index, nullptr);
+        EXPECT_EQ(d->members(), nullptr);
+        EXPECT_EQ(d->bases, nullptr);
+        EXPECT_EQ(d->derived, nullptr);
+        EXPECT_EQ(d->name_count, 1u);
+        EXPECT_EQ(d->body_lines, 1u);
+        EXPECT_EQ(d->kind, TK_CLASS);
+        EXPECT_EQ(d->used, 0u);
+        EXPECT_EQ(d->sharers, (std::vector<TypeEntry*>{fresh}));
+        EXPECT_EQ(d->first_sharer, fresh);
+
+        // Users and bases added now go to the new definition only.
+        type_add_user(fresh, add("zz"));
+        ASSERT_NE(type_add_base(fresh, "class L", "private"), nullptr);
+        EXPECT_EQ(user_names(fresh), (std::vector<std::string>{"zz"}));
+        EXPECT_EQ(base_names(fresh), (std::vector<std::string>{"class L"}));
+    }
+    std::sort(owners.begin(), owners.end());
+    EXPECT_EQ(user_names(to), owners);
+    EXPECT_EQ(base_names(to), (std::vector<std::string>{"class K"}));
+    EXPECT_EQ(to->tdef()->name_count, 4u);
+}
+
 TEST_F(TypeTable, BaseClasses)
 {
     opt_set(opt_cplusplus);

@@ -1,0 +1,3 @@
+#include "h1.h"
+#include "h1.h"
+int v0;

@@ -1,0 +1,3 @@
+#include "h0.h"
+#include "h0.h"
+int v7;

@@ -1,0 +1,1 @@
+#include "h0.h"
