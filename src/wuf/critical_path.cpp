@@ -15,7 +15,7 @@
 #include "common/tree.h"
 #include "platform/terminal.h"
 #include "report/entity.h"
-#include "wuf/calltree.h"
+#include "wuf/hierarchy.h"
 #include "wuf/func_table.h"
 #include "wuf/wuf_levels.h"
 #include "wuf/wuf_state.h"

@@ -13,7 +13,7 @@
 #include "common/state.h"
 #include "common/strtab.h"
 #include "report/text_fold.h"
-#include "wuf/calltree.h"
+#include "wuf/hierarchy.h"
 #include "wuf/func_table.h"
 #include "wuf/line_text.h"
 #include "wuf/wuf_levels.h"

@@ -13,7 +13,7 @@
 #include "platform/terminal.h"
 #include "report/entity.h"
 #include "report/limit_lists.h"
-#include "wuf/calltree.h"
+#include "wuf/hierarchy.h"
 #include "wuf/func_table.h"
 #include "wuf/wuf_state.h"
 

@@ -20,7 +20,7 @@
 #include "report/rtf.h"
 #include "report/run_state.h"
 #include "wuf/asm_scan.h"
-#include "wuf/calltree.h"
+#include "wuf/hierarchy.h"
 #include "wuf/cmd_items.h"
 #include "wuf/critical_path.h"
 #include "wuf/ctags.h"

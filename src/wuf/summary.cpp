@@ -10,7 +10,7 @@
 #include "common/optbits.h"
 #include "common/state.h"
 #include "common/strtab.h"
-#include "wuf/calltree.h"
+#include "wuf/hierarchy.h"
 #include "wuf/func_table.h"
 #include "wuf/line_text.h"
 #include "wuf/wuf_levels.h"

@@ -12,7 +12,7 @@
 #include "report/file_groups.h"
 #include "report/html.h"
 #include "report/rtf.h"
-#include "wuf/calltree.h"
+#include "wuf/hierarchy.h"
 #include "wuf/func_table.h"
 
 namespace {

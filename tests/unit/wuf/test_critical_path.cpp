@@ -5,7 +5,7 @@
 
 #include "common/boxes.h"
 #include "common/tree.h"
-#include "wuf/calltree.h"
+#include "wuf/hierarchy.h"
 #include "wuf/critical_path.h"
 #include "wuf/wuf_levels.h"
 #include "wuf_fixture.h"

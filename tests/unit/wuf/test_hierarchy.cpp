@@ -1,7 +1,7 @@
 // The calltree's supporting passes over small scanned sources: call counts, call depths (also
 // over chains far deeper than the program's stack would allow), the comparators, the kind
 // letters, the once-only completion of the model and the depth bound of the tree printer.
-#include "wuf/calltree.h"
+#include "wuf/hierarchy.h"
 
 #include <cstdio>
 #include <string>

@@ -3,7 +3,7 @@
 // with their filters, and the -Q roots. The subtree walk keeps
 // its own stack, bounded by the -d limit and the tree's level stack, so deep call chains cannot
 // exhaust the program's stack.
-#include "wuf/calltree.h"
+#include "wuf/hierarchy.h"
 
 #include <string>
 #include <string_view>
