@@ -77,21 +77,7 @@ void run(int argc, char** argv)
         opt_clear(opt_class_graph);
         opt_clear(opt_oo_metrics);
     }
-    if (opt_on(opt_html) && g_output_file == g_html_name_main) {
-        msg_print("error: identical names for output file and HTML-output file\n");
-        note_output_failed();
-        throw NormalEnd{};
-    }
-    if (opt_on(opt_rtf) && g_output_file == g_rtf_file) {
-        msg_print("error: identical names for output file and RTF-output file\n");
-        note_output_failed();
-        throw NormalEnd{};
-    }
-    if (opt_on(opt_html) && opt_on(opt_rtf) && g_html_name_main == g_rtf_file) {
-        msg_print("error: identical names for HTML-output file and RTF-output file\n");
-        note_output_failed();
-        throw NormalEnd{};
-    }
+    if (report_output_names_clash()) throw NormalEnd{};
 
     if (opt_on(opt_read_db)) {
         g_time_misc += clock_lap_ms();

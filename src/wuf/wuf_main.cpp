@@ -105,22 +105,7 @@ void run(int argc, char** argv)
         msg_print("option -CTAGS cannot work together with option -P, -CTAGS will be ignored\n");
         opt_clear(opt_ctags);
     }
-    const std::string& html_main = g_html_name_main;
-    if (opt_on(opt_html) && g_output_file == html_main) {
-        msg_print("error: identical names for output file and HTML-output file\n");
-        note_output_failed();
-        return;
-    }
-    if (opt_on(opt_rtf) && g_output_file == g_rtf_file) {
-        msg_print("error: identical names for output file and RTF-output file\n");
-        note_output_failed();
-        return;
-    }
-    if (opt_on(opt_html) && opt_on(opt_rtf) && html_main == g_rtf_file) {
-        msg_print("error: identical names for HTML-output file and RTF-output file\n");
-        note_output_failed();
-        return;
-    }
+    if (report_output_names_clash()) return;
     if (opt_tags_ctags_clash()) {
         note_output_failed();
         return;
