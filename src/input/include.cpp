@@ -3,6 +3,7 @@
 #include "input/include.h"
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/messages.h"
@@ -133,6 +134,17 @@ void inc_candidates(const std::string& given, bool quoted, std::vector<std::stri
     });
 }
 
+namespace {
+
+// The include files read so far for the current top-level source (plain reading only).
+std::unordered_set<const FileRecord*> g_read_for_source;
+
+}  // namespace
+
+void inc_begin_source() { g_read_for_source.clear(); }
+
+void inc_note_read(const FileRecord* record) { g_read_for_source.insert(record); }
+
 bool inc_is_recursive(const std::string& path)
 {
     std::string abs = path_make_absolute(path);
@@ -166,7 +178,17 @@ bool inc_find_include_file(std::string& name, bool quoted)
             path_true_case(name);
             FileRecord* r = filereg_lookup(name);
             inc_note_main_include(r);
-            return (r->FLAG & FILE_SCANNED) == 0;
+            if (r->FLAG & FILE_SCANNED) return false;
+            // Without preprocessing, guards and #pragma once mean nothing: a file read again
+            // would be read with all it includes at every inclusion. It is read once per
+            // source; a later inclusion is counted and gets its node, without children.
+            if (!opt_on(opt_preprocess) && g_read_for_source.count(r)) {
+                inc_count_main_include(r);
+                inctree_push(r);
+                inctree_pop();
+                return false;
+            }
+            return true;
         }
         unsigned line = g_cur_file ? g_cur_file->line : 0;
         if (opt_on(opt_include_star))

@@ -19,6 +19,10 @@ void inc_find_marker_file(std::string& name);
 // Finds a file named in a browse-information file in the include directories: true with the
 // absolute, true-cased path in NAME.
 bool inc_find_browse_file(std::string& name);
+// Plain reading (no -P) reads each file once per top-level source: the driver starts the set of
+// files read at each source and notes every include file it reads.
+void inc_begin_source();
+void inc_note_read(const FileRecord* record);
 // Every candidate path of an include search, in search order (what inc_find_include_file tests).
 void inc_candidates(const std::string& name, bool quoted, std::vector<std::string>& out);
 

@@ -2,7 +2,9 @@
 // options and the compiler type, guards and names the .II file, and loads the output into memory.
 #include "input/preprocess.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <algorithm>
@@ -82,6 +84,29 @@ bool create_out_file(const std::string& name)
     // Until the driver deletes it, a terminating signal deletes it too.
     sig_set_cleanup_file(path_make_absolute(name));
     return true;
+}
+
+// Without -K the .II file is a temporary of this run: a file of that name that the run did not
+// write stays as it is, and the first name NAME_1.II, NAME_2.II, ... beside it that is free is
+// claimed instead (created empty, so that nothing else takes it meanwhile).
+std::string temporary_out_name(const std::string& name, bool* claimed)
+{
+    *claimed = false;
+    struct stat st;
+    if (opt_on(opt_keep_cpp_output) || ::lstat(name.c_str(), &st) != 0 || fs_created_by_run(name)) return name;
+    const std::string stem = name.substr(0, name.size() - 3);
+    for (unsigned n = 1;; ++n) {
+        std::string cand = format("%s_%u.II", stem.c_str(), n);
+        int fd = ::open(cand.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            fs_probe_forget(cand);
+            *claimed = true;
+            return cand;
+        }
+        // Anything but a taken name is for the creation to report.
+        if (errno != EEXIST) return cand;
+    }
 }
 
 // One run of the chosen preprocessor over ARGS; the texts stay owned by ARGS.
@@ -303,7 +328,10 @@ int cpp_run_preprocessor()
     bool ran = false;
     if (result == 0) {
         const bool gnu = opt_on(opt_gnu_cpp);
+        bool claimed = false;
+        g_cpp_out_name = temporary_out_name(g_cpp_out_name, &claimed);
         if (!create_out_file(g_cpp_out_name)) {
+            if (claimed) fs_remove(g_cpp_out_name);
             result = -3;
         } else {
             std::vector<std::string> args = cpp_build_args(gnu, source, g_cpp_out_name);

@@ -101,7 +101,10 @@ static void abandon_source()
 
 int scan_file(const std::string& path)
 {
-    if (g_include_level == 0) g_time_misc += clock_lap_ms();
+    if (g_include_level == 0) {
+        g_time_misc += clock_lap_ms();
+        inc_begin_source();
+    }
     FileContext* ctx = src_push_file(path);
     g_cur_file = ctx;
     std::string full = ctx->record->dir + ctx->record->name;
@@ -145,7 +148,10 @@ int scan_file(const std::string& path)
                     return 0;
                 }
             } else {
-                if (!opt_on(opt_preprocess)) inc_count_main_include(ctx->record);
+                if (!opt_on(opt_preprocess)) {
+                    inc_count_main_include(ctx->record);
+                    inc_note_read(ctx->record);
+                }
                 result = read_file(ctx);
             }
 

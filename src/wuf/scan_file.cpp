@@ -73,8 +73,10 @@ bool is_asm_extension(const std::string& name, std::string& ext)
 int scan_file(const std::string& path)
 {
     const bool top = g_include_level == 0;
-    if (top)
+    if (top) {
         g_time_misc += clock_lap_ms();
+        inc_begin_source();
+    }
     FileContext* ctx = src_push_file(path);
     g_cur_file = ctx;
     const std::string full = ctx->record->dir + ctx->record->name;
@@ -107,6 +109,7 @@ int scan_file(const std::string& path)
         func_reset_declared();
     } else if (!opt_on(opt_preprocess)) {
         inc_count_main_include(ctx->record);
+        inc_note_read(ctx->record);
     }
     try {
         std::string ext;

@@ -151,7 +151,9 @@ void close_stream_or_fail(FILE*& f, const char* message)
     } else if (std::fclose(f) != 0) {
         bad = true;
     }
+    const bool is_file = f != stdout && f != stderr;
     f = nullptr;
+    if (bad && is_file) fatal_disk_full();
     if (bad) gcpp_fatal("%s", message);
 }
 
@@ -484,7 +486,7 @@ int finish_run(GcppFileBuffer* fp, bool missing_newline, const std::string& deps
         std::fputc('\n', deps);
         bool bad = std::ferror(deps) != 0;
         if (std::fclose(deps) != 0) bad = true;
-        if (bad) gcpp_fatal("I/O error on output");
+        if (bad) fatal_disk_full();
     }
 
     // The main file's end marker: directive lines, conditional lines and the comment characters

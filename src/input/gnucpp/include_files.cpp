@@ -640,6 +640,9 @@ void gcpp_safe_write(int desc, const char* ptr, int len)
         ssize_t n = write(desc, ptr, static_cast<std::size_t>(len));
         if (n < 0) {
             if (errno == EINTR) continue;
+            // A preprocessed file that cannot be written whole (a full disk, a file size limit)
+            // is the program's disk-full stop, as it is for the alternative preprocessor.
+            if (desc != STDOUT_FILENO) fatal_disk_full();
             gcpp_pfatal_with_name(g_gcpp_out_fname ? g_gcpp_out_fname : "stdout");
         }
         ptr += n;
