@@ -6,6 +6,9 @@
 #include <strings.h>
 
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "common/filereg.h"
@@ -50,9 +53,70 @@ DbValue text(const char* s) { return db_str(s); }
 std::uint32_t file_id(const FileRecord* r) { return r ? r->id : 0; }
 std::uint32_t node_id(const NameNode* n) { return n ? n->id : 0; }
 
+// The calls of a definition are stored once, under its first name, and a reader gives them to
+// that name. A definition can have several names (macros that became links of one function), and
+// which of them made a call shows in the callee's callers: so a call record names in ID_N the
+// entry that made it (its FS record) when that is another name of the definition, and 0 otherwise.
+struct SharedCallers {
+    std::vector<const EntityEntry*> others;  // callers other than the first name
+    bool first_calls = false;                // the first name is a caller too
+    bool split = false;                      // the first name has been taken out of `others`
+    std::size_t next = 0;
+};
+
+struct DefPairHash {
+    std::size_t operator()(const std::pair<const EntityDef*, const EntityDef*>& p) const
+    {
+        return std::hash<const void*>()(p.first) * 31u ^ std::hash<const void*>()(p.second);
+    }
+};
+
+// (callee definition, caller definition) -> the callers of that callee with that definition, for
+// caller definitions of more than one name.
+using SharedCallerMap =
+    std::unordered_map<std::pair<const EntityDef*, const EntityDef*>, SharedCallers, DefPairHash>;
+
+SharedCallerMap shared_def_callers(const EntityArray& array)
+{
+    SharedCallerMap map;
+    std::unordered_set<const EntityDef*> seen;
+    for (EntityEntry* e : array) {
+        FunctionDef* callee = fdef(e);
+        if (!callee || !callee->used_by || !seen.insert(callee).second) continue;
+        for (UserNode* u = callee->used_by; u; u = u->next)
+            if (FunctionDef* by = fdef(u->user); by && by->sharing_count > 1)
+                map[{callee, by}].others.push_back(u->user);
+    }
+    return map;
+}
+
+// The ID_N of the call record of C, a call of definition D written under its first name FIRST:
+// each other caller on one call, in order; the calls left go to the first name when it is a
+// caller, else to the last other caller.
+std::uint32_t calling_entry_id(SharedCallerMap& map, const FunctionDef* d, const EntityEntry* first, const UseNode* c)
+{
+    if (d->sharing_count < 2 || !c->target) return 0;
+    auto it = map.find({fdef(c->target), d});
+    if (it == map.end()) return 0;
+    SharedCallers& s = it->second;
+    if (!s.split) {
+        s.split = true;
+        for (std::size_t i = 0; i < s.others.size(); ++i)
+            if (s.others[i] == first) {
+                s.first_calls = true;
+                s.others.erase(s.others.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+    }
+    if (s.next < s.others.size()) return s.others[s.next++]->export_id;
+    if (s.first_calls || s.others.empty()) return 0;
+    return s.others.back()->export_id;
+}
+
 bool write_functions(EntityArray& array)
 {
     msg_print("Phase 1 of 3\n");
+    SharedCallerMap shared = shared_def_callers(array);
     std::uint32_t defs_written = 0;
     for (EntityEntry* e : array) {
         term_drop_pending_key();
@@ -69,7 +133,7 @@ bool write_functions(EntityArray& array)
                                         num(d->overload_count)}))
                 return false;
             for (UseNode* c = d->uses; c; c = c->next)
-                if (!db_append(g_tbl_elements, {text("E"), id(d->node_number), id(0),
+                if (!db_append(g_tbl_elements, {text("E"), id(d->node_number), id(calling_entry_id(shared, d, e, c)),
                                                 id(c->target ? c->target->export_id : 0), num(c->line)}))
                     return false;
         }
@@ -194,8 +258,14 @@ void read_elements()
                 callee = entry_by_id(id_s);
                 last_callee = id_s;
             }
+            // Another name of the caller's definition made this call.
+            FunctionEntry* by = caller;
+            if (id_n != 0) {
+                by = entry_by_id(id_n);
+                if (fdef(by) != fdef(caller)) throw DbReadError{"reading"};
+            }
             db_set_context(g_cur_record, line);
-            func_add_call(callee->name, caller, callee);
+            func_add_call(callee->name, by, callee);
         } else if (type == "M") {
             FunctionEntry* e = entry_by_id(id_d);
             FileRecord* f = db_file_or_none(id_s);
