@@ -1,0 +1,2 @@
+#include "h1.h"
+int main(void) { return f1(); }

@@ -1,0 +1,2 @@
+struct k { int a; };
+int f(void) { return g(); }
