@@ -93,7 +93,8 @@ std::string temporary_out_name(const std::string& name, bool* claimed)
 {
     *claimed = false;
     struct stat st;
-    if (opt_on(opt_keep_cpp_output) || ::lstat(name.c_str(), &st) != 0 || fs_created_by_run(name)) return name;
+    if (opt_on(opt_keep_cpp_output) || ::lstat(name.c_str(), &st) != 0 || fs_created_by_run(name))
+        return name;
     const std::string stem = name.substr(0, name.size() - 3);
     for (unsigned n = 1;; ++n) {
         std::string cand = format("%s_%u.II", stem.c_str(), n);

@@ -93,7 +93,8 @@ SharedCallerMap shared_def_callers(const EntityArray& array)
 // The ID_N of the call record of C, a call of definition D written under its first name FIRST:
 // each other caller on one call, in order; the calls left go to the first name when it is a
 // caller, else to the last other caller.
-std::uint32_t calling_entry_id(SharedCallerMap& map, const FunctionDef* d, const EntityEntry* first, const UseNode* c)
+std::uint32_t calling_entry_id(SharedCallerMap& map, const FunctionDef* d, const EntityEntry* first,
+                               const UseNode* c)
 {
     if (d->sharing_count < 2 || !c->target) return 0;
     auto it = map.find({fdef(c->target), d});
@@ -133,7 +134,8 @@ bool write_functions(EntityArray& array)
                                         num(d->overload_count)}))
                 return false;
             for (UseNode* c = d->uses; c; c = c->next)
-                if (!db_append(g_tbl_elements, {text("E"), id(d->node_number), id(calling_entry_id(shared, d, e, c)),
+                if (!db_append(g_tbl_elements, {text("E"), id(d->node_number),
+                                                id(calling_entry_id(shared, d, e, c)),
                                                 id(c->target ? c->target->export_id : 0), num(c->line)}))
                     return false;
         }
