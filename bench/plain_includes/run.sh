@@ -45,6 +45,7 @@ run() {  # label, binary, folder to run in, arguments...
 
 ctags_run() {  # label, file list
     local label=$1 list=$2
+    rm -f "$WORK/ctags.json"  # ctags refuses to overwrite what does not look like a tags file
     (/usr/bin/time -f "%e %M" -o "$WORK/ctags.time" \
         ctags --output-format=json --fields=+n+S+i+a --kinds-c=+p -o "$WORK/ctags.json" -L "$list" 2>/dev/null)
     read -r secs kb < <(tail -1 "$WORK/ctags.time")
