@@ -408,7 +408,8 @@ int parse_nested(Body& b, Decl& d)
     }
     if (!closed_by_missing && tok_next() == -1) return -1;
     // Each declarator after the '}' is a member of the nested type, its tokens joined without
-    // blanks; the ',' between declarators at parenthesis and bracket depth 0 separates them.
+    // blanks; the ',' between declarators at parenthesis and bracket depth 0 separates them. The
+    // parameter list after a parenthesised declarator becomes "()", as in any member.
     std::string member;
     bool declared = false;
     int depth = 0;
@@ -420,6 +421,18 @@ int parse_nested(Body& b, Decl& d)
         declared = true;
     };
     while (!tok_is(';') && !tok_is('{') && !tok_is('}')) {
+        if (tok_is('(') && depth == 0 && member.find(')') != std::string::npos) {
+            for (int inner = 1; inner > 0;) {
+                if (tok_next() == -1) return -1;
+                if (tok_is('(')) ++inner;
+                else if (tok_is(')')) --inner;
+                else if (tok_is(';') || tok_is('{') || tok_is('}')) break;
+            }
+            if (!tok_is(')')) continue;
+            member += "()";
+            if (tok_next() == -1) return -1;
+            continue;
+        }
         if (tok_is('(') || tok_is('[')) ++depth;
         else if ((tok_is(')') || tok_is(']')) && depth > 0) --depth;
         if (tok_is(',') && depth == 0) add();
