@@ -144,12 +144,9 @@ bool is_member_designator(std::string_view name)
     while (i < name.size() && word_char(static_cast<unsigned char>(name[i]))) ++i;
     while (i < name.size()) {
         if (name[i] == '[') {
+            // The dimension itself never reaches the program: it is written as [0] or dropped.
             std::size_t close = name.find(']', i);
             if (close == std::string_view::npos) return false;
-            for (std::size_t j = i + 1; j < close; ++j)
-                if (name[j] == '[' || name[j] == ';' || name[j] == '{' || name[j] == '}' || name[j] == '"' ||
-                    name[j] == '\'' || name[j] == '/')
-                    return false;
             i = close + 1;
         } else if (name[i] == ')') {
             ++i;
