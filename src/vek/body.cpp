@@ -407,16 +407,48 @@ int parse_nested(Body& b, Decl& d)
         if (decl_skip_braces() == -1) return -1;
     }
     if (!closed_by_missing && tok_next() == -1) return -1;
+    // Each declarator after the '}' is a member of the nested type, its tokens joined without
+    // blanks; the ',' between declarators at parenthesis and bracket depth 0 separates them. The
+    // parameter list after a parenthesised declarator becomes "()", as in any member.
     std::string member;
+    bool declared = false;
+    int depth = 0;
+    auto add = [&]() {
+        if (member.empty()) return;
+        std::string t = e->name;
+        type_add_member(t, member, b.owner, b.access, 0);
+        member.clear();
+        declared = true;
+    };
     while (!tok_is(';') && !tok_is('{') && !tok_is('}')) {
-        if (is_join_token()) member += g_token;
+        if (tok_is('(') && depth == 0 && member.find(')') != std::string::npos) {
+            for (int inner = 1; inner > 0;) {
+                if (tok_next() == -1) return -1;
+                if (tok_is('(')) ++inner;
+                else if (tok_is(')')) --inner;
+                else if (tok_is(';') || tok_is('{') || tok_is('}')) break;
+            }
+            if (!tok_is(')')) continue;
+            member += "()";
+            if (tok_next() == -1) return -1;
+            continue;
+        }
+        if (tok_is('(') || tok_is('[')) ++depth;
+        else if ((tok_is(')') || tok_is(']')) && depth > 0) --depth;
+        if (tok_is(',') && depth == 0) add();
+        else if (is_join_token()) member += g_token;
         if (tok_next() == -1) return -1;
     }
     bool missing = tok_is('}');
     if (missing && warn_level(1)) msg_error("missing ';'");
-    if (!member.empty()) {
+    add();
+    // A structure or union without a tag and without a declarator is an anonymous member: its
+    // members are members of the owner (C11, C++). It is recorded under its generated tag, so
+    // the owner's tree, the nesting report and the offset program reach it.
+    if (!declared && (kind & TK_ANON) && (kind & (TK_STRUCT | TK_UNION))) {
+        std::size_t blank = e->name.rfind(' ');
         std::string t = e->name;
-        type_add_member(t, member, b.owner, b.access, 0);
+        type_add_member(t, e->name.substr(blank + 1), b.owner, b.access, 0);
     }
     return missing ? MISSING : DONE;
 }

@@ -4,6 +4,7 @@
 #include "vek/byte_offsets.h"
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -25,7 +26,10 @@ constexpr std::uint32_t kLaidOutKinds = TK_STRUCT | TK_UNION | TK_CLASS;
 
 // The fixed part, one line per text; two texts carry an inner line break. The offset macro
 // measures a member against the structure's own address (not its first member's, which fails
-// when the first member is a bit field or a method).
+// when the first member is a bit field or a method). VAROFS_F is the row of a flexible array
+// member, which has an offset but no size. The members of an anonymous union overlay each
+// other: overlay_ keeps where the union begins, alternative_ goes back there for its next
+// member, overlayend_ goes on behind its longest member.
 const char* const kPrelude[] = {
     "/* VEK_OFFS.C / VEK_OFFS.CPP */",
     "/* DATA STRUCTURE BYTE OFFSET CALCULATION (option -O) */",
@@ -40,6 +44,7 @@ const char* const kPrelude[] = {
     "/* macro definitions */",
     "#define VAROFS_S(T,X,Y,Z) varofs_s(#Z,(unsigned long)(T*)0,(unsigned long)&((T*)0)->Y,(unsigned long)sizeof(((T*)0)->Z))",
     "#define VAROFS_U(T,Z)     varofs_u(#Z,(unsigned long)sizeof(((T*)0)->Z))",
+    "#define VAROFS_F(T,X,Y,Z) varofs_s(#Z,(unsigned long)(T*)0,(unsigned long)&((T*)0)->Y,0UL)",
     "#define TOTALSIZE_(T)     totalsize_((unsigned long)sizeof(T))",
     "",
     "/* variable definitions */",
@@ -84,6 +89,27 @@ const char* const kPrelude[] = {
     "  printf(\"  %s  (**** method, no size or alignment computed ****)\\n\",string);\n  b__=1L;",
     "}",
     "",
+    "void overlay_(unsigned long *u)",
+    "{",
+    "  u[0]=s__;",
+    "  u[1]=s__;",
+    "}",
+    "",
+    "void alternative_(unsigned long *u)",
+    "{",
+    "  if(s__ > u[1])",
+    "    u[1]=s__;",
+    "  s__=u[0];",
+    "  b__=1L;",
+    "}",
+    "",
+    "void overlayend_(unsigned long *u)",
+    "{",
+    "  if(s__ > u[1])",
+    "    u[1]=s__;",
+    "  s__=u[1];",
+    "}",
+    "",
     "void totalsize_(unsigned long size)",
     "{",
     "  if((size != s__) && !b__ && m__)",
@@ -102,15 +128,174 @@ bool is_method_declarator(std::string_view name)
            name[at] != '(';
 }
 
+bool word_char(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+}
+bool word_start(unsigned char c) { return word_char(c) && !(c >= '0' && c <= '9'); }
+
+// True when a member text gives a designator that names the member itself: past leading '*',
+// '&', '(' and blanks an identifier, after it only array dimensions, ')' and "()". A text read
+// back from an edited database ("x;y", "*const cp") is anything but.
+bool is_member_designator(std::string_view name)
+{
+    std::size_t i = name.find_first_not_of("*&( ");
+    if (i == std::string_view::npos || !word_start(static_cast<unsigned char>(name[i]))) return false;
+    while (i < name.size() && word_char(static_cast<unsigned char>(name[i]))) ++i;
+    while (i < name.size()) {
+        if (name[i] == '[') {
+            // The dimension itself never reaches the program: it is written as [0] or dropped.
+            std::size_t close = name.find(']', i);
+            if (close == std::string_view::npos) return false;
+            i = close + 1;
+        } else if (name[i] == ')') {
+            ++i;
+        } else if (name.compare(i, 2, "()") == 0) {
+            i += 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A flexible array member ("tail[]", "rows[][4]"): its first dimension is empty.
+bool is_flexible_array(std::string_view name)
+{
+    std::size_t lb = name.find('[');
+    if (lb == std::string_view::npos) return false;
+    std::size_t at = name.find_first_not_of(' ', lb + 1);
+    return at != std::string_view::npos && name[at] == ']';
+}
+
+// The definition of an anonymous structure or union that M stands for in its owner: the member
+// carries the generated tag of its unnamed type ("NONAME_3" of type "union NONAME_3").
+const TypeDef* anonymous_member(const MemberRec* m)
+{
+    const TypeEntry* t = m->type();
+    if (!m->name || !t || !t->def) return nullptr;
+    const TypeDef* d = t->tdef();
+    if (!(d->kind & TK_ANON) || !(d->kind & (TK_STRUCT | TK_UNION)) || !d->members()) return nullptr;
+    const std::string_view name = t->name, tag = m->name;
+    if (name.size() <= tag.size() || name.substr(name.size() - tag.size()) != tag ||
+        name[name.size() - tag.size() - 1] != ' ')
+        return nullptr;
+    return d;
+}
+
+// The rows of one chosen type. The members of an anonymous structure are rows of the owner in
+// their order; those of an anonymous union are alternatives that begin at the same offset.
+struct TypeWriter {
+    FILE* out;
+    const std::string& type;  // the chosen type's name
+    bool is_union;
+    StrList& names;           // -O+ appends the aggregate member types here
+    std::string first;        // the first member's name, for the second macro argument
+    std::vector<const TypeDef*> path;  // anonymous definitions being written (a guard)
+
+    void line(unsigned indent, const std::string& text)
+    {
+        fprintf_checked(out, "%s%s\n", std::string(2 * indent, ' ').c_str(), text.c_str());
+    }
+
+    void row(const MemberRec* m, bool direct_union, unsigned indent)
+    {
+        std::string_view mname = m->name ? m->name : "";
+        fputs_checked(std::string(2 * indent, ' ').c_str(), out);
+        if (mname.find(':') != std::string_view::npos) {
+            fprintf_checked(out, "bitfield_(\"%s\");\n", c_string_escape(mname).c_str());
+        } else if (is_method_declarator(mname)) {
+            fprintf_checked(out, "method_(\"%s\");\n", c_string_escape(mname).c_str());
+        } else if (direct_union) {
+            fprintf_checked(out, "VAROFS_U(%s,", type.c_str());
+            offs_write_member(out, mname, false);
+        } else {
+            fprintf_checked(out, "VAROFS_%s(%s,", is_flexible_array(mname) ? "F" : "S", type.c_str());
+            offs_write_member(out, first, true);
+            offs_write_member(out, mname, true);
+            offs_write_member(out, mname, false);
+        }
+    }
+
+    // Writes the members of D; OVERLAY when they are alternatives of one union, DIRECT_UNION
+    // for the chosen union's own members (offset 0, no offset arguments).
+    void members(const TypeDef* d, bool overlay, bool direct_union, unsigned indent)
+    {
+        bool first_row = true;
+        for (const MemberRec* m = d->members(); m; m = m->next_member()) {
+            std::string_view mname = m->name ? m->name : "";
+            const TypeDef* anon = anonymous_member(m);
+            for (const TypeDef* p : path)
+                if (p == anon) anon = nullptr;
+            if (!anon && mname.find(':') == std::string_view::npos && !is_method_declarator(mname) &&
+                !is_member_designator(mname)) {
+                msg_print("warning: member '%s' of data type '%s' is no identifier, skipped\n",
+                          std::string(mname).c_str(), type.c_str());
+                continue;
+            }
+            if (overlay && !first_row) line(indent, "alternative_(u__);");
+            first_row = false;
+            if (anon) {
+                path.push_back(anon);
+                if (anon->kind & TK_UNION) {
+                    line(indent, "{ unsigned long u__[2]; overlay_(u__);  /* " +
+                                     c_comment_escape(m->type()->name) + " */");
+                    members(anon, true, false, indent + 1);
+                    line(indent + 1, "overlayend_(u__); }");
+                } else {
+                    members(anon, false, false, indent);
+                }
+                path.pop_back();
+                continue;
+            }
+            row(m, direct_union, indent);
+            TypeEntry* t = m->type();
+            if (g_byte_offset_recursive && t && t->def && t->def->uses) strlist_append(t->name, &names);
+        }
+    }
+
+    // The first member's name; an anonymous member stands for its own first member.
+    static std::string first_member_name(const TypeDef* d, unsigned depth = 0)
+    {
+        const MemberRec* m = d->members();
+        if (!m) return std::string();
+        if (const TypeDef* anon = depth < 64 ? anonymous_member(m) : nullptr)
+            return first_member_name(anon, depth + 1);
+        return m->name ? m->name : "";
+    }
+
+    void write(const TypeDef* d)
+    {
+        first = first_member_name(d);
+        bool has_anonymous = false;
+        for (const MemberRec* m = d->members(); m; m = m->next_member())
+            if (anonymous_member(m)) has_anonymous = true;
+        if (is_union && has_anonymous) {
+            // The union's own members are alternatives too, so that a structure among them is
+            // laid out from offset 0.
+            line(1, "{ unsigned long u__[2]; overlay_(u__);");
+            members(d, true, true, 2);
+            line(2, "overlayend_(u__); }");
+        } else {
+            members(d, false, is_union, 1);
+        }
+    }
+};
+
 }  // namespace
 
 bool offs_is_type_text(std::string_view name)
 {
-    auto word_char = [](unsigned char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-               c == '$';
-    };
-    auto word_start = [&](unsigned char c) { return word_char(c) && !(c >= '0' && c <= '9'); };
+    // An aggregate keyword may stand before the name; no other blank outside template arguments.
+    for (const char* kw : {"struct ", "union ", "class "}) {
+        const std::size_t n = std::strlen(kw);
+        if (name.compare(0, n, kw) == 0) {
+            name.remove_prefix(n);
+            break;
+        }
+    }
+    for (const char* kw : {"struct", "union", "class", "enum"})
+        if (name == kw) return false;
     int angle = 0;
     bool after_word = false;  // the previous character ends a word (or a closing '>')
     for (std::size_t i = 0; i < name.size(); ++i) {
@@ -119,7 +304,7 @@ bool offs_is_type_text(std::string_view name)
             if (!after_word && !word_start(c) && angle == 0) return false;
             after_word = true;
         } else if (c == ' ') {
-            if (i == 0 || i + 1 == name.size() || name[i + 1] == ' ') return false;
+            if (angle == 0 || i == 0 || i + 1 == name.size() || name[i + 1] == ' ') return false;
             after_word = false;
         } else if (c == ':') {
             if (i + 1 >= name.size() || name[i + 1] != ':') return false;
@@ -209,25 +394,8 @@ void offs_write_program(std::vector<EntityEntry*>& array)
         ++count;
         fprintf_checked(out, "void typesize%05lu(void)\n{\n  title_(\"%s\");\n", count,
                         c_string_escape(where).c_str());
-        const MemberRec* first = d->members();
-        for (const MemberRec* m = first; m; m = m->next_member()) {
-            std::string_view mname = m->name ? m->name : "";
-            if (mname.find(':') != std::string_view::npos) {
-                fprintf_checked(out, "  bitfield_(\"%s\");\n", c_string_escape(mname).c_str());
-            } else if (is_method_declarator(mname)) {
-                fprintf_checked(out, "  method_(\"%s\");\n", c_string_escape(mname).c_str());
-            } else {
-                fprintf_checked(out, "  VAROFS_%s(%s,", k, name.c_str());
-                if (!is_union) {
-                    offs_write_member(out, first->name ? first->name : "", true);
-                    offs_write_member(out, mname, true);
-                }
-                offs_write_member(out, mname, false);
-            }
-            TypeEntry* t = m->type();
-            if (g_byte_offset_recursive && t && t->def && t->def->uses)
-                strlist_append(t->name, &names);
-        }
+        TypeWriter writer{out, name, is_union, names, std::string(), {}};
+        writer.write(d);
         fprintf_checked(out, "  TOTALSIZE_(%s);\n}\n\n", name.c_str());
     }
 

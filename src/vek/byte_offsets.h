@@ -12,6 +12,7 @@ void offs_write_program(std::vector<EntityEntry*>& array);
 // One member designator from a declarator text: the identifier (leading '*', '(' and the like
 // skipped), with WITH_INDEX every array dimension as "[0]"; then "," or ");\n".
 void offs_write_member(FILE* stream, std::string_view text, bool with_index);
-// True for a name the program may write as a type: words joined by blanks or "::", template
-// arguments in balanced angle brackets; no pointer, array or anything that ends a macro argument.
+// True for a name the program may write as a type: an identifier (parts joined by "::", template
+// arguments in balanced angle brackets) after an optional "struct", "union" or "class"; no other
+// blank, no pointer, array or anything that ends a macro argument.
 bool offs_is_type_text(std::string_view name);

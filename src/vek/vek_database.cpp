@@ -32,12 +32,25 @@ const DbfFieldTemplate kDefs[] = {{"ID_SRC", 'N', 5, 0}, {"LINE", 'N', 5, 0},   
 const DbfFieldTemplate kElements[] = {{"TYPE", 'C', 1, 0}, {"ID_D", 'N', 5, 0},   {"ID_N", 'N', 5, 0},
                                       {"ID_S", 'N', 5, 0}, {"LINE", 'N', 5, 0},   {"ACCESS", 'N', 1, 0},
                                       {"PARAMS", 'N', 5, 0}, {nullptr, 0, 0, 0}};
-const DbfFieldTemplate kFiles[] = {{"FNAME", 'C', 255, 0}, {"PATH", 'C', 255, 0}, {"DRIVE", 'C', 1, 0},
-                                   {"FTIME", 'N', 11, 0},  {"SIZE", 'N', 7, 0},   {"CBYTES", 'N', 7, 0},
-                                   {"LINES", 'N', 5, 0},   {"LOC", 'N', 5, 0},    {"CNT", 'N', 5, 0},
-                                   {"MCNT", 'N', 5, 0},    {"FLAG", 'N', 5, 0},   {nullptr, 0, 0, 0}};
+// The files table with the preprocessed-line and conditional-line counts, as WUF's has them.
+const DbfFieldTemplate kFiles[] = {{"FNAME", 'C', 255, 0}, {"PATH", 'C', 255, 0},   {"DRIVE", 'C', 1, 0},
+                                   {"FTIME", 'N', 11, 0},  {"SIZE", 'N', 7, 0},     {"CBYTES", 'N', 7, 0},
+                                   {"LINES", 'N', 5, 0},   {"LOC", 'N', 5, 0},      {"PP_LINES", 'N', 5, 0},
+                                   {"PP_COND", 'N', 5, 0}, {"CNT", 'N', 5, 0},      {"MCNT", 'N', 5, 0},
+                                   {"FLAG", 'N', 5, 0},    {nullptr, 0, 0, 0}};
+// The files table as databases written before held it, without the two counts: still read, with
+// 0 for both.
+const DbfFieldTemplate kFilesWithoutPp[] = {{"FNAME", 'C', 255, 0}, {"PATH", 'C', 255, 0}, {"DRIVE", 'C', 1, 0},
+                                            {"FTIME", 'N', 11, 0},  {"SIZE", 'N', 7, 0},   {"CBYTES", 'N', 7, 0},
+                                            {"LINES", 'N', 5, 0},   {"LOC", 'N', 5, 0},    {"CNT", 'N', 5, 0},
+                                            {"MCNT", 'N', 5, 0},    {"FLAG", 'N', 5, 0},   {nullptr, 0, 0, 0}};
+constexpr int kFilesTable = 3;
+// True while a database is read: the files table is then taken in whichever of its two layouts
+// it has.
+bool g_reading = false;
+bool g_files_have_pp = true;
 
-const DbTableSpec kSpecs[kDbTables] = {
+DbTableSpec kSpecs[kDbTables] = {
     {kEntries, "JOLSS.DBF", "SS.DBF"},  {kDefs, "JOLSD.DBF", "SD.DBF"},     {kElements, "JOLSE.DBF", "SE.DBF"},
     {kFiles, "JOLSF.DBF", "SF.DBF"},    {kDbIncludeLayout, "JOLSI.DBF", "SI.DBF"}, {kDbNameLayout, "JOLSN.DBF", "SN.DBF"},
 };
@@ -245,7 +258,7 @@ void read_elements()
 void read_phases()
 {
     db_read_names();
-    db_read_files(false);
+    db_read_files(g_files_have_pp);
     db_read_includes();
     read_types();
     read_elements();
@@ -254,14 +267,35 @@ void read_phases()
     g_db_loaded = 1;
 }
 
+// The layout of the files table that is about to be read: the one without the two counts when
+// the table on disk has exactly that one.
+void choose_files_layout()
+{
+    kSpecs[kFilesTable].layout = kFiles;
+    g_files_have_pp = true;
+    if (!g_reading) return;
+    const DbTableSpec& spec = kSpecs[kFilesTable];
+    if (DbfTable* t = dbf_open(db_build_file_name(spec.default_name, spec.suffix), true)) {
+        if (dbf_verify_structure(t, kFilesWithoutPp)) {
+            kSpecs[kFilesTable].layout = kFilesWithoutPp;
+            g_files_have_pp = false;
+        }
+        dbf_close(t);
+    }
+}
+
 }  // namespace
 
-const DbTableSpec* db_table_specs() { return kSpecs; }
+const DbTableSpec* db_table_specs()
+{
+    choose_files_layout();
+    return kSpecs;
+}
 
 bool db_write_database(EntityArray& array)
 {
     static const char* const kSideFiles[4] = {"JOLSX.CMD", "SX.CMD", "JOLSX.SRC", "SX.SRC"};
-    db_write_model(array, kSideFiles, false, write_types);
+    db_write_model(array, kSideFiles, true, write_types);
     return true;
 }
 
@@ -272,14 +306,17 @@ void db_read_database()
         bsc_import_types();
         return;
     }
+    g_reading = true;
     try {
         db_run_read(read_phases);
     } catch (...) {
+        g_reading = false;
         g_entries_by_id.clear();
         g_defs_by_id.clear();
         g_cur_file = nullptr;
         throw;
     }
+    g_reading = false;
     g_entries_by_id.clear();
     g_entries_by_id.shrink_to_fit();
     g_defs_by_id.clear();

@@ -116,7 +116,9 @@ TEST_F(Body, NestedAggregates)
 {
     parse("struct S {\n  struct { int i; } s;\n  union { int i; float f; };\n"
           "  struct In { char c; } in1;\n};\n");
+    // The anonymous union is a member of its owner, named by its generated tag.
     EXPECT_EQ(members("struct S"), (std::vector<MemberView>{{"struct NONAME_1", "s", 0, 0},
+                                                            {"union NONAME_2", "NONAME_2", 0, 0},
                                                             {"struct In", "in1", 0, 0}}));
     EXPECT_EQ(members("struct NONAME_1"), (std::vector<MemberView>{{"int", "i", 0, 0}}));
     EXPECT_EQ(members("union NONAME_2"),
@@ -126,6 +128,23 @@ TEST_F(Body, NestedAggregates)
     ASSERT_NE(anon, nullptr);
     EXPECT_TRUE(anon->tdef()->kind & TK_ANON);
     EXPECT_EQ(anon->tdef()->line, 2u);
+}
+
+TEST_F(Body, AnonymousMembersAndNestedDeclarators)
+{
+    // Only a structure or union without tag and declarator is an anonymous member: a tagged
+    // nested type declares its tag, an anonymous enum its enumerators. Each declarator after a
+    // nested body is a member of its own.
+    parse("struct S {\n  struct { int a; } x, *y, z[2], (*f)(int, int);\n  struct T { int t; };\n"
+          "  enum { RED, GREEN };\n  struct { union { int u; }; } ;\n};\n");
+    EXPECT_EQ(members("struct S"), (std::vector<MemberView>{{"struct NONAME_1", "x", 0, 0},
+                                                            {"struct NONAME_1", "*y", 0, 0},
+                                                            {"struct NONAME_1", "z[2]", 0, 0},
+                                                            {"struct NONAME_1", "(*f)()", 0, 0},
+                                                            {"struct NONAME_3", "NONAME_3", 0, 0}}));
+    EXPECT_EQ(members("struct NONAME_3"),
+              (std::vector<MemberView>{{"union NONAME_4", "NONAME_4", 0, 0}}));
+    EXPECT_EQ(members("union NONAME_4"), (std::vector<MemberView>{{"int", "u", 0, 0}}));
 }
 
 TEST_F(Body, NestedClassWithBasesInCpp)

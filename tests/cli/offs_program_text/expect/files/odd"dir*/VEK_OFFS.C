@@ -11,6 +11,7 @@
 /* macro definitions */
 #define VAROFS_S(T,X,Y,Z) varofs_s(#Z,(unsigned long)(T*)0,(unsigned long)&((T*)0)->Y,(unsigned long)sizeof(((T*)0)->Z))
 #define VAROFS_U(T,Z)     varofs_u(#Z,(unsigned long)sizeof(((T*)0)->Z))
+#define VAROFS_F(T,X,Y,Z) varofs_s(#Z,(unsigned long)(T*)0,(unsigned long)&((T*)0)->Y,0UL)
 #define TOTALSIZE_(T)     totalsize_((unsigned long)sizeof(T))
 
 /* variable definitions */
@@ -55,6 +56,27 @@ void method_(char *string)
 {
   printf("  %s  (**** method, no size or alignment computed ****)\n",string);
   b__=1L;
+}
+
+void overlay_(unsigned long *u)
+{
+  u[0]=s__;
+  u[1]=s__;
+}
+
+void alternative_(unsigned long *u)
+{
+  if(s__ > u[1])
+    u[1]=s__;
+  s__=u[0];
+  b__=1L;
+}
+
+void overlayend_(unsigned long *u)
+{
+  if(s__ > u[1])
+    u[1]=s__;
+  s__=u[1];
 }
 
 void totalsize_(unsigned long size)

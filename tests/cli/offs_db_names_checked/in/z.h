@@ -1,0 +1,1 @@
+struct z { const char *const cp; int *volatile vp; };
