@@ -99,6 +99,11 @@ def source_line(path, line):
     return text[line - 1] if 0 < line <= len(text) else ""
 
 
+for name, path, line in have:
+    if re.match(r"\s*#\s*define\b", source_line(path, line)):
+        names_at_define.add(name)
+# A file without bodies of its own has no table: the names and places of WUFITEMS.TXT, with the
+# kind letters of the calltree, tell the definitions placed at its #define lines.
 items_path = lst_path.rsplit("/", 1)[0] + "/WUFITEMS.TXT" if "/" in lst_path else "WUFITEMS.TXT"
 try:
     with open(items_path, encoding="latin-1") as f:
@@ -115,11 +120,25 @@ except OSError:
 absent = [t for t in tags if t not in have]
 missed = [t for t in absent if t[0] not in names_at_define]
 in_unbalanced = [t for t in missed if t[1] in unbalanced]
+# Names of function-like macros #defined in the files of the misses: ctags names a function
+# after a macro invocation that makes it (NAME(x)(int a) { ... }) or that stands before it
+# without a ';' (NOKPROBE_SYMBOL(f) static int g(void) { ... }).
+macro_def = re.compile(r"^\s*#\s*define\s+([A-Za-z_]\w*)\(", re.M)
+macros = set()
+for path in {t[1] for t in missed}:
+    try:
+        with open(path, encoding="latin-1") as f:
+            macros.update(macro_def.findall(f.read()))
+    except OSError:
+        pass
+macro_named = [t for t in missed if t[0] in macros or source_line(t[1], t[2]).lstrip().startswith(t[0] + "(")]
 print(f"  ctags definitions      {len(tags)}")
 print(f"  missed or renamed      {len(missed)}"
       f"  (besides {len(absent) - len(missed)} listed at the #define of their name)")
 print(f"    of them in files that end with unbalanced braces ({len(unbalanced)} files): "
       f"{len(in_unbalanced)}; elsewhere {len(missed) - len(in_unbalanced)}")
+print(f"    of them named after a macro invocation that starts their line, or a function-like"
+      f" macro of their file: {len(macro_named)}; others {len(missed) - len(macro_named)}")
 print(f"  'return type mismatch' {mismatch}")
 print(f"  'function '<possible error?>'' {possible}")
 if misses_path:
