@@ -254,6 +254,19 @@ TEST_F(ParserMetrics, EveryBodyInANewPlaceAddsItsCalls)
     EXPECT_EQ(find("hf")->def_count, 2u);
 }
 
+// The name position (read back by the CTAGS writer) is that of the real declarator's name.
+TEST_F(ParserMetrics, NamePositionOfTheRealDeclarator)
+{
+    const std::string a = "__printf(2, 3)\nint my_log(const char *f, ...) { }\n";
+    const std::string b = "int (paren) (void) { }\n";
+    const std::string c = "int ZEXPORT zf OF((int a)) { }\n";
+    scan("n.c", a + b + c);
+    EXPECT_EQ(def("my_log")->name_offset, a.find("my_log"));
+    EXPECT_EQ(def("paren")->name_offset, a.size() + b.find("paren"));
+    EXPECT_EQ(def("zf")->name_offset, a.size() + b.size() + c.find("zf"));
+    EXPECT_EQ(def("zf")->line, 4u);
+}
+
 TEST_F(ParserMetrics, WarningsOfLevelFour)
 {
     g_warn_mask = 0x8;
