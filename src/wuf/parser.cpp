@@ -148,20 +148,28 @@ std::string without_last_word(const std::string& text)
     return t;
 }
 
-// Looks one token ahead without consuming it: true when it is '(' or '*'.
-bool next_is_paren_or_star()
+// Looks one token ahead without consuming it: the token's text, empty at the end of the input.
+std::string peek_token()
 {
     FileContext* c = g_cur_file;
     if (!c)
-        return false;
+        return std::string();
     ReadState saved = tok_save_state();
     std::uint8_t replay = c->replay;
     c->replay = 1;
-    bool r = next_code_token() > 0 && (tok_is("(") || tok_is("*"));
+    std::string t = next_code_token() > 0 ? g_token : std::string();
     c = g_cur_file;
     c->replay = replay;
     tok_restore_state(saved);
-    return r;
+    return t;
+}
+
+// After a '(': true unless the group begins with '(', '*' or one of PARAMS, the names of an
+// old-style parameter list.
+bool declarator_list_follows(const std::unordered_set<std::string>& params)
+{
+    const std::string t = peek_token();
+    return !t.empty() && t != "(" && t != "*" && !params.count(t);
 }
 
 // A declarator that begins later than its first parameter list: an attribute macro's group
@@ -193,8 +201,9 @@ void set_restart(std::string text, std::uint32_t line, std::uint32_t phys)
 // With RESTART, an identifier followed by a parameter list of its own is the real declarator
 // and what came before was an attribute macro: always when the first list held no word, such as
 // (2, 3), and otherwise when the identifier does not look like a macro and its list does not
-// begin with '(' or '*' (an annotation such as __nonnull((1)), or an old-style declaration such
-// as T (*a)()). The words between the two lists belong to the real declarator's type.
+// begin with '(', '*' or a parameter's name (an annotation such as __nonnull((1)), or an
+// old-style declaration such as T (*a)() or T (a)). The words between the two lists belong to
+// the real declarator's type.
 int finish_declarator(bool first, bool knr, const std::unordered_set<std::string>& params,
                       std::uint32_t* kind, bool restart = false, bool list_has_words = true)
 {
@@ -235,7 +244,7 @@ int finish_declarator(bool first, bool knr, const std::unordered_set<std::string
             if (next_parser_token() < 0)
                 return -1;
             if (tok_is("(") && restart && wcls == TC_IDENT && !is_attribute_word(word) &&
-                (!list_has_words || (!looks_like_macro(word) && !next_is_paren_or_star()))) {
+                (!list_has_words || (!looks_like_macro(word) && declarator_list_follows(params)))) {
                 std::string text = without_last_word(g_decl_buffer);
                 if (!append_text(text, between, TC_OPERATOR) || !append_text(text, word, wcls))
                     return -1;

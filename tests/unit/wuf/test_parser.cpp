@@ -97,10 +97,11 @@ const std::vector<ParserCase> kCases = {
     {"annotations after a parameter list stay annotations", false,
      "extern int h(const char *s) __nonnull((1)) __wur;\n"
      "void lk(struct rq *rq) __acquires(lock) __releases(RCU);\n"
-     "int f(a) T (*a)(); { return 0; }\n",
+     "int f(a) T (*a)(); { return 0; }\nint k(b) T (b); { return 1; }\n",
      // The old-style declaration of a function-pointer parameter reads as before: its ';'
      // ends f as a prototype, and the type name before (*a) does not become a function.
-     {{"h", P, "int", 1, ""}, {"lk", P, "void", 2, ""}, {"f", P, "int", 3, ""}},
+     {{"h", P, "int", 1, ""}, {"lk", P, "void", 2, ""}, {"f", P, "int", 3, ""},
+      {"k", P, "int", 4, ""}},
      {"__nonnull", "__acquires", "__releases", "T"}},
     {"__attribute__ groups are no part of a declaration", false,
      "static __attribute__((unused)) int un(void) { return 0; }\n"
