@@ -314,14 +314,12 @@ void record_declarator(DeclState& st, std::uint32_t kind, bool comma_next)
     st.missing_type = false;
     // A constructor or destructor has no return type: a word before it (a macro line such as
     // NS_BEGIN) is no part of its text.
-    if (name.find("::") != std::string::npos && is_ctor_dtor_name(name))
+    if (name.find("::") != std::string::npos && is_ctor_dtor_name(name)) {
         type.clear();
-    else if (type.empty()) {
-        {
-            type = "int";
-            if (name.find("::") == std::string::npos)
-                st.missing_type = true;
-        }
+    } else if (type.empty()) {
+        type = "int";
+        if (name.find("::") == std::string::npos)
+            st.missing_type = true;
     } else if (!has_aggregate_word(type)) {
         if (type_is_modifiers_only(type)) {
             if (contains_word(type, "static") || contains_word(type, "const"))
