@@ -199,13 +199,13 @@ void set_restart(std::string text, std::uint32_t line, std::uint32_t phys)
 // group, such as __THROW, __attribute__((...)), __asm__("..."), const, throw()), a C++
 // initialiser list, or old-style parameter declarations that name one of the parameters.
 // With RESTART, an identifier followed by a parameter list of its own is the real declarator
-// and what came before was an attribute macro: always when the first list held no word, such as
-// (2, 3), and otherwise when the identifier does not look like a macro and its list does not
+// and what came before was an attribute macro: always when the first list was no parameter list
+// (LIST_IS_PARAMS false), such as (2, 3), and otherwise when the identifier does not look like a macro and its list does not
 // begin with '(', '*' or a parameter's name (an annotation such as __nonnull((1)), or an
 // old-style declaration such as T (*a)() or T (a)). The words between the two lists belong to
 // the real declarator's type.
 int finish_declarator(bool first, bool knr, const std::unordered_set<std::string>& params,
-                      std::uint32_t* kind, bool restart = false, bool list_has_words = true)
+                      std::uint32_t* kind, bool restart = false, bool list_is_params = true)
 {
     std::string between;  // the type words and '*' after the first list
     for (;;) {
@@ -244,7 +244,7 @@ int finish_declarator(bool first, bool knr, const std::unordered_set<std::string
             if (next_parser_token() < 0)
                 return -1;
             if (tok_is("(") && restart && wcls == TC_IDENT && !is_attribute_word(word) &&
-                (!list_has_words || (!looks_like_macro(word) && declarator_list_follows(params)))) {
+                (!list_is_params || (!looks_like_macro(word) && declarator_list_follows(params)))) {
                 std::string text = without_last_word(g_decl_buffer);
                 if (!append_text(text, between, TC_OPERATOR) || !append_text(text, word, wcls))
                     return -1;
@@ -507,6 +507,8 @@ int classify_declarator(std::uint32_t* kind)
     bool nested = false, comma = false, inner_done = false;
     bool knr = true, expect_name = true, any = false;
     bool words = false;         // a word anywhere in the list
+    bool number_item = false;   // an item of the list begins with a number: (fn, 1)
+    bool item_start = true;
     bool one_group = false;     // the list is one parenthesised group: ((int a))
     std::uint32_t at_top = 0;   // tokens at depth 1, a nested group counting as one
     std::uint32_t name_line = 0, name_phys = 0;
@@ -521,6 +523,7 @@ int classify_declarator(std::uint32_t* kind)
             if (d == 1) {
                 one_group = at_top == 0;
                 ++at_top;
+                item_start = false;
                 nested = true;
                 inner_done = true;
                 knr = false;
@@ -544,6 +547,7 @@ int classify_declarator(std::uint32_t* kind)
             comma = true;
             one_group = false;
             ++at_top;
+            item_start = true;
             inner_done = true;
             if (expect_name)
                 knr = false;
@@ -551,6 +555,9 @@ int classify_declarator(std::uint32_t* kind)
             continue;
         }
         if (d == 1) {
+            if (item_start && g_token_class == TC_NUMBER)
+                number_item = true;
+            item_start = false;
             if (at_top++ == 0) {
                 name_line = g_cur_file->line;
                 name_phys = g_cur_file->phys_lines;
@@ -638,7 +645,10 @@ int classify_declarator(std::uint32_t* kind)
         *kind = FK_FUNCPTR | k;
         return 1;
     }
-    return finish_declarator(true, knr, params, kind, true, words || at_top == 0);
+    // A list none of whose items could declare a parameter, (2, 3) or (fn, 1), is an
+    // attribute macro's argument list.
+    return finish_declarator(true, knr, params, kind, true,
+                             (words || at_top == 0) && !number_item);
 }
 
 namespace {

@@ -86,11 +86,13 @@ const std::vector<ParserCase> kCases = {
     {"an attribute macro between the type and the name", false,
      "static void ATTR_FMT (2, 3) report(const char *s, ...) { log_it(s); }\n",
      {{"report", D | S, "static void", 1, "log_it"}}, {"ATTR_FMT"}},
-    {"an attribute whose group holds no word gives way to any later declarator", false,
+    {"an attribute whose group is no parameter list gives way to any later declarator", false,
      "__printf(1, 2) void __warn_printk(const char *fmt, ...);\n"
-     "static __alloc_size(1) void *kmalloc(size_t n) { return __kmalloc(n); }\n",
-     {{"__warn_printk", P, "void", 1, ""}, {"kmalloc", D | S, "static void *", 2, "__kmalloc"}},
-     {"__printf", "__alloc_size"}},
+     "static __alloc_size(1) void *kmalloc(size_t n) { return __kmalloc(n); }\n"
+     "__diagnose_as(__builtin_strlen, 1)\nsize_t __fortify_strlen(const char *p) { }\n",
+     {{"__warn_printk", P, "void", 1, ""}, {"kmalloc", D | S, "static void *", 2, "__kmalloc"},
+      {"__fortify_strlen", D, "size_t", 4, ""}},
+     {"__printf", "__alloc_size", "__diagnose_as"}},
     {"a macro invocation without a ';' before a definition gives way to it", false,
      "NOKPROBE_SYMBOL(handler)\nstatic int next(void) { return step(); }\n",
      {{"next", D | S, "static int", 2, "step"}}, {"NOKPROBE_SYMBOL", "handler"}},
