@@ -4,6 +4,7 @@
 
 #include <strings.h>
 
+#include <cctype>
 #include <cstring>
 #include <algorithm>
 #include <climits>
@@ -569,9 +570,13 @@ FunctionEntry* func_record(std::string_view name_in, std::string_view type, std:
                 }
             } else if (kind & (FK_PROTOTYPE | FK_LIBRARY)) {
                 bool last_case = (kind & FK_PROTOTYPE) ? K == FK_LIBRARY : K == FK_PROTOTYPE;
+                // A link target's "int" was written by nobody: the first prototype or library
+                // declaration gives the type.
+                const bool link_only =
+                    (K & FK_LINK) && !(K & (FK_DEFINED | FK_PROTOTYPE | FK_LIBRARY));
                 if (((K & FK_MACRO) && !(K & FK_DEFINED)) ||
                     ((K & FK_DEFINED) && (K & FK_ASM) && !(K & FK_PROTOTYPE)) || K == FK_CALLED ||
-                    last_case) {
+                    last_case || link_only) {
                     replace = true;
                 } else if ((K & FK_DEFINED) ||
                            !(K & (FK_CALLED | FK_MACRO | FK_LINK | FK_ASM | FK_ASM_CALLED))) {
@@ -888,13 +893,13 @@ bool func_record_definition_place(FunctionEntry* entry, FileRecord* file, NameNo
     return false;
 }
 
-void func_note_redefinition(FunctionEntry* entry, std::string_view type)
+bool func_note_redefinition(FunctionEntry* entry, std::string_view type)
 {
     FunctionDef* d = fdef(entry);
     FileRecord* here = current_place_record();
     std::uint32_t line = current_line();
     if (here == d->file && line == d->line)
-        return;
+        return false;
     NameNode* tnode = func_intern_node(type);
     if (!opt_on(opt_cplusplus)) {
         if (!func_record_definition_place(entry, here, tnode)) {
@@ -911,12 +916,71 @@ void func_note_redefinition(FunctionEntry* entry, std::string_view type)
             entry->def_count = entry->def_count == 0 ? 2 : entry->def_count + 1;
             if (g_cur_file && g_cur_file->record)
                 g_cur_file->record->MCNT++;
+            return true;
         }
     } else if (!func_record_definition_place(entry, here, tnode)) {
         d->overload_count = d->overload_count == 0 ? 2 : d->overload_count + 1;
         d->kind |= FK_OVERLOADED;
+        return true;
     }
+    return false;
 }
+
+namespace {
+
+std::unordered_set<std::string> g_macro_names;
+
+}  // namespace
+
+void func_note_macro_name(std::string_view name)
+{
+    if (!name.empty() && g_macro_names.find(std::string(name)) == g_macro_names.end())
+        g_macro_names.emplace(name);
+}
+
+namespace {
+
+// A type text as a plain reader can compare it: the words that look like macros (#defined in
+// the files read, written in capitals only, or beginning with "__": storage, linkage and
+// attribute macros such as ZEXTERN, local, LUA_API, FAR, notrace or __must_check) are left
+// out, since what they stand for is not known without preprocessing; the rest is joined with
+// single blanks.
+std::string type_without_macro_words(std::string_view t)
+{
+    std::string out;
+    std::size_t i = 0;
+    while (i < t.size()) {
+        unsigned char c = static_cast<unsigned char>(t[i]);
+        if (c == ' ') {
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        const bool word = std::isalnum(c) || c == '_' || c == '$';
+        if (word)
+            while (j < t.size() && (std::isalnum(static_cast<unsigned char>(t[j])) || t[j] == '_' ||
+                                    t[j] == '$'))
+                ++j;
+        std::string_view tok = t.substr(i, j - i);
+        i = j;
+        if (word) {
+            bool lower = false, upper = false;
+            for (char ch : tok) {
+                lower = lower || (ch >= 'a' && ch <= 'z');
+                upper = upper || (ch >= 'A' && ch <= 'Z');
+            }
+            if ((tok.size() > 1 && tok[0] == '_' && tok[1] == '_') || (upper && !lower) ||
+                g_macro_names.count(std::string(tok)))
+                continue;
+        }
+        if (!out.empty())
+            out += ' ';
+        out += tok;
+    }
+    return out;
+}
+
+}  // namespace
 
 void func_check_return_type(FunctionEntry* entry, std::string_view type, std::uint32_t kind)
 {
@@ -928,7 +992,8 @@ void func_check_return_type(FunctionEntry* entry, std::string_view type, std::ui
         return;
     std::string oldt = d->type_text ? d->type_text : "";
     std::string newt(type);
-    if (oldt == "static " + newt || newt == "static " + oldt)
+    const std::string oldp = type_without_macro_words(oldt), newp = type_without_macro_words(newt);
+    if (oldp == newp || oldp == "static " + newp || newp == "static " + oldp)
         return;
     if (d->file && d->file->dir == g_user_defined_name)
         return;
@@ -966,6 +1031,7 @@ void func_free_all()
     }
     g_calldef_list = nullptr;
     g_declared_defs.clear();
+    g_macro_names.clear();
     g_unit_top = nullptr;
     g_unit_last = nullptr;
     g_unit_files.clear();

@@ -90,10 +90,10 @@ void at_name_place(std::uint32_t line, std::uint32_t phys, Fn fn)
     }
 }
 
-// Appends the current token to the declaration text; false when it would overflow.
-bool append_token(std::string& text)
+// Appends a token of class CLS to a declaration text by the blank rules of the declaration
+// loop; false when it would overflow.
+bool append_text(std::string& text, const std::string& t, std::uint32_t cls)
 {
-    const std::string& t = g_token;
     if (text.size() + t.size() + 2 > kDeclLimit)
         return false;
     if (t == "::" || t == "::~" || t == "::*") {
@@ -102,7 +102,7 @@ bool append_token(std::string& text)
         text += t;
         return true;
     }
-    if (is_word_class(g_token_class)) {
+    if (is_word_class(cls)) {
         if (!text.empty()) {
             char e = text.back();
             if (e != ' ' && e != '*' && e != '(' && e != ':' && e != '~')
@@ -116,12 +116,98 @@ bool append_token(std::string& text)
     return true;
 }
 
+// Appends the current token to the declaration text; false when it would overflow.
+bool append_token(std::string& text) { return append_text(text, g_token, g_token_class); }
+
+// A word that a plain reader takes for a macro: written in capitals only, or beginning with
+// "__" (such words annotate a declaration and name no function of their own).
+bool looks_like_macro(std::string_view w)
+{
+    if (w.size() > 1 && w[0] == '_' && w[1] == '_')
+        return true;
+    bool letter = false;
+    for (char c : w) {
+        if (c >= 'a' && c <= 'z')
+            return false;
+        if (c >= 'A' && c <= 'Z')
+            letter = true;
+    }
+    return letter;
+}
+
+bool is_attribute_word(std::string_view w) { return w == "__attribute__" || w == "__attribute"; }
+
+// The text without its last word (the word after the last blank, '*' or '(').
+std::string without_last_word(const std::string& text)
+{
+    std::string t = text;
+    while (!t.empty() && t.back() == ' ')
+        t.pop_back();
+    std::size_t p = t.find_last_of(" *(");
+    t.erase(p == std::string::npos ? 0 : p + 1);
+    return t;
+}
+
+// Looks one token ahead without consuming it: the token's text, empty at the end of the input.
+std::string peek_token()
+{
+    FileContext* c = g_cur_file;
+    if (!c)
+        return std::string();
+    ReadState saved = tok_save_state();
+    std::uint8_t replay = c->replay;
+    c->replay = 1;
+    std::string t = next_code_token() > 0 ? g_token : std::string();
+    c = g_cur_file;
+    c->replay = replay;
+    tok_restore_state(saved);
+    return t;
+}
+
+// After a '(': true unless the group begins with '(', '*' or one of PARAMS, the names of an
+// old-style parameter list.
+bool declarator_list_follows(const std::unordered_set<std::string>& params)
+{
+    const std::string t = peek_token();
+    return !t.empty() && t != "(" && t != "*" && !params.count(t);
+}
+
+// A declarator that begins later than its first parameter list: an attribute macro's group
+// stood in front of it (ATTR(2, 3) int f(...)), or the name was parenthesised ((f) (int n)).
+// classify_declarator leaves the declaration text of the real declarator here, with the place
+// of its name, and stops at that declarator's '(', which the declaration loop reads again.
+struct Restart {
+    bool on = false;
+    std::string text;
+    std::uint32_t line = 0, phys = 0;
+};
+Restart g_restart;
+
+// Set by classify_declarator when the list was a macro's argument in double parentheses and
+// the macro's name was dropped from the declaration text (f OF((int a))).
+bool g_macro_name_dropped = false;
+
+void set_restart(std::string text, std::uint32_t line, std::uint32_t phys)
+{
+    g_restart.on = true;
+    g_restart.text = std::move(text);
+    g_restart.line = line;
+    g_restart.phys = phys;
+}
+
 // The tokens that may follow a parameter list: annotations (words with an optional argument
 // group, such as __THROW, __attribute__((...)), __asm__("..."), const, throw()), a C++
 // initialiser list, or old-style parameter declarations that name one of the parameters.
+// With RESTART, an identifier followed by a parameter list of its own is the real declarator
+// and what came before was an attribute macro: always when the first list was no parameter list
+// (LIST_IS_PARAMS false), such as (2, 3), and otherwise when the identifier does not look like a macro and its list does not
+// begin with '(', '*' or a parameter's name (an annotation such as __nonnull((1)), or an
+// old-style declaration such as T (*a)() or T (a)). The words between the two lists belong to
+// the real declarator's type.
 int finish_declarator(bool first, bool knr, const std::unordered_set<std::string>& params,
-                      std::uint32_t* kind)
+                      std::uint32_t* kind, bool restart = false, bool list_is_params = true)
 {
+    std::string between;  // the type words and '*' after the first list
     for (;;) {
         if (tok_is("{") && g_token_class == TC_BRACE) {
             *kind = FK_DEFINED;
@@ -152,8 +238,24 @@ int finish_declarator(bool first, bool knr, const std::unordered_set<std::string
             return 1;
         }
         if (is_word_class(g_token_class)) {
+            const std::string word = g_token;
+            const std::uint32_t wcls = g_token_class;
+            const std::uint32_t wline = g_cur_file->line, wphys = g_cur_file->phys_lines;
             if (next_parser_token() < 0)
                 return -1;
+            if (tok_is("(") && restart && wcls == TC_IDENT && !is_attribute_word(word) &&
+                (!list_is_params || (!looks_like_macro(word) && declarator_list_follows(params)))) {
+                std::string text = without_last_word(g_decl_buffer);
+                if (!append_text(text, between, TC_OPERATOR) || !append_text(text, word, wcls))
+                    return -1;
+                set_restart(std::move(text), wline, wphys);
+                *kind = 0;
+                return 1;
+            }
+            if (!tok_is("(")) {
+                between += word;
+                between += ' ';
+            }
             if (tok_is("(")) {
                 g_literal_lenient = 1;
                 int r = skip_parens(next_parser_token);
@@ -163,6 +265,8 @@ int finish_declarator(bool first, bool knr, const std::unordered_set<std::string
             }
             continue;
         }
+        if (tok_is("*"))
+            between += '*';
         if (next_parser_token() < 0)
             return -1;
     }
@@ -174,7 +278,12 @@ struct DeclState {
     std::uint32_t prev = 128;
     std::uint32_t name_pos = 0;
     std::uint32_t word_line = 0, word_phys = 0;
+    // The word before the last one, for a name followed by a macro: f OF((int a)).
+    std::uint32_t last_word_pos = 0, prev_word_pos = 0;
+    std::uint32_t prev_word_line = 0, prev_word_phys = 0;
     bool missing_type = false;
+    bool again = false;  // the body follows a further definition of the entry
+    std::string again_type;
 };
 
 // Records the function of a classified declarator. Returns false when the parse must end.
@@ -203,12 +312,14 @@ void record_declarator(DeclState& st, std::uint32_t kind, bool comma_next)
     while (!type.empty() && type.back() == ' ')
         type.pop_back();
     st.missing_type = false;
-    if (type.empty()) {
-        if (!(name.find("::") != std::string::npos && is_ctor_dtor_name(name))) {
-            type = "int";
-            if (name.find("::") == std::string::npos)
-                st.missing_type = true;
-        }
+    // A constructor or destructor has no return type: a word before it (a macro line such as
+    // NS_BEGIN) is no part of its text.
+    if (name.find("::") != std::string::npos && is_ctor_dtor_name(name)) {
+        type.clear();
+    } else if (type.empty()) {
+        type = "int";
+        if (name.find("::") == std::string::npos)
+            st.missing_type = true;
     } else if (!has_aggregate_word(type)) {
         if (type_is_modifiers_only(type)) {
             if (contains_word(type, "static") || contains_word(type, "const"))
@@ -258,7 +369,7 @@ void record_declarator(DeclState& st, std::uint32_t kind, bool comma_next)
     // A definition.
     FunctionEntry** chain = &g_entity_table[name_hash(name)];
     FunctionEntry* e = nullptr;
-    bool redefined = false;
+    bool redefined = false, again = false;
     at_name_place(st.word_line, st.word_phys, [&] {
         e = func_lookup(name, type.c_str(), chain, FK_DEFINED);
         if (!e || !(fdef(e)->kind & (FK_DEFINED | FK_MACRO))) {
@@ -273,8 +384,10 @@ void record_declarator(DeclState& st, std::uint32_t kind, bool comma_next)
             d->name_offset = st.name_pos;
         } else {
             func_intern(type);
-            func_note_redefinition(e, type);
-            redefined = true;
+            // A body in a new place keeps its calls on the one entry; the same text read
+            // again (a header included twice) has given them already.
+            again = func_note_redefinition(e, type);
+            redefined = !again;
         }
     });
     text.clear();
@@ -284,6 +397,8 @@ void record_declarator(DeclState& st, std::uint32_t kind, bool comma_next)
         skip_block();
         return;
     }
+    st.again = again;
+    st.again_type = again ? type : std::string();
     st.kind = kind;
     st.entry = e;
 }
@@ -386,21 +501,42 @@ int skip_typedef()
 int classify_declarator(std::uint32_t* kind)
 {
     *kind = 0;
+    g_restart.on = false;
+    g_macro_name_dropped = false;
     std::string inner;
     bool nested = false, comma = false, inner_done = false;
     bool knr = true, expect_name = true, any = false;
+    bool words = false;         // a word anywhere in the list
+    bool number_item = false;   // an item of the list begins with a number: (fn, 1)
+    bool item_start = true;
+    bool one_group = false;     // the list is one parenthesised group: ((int a))
+    std::uint32_t at_top = 0;   // tokens at depth 1, a nested group counting as one
+    std::uint32_t name_line = 0, name_phys = 0;
     std::unordered_set<std::string> params;
     int d = 1;
     for (;;) {
         if (next_parser_token() < 0)
             return -1;
+        if (is_word_class(g_token_class))
+            words = true;
         if (tok_is("(")) {
             if (d == 1) {
+                one_group = at_top == 0;
+                ++at_top;
+                item_start = false;
                 nested = true;
                 inner_done = true;
                 knr = false;
-                if (skip_parens(next_parser_token) < 0)
-                    return -1;
+                for (int nd = 1; nd > 0;) {
+                    if (next_parser_token() < 0)
+                        return -1;
+                    if (tok_is("("))
+                        ++nd;
+                    else if (tok_is(")"))
+                        --nd;
+                    else if (is_word_class(g_token_class))
+                        words = true;
+                }
                 continue;
             }
             ++d;
@@ -409,6 +545,9 @@ int classify_declarator(std::uint32_t* kind)
                 break;
         } else if (d == 1 && tok_is(",")) {
             comma = true;
+            one_group = false;
+            ++at_top;
+            item_start = true;
             inner_done = true;
             if (expect_name)
                 knr = false;
@@ -416,6 +555,14 @@ int classify_declarator(std::uint32_t* kind)
             continue;
         }
         if (d == 1) {
+            if (item_start && g_token_class == TC_NUMBER)
+                number_item = true;
+            item_start = false;
+            if (at_top++ == 0) {
+                name_line = g_cur_file->line;
+                name_phys = g_cur_file->phys_lines;
+            }
+            one_group = false;
             if (g_token_class == TC_IDENT && expect_name) {
                 params.insert(g_token);
                 expect_name = false;
@@ -431,9 +578,39 @@ int classify_declarator(std::uint32_t* kind)
         }
     }
     knr = knr && any && !expect_name;
+    // f OF((int a)): the parameter list is the argument of a macro after the name; the macro's
+    // name is no part of the declarator.
+    if (one_group && !comma) {
+        std::string& text = g_decl_buffer;
+        std::string rest = without_last_word(text);
+        std::size_t e = rest.find_last_not_of(' ');
+        if (rest.size() < text.size() && e != std::string::npos &&
+            scan_is_ident_char(static_cast<unsigned char>(rest[e])) &&
+            scan_is_ident_char(static_cast<unsigned char>(text.back()))) {
+            text = rest.substr(0, e + 1);
+            g_macro_name_dropped = true;
+            nested = false;
+        }
+    }
+    // (f) (int n) after a type; after a word that looks like a macro, NAME(x)(int n) is a name
+    // that the macro makes, and the macro's name stands for it.
+    const bool paren_name = at_top == 1 && !nested && !comma && any &&
+                            !looks_like_macro(std::string_view(g_decl_buffer).substr(
+                                without_last_word(g_decl_buffer).size()));
     if (next_parser_token() < 0)
         return -1;
     if (tok_is("(")) {
+        if (paren_name) {
+            // (f) (int n): a parenthesised name, whose parameter list follows.
+            std::string text = g_decl_buffer;
+            std::string name = inner;
+            while (!name.empty() && name.back() == ' ')
+                name.pop_back();
+            if (!append_text(text, name, TC_IDENT))
+                return -1;
+            set_restart(std::move(text), name_line, name_phys);
+            return 1;
+        }
         if (skip_parens(next_parser_token) < 0)
             return -1;
         if (!nested && inner.compare(0, 1, "*") != 0 && inner.compare(0, 1, "&") != 0) {
@@ -468,18 +645,31 @@ int classify_declarator(std::uint32_t* kind)
         *kind = FK_FUNCPTR | k;
         return 1;
     }
-    return finish_declarator(true, knr, params, kind);
+    // A list none of whose items could declare a parameter, (2, 3) or (fn, 1), is an
+    // attribute macro's argument list.
+    return finish_declarator(true, knr, params, kind, true,
+                             (words || at_top == 0) && !number_item);
 }
 
-int parse_function_body(FunctionEntry* entry)
+namespace {
+
+// Reads a body to its closing brace and records its calls. The first definition of a function
+// (AGAIN_TYPE null) is counted in its file and measured; a further definition in another place
+// (AGAIN_TYPE its type text) only adds its calls, so the figures stay the first definition's.
+int parse_body(FunctionEntry* entry, const std::string* again_type)
 {
     if (entry->name == g_possible_error_name)
         return skip_block();
-    if (g_cur_record)
-        g_cur_record->CNT++;
     FunctionDef* def = fdef(entry);
-    if (def->type_text && has_asm_word(def->type_text))
-        return skip_block();
+    if (again_type) {
+        if (has_asm_word(*again_type))
+            return skip_block();
+    } else {
+        if (g_cur_record)
+            g_cur_record->CNT++;
+        if (def->type_text && has_asm_word(def->type_text))
+            return skip_block();
+    }
     FileContext* c = g_cur_file;
     const std::uint32_t start_line = c->line;
     const std::uint32_t start_phys = c->phys_lines;
@@ -551,6 +741,9 @@ int parse_function_body(FunctionEntry* entry)
             deepest = depth();
     }
     c = g_cur_file;
+    text.clear();
+    if (again_type)
+        return 1;
     // A #define in the body may have merged the definition into another record.
     def = fdef(entry);
     std::uint32_t lines;
@@ -563,9 +756,12 @@ int parse_function_body(FunctionEntry* entry)
     def->comment_bytes = c->comment_bytes - start_comments;
     def->brace_levels = static_cast<std::uint32_t>(deepest);
     def->control_stmts = g_control_count;
-    text.clear();
     return 1;
 }
+
+}  // namespace
+
+int parse_function_body(FunctionEntry* entry) { return parse_body(entry, nullptr); }
 
 namespace {
 
@@ -646,10 +842,11 @@ void parse_declarations()
         bool reread = true;  // false: the current token is handled once more
         if (depth() > 0) {
             if ((st.kind & FK_DEFINED) && st.entry) {
-                if (parse_function_body(st.entry) < 0)
+                if (parse_body(st.entry, st.again ? &st.again_type : nullptr) < 0)
                     break;
                 st.kind = 0;
                 st.entry = nullptr;
+                st.again = false;
                 text.clear();
             } else {
                 if (skip_block() < 0)
@@ -687,8 +884,12 @@ void parse_declarations()
                     break;
                 }
                 if (is_word_class(cls)) {
+                    st.prev_word_line = st.word_line;
+                    st.prev_word_phys = st.word_phys;
+                    st.prev_word_pos = st.last_word_pos;
                     st.word_line = g_cur_file->line;
                     st.word_phys = g_cur_file->phys_lines;
+                    st.last_word_pos = g_ident_offset;
                 }
                 if (cpp && tok_is("operator")) {
                     if (next_parser_token() < 0)
@@ -715,10 +916,21 @@ void parse_declarations()
             // '(' at file scope.
             st.name_pos = g_ident_offset;
             str_trim_collapse(text);
+            const std::size_t last = text.find_last_of(" *(");
+            const std::string_view last_word =
+                std::string_view(text).substr(last == std::string::npos ? 0 : last + 1);
             if (text == "__declspec" || text == "__based" || text == "_based") {
                 if (skip_parens(next_parser_token) < 0)
                     break;
                 text.clear();
+            } else if (is_attribute_word(last_word)) {
+                // An attribute group is no part of the declaration, wherever it stands.
+                if (skip_parens(next_parser_token) < 0)
+                    break;
+                text = without_last_word(text);
+                st.prev = text.empty() ? 128 : TC_IDENT;
+                have = next_parser_token() > 0;
+                continue;
             } else if (text == "asm" || text == "_asm" || text == "__asm" || text == "__asm__") {
                 g_literal_lenient = 1;
                 int r = skip_parens(next_parser_token);
@@ -732,6 +944,20 @@ void parse_declarations()
                 std::uint32_t kind = 0;
                 if (classify_declarator(&kind) < 0)
                     break;
+                if (g_restart.on) {
+                    // The declarator begins at the current '(': it is read again.
+                    g_restart.on = false;
+                    text = std::move(g_restart.text);
+                    st.word_line = g_restart.line;
+                    st.word_phys = g_restart.phys;
+                    st.prev = TC_IDENT;
+                    continue;
+                }
+                if (g_macro_name_dropped) {
+                    st.name_pos = st.prev_word_pos;
+                    st.word_line = st.prev_word_line;
+                    st.word_phys = st.prev_word_phys;
+                }
                 record_declarator(st, kind, tok_is(","));
                 if (depth() > 0) {
                     reread = false;

@@ -377,6 +377,7 @@ int parse_define(std::uint32_t* kind)
         return 1;
     std::string name = g_token;
     g_define_buffer = name;
+    func_note_macro_name(name);
     FileContext* ctx = g_cur_file;
     bool params = false;
     std::string first_param;

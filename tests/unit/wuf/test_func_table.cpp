@@ -99,6 +99,40 @@ TEST_F(FuncTable, DefinitionTypeReplacesPrototypeType)
         << err;
 }
 
+// Words that a plain reader cannot expand (written in capitals, beginning with "__", or #defined
+// in the files read) say nothing about the return type; the other words still do.
+TEST_F(FuncTable, ReturnTypeCheckLeavesMacroWordsOut)
+{
+    g_warn_mask = 1;
+    std::string err = scan_err("z.c",
+                               "ZEXTERN int ZEXPORT f OF((int a));\nint ZEXPORT f(int a) { return a; }\n"
+                               "#define local static\nlocal void g(void);\nvoid g(void) { }\n"
+                               "#define notrace __attribute__((no_instrument_function))\n"
+                               "void __cold k(void);\nnotrace void k(void) { }\n"
+                               "long h(void);\nint h(void) { return 0; }\n");
+    EXPECT_EQ(err.find("function 'f' - return type mismatch"), std::string::npos) << err;
+    EXPECT_EQ(err.find("function 'g' - return type mismatch"), std::string::npos) << err;
+    EXPECT_EQ(err.find("function 'k' - return type mismatch"), std::string::npos) << err;
+    EXPECT_NE(err.find("function 'h' - return type mismatch, first declaration in <" + dir_ +
+                       "/z.c, 9> with type 'long' <P>, type found here 'int' <D>"),
+              std::string::npos)
+        << err;
+    EXPECT_STREQ(def("f")->type_text, "int ZEXPORT");
+}
+
+// A link target's "int" is nobody's text: the first prototype gives the type, and the
+// definition is checked against that.
+TEST_F(FuncTable, PrototypeGivesTheTypeOfALinkTarget)
+{
+    g_warn_mask = 1;
+    std::string err = scan_err("l.c", "#define zlibVersion z_zlibVersion\n"
+                                      "const char *z_zlibVersion(void);\n"
+                                      "const char *z_zlibVersion(void) { return 0; }\n");
+    EXPECT_EQ(err.find("mismatch"), std::string::npos) << err;
+    EXPECT_STREQ(def("z_zlibVersion")->type_text, "const char *");
+    EXPECT_EQ(def("zlibVersion"), def("z_zlibVersion"));
+}
+
 TEST_F(FuncTable, StaticPrototypeThenPlainDefinitionIsNoMismatch)
 {
     g_warn_mask = 1;

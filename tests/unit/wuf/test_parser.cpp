@@ -79,6 +79,59 @@ const std::vector<ParserCase> kCases = {
     {"a leading attribute keeps its function", false,
      "__attribute__((noreturn)) void die(void);\nvoid die(void) { exit(1); }\n",
      {{"die", D | P, "void", 2, "exit"}}, {"__attribute__"}},
+    // Plain reading of real C: macros the reader cannot expand.
+    {"an attribute macro on the line before a definition gives way to it", false,
+     "__printf(2, 3)\nint my_log(int level, const char *fmt, ...) { vlog(fmt); }\n",
+     {{"my_log", D, "int", 2, "vlog"}, {"vlog", C, "int", 2, ""}}, {"__printf"}},
+    {"an attribute macro between the type and the name", false,
+     "static void ATTR_FMT (2, 3) report(const char *s, ...) { log_it(s); }\n",
+     {{"report", D | S, "static void", 1, "log_it"}}, {"ATTR_FMT"}},
+    {"an attribute whose group is no parameter list gives way to any later declarator", false,
+     "__printf(1, 2) void __warn_printk(const char *fmt, ...);\n"
+     "static __alloc_size(1) void *kmalloc(size_t n) { return __kmalloc(n); }\n"
+     "__diagnose_as(__builtin_strlen, 1)\nsize_t __fortify_strlen(const char *p) { }\n",
+     {{"__warn_printk", P, "void", 1, ""}, {"kmalloc", D | S, "static void *", 2, "__kmalloc"},
+      {"__fortify_strlen", D, "size_t", 4, ""}},
+     {"__printf", "__alloc_size", "__diagnose_as"}},
+    {"a macro invocation without a ';' before a definition gives way to it", false,
+     "NOKPROBE_SYMBOL(handler)\nstatic int next(void) { return step(); }\n",
+     {{"next", D | S, "static int", 2, "step"}}, {"NOKPROBE_SYMBOL", "handler"}},
+    {"annotations after a parameter list stay annotations", false,
+     "extern int h(const char *s) __nonnull((1)) __wur;\n"
+     "void lk(struct rq *rq) __acquires(lock) __releases(RCU);\n"
+     "int f(a) T (*a)(); { return 0; }\nint k(b) T (b); { return 1; }\n",
+     // The old-style declaration of a function-pointer parameter reads as before: its ';'
+     // ends f as a prototype, and the type name before (*a) does not become a function.
+     {{"h", P, "int", 1, ""}, {"lk", P, "void", 2, ""}, {"f", P, "int", 3, ""},
+      {"k", P, "int", 4, ""}},
+     {"__nonnull", "__acquires", "__releases", "T"}},
+    {"__attribute__ groups are no part of a declaration", false,
+     "static __attribute__((unused)) int un(void) { return 0; }\n"
+     "struct __attribute__((packed)) pk { int x; } p;\n"
+     "int __attribute__((pure)) q(void);\n",
+     {{"un", D | S, "static int", 1, ""}, {"q", P, "int", 3, ""}},
+     {"__attribute__", "pk", "p"}},
+    {"a name followed by a macro of its parameter list in double parentheses", false,
+     "local void bi_flush OF((deflate_state *s));\n"
+     "ZEXTERN const char * ZEXPORT zlibVersion OF((void));\n"
+     "int ZEXPORT deflate (strm, flush) z_streamp strm; int flush; { bi_flush(strm); }\n",
+     {{"bi_flush", P | C, "local void", 1, ""},
+      {"zlibVersion", P, "ZEXTERN const char *ZEXPORT", 2, ""},
+      {"deflate", D, "int ZEXPORT", 3, "bi_flush"}},
+     {"OF"}},
+    {"parenthesised names of C90 prototypes and definitions", false,
+     "S *(s_new) (int n);\nLUA_API int (lua_gettop) (lua_State *L);\n"
+     "LUA_API int (lua_settop) (lua_State *L) { return lua_gettop(L); }\n",
+     {{"s_new", P, "S *", 1, ""},
+      {"lua_gettop", P | C, "LUA_API int", 2, ""},
+      {"lua_settop", D, "LUA_API int", 3, "lua_gettop"}},
+     {"int", "S"}},
+    {"a name that a macro makes keeps the macro's name", false,
+     "static void BTREE_FN(init)(struct head *h) { clear(h); }\n",
+     {{"BTREE_FN", D | S, "static void", 1, "clear"}}, {"init"}},
+    {"a constructor or destructor after a macro line has no type", true,
+     "NS_BEGIN\nFoo::Foo() { init(); }\nNS_BEGIN Foo::~Foo() { }\n",
+     {{"Foo::Foo", D, "", 2, "init"}, {"Foo::~Foo", D, "", 3, ""}}, {"NS_BEGIN"}},
     {"member functions and namespace members are not recorded", true,
      "class X { int m() { return 1; } };\nint X::f() const { return m(); }\n"
      "namespace N { void g() {} }\n",
@@ -156,21 +209,65 @@ TEST_F(ParserMetrics, BodyMetrics)
     EXPECT_EQ(g->name_offset, std::string("void e(void) {}\nint ").size());
 }
 
-TEST_F(ParserMetrics, RedefinitionKeepsFirstBody)
+// A further definition keeps its calls on the one entry; the figures stay the first body's.
+TEST_F(ParserMetrics, RedefinitionKeepsFirstFiguresAndEveryCall)
 {
     g_warn_mask = 1;
-    std::string err = scan_err("r.c", "int f(void) { a(); }\nint f(void) { b(); }\n");
+    std::string err =
+        scan_err("r.c", "int f(void) { a(); }\nint f(void)\n{\n  if (x) { b(); }\n  return 0;\n}\n");
     EXPECT_EQ(all("f").size(), 1u);
-    EXPECT_EQ(callees("f"), "a");
-    EXPECT_EQ(find("b"), nullptr);
+    EXPECT_EQ(callees("f"), "a b");
+    ASSERT_NE(find("b"), nullptr);
+    EXPECT_EQ(callers("b"), "f");
+    FunctionDef* d = def("f");
+    EXPECT_EQ(d->line, 1u);
+    EXPECT_EQ(d->lines, 1u);
+    EXPECT_EQ(d->brace_levels, 1u);
+    EXPECT_EQ(d->control_stmts, 0u);
+    EXPECT_EQ(d->src_bytes, std::string(" a(); }").size());
     EXPECT_EQ(find("f")->def_count, 2u);
     EXPECT_TRUE(find("f")->flags & FK_MULTI);
     EXPECT_EQ(g_multi_defined_count, 1u);
     EXPECT_NE(err.find("function 'f' redefinition, first definition in <" + dir_ + "/r.c, 1>"),
               std::string::npos)
         << err;
-    EXPECT_EQ(fdef(find("f"))->file->MCNT, 1u);
-    EXPECT_EQ(fdef(find("f"))->file->CNT, 1u);
+    EXPECT_EQ(d->file->MCNT, 1u);
+    EXPECT_EQ(d->file->CNT, 1u);
+}
+
+// Two configurations in two files, a function defined after a macro of its name, and the same
+// header read again through a second include: every new body adds its calls once.
+TEST_F(ParserMetrics, EveryBodyInANewPlaceAddsItsCalls)
+{
+    opt_set(opt_include_scan);
+    scan("a.c", "int cfg(void) { one(); }\n");
+    scan("b.c", "int cfg(void) { two(); }\n");
+    EXPECT_EQ(callees("cfg"), "one two");
+    EXPECT_EQ(callers("two"), "cfg");
+    EXPECT_EQ(file_of("cfg"), "a.c");
+
+    scan("m.c", "#define gen(x) ((x) * 2)\nint gen(int x) { work(x); }\n");
+    EXPECT_TRUE(find("gen")->flags & FK_MULTI);
+    EXPECT_EQ(callers("work"), "gen");
+
+    write("h.h", "int hf(void) { three(); }\n");
+    scan("c.c", "#include \"h.h\"\nint hf(void) { four(); }\n");
+    scan("d.c", "#include \"h.h\"\n");
+    EXPECT_EQ(callees("hf"), "three four");
+    EXPECT_EQ(find("hf")->def_count, 2u);
+}
+
+// The name position (read back by the CTAGS writer) is that of the real declarator's name.
+TEST_F(ParserMetrics, NamePositionOfTheRealDeclarator)
+{
+    const std::string a = "__printf(2, 3)\nint my_log(const char *f, ...) { }\n";
+    const std::string b = "int (paren) (void) { }\n";
+    const std::string c = "int ZEXPORT zf OF((int a)) { }\n";
+    scan("n.c", a + b + c);
+    EXPECT_EQ(def("my_log")->name_offset, a.find("my_log"));
+    EXPECT_EQ(def("paren")->name_offset, a.size() + b.find("paren"));
+    EXPECT_EQ(def("zf")->name_offset, a.size() + b.size() + c.find("zf"));
+    EXPECT_EQ(def("zf")->line, 4u);
 }
 
 TEST_F(ParserMetrics, WarningsOfLevelFour)

@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""Compares ctags' function definitions with the definitions of WUF's file function tables.
+
+Usage: compare.py CTAGS.json WUF.LST WUF-STDOUT [misses-file]; WUFITEMS.TXT (-e) lies beside WUF.LST.
+A ctags definition (name, file, line) counts as found when WUF's tables list that name at that
+file and line, as a function line, a further definition place or an alias of the function line
+(the #define model lists a function under each of its names). Prints the misses, the misses in
+files that ended with unbalanced braces, and the prototype warnings.
+"""
+import json
+import re
+import sys
+
+ctags_path, lst_path, out_path = sys.argv[1:4]
+misses_path = sys.argv[4] if len(sys.argv) > 4 else None
+
+tags = []
+with open(ctags_path, encoding="utf-8", errors="replace") as f:
+    for line in f:
+        try:
+            j = json.loads(line)
+        except ValueError:
+            continue
+        if j.get("_type") == "tag" and j.get("kind") == "function":
+            tags.append((j["name"], j["path"], j["line"]))
+
+have = set()
+box = re.compile(r"^[|\xb3]\s+(/.*?)\s+[|\xb3]$")
+item = re.compile(r"^(\d+)\s*:(.*?)\(\)(?:\)\(\))?\s\s[\(\[]")
+alias = re.compile(r"^\s+(?:alias:)?\s+(\S.*?)(?:\(\))?$")
+cur_file = None
+last_line = None
+in_tables = False
+with open(lst_path, encoding="latin-1") as f:
+    for raw in f:
+        line = raw.rstrip("\n")
+        if "FILE FUNCTION TABLES (option -C" in line:
+            in_tables = True
+            continue
+        if not in_tables:
+            continue
+        m = box.match(line)
+        if m:
+            cur_file = m.group(1)
+            last_line = None
+            continue
+        m = item.match(line)
+        if m and cur_file:
+            text = m.group(2)
+            name = re.split(r"[ *(]", text)[-1]
+            last_line = int(m.group(1))
+            have.add((name, cur_file, last_line))
+            continue
+        if last_line is not None and cur_file and line.startswith("         "):
+            m = alias.match(line)
+            if m:
+                have.add((m.group(1), cur_file, last_line))
+                continue
+        if line.startswith("["):
+            last_line = None
+
+unbalanced = set()
+mismatch = possible = 0
+with open(out_path, encoding="latin-1") as f:
+    for line in f:
+        if "return type mismatch" in line:
+            mismatch += 1
+        if "function '<possible error?>'" in line:
+            possible += 1
+        if "unbalanced braces" in line:
+            m = re.match(r"^(.*?)\(\d+\): ", line)
+            if m:
+                unbalanced.add(m.group(1))
+
+# The #define model: a macro that names a function lists the function's definition under the
+# macro, at the #define line; such a definition is no miss.
+names_at_define = set()
+# The kind letters of each name, from its numbered item line in the calltree.
+letters = {}
+item_line = re.compile(r"([A-Za-z_$][\w$:]*)\(\)(?:\)\(\))?\s+\(\d+\)\s+<([DMPCAL]+)>")
+with open(lst_path, encoding="latin-1") as f:
+    for line in f:
+        if "FILE FUNCTION TABLES (option -C" in line:
+            break
+        m = item_line.search(line)
+        if m:
+            letters.setdefault(m.group(1), m.group(2))
+source_lines = {}
+
+
+def source_line(path, line):
+    if path not in source_lines:
+        try:
+            with open(path, encoding="latin-1") as f:
+                source_lines[path] = f.read().split("\n")
+        except OSError:
+            source_lines[path] = []
+    text = source_lines[path]
+    return text[line - 1] if 0 < line <= len(text) else ""
+
+
+for name, path, line in have:
+    if re.match(r"\s*#\s*define\b", source_line(path, line)):
+        names_at_define.add(name)
+# A file without bodies of its own has no table: the names and places of WUFITEMS.TXT, with the
+# kind letters of the calltree, tell the definitions placed at its #define lines.
+items_path = lst_path.rsplit("/", 1)[0] + "/WUFITEMS.TXT" if "/" in lst_path else "WUFITEMS.TXT"
+try:
+    with open(items_path, encoding="latin-1") as f:
+        next(f, None)
+        for row in f:
+            cols = row.rstrip("\n").split("\t")
+            if len(cols) > 3 and cols[3].isdigit():
+                if "D" in letters.get(cols[0], "") and re.match(
+                        r"\s*#\s*define\b", source_line(cols[2], int(cols[3]))):
+                    names_at_define.add(cols[0])
+except OSError:
+    pass
+
+absent = [t for t in tags if t not in have]
+missed = [t for t in absent if t[0] not in names_at_define]
+in_unbalanced = [t for t in missed if t[1] in unbalanced]
+# Names of function-like macros #defined in the files of the misses: ctags names a function
+# after a macro invocation that makes it (NAME(x)(int a) { ... }) or that stands before it
+# without a ';' (NOKPROBE_SYMBOL(f) static int g(void) { ... }).
+macro_def = re.compile(r"^\s*#\s*define\s+([A-Za-z_]\w*)\(", re.M)
+macros = set()
+for path in {t[1] for t in missed}:
+    try:
+        with open(path, encoding="latin-1") as f:
+            macros.update(macro_def.findall(f.read()))
+    except OSError:
+        pass
+macro_named = [t for t in missed if t[0] in macros or source_line(t[1], t[2]).lstrip().startswith(t[0] + "(")]
+print(f"  ctags definitions      {len(tags)}")
+print(f"  missed or renamed      {len(missed)}"
+      f"  (besides {len(absent) - len(missed)} listed at the #define of their name)")
+print(f"    of them in files that end with unbalanced braces ({len(unbalanced)} files): "
+      f"{len(in_unbalanced)}; elsewhere {len(missed) - len(in_unbalanced)}")
+print(f"    of them named after a macro invocation that starts their line, or a function-like"
+      f" macro of their file: {len(macro_named)}; others {len(missed) - len(macro_named)}")
+print(f"  'return type mismatch' {mismatch}")
+print(f"  'function '<possible error?>'' {possible}")
+if misses_path:
+    with open(misses_path, "w") as f:
+        for name, path, line in sorted(missed, key=lambda t: (t[1], t[2])):
+            f.write(f"{path}:{line}: {name}\n")
+        for name, path, line in sorted(set(absent) - set(missed), key=lambda t: (t[1], t[2])):
+            f.write(f"{path}:{line}: {name} (listed at its #define)\n")
