@@ -123,18 +123,25 @@ FILE* outfile_open(const std::string& target, const char* mode)
     for (std::size_t i = g_pending.size(); i-- > 0;)
         if (g_pending[i].target == target) remove_pending(i);
 
+    // The file is made and published to the signal handler while the signals wait: a signal in
+    // between would leave it behind.
+    sigset_t before;
+    sig_hold_exit_signals(&before);
     std::string temp;
     int fd = create_temp(final, perms, temp);
+    int slot = fd < 0 ? -1 : sig_add_cleanup_path(temp);
+    int err = errno;
+    sig_release_exit_signals(before);
     if (fd < 0) {
+        errno = err;
         // A folder that takes no new file, with a file in it that may be written: the file is
         // written in place, as before.
         if (exists && (errno == EACCES || errno == EPERM)) return open_direct(target, mode);
         return nullptr;
     }
-    int slot = sig_add_cleanup_path(temp);
     FILE* f = slot < 0 ? nullptr : ::fdopen(fd, mode);
     if (!f) {
-        int err = slot < 0 ? EMFILE : errno;
+        err = slot < 0 ? EMFILE : errno;
         ::close(fd);
         ::unlink(temp.c_str());
         sig_drop_cleanup_path(slot);
