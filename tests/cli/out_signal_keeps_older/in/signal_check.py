@@ -4,8 +4,9 @@ checks what the signal leaves: every output is either the older one, byte for by
 complete (as a run that was not stopped writes it), the database's files are all older or all
 new, and no temporary file is left.
 
-Each moment is found by watching the folder, not by waiting a fixed time, so a slow machine only
-makes the runs slower. Usage: signal_check.py VEK WUF
+Each moment is found by watching the folder, not by waiting a fixed time, and the size of the
+large run is measured out from the run that makes the older outputs, so that it writes for about a
+second on a fast machine, a loaded one or a sanitizer build alike. Usage: signal_check.py VEK WUF
 """
 import os
 import re
@@ -19,14 +20,18 @@ WORK = os.path.abspath('w')
 OPTIONS = ['-F', '-G', '-HTML', '-DOT', '-GML', '-TAGS']
 # How long one run may take at most before the case gives up (a hang is a failure).
 RUN_LIMIT = 120
+# The older outputs come from a source of this many items; the large run's count is chosen so
+# that it takes about TARGET_SECONDS, within the bounds.
+OLDER_ITEMS = 1000
+TARGET_SECONDS = 1.0
+ITEMS_BOUNDS = (1000, 6000)
 
 
-def write_sources():
-    with open('big.c', 'w') as f:
-        for i in range(8000):
-            f.write('struct s%d { int a; char *b; }; int f%d(void) { return g%d(); }\n' % (i, i, i))
-    with open('small.c', 'w') as f:
-        f.write('struct old { int x; };\nint o(void) { return p(); }\n')
+def write_source(name, prefix, count):
+    with open(name, 'w') as f:
+        for i in range(count):
+            f.write('struct %s%d { int a; char *b; }; int %sf%d(void) { return g%d(); }\n'
+                    % (prefix, i, prefix, i, i))
 
 
 def run_full(prog, source):
@@ -112,7 +117,6 @@ def signalled_run(prog, test, sig, older_inodes):
 
 def main():
     progs = {'vek': sys.argv[1], 'wuf': sys.argv[2]}
-    write_sources()
     failures = 0
     for name, prog in progs.items():
         up = name.upper()
@@ -120,14 +124,18 @@ def main():
         # The older outputs: a complete run over another source, under the same names.
         shutil.rmtree(WORK, ignore_errors=True)
         os.mkdir(WORK)
-        shutil.copy2('small.c', WORK)
-        if run_full(prog, 'small.c') != 0:
+        write_source(os.path.join(WORK, 'old.c'), 'o', OLDER_ITEMS)
+        start = time.monotonic()
+        if run_full(prog, 'old.c') != 0:
             print('%s: the run that makes the older outputs failed' % name)
             return 1
-        os.remove(os.path.join(WORK, 'small.c'))
-        shutil.copy2('big.c', WORK)
+        seconds = max(time.monotonic() - start, 0.01)
+        items = int(OLDER_ITEMS * TARGET_SECONDS / seconds)
+        items = min(max(items, ITEMS_BOUNDS[0]), ITEMS_BOUNDS[1])
+        os.remove(os.path.join(WORK, 'old.c'))
+        write_source(os.path.join(WORK, 'big.c'), 's', items)
         shutil.rmtree('older', ignore_errors=True)
-        shutil.copytree(WORK, 'older')  # copies keep the times, so big.c stays the same file
+        shutil.copytree(WORK, 'older')  # copies keep the times: big.c stays the same file
         older = snapshot('older')
         # The new outputs as a run that is not stopped writes them, in the same folder.
         if run_full(prog, 'big.c') != 0:
