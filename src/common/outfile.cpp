@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 
 #include "common/messages.h"
@@ -21,7 +20,7 @@ namespace {
 // the pages, a database), so the registry is a short list.
 struct Pending {
     std::string target;  // the name the writer gave
-    std::string final;   // absolute path the file is renamed to
+    std::string dest;    // absolute path the file is renamed to
     std::string temp;    // absolute path it is written under
     FILE* stream = nullptr;
     int slot = -1;  // its place in the signal handler's table
@@ -69,11 +68,11 @@ Pending* by_stream(FILE* stream)
 }
 
 // The temporary file beside FINAL: ".NAME.part-XXXXXX", created exclusively with MODE.
-int create_temp(const std::string& final, mode_t mode, std::string& temp)
+int create_temp(const std::string& dest, mode_t mode, std::string& temp)
 {
-    std::size_t slash = final.rfind('/');
-    std::string dir = final.substr(0, slash + 1);
-    std::string base = final.substr(slash + 1);
+    std::size_t slash = dest.rfind('/');
+    std::string dir = dest.substr(0, slash + 1);
+    std::string base = dest.substr(slash + 1);
     if (base.size() > kMaxBaseInTemp) base.resize(kMaxBaseInTemp);
     std::string name = dir + "." + base + ".part-XXXXXX";
     int fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -94,7 +93,7 @@ FILE* outfile_open(const std::string& target, const char* mode)
         errno = ENOENT;
         return nullptr;
     }
-    std::string final = target;
+    std::string dest = target;
     struct stat st;
     bool exists = ::lstat(target.c_str(), &st) == 0;
     if (exists && S_ISLNK(st.st_mode)) {
@@ -103,7 +102,7 @@ FILE* outfile_open(const std::string& target, const char* mode)
         char* real = ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? ::realpath(target.c_str(), nullptr)
                                                                               : nullptr;
         if (!real) return open_direct(target, mode);
-        final = real;
+        dest = real;
         std::free(real);
     }
     mode_t perms = creation_mode();
@@ -114,10 +113,10 @@ FILE* outfile_open(const std::string& target, const char* mode)
         }
         if (!S_ISREG(st.st_mode)) return open_direct(target, mode);
         // A file the user may not write stays refused, as an open for writing refuses it.
-        if (::access(final.c_str(), W_OK) != 0) return nullptr;
+        if (::access(dest.c_str(), W_OK) != 0) return nullptr;
         perms = st.st_mode & 07777;
     }
-    final = absolute(final);
+    dest = absolute(dest);
 
     // A later output of the same name supersedes one that still waits.
     for (std::size_t i = g_pending.size(); i-- > 0;)
@@ -128,7 +127,7 @@ FILE* outfile_open(const std::string& target, const char* mode)
     sigset_t before;
     sig_hold_exit_signals(&before);
     std::string temp;
-    int fd = create_temp(final, perms, temp);
+    int fd = create_temp(dest, perms, temp);
     int slot = fd < 0 ? -1 : sig_add_cleanup_path(temp);
     int err = errno;
     sig_release_exit_signals(before);
@@ -151,7 +150,7 @@ FILE* outfile_open(const std::string& target, const char* mode)
     // A stream closed elsewhere without telling leaves its address to the next one.
     for (Pending& p : g_pending)
         if (p.stream == f) p.stream = nullptr;
-    g_pending.push_back(Pending{target, final, temp, f, slot, false});
+    g_pending.push_back(Pending{target, dest, temp, f, slot, false});
     return f;
 }
 
@@ -201,13 +200,13 @@ void outfile_commit(const std::vector<std::string>& targets)
             ++i;
             continue;
         }
-        if (::rename(p.temp.c_str(), p.final.c_str()) != 0) {
+        if (::rename(p.temp.c_str(), p.dest.c_str()) != 0) {
             failed = errno;
             ++i;
             continue;
         }
         sig_drop_cleanup_path(p.slot);
-        renamed.push_back(p.final);
+        renamed.push_back(p.dest);
         g_pending.erase(g_pending.begin() + static_cast<std::ptrdiff_t>(i));
     }
     sig_release_exit_signals(before);
