@@ -73,6 +73,7 @@ static void print_rate(FILE* stream, std::uint32_t ms)
 void main_print_runtime(const std::string& list_name, bool no_output)
 {
     FILE* stream = nullptr;
+    // The list file still waits under its temporary name for these lines.
     if (!list_name.empty() && !no_output) stream = std::fopen(outfile_pending_name(list_name).c_str(), "a");
     print_screen_and(stream, "\nRuntime information [min:sec.msec]");
     time_print(stream, "preprocessing", static_cast<std::int32_t>(g_time_preprocessing));

@@ -80,7 +80,8 @@ bool db_begin_write(const char* cmd_default, const char* cmd_suffix, const char*
     msg_print_err("writing database %s\n", g_db_write_base.c_str());
     g_write_names.clear();
     const DbTableSpec* specs = db_table_specs();
-    for (int i = 0; i < kDbTables; ++i) g_write_names.push_back(db_build_file_name(specs[i].default_name, specs[i].suffix));
+    for (int i = 0; i < kDbTables; ++i)
+        g_write_names.push_back(db_build_file_name(specs[i].default_name, specs[i].suffix));
     g_write_names.push_back(db_build_file_name(cmd_default, cmd_suffix));
     g_write_names.push_back(db_build_file_name(src_default, src_suffix));
     outfile_hold_begin();
