@@ -118,9 +118,10 @@ FILE* outfile_open(const std::string& target, const char* mode)
     }
     dest = absolute(dest);
 
-    // A later output of the same name supersedes one that still waits.
+    // A later output of the same name supersedes one that waits, finished, for its commit. One
+    // still being written keeps its file: the one closed last takes the name.
     for (std::size_t i = g_pending.size(); i-- > 0;)
-        if (g_pending[i].target == target) remove_pending(i);
+        if (g_pending[i].target == target && !g_pending[i].stream) remove_pending(i);
 
     // The file is made and published to the signal handler while the signals wait: a signal in
     // between would leave it behind.
@@ -181,8 +182,8 @@ void outfile_hold_end() { g_hold = false; }
 
 std::string outfile_pending_name(const std::string& target)
 {
-    for (const Pending& p : g_pending)
-        if (p.target == target) return p.temp;
+    for (auto p = g_pending.rbegin(); p != g_pending.rend(); ++p)
+        if (p->target == target) return p->temp;
     return target;
 }
 

@@ -177,6 +177,31 @@ TEST_F(OutfileTest, HeldFilesTakeTheirNamesTogether)
     EXPECT_EQ(entries().size(), 2u);
 }
 
+TEST_F(OutfileTest, OutputsOfOneNameTheLastClosedTakesIt)
+{
+    const std::string target = path("TAGS");
+    FILE* a = outfile_open(target, "w");
+    FILE* b = outfile_open(target, "w");
+    ASSERT_TRUE(a && b);
+    std::fputs("first", a);
+    std::fputs("second", b);
+    outfile_close(a);
+    EXPECT_EQ(bytes_of(target), "first");
+    outfile_close(b);
+    EXPECT_EQ(bytes_of(target), "second");
+    // A finished output that waits is superseded by a new one of its name.
+    FILE* c = outfile_open(target, "w");
+    ASSERT_NE(c, nullptr);
+    outfile_finish(c);
+    FILE* d = outfile_open(target, "w");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(outfile_pending_count(), 1u);
+    std::fputs("third", d);
+    outfile_close(d);
+    EXPECT_EQ(bytes_of(target), "third");
+    EXPECT_EQ(entries(), std::set<std::string>{"TAGS"});
+}
+
 TEST_F(OutfileTest, TargetsThatAreNoRegularFilesAreWrittenDirectly)
 {
     FILE* f = outfile_open("/dev/null", "w");
