@@ -10,6 +10,7 @@
 
 #include "common/main_steps.h"
 #include "common/messages.h"
+#include "common/outfile.h"
 #include "common/paths.h"
 #include "common/state.h"
 #include "platform/fs.h"
@@ -160,7 +161,7 @@ std::uint16_t dbf_record_length(const DbfTable* t) { return get16(t->header + 10
 
 bool dbf_create(const std::string& name, const DbfFieldTemplate* layout)
 {
-    FILE* f = std::fopen(name.c_str(), "wb");
+    FILE* f = outfile_open(name, "wb");
     if (!f) return false;
     char buffer[kStreamBuffer];
     std::setvbuf(f, buffer, _IOFBF, sizeof buffer);
@@ -180,13 +181,14 @@ bool dbf_create(const std::string& name, const DbfFieldTemplate* layout)
     fwrite_checked(header, 1, sizeof header, f);
     fwrite_checked(l.descriptors.data(), 1, l.descriptors.size(), f);
     fwrite_checked(tail, 1, sizeof tail, f);
-    fclose_checked(f);
+    outfile_close(f);
     return true;
 }
 
 DbfTable* dbf_open(const std::string& name, bool read_only)
 {
-    FILE* f = std::fopen(name.c_str(), read_only ? "rb" : "r+b");
+    // A table of a database being written is still under its temporary name.
+    FILE* f = std::fopen(outfile_pending_name(name).c_str(), read_only ? "rb" : "r+b");
     if (!f) return nullptr;
     auto fail = [&f]() -> DbfTable* {
         fclose_quiet(f);
@@ -257,7 +259,14 @@ bool dbf_close(DbfTable* t)
     else
         fclose_checked(t->stream);
     // A table that could not store an id is not left behind for a later read to take as complete.
-    if (failed) fs_remove(t->name);
+    // One that waits under its temporary name goes with it, and the older table stays.
+    if (failed) {
+        FsStat st;
+        if (outfile_pending_name(t->name) != t->name)
+            outfile_discard({t->name});
+        else if (fs_stat(t->name, &st) && st.is_regular)
+            fs_remove(t->name);
+    }
     delete t;
     return true;
 }
@@ -465,13 +474,13 @@ void db_write_side_files(const char* options_default, const char* options_suffix
 {
     auto write_list = [](const std::string& name, const StrList& list, const char* fmt) {
         errno = 0;
-        FILE* f = std::fopen(name.c_str(), "w");
+        FILE* f = outfile_open(name, "w");
         if (!f) {
             main_report_open_failure("error opening %s: %s", name);
             return;
         }
         for (const std::string& item : list) fprintf_checked(f, fmt, item.c_str());
-        fclose_checked(f);
+        outfile_close(f);
     };
     write_list(db_build_file_name(options_default, options_suffix), g_cmdline_options, "-%s\n");
     write_list(db_build_file_name(sources_default, sources_suffix), g_cmdline_files, "%s\n");

@@ -6,6 +6,7 @@
 #include "common/boxes.h"
 #include "common/messages.h"
 #include "common/optbits.h"
+#include "common/outfile.h"
 #include "common/paths.h"
 #include "common/state.h"
 #include "platform/fs.h"
@@ -24,7 +25,8 @@ std::string main_missing_folder_note(const std::string& path, int err)
 void main_report_open_failure(const char* fmt, const std::string& name, const std::string& tried)
 {
     const std::string& path = tried.empty() ? name : tried;
-    int err = file_probe_failed_open(path, true, errno);
+    // The probe only names the reason: the older file of that name stays (nothing was written).
+    int err = file_probe_failed_open(path, false, errno);
     std::string reason = fs_error_text(err);
     reason.insert(reason.size() - 1, main_missing_folder_note(path, err));
     msg_print(fmt, name.c_str(), reason.c_str());
@@ -34,13 +36,22 @@ void main_report_open_failure(const char* fmt, const std::string& name, const st
 bool main_open_list_file(char* buffer, std::size_t size)
 {
     errno = 0;
-    g_out_list = std::fopen(g_output_file.c_str(), "w");
+    g_out_list = outfile_open(g_output_file, "w");
     if (!g_out_list) {
         main_report_open_failure("\nerror opening output file %s: %s", g_output_file);
         return false;
     }
     std::setvbuf(g_out_list, buffer, _IOFBF, size);
     return true;
+}
+
+void main_close_list_file()
+{
+    // With -time the runtime lines are added at the very end; the list file takes its name then.
+    if (opt_on(opt_time))
+        outfile_finish(g_out_list);
+    else
+        outfile_close(g_out_list);
 }
 
 void main_list_file_head()
@@ -62,7 +73,8 @@ static void print_rate(FILE* stream, std::uint32_t ms)
 void main_print_runtime(const std::string& list_name, bool no_output)
 {
     FILE* stream = nullptr;
-    if (!list_name.empty() && !no_output) stream = std::fopen(list_name.c_str(), "a");
+    // The list file still waits under its temporary name for these lines.
+    if (!list_name.empty() && !no_output) stream = std::fopen(outfile_pending_name(list_name).c_str(), "a");
     print_screen_and(stream, "\nRuntime information [min:sec.msec]");
     time_print(stream, "preprocessing", static_cast<std::int32_t>(g_time_preprocessing));
     print_rate(stream, g_time_preprocessing);
@@ -77,6 +89,7 @@ void main_print_runtime(const std::string& list_name, bool no_output)
     time_print(stream, "total run", static_cast<std::int32_t>(total));
     print_screen_and(stream, "\n");
     if (stream) fclose_checked(stream);
+    outfile_commit({list_name});
 }
 
 void main_settle_list_file()
@@ -94,13 +107,15 @@ void main_common_exit(void (*free_state)(), bool want_time, const std::string& l
         main_note_fatal_stop();
     }
     g_time_misc += clock_lap_ms();
-    if (!g_fatal_stop && want_time) {
-        try {
-            main_print_runtime(list_name, no_output);
-        } catch (const FatalStop&) {
-            main_note_fatal_stop();
-        }
+    try {
+        if (!g_fatal_stop && want_time) main_print_runtime(list_name, no_output);
+        // The list file waits for the runtime lines; without them it is complete as it is.
+        if (!g_fatal_stop) outfile_commit({list_name});
+    } catch (const FatalStop&) {
+        main_note_fatal_stop();
     }
+    // What a stop left unfinished never takes the name of an older output.
+    outfile_discard_all();
     main_restore_start_dir();
 }
 

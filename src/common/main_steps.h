@@ -10,12 +10,14 @@
 // false.
 bool main_open_list_file(char* buffer, std::size_t size);
 // The one report of an output file that could not be opened: probes TRIED (the path the open
-// used; NAME when empty) with deletion, prints FMT ("...%s: %s") with NAME and the reason, and
+// used; NAME when empty) for the reason, prints FMT ("...%s: %s") with NAME and the reason, and
 // records the failure for the exit code.
 void main_report_open_failure(const char* fmt, const std::string& name, const std::string& tried = {});
 // After an output PATH could not be opened with ERR: " (folder F does not exist)" when its folder
 // is missing, else empty.
 std::string main_missing_folder_note(const std::string& path, int err);
+// Closes the list file: renamed over the older one at once, or with -time after the runtime lines.
+void main_close_list_file();
 // Ends the progress line and writes the banner and the creation date into the list file.
 void main_list_file_head();
 // The -time report: on the screen, and appended to the list file LIST_NAME when this run wrote
@@ -26,7 +28,8 @@ void main_print_runtime(const std::string& list_name, bool no_output);
 void main_settle_list_file();
 // The common exit of both programs: FREE_STATE (the program's clean-up), the last lap, the
 // -time report (WANT_TIME; appended to LIST_NAME as main_print_runtime does) unless a fatal stop
-// ended the run, and the start directory.
+// ended the run, the list file renamed into place, every unfinished output's temporary file
+// removed, and the start directory.
 void main_common_exit(void (*free_state)(), bool want_time, const std::string& list_name, bool no_output);
 // Records a fatal stop: exit code 1, and the clean-up treats the run as stopped.
 void main_note_fatal_stop();

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/filereg.h"
+#include "common/outfile.h"
 
 std::uint32_t g_option_flags_a = 0, g_option_flags_b = 0, g_option_flags_c = 0;
 std::uint32_t g_warn_mask = 0x3F;
@@ -73,7 +74,8 @@ void state_reset(const std::string& program, const std::string& long_title)
 
 void state_close_left_open(FILE*& stream)
 {
-    if (stream && stream != stdout && stream != stderr) std::fclose(stream);
+    // An output left open is incomplete: its temporary file goes, the older file stays.
+    if (stream && stream != stdout && stream != stderr) outfile_abandon(stream);
     stream = nullptr;
 }
 

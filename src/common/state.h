@@ -70,6 +70,6 @@ void state_reset(const std::string& program, const std::string& long_title);
 // Closes the stream of every file context still open, innermost first, and drops the contexts
 // (after a stop); no file is current afterwards.
 void state_drop_contexts();
-// Closes a stream the run left open, without the write check (the run is over); the standard
-// streams stay open.
+// Closes a stream the run left open, without the write check (the run is over); an output written
+// under a temporary name loses it. The standard streams stay open.
 void state_close_left_open(FILE*& stream);

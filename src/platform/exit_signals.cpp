@@ -21,12 +21,26 @@ namespace {
 std::atomic<char*> g_cleanup_file{nullptr};
 static_assert(std::atomic<char*>::is_always_lock_free, "the handler reads the pointer");
 
+// The temporary outputs. A slot's text is complete before it is published and freed only after
+// the slot is cleared; the handler reads each slot once.
+constexpr int kCleanupSlots = 256;
+std::atomic<char*> g_cleanup_paths[kCleanupSlots];
+
 constexpr int kExitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+char* copy_text(const std::string& path)
+{
+    char* text = new char[path.size() + 1];
+    std::memcpy(text, path.c_str(), path.size() + 1);
+    return text;
+}
 
 void on_exit_signal(int sig)
 {
     term_restore();
     if (const char* path = g_cleanup_file.load()) unlink(path);
+    for (std::atomic<char*>& slot : g_cleanup_paths)
+        if (const char* path = slot.load()) unlink(path);
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
@@ -62,10 +76,33 @@ void sig_install_exit_handlers()
 
 void sig_set_cleanup_file(const std::string& path)
 {
-    char* fresh = nullptr;
-    if (!path.empty()) {
-        fresh = new char[path.size() + 1];
-        std::memcpy(fresh, path.c_str(), path.size() + 1);
-    }
+    char* fresh = path.empty() ? nullptr : copy_text(path);
     delete[] g_cleanup_file.exchange(fresh);
 }
+
+int sig_add_cleanup_path(const std::string& path)
+{
+    char* text = copy_text(path);
+    for (int i = 0; i < kCleanupSlots; ++i) {
+        char* empty = nullptr;
+        if (g_cleanup_paths[i].compare_exchange_strong(empty, text)) return i;
+    }
+    delete[] text;
+    return -1;
+}
+
+void sig_drop_cleanup_path(int slot)
+{
+    if (slot < 0 || slot >= kCleanupSlots) return;
+    delete[] g_cleanup_paths[slot].exchange(nullptr);
+}
+
+void sig_hold_exit_signals(sigset_t* before)
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : kExitSignals) sigaddset(&set, s);
+    sigprocmask(SIG_BLOCK, &set, before);
+}
+
+void sig_release_exit_signals(const sigset_t& before) { sigprocmask(SIG_SETMASK, &before, nullptr); }

@@ -9,6 +9,7 @@
 #include "common/filereg.h"
 #include "common/messages.h"
 #include "common/optbits.h"
+#include "common/outfile.h"
 #include "common/paths.h"
 #include "common/state.h"
 #include "common/strtab.h"
@@ -33,6 +34,9 @@ std::vector<NameNode*> g_names_by_id;
 std::vector<FileRecord*> g_files_by_id;
 std::string g_saved_write_base;
 bool g_read_running = false;
+// The files of the database being written (six tables, two side files): they wait under
+// temporary names and take their names together once the last one is complete.
+std::vector<std::string> g_write_names;
 
 DbfTable* table(int i) { return g_db_tables[i]; }
 
@@ -74,9 +78,19 @@ bool db_begin_write(const char* cmd_default, const char* cmd_suffix, const char*
                     const char* src_suffix)
 {
     msg_print_err("writing database %s\n", g_db_write_base.c_str());
+    g_write_names.clear();
+    const DbTableSpec* specs = db_table_specs();
+    for (int i = 0; i < kDbTables; ++i)
+        g_write_names.push_back(db_build_file_name(specs[i].default_name, specs[i].suffix));
+    g_write_names.push_back(db_build_file_name(cmd_default, cmd_suffix));
+    g_write_names.push_back(db_build_file_name(src_default, src_suffix));
+    outfile_hold_begin();
     if (!db_open_tables(2)) {
         msg_print("error opening database\n");
-        db_close_tables();
+        // The tables made so far go; the older database stays as it was.
+        db_discard_tables();
+        outfile_discard(g_write_names);
+        outfile_hold_end();
         note_output_failed();
         return false;
     }
@@ -174,10 +188,15 @@ bool db_write_files_and_names(bool with_pp)
 
 void db_end_write(bool ok)
 {
-    if (ok)
+    if (ok) {
         db_close_tables();
-    else
+        outfile_commit(g_write_names);
+    } else {
         db_discard_tables();
+        outfile_discard(g_write_names);
+    }
+    outfile_hold_end();
+    g_write_names.clear();
     g_names_by_id.clear();
     g_files_by_id.clear();
 }

@@ -34,8 +34,9 @@ struct DbReadError {
 // Opens the six tables in order (mode 2 creates them, 1 verifies them); stops at the first that
 // fails. The reader opens them for reading only, except the files table with -touch.
 bool db_open_tables(int mode);
-// Closes every open table and clears the handles. db_discard_tables deletes them as well (a
-// write that could not store an id leaves no table behind).
+// Closes every open table and clears the handles. db_discard_tables drops what a write made of
+// them as well (a write that could not store an id leaves no table behind; the older tables of
+// those names stay).
 bool db_close_tables();
 void db_discard_tables();
 
@@ -70,7 +71,8 @@ extern const DbfFieldTemplate kDbNameLayout[];
 // PP_LINES and PP_COND columns of WUF's files table.
 bool db_write_files_and_names(bool with_pp);
 void db_write_include_tree(std::uint32_t source_id, IncludeNode* first);
-// Ends a write: closes the tables, or deletes them after an id did not fit.
+// Ends a write: closes the tables and gives the tables and side files their names together, or,
+// after an id did not fit, drops them and keeps the older database.
 void db_end_write(bool ok);
 // The whole write: the frame, the numbering (names, files, then the name-sorted entries and
 // their definitions in order of first use), the program's phase 1, then phases 2 and 3.

@@ -13,6 +13,7 @@
 #include "common/increc.h"
 #include "common/main_steps.h"
 #include "common/messages.h"
+#include "common/outfile.h"
 #include "common/optbits.h"
 #include "common/state.h"
 #include "report/escape.h"
@@ -481,7 +482,7 @@ void write_scanned_file_list()
 {
     std::string name = g_program_name + "FILES.LST";
     errno = 0;
-    FILE* fp = std::fopen(name.c_str(), "w");
+    FILE* fp = outfile_open(name, "w");
     if (!fp) {
         main_report_open_failure("error opening %s: %s", name);
         return;
@@ -491,5 +492,5 @@ void write_scanned_file_list()
     for (const FileRecord* r = g_file_list; r; r = r->next)
         fprintf_checked(fp, "%s%s\n", r->dir.c_str(), r->name.c_str());
     filereg_sort(false);
-    fclose_checked(fp);
+    outfile_close(fp);
 }

@@ -7,6 +7,7 @@
 
 #include "common/main_steps.h"
 #include "common/messages.h"
+#include "common/outfile.h"
 #include "common/state.h"
 #include "platform/terminal.h"
 #include "report/escape.h"
@@ -31,7 +32,7 @@ FILE* export_open(const std::string& name)
     // Export files are written one at a time; they share one large buffer.
     static std::vector<char> buffer(1 << 18);
     errno = 0;
-    FILE* out = std::fopen(name.c_str(), "w");
+    FILE* out = outfile_open(name, "w");
     if (!out) main_report_open_failure("error opening %s: %s", name);
     else std::setvbuf(out, buffer.data(), _IOFBF, buffer.size());
     return out;
@@ -191,7 +192,7 @@ void graph_write_file(GraphFormat format, const std::string& name, const GraphPl
         }
     for (EntityEntry* entry : plan.late) write_node(format, entry, out);
     put(out, format == GraphFormat::gml ? "]\n" : "}\n");
-    fclose_checked(out);
+    outfile_close(out);
 }
 
 bool g_davinci_first = true;
@@ -209,7 +210,7 @@ FILE* davinci_begin_file(const std::string& name)
 void davinci_end_file(FILE*& out)
 {
     put(out, "\n]\n");
-    fclose_checked(out);
+    outfile_close(out);
 }
 
 void davinci_node_begin(FILE* out, std::uint32_t number, const GraphLabel& label)

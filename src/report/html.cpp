@@ -8,6 +8,7 @@
 #include "common/filereg.h"
 #include "common/main_steps.h"
 #include "common/messages.h"
+#include "common/outfile.h"
 #include "common/paths.h"
 #include "common/state.h"
 #include "common/strtab.h"
@@ -65,7 +66,7 @@ std::string html_page_name(const char* fixed)
 FILE* html_open_file(const std::string& name, const char* mode)
 {
     std::string path = page_path(name);
-    return std::fopen(path.c_str(), mode);
+    return outfile_open(path, mode);
 }
 
 void html_report_open_failure(const char* fmt, const std::string& name)
@@ -99,7 +100,7 @@ bool html_open_page_set(const std::vector<HtmlPage>& pages)
         *p.stream = html_open_file(*p.name, "w");
         if (!*p.stream) {
             html_report_open_failure("\nerror opening HTML output file %s: %s", *p.name);
-            for (FILE** f : html_streams()) fclose_quiet(*f);
+            for (FILE** f : html_streams()) outfile_abandon(*f);
             return false;
         }
     }
@@ -109,7 +110,7 @@ bool html_open_page_set(const std::vector<HtmlPage>& pages)
 
 void html_close_page_set()
 {
-    for (FILE** f : html_streams()) fclose_checked(*f);
+    for (FILE** f : html_streams()) outfile_close(*f);
 }
 
 void html_write_doc_comment(FILE* stream, const std::string& page)
@@ -350,7 +351,7 @@ void html_write_index_frame(std::vector<EntityEntry*>& array)
                 fprintf_checked(s, "<A HREF=\"%s#n%u\">%s</A>\n", main_href.c_str(),
                                 e->def->item_number, html_escape(e->name).c_str());
     fputs_checked("</PRE>\n</BODY>\n</HTML>\n", s);
-    fclose_checked(s);
+    outfile_close(s);
 }
 
 void html_write_files_page_of(std::vector<EntityEntry*>& array, bool (*listed)(const FileRecord*))

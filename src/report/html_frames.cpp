@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/messages.h"
+#include "common/outfile.h"
 #include "common/optbits.h"
 #include "common/state.h"
 #include "report/escape.h"
@@ -72,7 +73,7 @@ void write_main_frame(const std::string& p)
     fprintf_checked(f, "<H3>You can load the %s output with <A HREF=\"%s\">%s</A>.</H3>\n</NOSCRIPT>\n</HTML>\n",
                     html_escape(g_program_name).c_str(), html_page_href(p + ".htm").c_str(),
                     html_escape(p + ".htm").c_str());
-    fclose_checked(f);
+    outfile_close(f);
 }
 
 void write_button(FILE* f, const char* name, const char* value)
@@ -175,7 +176,7 @@ void write_navigation(const std::string& p)
     fputs_checked("  document.write(' onClick=\"showIndex()\">')\n", f);
     fputs_checked("}\ndocument.write('</BODY>')\n", f);
     fputs_checked("// -->\n</SCRIPT>\n</CENTER>\n</FORM>\n</HTML>\n", f);
-    fclose_checked(f);
+    outfile_close(f);
 }
 
 void write_contents(const std::string& p)
@@ -197,7 +198,7 @@ void write_contents(const std::string& p)
                         in_written_attr(p + "index.htm").c_str(), in_written_attr(*b.page).c_str());
     }
     fputs_checked("}\n// -->\n</SCRIPT>\n</HTML>\n", f);
-    fclose_checked(f);
+    outfile_close(f);
 }
 
 std::string prefix()
@@ -232,5 +233,5 @@ void html_write_help_project()
     fputs_checked("Language=0x409 Englisch (USA)\n\n", f);
     fputs_checked("[FILES]\n", f);
     for (const char* page : {"main.htm", "navig.htm", "cont.htm", "index.htm"}) fprintf_checked(f, "%s%s\n", p.c_str(), page);
-    fclose_checked(f);
+    outfile_close(f);
 }

@@ -7,6 +7,7 @@
 #include "common/boxes.h"
 #include "common/filereg.h"
 #include "common/messages.h"
+#include "common/outfile.h"
 #include "platform/fs.h"
 #include "platform/terminal.h"
 #include "report/entity.h"
@@ -281,5 +282,5 @@ void tags_write_file(const std::string& name, std::vector<TagLine>& tags)
         line += '\n';
         fputs_checked(line, out);
     }
-    fclose_checked(out);
+    outfile_close(out);
 }

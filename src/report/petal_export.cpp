@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "common/messages.h"
+#include "common/outfile.h"
 #include "common/state.h"
 #include "platform/terminal.h"
 #include "report/escape.h"
@@ -219,7 +220,7 @@ void petal_write_file(PetalFile kind, const std::vector<PetalObject>& objects)
     write_relation_views(out, t, objects);
     out.put(t.tail);
     out.flush();
-    fclose_checked(file);
+    outfile_close(file);
 }
 
 bool petal_uses_is_mutual(const EntityEntry* entry, const EntityEntry* target)

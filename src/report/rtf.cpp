@@ -9,6 +9,7 @@
 #include "common/filereg.h"
 #include "common/main_steps.h"
 #include "common/messages.h"
+#include "common/outfile.h"
 #include "common/paths.h"
 #include "common/state.h"
 #include "common/tree.h"
@@ -53,7 +54,7 @@ void rtf_set_context_ids()
 bool rtf_open_file()
 {
     errno = 0;
-    g_out_rtf = std::fopen(g_rtf_file.c_str(), "w");
+    g_out_rtf = outfile_open(g_rtf_file, "w");
     if (!g_out_rtf) {
         main_report_open_failure("\nerror opening RTF output file %s: %s", g_rtf_file);
         return false;
@@ -186,7 +187,7 @@ void rtf_write_help_project()
     // Beside the RTF file, so that the [FILES] entry names it from where the compiler reads it.
     std::string project = drive + dir + name + ".HPJ";
     errno = 0;
-    FILE* s = std::fopen(project.c_str(), "w");
+    FILE* s = outfile_open(project, "w");
     if (!s) {
         main_report_open_failure("\nerror opening output file %s: %s", project);
         return;
@@ -194,5 +195,5 @@ void rtf_write_help_project()
     fputs_checked("[OPTIONS]\ncompress=high\n", s);
     fprintf_checked(s, "title=%s\n", g_long_title.c_str());
     fprintf_checked(s, "\n[FILES]\n%s%s\n", name.c_str(), ext.c_str());
-    fclose_checked(s);
+    outfile_close(s);
 }

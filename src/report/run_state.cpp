@@ -8,6 +8,7 @@
 #include "common/filereg.h"
 #include "common/increc.h"
 #include "common/messages.h"
+#include "common/outfile.h"
 #include "common/optbits.h"
 #include "common/state.h"
 #include "common/strtab.h"
@@ -100,7 +101,7 @@ void report_finish_pages()
     }
     if (g_out_rtf) {
         rtf_write_about_topics(g_program_name.c_str());
-        fclose_checked(g_out_rtf);
+        outfile_close(g_out_rtf);
         rtf_write_help_project();
     }
 }

@@ -7,6 +7,7 @@
 #include "common/filereg.h"
 #include "common/main_steps.h"
 #include "common/messages.h"
+#include "common/outfile.h"
 #include "report/text_fields.h"
 
 namespace {
@@ -24,7 +25,7 @@ std::string percent(std::uint64_t part, std::uint64_t whole)
 FILE* text_file_open(const std::string& name, bool* announced)
 {
     errno = 0;
-    FILE* f = std::fopen(name.c_str(), "w");
+    FILE* f = outfile_open(name, "w");
     if (!f) {
         main_report_open_failure("\nerror opening output file %s: %s", name);
         return nullptr;

@@ -12,6 +12,7 @@
 #include "common/filereg.h"
 #include "common/main_steps.h"
 #include "common/messages.h"
+#include "common/outfile.h"
 #include "common/optbits.h"
 #include "input/scan.h"
 #include "report/entity.h"
@@ -357,7 +358,7 @@ void offs_write_program(std::vector<EntityEntry*>& array)
 
     const std::string file = opt_on(opt_cplusplus) ? "VEK_OFFS.CPP" : "VEK_OFFS.C";
     errno = 0;
-    FILE* out = std::fopen(file.c_str(), "w");
+    FILE* out = outfile_open(file, "w");
     if (!out) {
         main_report_open_failure("error opening %s: %s", file);
         return;
@@ -409,5 +410,5 @@ void offs_write_program(std::vector<EntityEntry*>& array)
                     box_date_text(local).c_str());
     for (unsigned long i = 1; i <= count; ++i) fprintf_checked(out, "  typesize%05lu();\n", i);
     fputs_checked("\n  return(0);\n}\n", out);
-    fclose_checked(out);
+    outfile_close(out);
 }

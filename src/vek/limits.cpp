@@ -7,6 +7,7 @@
 #include "common/boxes.h"
 #include "common/filereg.h"
 #include "common/messages.h"
+#include "common/outfile.h"
 #include "common/optbits.h"
 #include "common/strtab.h"
 #include "platform/terminal.h"
@@ -56,7 +57,7 @@ void write_metrics_limits(std::vector<EntityEntry*>& array)
         }
         section.end("data types");
     }
-    fclose_checked(out);
+    outfile_close(out);
 }
 
 void write_call_reference_list(std::vector<EntityEntry*>& array)

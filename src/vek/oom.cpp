@@ -11,6 +11,7 @@
 
 #include "common/main_steps.h"
 #include "common/messages.h"
+#include "common/outfile.h"
 #include "report/entity.h"
 #include "vek/type_table.h"
 
@@ -241,7 +242,7 @@ void oom_compute(std::vector<EntityEntry*>& array)
 void oom_write(std::vector<EntityEntry*>& array)
 {
     errno = 0;
-    FILE* out = std::fopen(kOomFile, "w");
+    FILE* out = outfile_open(kOomFile, "w");
     if (!out) {
         main_report_open_failure("error opening %s: %s", kOomFile);
         return;
@@ -301,5 +302,5 @@ void oom_write(std::vector<EntityEntry*>& array)
              {"NOP:     ", s.NOP}, {"NPM:     ", s.NPM}, {"NOD:     ", s.NOD}, {"NAD:     ", s.NAD},
              {"NRA:     ", s.NRA}, {"NPrivA:  ", s.NPrivA}, {"NProtA:  ", s.NProtA},
              {"NPA:     ", s.NPA}, {"CEC:     ", s.CEC}});
-    fclose_checked(out);
+    outfile_close(out);
 }

@@ -7,6 +7,7 @@
 
 #include "common/filereg.h"
 #include "common/messages.h"
+#include "common/outfile.h"
 #include "common/state.h"
 #include "common/strtab.h"
 #include "report/text_fields.h"
@@ -29,15 +30,15 @@ void rpt_formatted_text_files(std::vector<EntityEntry*>& array)
             std::string place = d->file ? d->file->dir + d->file->name : std::string();
             write_text_row(out, {e->name, place, format("%u", d->line)}, s);
         }
-        fclose_checked(out);
+        outfile_close(out);
     }
     if (FILE* out = text_file_open(g_program_name + "FILES.TXT", &announced)) {
         write_files_table(out, s);
-        fclose_checked(out);
+        outfile_close(out);
     }
     if (FILE* out = text_file_open(g_program_name + "DIRS.TXT", &announced)) {
         write_dirs_table(out, s);
-        fclose_checked(out);
+        outfile_close(out);
     }
     if (announced) msg_print("\n");
 }

@@ -125,7 +125,7 @@ void run(int argc, char** argv)
 
     if (!opt_on(opt_no_output)) {
         stat_write_file_information("data types", opt_on(opt_p));
-        fclose_checked(g_out_list);
+        main_close_list_file();
         report_finish_pages();
         g_time_output += clock_lap_ms();
     }

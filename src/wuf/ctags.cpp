@@ -14,6 +14,7 @@
 #include "common/filereg.h"
 #include "common/main_steps.h"
 #include "common/messages.h"
+#include "common/outfile.h"
 #include "common/strtab.h"
 #include "platform/fs.h"
 #include "wuf/func_table.h"
@@ -81,7 +82,7 @@ std::string ctags_pattern(std::string_view text, std::size_t offset)
 void rpt_write_ctags(std::vector<EntityEntry*>& array)
 {
     errno = 0;
-    FILE* tags = std::fopen(g_ctags_file.c_str(), "wb");
+    FILE* tags = outfile_open(g_ctags_file, "wb");
     if (!tags) {
         main_report_open_failure("error opening %s: %s", g_ctags_file);
         return;
@@ -120,5 +121,5 @@ void rpt_write_ctags(std::vector<EntityEntry*>& array)
     std::stable_sort(order.begin(), order.end(),
                      [&](std::uint32_t a, std::uint32_t b) { return array[a]->name < array[b]->name; });
     for (std::uint32_t i : order) fputs_checked(lines[i], tags);
-    fclose_checked(tags);
+    outfile_close(tags);
 }

@@ -7,6 +7,7 @@
 #include "common/boxes.h"
 #include "common/filereg.h"
 #include "common/messages.h"
+#include "common/outfile.h"
 #include "common/optbits.h"
 #include "common/state.h"
 #include "common/strtab.h"
@@ -66,7 +67,7 @@ void write_metrics_limits(std::vector<EntityEntry*>& array)
     function_section(out, firsts, g_limit_braces_per_function,
                      "METRIC: BRACE NESTING LEVELS PER FUNCTION (limit: <= %lu)", &FunctionDef::brace_levels,
                      "levels");
-    fclose_checked(out);
+    outfile_close(out);
 }
 
 void write_call_reference_list(std::vector<EntityEntry*>& array)

@@ -8,6 +8,7 @@
 
 #include "common/filereg.h"
 #include "common/messages.h"
+#include "common/outfile.h"
 #include "common/optbits.h"
 #include "common/state.h"
 #include "common/strtab.h"
@@ -55,14 +56,14 @@ void rpt_formatted_text_files(std::vector<EntityEntry*>& array)
                         num(d->brace_levels)},
                        c);
     }
-    fclose_checked(out);
+    outfile_close(out);
 
     // A file that cannot be opened ends the -e output: the files after it are not written.
     if (!(out = text_file_open("WUFFILES.TXT", &announced))) return;
     write_files_table(out, c);
-    fclose_checked(out);
+    outfile_close(out);
     if (!(out = text_file_open("WUFDIRS.TXT", &announced))) return;
     write_dirs_table(out, c);
-    fclose_checked(out);
+    outfile_close(out);
     msg_print("\n");
 }

@@ -76,7 +76,7 @@ void write_outputs()
     rpt_run_reports();
     if (!opt_on(opt_no_output)) {
         stat_write_file_information("functions", opt_on(opt_p));
-        fclose_checked(g_out_list);
+        main_close_list_file();
     }
     report_finish_pages();
     g_time_output += clock_lap_ms();
