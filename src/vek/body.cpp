@@ -2,14 +2,17 @@
 // type and its name, and recorded with its access and parameter count; nested aggregates recurse.
 #include "vek/body.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/filereg.h"
 #include "common/messages.h"
 #include "common/optbits.h"
+#include "input/macro_words.h"
 #include "input/scan.h"
 #include "vek/decl.h"
 #include "vek/tokens.h"
@@ -59,6 +62,179 @@ int skip_value(const char* stops)
         else if (depth == 0 && g_token.size() == 1 && std::strchr(stops, g_token[0])) return 1;
         else if (tok_is('}')) return 1;
     }
+}
+
+// ---- the names of member declarators ----
+
+inline bool name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
+
+bool is_aggregate_word(std::string_view w)
+{
+    return w == "struct" || w == "union" || w == "enum" || w == "class" || w == "interface";
+}
+
+// The words of a member text (keywords marked by their '#') from position FROM on, at
+// parenthesis depth 0: [begin, end) of each.
+std::vector<std::pair<std::size_t, std::size_t>> text_words(const std::string& t, std::size_t from)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> words;
+    int depth = 0;
+    std::size_t i = from;
+    while (i < t.size()) {
+        char c = t[i];
+        if (c == '(') ++depth;
+        else if (c == ')' && depth > 0) --depth;
+        if (depth > 0 || c == ' ' || c == '(' || c == ')') {
+            ++i;
+            continue;
+        }
+        std::size_t b = i;
+        while (i < t.size() && t[i] != ' ' && t[i] != '(' && t[i] != ')') ++i;
+        words.emplace_back(b, i);
+    }
+    return words;
+}
+
+// True when the word [B, E) of T is the name of a declarator: an identifier (no keyword) with
+// a type before it, and no tag right after its keyword.
+bool is_declarator_word(const std::string& t, const std::vector<std::pair<std::size_t, std::size_t>>& w,
+                        std::size_t k)
+{
+    if (k == 0) return false;
+    std::size_t b = w[k].first, e = w[k].second;
+    while (b < e && (t[b] == '*' || t[b] == '&')) ++b;
+    if (b == e || t[e - 1] == '#' || !name_char(t[e - 1])) return false;
+    std::string prev = t.substr(w[k - 1].first, w[k - 1].second - w[k - 1].first);
+    if (!prev.empty() && prev.back() == '#') prev.pop_back();
+    if (b == w[k].first && is_aggregate_word(prev)) return false;
+    // Some word before it names a type (static Foo is no declarator).
+    for (std::size_t i = 0; i < k; ++i) {
+        std::string x = t.substr(w[i].first, w[i].second - w[i].first);
+        if (!x.empty() && x.back() == '#') x.pop_back();
+        if (x != "static" && x != "const" && x != "volatile" && x != "virtual" && x != "inline" &&
+            x != "extern" && x != "mutable" && x != "register" && x != "friend")
+            return true;
+    }
+    return false;
+}
+
+// The last word of the member text T, when it is a macro word after the declarator's name
+// (int size ____cacheline_aligned_in_smp): its position, else npos. Words before FROM (the type
+// part that a further declarator shares) are no name.
+std::size_t trailing_macro_word(const std::string& t, std::size_t from)
+{
+    auto w = text_words(t, 0);
+    std::size_t k = w.size();
+    if (k < 3 || w[k - 1].first < from || w[k - 2].first < from) return std::string::npos;
+    std::string last = t.substr(w[k - 1].first, w[k - 1].second - w[k - 1].first);
+    if (last.empty() || !name_char(last.back()) || std::isdigit(static_cast<unsigned char>(last[0])) ||
+        !std::all_of(last.begin(), last.end(), name_char))
+        return std::string::npos;
+    if (!is_declarator_word(t, w, k - 2)) return std::string::npos;
+    std::size_t b = w[k - 2].first, e = w[k - 2].second;
+    while (b < e && (t[b] == '*' || t[b] == '&')) ++b;
+    if (decl_pick_name_word(std::string_view(t).substr(b, e - b), last) != 0) return std::string::npos;
+    return w[k - 1].first;
+}
+
+// A member's name holds no qualifier after its stars: *const cp names cp.
+void drop_pointer_qualifiers(std::string& name)
+{
+    for (const char* q : {"const ", "volatile ", "restrict ", "__restrict "}) {
+        std::size_t n = std::strlen(q);
+        for (std::size_t p = 0; (p = name.find(q, p)) != std::string::npos;) {
+            if (p > 0 && (name[p - 1] == '*' || name[p - 1] == '&')) {
+                name.erase(p, n);
+            } else {
+                p += n;
+            }
+        }
+    }
+}
+
+// The tag after an aggregate keyword is one name: struct dst __rcu is struct dst.
+void drop_tag_macro_words(std::string& type)
+{
+    std::vector<std::string> words;
+    std::size_t p = 0;
+    while (p < type.size()) {
+        std::size_t e = type.find(' ', p);
+        if (e == std::string::npos) e = type.size();
+        if (e > p) words.push_back(type.substr(p, e - p));
+        p = e + 1;
+    }
+    bool changed = false;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (!is_aggregate_word(words[i])) continue;
+        std::size_t j = i + 1;
+        std::vector<std::string> tag;
+        while (j < words.size() && std::all_of(words[j].begin(), words[j].end(),
+                                               [](char c) { return name_char(c) || c == ':'; }) &&
+               words[j] != "const" && words[j] != "volatile")
+            tag.push_back(words[j++]);
+        if (tag.size() < 2) continue;
+        std::vector<bool> keep = decl_keep_name_words(tag, 1);
+        std::vector<std::string> out(words.begin(), words.begin() + static_cast<long>(i) + 1);
+        for (std::size_t k = 0; k < tag.size(); ++k)
+            if (keep[k]) out.push_back(tag[k]);
+        out.insert(out.end(), words.begin() + static_cast<long>(j), words.end());
+        words = out;
+        changed = true;
+    }
+    if (!changed) return;
+    type.clear();
+    for (const std::string& w : words) {
+        if (!type.empty()) type += ' ';
+        type += w;
+    }
+}
+
+// A '(' after the member text T opens an attribute's group when T ends in a macro word after
+// the declarator's name (int x __aligned(8)): that word leaves the text.
+bool cut_attribute_macro(std::string& t)
+{
+    auto w = text_words(t, 0);
+    std::size_t k = w.size();
+    if (k < 3) return false;
+    std::string last = t.substr(w[k - 1].first, w[k - 1].second - w[k - 1].first);
+    if (last.empty() || !std::all_of(last.begin(), last.end(), name_char) ||
+        std::isdigit(static_cast<unsigned char>(last[0])) || !macro_looks_like(last))
+        return false;
+    if (!is_declarator_word(t, w, k - 2)) return false;
+    t.resize(w[k - 1].first);
+    str_trim_right(t);
+    return true;
+}
+
+// Appends the current token to the declarators after a nested body, joined without blanks. A
+// declarator names one identifier: of two side by side the macro word is left out (} __packed
+// s;), and so is the group after it. 1, or -1 at the end.
+int join_nested_declarator(std::string& member, bool& after_macro)
+{
+    const bool macro_before = after_macro;
+    after_macro = false;
+    if (macro_before && tok_is('(')) {
+        for (int depth = 1; depth > 0;) {
+            if (tok_next() == -1) return -1;
+            if (tok_is(';') || tok_is('{') || tok_is('}')) return 1;
+            if (tok_is('(')) ++depth;
+            else if (tok_is(')')) --depth;
+        }
+        return 1;
+    }
+    if (!is_join_token()) return 1;
+    std::size_t word = member.size();
+    while (word > 0 && name_char(member[word - 1])) --word;
+    const bool after_word = word < member.size() && !std::isdigit(static_cast<unsigned char>(member[word]));
+    if (g_token_class == TC_IDENT && after_word) {
+        if (decl_pick_name_word(std::string_view(member).substr(word), g_token) == 0) {
+            after_macro = true;
+            return 1;
+        }
+        member.resize(word);
+    }
+    member += g_token;
+    return 1;
 }
 
 struct Body {
@@ -128,6 +304,11 @@ std::size_t register_member(Body& b, Decl& d)
     std::string type, name;
     std::size_t type_len = 0;
 
+    // Macro words after the declarator's name are no part of it.
+    for (std::size_t m; (m = trailing_macro_word(text, d.continuation ? d.cont_len : 0)) != std::string::npos;) {
+        text.resize(m);
+        str_trim_right(text);
+    }
     if (d.continuation) {
         cut_initializer(d, text);
         type_len = d.cont_len <= text.size() ? d.cont_len : text.size();
@@ -228,6 +409,8 @@ std::size_t register_member(Body& b, Decl& d)
 
     decl_unmark(type);
     decl_unmark(name);
+    drop_pointer_qualifiers(name);
+    drop_tag_macro_words(type);
     if (d.ctor) {
         type = starts_with(name, "~") ? "[C++ destructor]" : "[C++ constructor]";
         params = d.params;
@@ -408,8 +591,10 @@ int parse_nested(Body& b, Decl& d)
     }
     if (!closed_by_missing && tok_next() == -1) return -1;
     std::string member;
+    bool after_macro = false;
     while (!tok_is(';') && !tok_is('{') && !tok_is('}')) {
-        if (is_join_token()) member += g_token;
+        if (join_nested_declarator(member, after_macro) == -1) return -1;
+        if (tok_is(';') || tok_is('{') || tok_is('}')) break;
         if (tok_next() == -1) return -1;
     }
     bool missing = tok_is('}');
@@ -499,6 +684,18 @@ int parse_declaration(Body& b)
             d.text += g_token;
             d.blank_wanted = true;
             d.prev_keyword = false;
+            continue;
+        }
+        if (outside && d.paren == 0 && !d.ctor && !d.op && tok_is('(') && cut_attribute_macro(d.text)) {
+            // The macro's group is passed over.
+            int depth = 1;
+            while (depth > 0) {
+                if (tok_next() == -1) return -1;
+                if (tok_is('(')) ++depth;
+                else if (tok_is(')')) --depth;
+                else if (tok_is(';') || tok_is('{') || tok_is('}')) break;
+            }
+            if (!tok_is(')')) reuse = true;
             continue;
         }
         if (is_join_token()) {

@@ -1,0 +1,46 @@
+// Words the plain reader takes for macros: the set of names #defined in the files read and the
+// test that both programs' parsers apply where two names stand side by side.
+#include "input/macro_words.h"
+
+#include <string>
+#include <unordered_set>
+
+namespace {
+
+struct ViewHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+std::unordered_set<std::string, ViewHash, std::equal_to<>> g_defined_names;
+
+bool written_in_capitals(std::string_view w)
+{
+    bool letter = false;
+    for (char c : w) {
+        if (c >= 'A' && c <= 'Z') letter = true;
+        else if (!(c >= '0' && c <= '9') && c != '_' && c != '$') return false;
+    }
+    return letter;
+}
+
+}  // namespace
+
+void macro_note_defined(std::string_view name)
+{
+    if (!name.empty() && g_defined_names.find(name) == g_defined_names.end())
+        g_defined_names.emplace(name);
+}
+
+bool macro_is_defined(std::string_view name)
+{
+    return g_defined_names.find(name) != g_defined_names.end();
+}
+
+bool macro_looks_like(std::string_view word)
+{
+    if (word.empty()) return false;
+    return word.substr(0, 2) == "__" || written_in_capitals(word) || macro_is_defined(word);
+}
+
+void macro_clear_defined() { g_defined_names.clear(); }
