@@ -128,6 +128,8 @@ def judge(name):
         return 'paren'
     words = [w for w in re.split(r'[\s*&]+', c.replace(' ::', '::').replace(':: ', '::')) if w]
     for i, w in enumerate(words):
+        if w == 'enum' and i + 1 < len(words) and words[i + 1] in ('class', 'struct'):
+            return None  # C++11 scoped enumerations are read as the C++ of the rest
         if w in AGGREGATE:
             tail = [x for x in words[i + 1:] if x not in ('const', 'volatile')]
             if len(tail) > 1:

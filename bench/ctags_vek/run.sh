@@ -13,7 +13,8 @@
 #   attribute  holds attribute text: __attribute, __declspec or "((";
 #   paren      holds a parenthesis (a declarator with its parameter list, "(f)()");
 #   tag        has more than one word after struct, union, enum, class or interface, qualifiers
-#              after the tag aside ("struct dst __rcu", "class X final", "struct S s");
+#              after the tag aside ("struct dst __rcu", "class X final", "struct S s"; the
+#              C++11 "enum class E" is not counted);
 #   declarator has a word after a basic type word that is neither a C or C++ keyword nor looks
 #              like a macro ("int size"), or two words side by side of which none is a keyword
 #              and none looks like a macro ("compiled_regex dev_zero");

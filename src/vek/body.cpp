@@ -137,6 +137,52 @@ std::size_t trailing_macro_word(const std::string& t, std::size_t from)
     return w[k - 1].first;
 }
 
+// True when a parenthesised declarator is followed by its parameter list, (*fp)(...): a
+// function pointer, not a method. A ")(" inside the parameters (void scan(void (*f)(int)))
+// does not count.
+bool declarator_in_parens(const std::string& t)
+{
+    int depth = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '(') {
+            ++depth;
+        } else if (t[i] == ')' && depth > 0) {
+            if (--depth == 0 && i + 1 < t.size() && t[i + 1] == '(') return true;
+        }
+    }
+    return false;
+}
+
+// T name {...} in a class body is a member with its initializer, not a nested aggregate: the
+// text names a declarator after its type (a plain type and a name, dimensions, or a tag and a
+// name after the keyword, macro words aside).
+bool is_brace_initializer(const std::string& marked)
+{
+    std::string t = marked;
+    decl_unmark(t);
+    std::vector<std::string> words;
+    for (std::size_t p = 0; p < t.size();) {
+        std::size_t e = t.find(' ', p);
+        if (e == std::string::npos) e = t.size();
+        if (e > p) words.push_back(t.substr(p, e - p));
+        p = e + 1;
+    }
+    std::size_t k = 0;
+    while (k < words.size() && (words[k] == "static" || words[k] == "const" || words[k] == "mutable" ||
+                                words[k] == "inline" || words[k] == "volatile"))
+        ++k;
+    if (k >= words.size()) return false;
+    if (t.find('[') != std::string::npos) return true;
+    if (!is_aggregate_word(words[k])) return words.size() - k >= 2;
+    int names = 0;
+    for (std::size_t i = k + 1; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        if (w == "final" || w == "class" || w == "struct" || macro_looks_like(w)) continue;
+        if (std::all_of(w.begin(), w.end(), [](char c) { return name_char(c) || c == ':'; })) ++names;
+    }
+    return names >= 2;
+}
+
 // A member's name holds no qualifier after its stars: *const cp names cp.
 void drop_pointer_qualifiers(std::string& name)
 {
@@ -324,7 +370,7 @@ std::size_t register_member(Body& b, Decl& d)
         if (!d.ctor) {
             std::size_t lp = text.find('('), lb = text.find('[');
             if (lp != std::string::npos && (lb == std::string::npos || lp < lb) &&
-                text.find(") const") == std::string::npos && text.find(")(") == std::string::npos) {
+                text.find(") const") == std::string::npos && !declarator_in_parens(text)) {
                 params = (lp + 1 < text.size() && text[lp + 1] != ')') ? 1 : 0;
                 int depth = 1;
                 for (std::size_t i = lp + 1; i < text.size() && depth > 0; ++i) {
@@ -632,6 +678,10 @@ int parse_declaration(Body& b)
                 if (decl_skip_braces() == -1) return -1;
                 register_member(b, d);
                 return DONE;
+            }
+            if (cpp && !d.colon_seen && is_brace_initializer(d.text)) {
+                if (decl_skip_braces() == -1) return -1;
+                continue;
             }
             g_in_brackets = 0;
             return parse_nested(b, d);

@@ -875,7 +875,8 @@ int c_head(Head& h)
     }
     if (!cpp_mode() && tok_is(':')) {
         if (skip_to_any("{;=(,") == -1) return -1;
-    } else if (words >= 2 && at_declarator_stop()) {
+    } else if (words >= 2 && (at_declarator_stop() || tok_is(':'))) {
+        // A ':' after a declarator begins a bit field's width or, in C++, a range's expression.
         std::size_t b = h.name.rfind(' ');
         if (b != std::string::npos) h.name.resize(b);
         h.decl_only = true;

@@ -586,21 +586,21 @@ void type_attach_pending_bases(TypeEntry* owner)
                                                            : std::string_view(item).substr(blank + 1);
         while (name.substr(0, 2) == "::") name.remove_prefix(2);
         if (name.empty()) continue;
-        // A qualified name is looked up as written, then by its last part: the table knows a
-        // class declared in a namespace by its own name.
+        // A qualified name is looked up as written and by its last part, with each keyword in
+        // turn: the table knows a class declared in a namespace by its own name.
         std::string_view last = name;
         std::size_t scope = name.rfind("::");
         if (scope != std::string_view::npos) last = name.substr(scope + 2);
         std::string chosen;
-        for (std::string_view n : {name, last}) {
-            for (const char* fmt : {"class ", "struct ", "interface ", ""}) {
+        for (const char* fmt : {"class ", "struct ", "interface ", ""}) {
+            for (std::string_view n : {name, last}) {
                 std::string candidate = fmt + std::string(n);
                 if (type_lookup(candidate)) {
                     chosen = candidate;
                     break;
                 }
             }
-            if (!chosen.empty() || n == last) break;
+            if (!chosen.empty()) break;
         }
         if (chosen.empty()) chosen = "class " + std::string(last);
         type_add_base(owner, chosen, access);
