@@ -37,10 +37,13 @@ bool macro_is_defined(std::string_view name)
     return g_defined_names.find(name) != g_defined_names.end();
 }
 
-bool macro_looks_like(std::string_view word)
+int macro_likeness(std::string_view word)
 {
-    if (word.empty()) return false;
-    return word.substr(0, 2) == "__" || written_in_capitals(word) || macro_is_defined(word);
+    if (word.empty()) return 0;
+    if (word.substr(0, 2) == "__" || written_in_capitals(word)) return 2;
+    return macro_is_defined(word) ? 1 : 0;
 }
+
+bool macro_looks_like(std::string_view word) { return macro_likeness(word) > 0; }
 
 void macro_clear_defined() { g_defined_names.clear(); }

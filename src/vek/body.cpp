@@ -297,6 +297,7 @@ struct Decl {
     bool blank_wanted = true, after_sizeof = false, first_paren = false, colon_seen = false;
     bool ctor = false, op = false, friend_ = false, prev_keyword = false, closed_paren = false;
     bool continuation = false;
+    bool after_macro = false;  // the last word was a macro word left out of the name
     std::size_t cont_len = 0;
 
     // Clears the declarator state; a continuation keeps the type part of the text.
@@ -306,7 +307,7 @@ struct Decl {
         params = 0;
         blank_wanted = true;
         after_sizeof = first_paren = colon_seen = ctor = op = friend_ = prev_keyword = false;
-        closed_paren = false;
+        closed_paren = after_macro = false;
         g_in_brackets = 0;
     }
 };
@@ -736,7 +737,22 @@ int parse_declaration(Body& b)
             d.prev_keyword = false;
             continue;
         }
-        if (outside && d.paren == 0 && !d.ctor && !d.op && tok_is('(') && cut_attribute_macro(d.text)) {
+        // After stars the words of a declarator are joined without blanks: of two identifiers
+        // side by side (struct dst *p __rcu) the macro word is left out, with its group.
+        const bool after_macro = d.after_macro;
+        d.after_macro = false;
+        if (outside && d.paren == 0 && g_token_class == TC_IDENT && !d.blank_wanted &&
+            !d.text.empty() && name_char(d.text.back())) {
+            std::size_t w = d.text.size();
+            while (w > 0 && name_char(d.text[w - 1])) --w;
+            if (w < d.text.size() && !std::isdigit(static_cast<unsigned char>(d.text[w])) &&
+                decl_pick_name_word(std::string_view(d.text).substr(w), g_token) == 0) {
+                d.after_macro = true;
+                continue;
+            }
+        }
+        if (outside && d.paren == 0 && !d.ctor && !d.op && tok_is('(') &&
+            (after_macro || cut_attribute_macro(d.text))) {
             // The macro's group is passed over.
             int depth = 1;
             while (depth > 0) {

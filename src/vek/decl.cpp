@@ -152,37 +152,37 @@ std::vector<bool> decl_keep_name_words(const std::vector<std::string>& words, st
     const std::size_t n = words.size();
     std::vector<bool> keep(n, true);
     if (n <= slots) return keep;
-    std::vector<bool> macro(n);
-    for (std::size_t i = 0; i < n; ++i) macro[i] = macro_looks_like(words[i]);
+    std::vector<int> level(n);
+    for (std::size_t i = 0; i < n; ++i) level[i] = macro_likeness(words[i]);
     keep.assign(n, false);
     std::size_t want = slots;
-    for (std::size_t i = n; i-- > 0 && want > 0;)
-        if (!macro[i]) keep[i] = true, --want;
-    if (want == 0) return keep;
-    std::size_t first = n;  // the first word kept
-    for (std::size_t i = 0; i < n; ++i)
-        if (keep[i]) {
-            first = i;
-            break;
+    // The words least like macros are the names, the last of equals first; a macro word before
+    // them is a tag spelled like one (struct __csd csd_t __aligned), then one after them.
+    for (int l = 0; l <= 2 && want > 0; ++l) {
+        std::size_t first = n;
+        for (std::size_t i = 0; i < n; ++i)
+            if (keep[i]) {
+                first = i;
+                break;
+            }
+        if (first == n) {
+            for (std::size_t i = n; i-- > 0 && want > 0;)
+                if (level[i] == l) keep[i] = true, --want;
+        } else {
+            for (std::size_t i = first; i-- > 0 && want > 0;)
+                if (level[i] == l) keep[i] = true, --want;
+            for (std::size_t i = first; i < n && want > 0; ++i)
+                if (!keep[i] && level[i] == l) keep[i] = true, --want;
         }
-    if (first == n) {
-        // Macro words only: the last are the names.
-        for (std::size_t i = n; i-- > 0 && want > 0;) keep[i] = true, --want;
-        return keep;
     }
-    // Too few other words: a macro word before them is a tag spelled like one (struct __csd),
-    // then one after them.
-    for (std::size_t i = first; i-- > 0 && want > 0;) keep[i] = true, --want;
-    for (std::size_t i = first; i < n && want > 0; ++i)
-        if (!keep[i]) keep[i] = true, --want;
     return keep;
 }
 
 int decl_pick_name_word(std::string_view previous, std::string_view word)
 {
-    bool p = macro_looks_like(previous), w = macro_looks_like(word);
-    return p && !w ? 1 : (!p && w ? 0 : 1);
+    return macro_likeness(word) > macro_likeness(previous) ? 0 : 1;
 }
+
 bool decl_tok_is_word() { return g_token_class == TC_IDENT || g_token_class == TC_KEYWORD; }
 
 void decl_make_noname(std::string& text)
@@ -357,8 +357,11 @@ int decl_peek_typedef_name(std::string& text)
             if (r == -1 || (r == 2 && tok_is(';'))) break;
         }
         if (r == -1) break;
-        if (!(tok_is(',') && !text.empty() && std::isdigit(static_cast<unsigned char>(text[0]))))
-            break;
+        // A digit-led declarator names nothing, a function declarator names a function type:
+        // the aggregate takes the next one's name.
+        const bool names_it = !text.empty() && !std::isdigit(static_cast<unsigned char>(text[0])) &&
+                              text.find("()") == std::string::npos;
+        if (!(tok_is(',') && !text.empty() && !names_it)) break;
     }
     if (ctx) {
         ctx->replay = 0;
@@ -487,7 +490,7 @@ int decl_parse_simple_typedef()
     auto declarator_then_macro = [&words]() {
         std::size_t n = words.size();
         return n >= 3 && words[n - 1].second && words[n - 2].second &&
-               macro_looks_like(words[n - 1].first) && !macro_looks_like(words[n - 2].first);
+               macro_likeness(words[n - 1].first) > macro_likeness(words[n - 2].first);
     };
     for (;;) {
         if (decl_tok_is_word() || tok_is_stars()) {
@@ -618,14 +621,18 @@ struct Head {
 
 enum Next { READ_NEXT = 1, KEEP_CURRENT = 2 };
 
-// A typedef's alias (the last word of a C++ head) becomes a synonym of E. A parameter list after
-// it is the alias's own (a function type) and is passed over, so that the ',' or ';' after it
-// is current.
+// A typedef's alias (the last word of a C++ head) becomes a synonym of E. With a parameter list
+// after it the alias names a function type: a function-pointer typedef; the list is passed
+// over, so that the ',' or ';' after it is current.
 int register_alias(const Head& h, TypeEntry* e)
 {
-    TypeEntry* syn = add_synonym(h.alias, e, true);
-    if (h.alias_declarator) mark_declarator(syn, e);
-    if (!tok_is('(')) return 1;
+    if (!tok_is('(')) {
+        TypeEntry* syn = add_synonym(h.alias, e, true);
+        if (h.alias_declarator) mark_declarator(syn, e);
+        return 1;
+    }
+    // A function type: its name is a function-pointer typedef, no synonym of the return type.
+    register_function_pointer(h.alias);
     int r = skip_parameter_list();
     if (r == 1) r = tok_next();
     return r == -1 ? -1 : 1;
@@ -946,8 +953,9 @@ int class_head(Head& h)
     } else if (has_star(items)) {
         reduce_tag_words(items, 1);
     } else if (tok_is(';') && !h.is_typedef && ordinary() == 2 && items.size() == 2 &&
-               macro_looks_like(items[0].text) && !macro_looks_like(items[1].text)) {
-        // class API Foo; declares the class, with an export macro before its name.
+               items[0].text.size() >= 3 && macro_likeness(items[0].text) > macro_likeness(items[1].text)) {
+        // class API Foo; declares the class, with an export macro before its name (a one- or
+        // two-letter word is more often a class name: class C c;).
         items[0].dropped = true;
     } else if (at_declarator_stop()) {
         reduce_tag_words(items, 2);
