@@ -213,11 +213,11 @@ bool is_attribute_word()
 }
 
 // Passes over the attribute word that is the current token and its parenthesised group, and
-// returns the token after them. A ';' or a brace inside the group (the group never closed) is
-// left current.
+// reads the token after them as tok_next_raw does (the caller goes on with it). A ';' or a
+// brace inside the group (the group never closed) is left current.
 int pass_attribute()
 {
-    if (tok_next() == -1) return -1;
+    if (tok_next_raw() == -1) return -1;
     if (g_token != "(") return 1;
     for (int depth = 1; depth > 0;) {
         if (tok_next() == -1) return -1;
@@ -225,7 +225,7 @@ int pass_attribute()
         if (g_token == "(") ++depth;
         else if (g_token == ")") --depth;
     }
-    return tok_next();
+    return tok_next_raw();
 }
 
 }  // namespace
@@ -275,7 +275,11 @@ int tok_next()
 {
     if (tok_next_raw() == -1) return -1;
     for (;;) {
-        if (g_token.empty() || g_token[0] != '#') return is_attribute_word() ? pass_attribute() : 1;
+        if (g_token.empty() || g_token[0] != '#') {
+            if (!is_attribute_word()) return 1;
+            if (pass_attribute() == -1) return -1;
+            continue;
+        }
         FileContext* ctx = g_cur_file;
         if (!ctx) return 1;
         if (ctx->replay) {
