@@ -644,6 +644,8 @@ int parse_nested(Body& b, Decl& d)
         if (tok_is(';') || tok_is('{') || tok_is('}')) break;
         if (tok_next() == -1) return -1;
     }
+    // A word #defined in the files read is no declarator of its own: } __packed;
+    if (macro_is_defined(member)) member.clear();
     bool missing = tok_is('}');
     if (missing && warn_level(1)) msg_error("missing ';'");
     if (!member.empty()) {

@@ -483,8 +483,11 @@ const PlainNameCase kPlainNameCases[] = {
      "#define internal_state z_internal_state\nstruct y { struct internal_state FAR *state; };\n",
      {"struct internal_state"}, {"struct FAR"}, "struct y", {{"struct internal_state", "*state", 0, 0}},
      {}, nullptr, {}},
-    {"nested_declarator_after_macro", false, "struct o { struct { int i; } __packed in; };\n", {},
-     {"__packedin"}, "struct o", {{"struct NONAME_1", "in", 0, 0}}, {}, nullptr, {}},
+    {"nested_declarator_after_macro", false,
+     "#define __cacheline_aligned\nstruct o {\n struct { int i; } __packed in;\n struct { int j; } __cacheline_aligned;\n"
+     " struct { int k; } CAPS;\n};\n",
+     {}, {"__packedin"}, "struct o", {{"struct NONAME_1", "in", 0, 0}, {"struct NONAME_3", "CAPS", 0, 0}}, {},
+     nullptr, {}},
     // Function typedefs.
     {"function_typedef_names", false,
      "typedef int (fn)(int);\ntypedef void (CDECL *f1)(void);\ntypedef long FN2(int);\n", {},
