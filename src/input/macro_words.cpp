@@ -28,7 +28,9 @@ bool written_in_capitals(std::string_view w)
 
 void macro_note_defined(std::string_view name)
 {
-    if (!name.empty() && g_defined_names.find(name) == g_defined_names.end())
+    // A name in capitals looks like a macro anyway: only the others are kept, which leaves most
+    // of a large code base's macros out of the set.
+    if (!name.empty() && !written_in_capitals(name) && g_defined_names.find(name) == g_defined_names.end())
         g_defined_names.emplace(name);
 }
 

@@ -5,7 +5,7 @@
 
 // Notes NAME as #defined in a file read (called where the directive lines are read).
 void macro_note_defined(std::string_view name);
-// True when NAME was #defined in a file read so far.
+// True when NAME, a name not written in capitals only, was #defined in a file read so far.
 bool macro_is_defined(std::string_view name);
 // True when WORD looks like a macro: #defined in the files read, written in capitals only
 // (digits and '_' may stand among them), or beginning with "__".

@@ -28,6 +28,7 @@ TEST(MacroWords, LooksLikeAMacro)
         EXPECT_EQ(macro_looks_like(c.word), c.likeness > 0) << c.word;
     }
     EXPECT_TRUE(macro_is_defined("my_attr"));
+    EXPECT_FALSE(macro_is_defined("FAR"));  // in capitals it looks like a macro anyway
     EXPECT_FALSE(macro_is_defined("t_name"));
     macro_clear_defined();
     EXPECT_FALSE(macro_is_defined("my_attr"));
