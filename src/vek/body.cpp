@@ -2,14 +2,17 @@
 // type and its name, and recorded with its access and parameter count; nested aggregates recurse.
 #include "vek/body.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/filereg.h"
 #include "common/messages.h"
 #include "common/optbits.h"
+#include "input/macro_words.h"
 #include "input/scan.h"
 #include "vek/decl.h"
 #include "vek/tokens.h"
@@ -61,6 +64,225 @@ int skip_value(const char* stops)
     }
 }
 
+// ---- the names of member declarators ----
+
+inline bool name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
+
+bool is_aggregate_word(std::string_view w)
+{
+    return w == "struct" || w == "union" || w == "enum" || w == "class" || w == "interface";
+}
+
+// The words of a member text (keywords marked by their '#') from position FROM on, at
+// parenthesis depth 0: [begin, end) of each.
+std::vector<std::pair<std::size_t, std::size_t>> text_words(const std::string& t, std::size_t from)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> words;
+    int depth = 0;
+    std::size_t i = from;
+    while (i < t.size()) {
+        char c = t[i];
+        if (c == '(') ++depth;
+        else if (c == ')' && depth > 0) --depth;
+        if (depth > 0 || c == ' ' || c == '(' || c == ')') {
+            ++i;
+            continue;
+        }
+        std::size_t b = i;
+        while (i < t.size() && t[i] != ' ' && t[i] != '(' && t[i] != ')') ++i;
+        words.emplace_back(b, i);
+    }
+    return words;
+}
+
+// True when the word [B, E) of T is the name of a declarator: an identifier (no keyword) with
+// a type before it, and no tag right after its keyword.
+bool is_declarator_word(const std::string& t, const std::vector<std::pair<std::size_t, std::size_t>>& w,
+                        std::size_t k)
+{
+    if (k == 0) return false;
+    std::size_t b = w[k].first, e = w[k].second;
+    while (b < e && (t[b] == '*' || t[b] == '&')) ++b;
+    if (b == e || t[e - 1] == '#' || !name_char(t[e - 1])) return false;
+    std::string prev = t.substr(w[k - 1].first, w[k - 1].second - w[k - 1].first);
+    if (!prev.empty() && prev.back() == '#') prev.pop_back();
+    if (b == w[k].first && is_aggregate_word(prev)) return false;
+    // Some word before it names a type (static Foo is no declarator).
+    for (std::size_t i = 0; i < k; ++i) {
+        std::string x = t.substr(w[i].first, w[i].second - w[i].first);
+        if (!x.empty() && x.back() == '#') x.pop_back();
+        if (x != "static" && x != "const" && x != "volatile" && x != "virtual" && x != "inline" &&
+            x != "extern" && x != "mutable" && x != "register" && x != "friend")
+            return true;
+    }
+    return false;
+}
+
+// The last word of the member text T, when it is a macro word after the declarator's name
+// (int size ____cacheline_aligned_in_smp): its position, else npos. Words before FROM (the type
+// part that a further declarator shares) are no name.
+std::size_t trailing_macro_word(const std::string& t, std::size_t from)
+{
+    auto w = text_words(t, 0);
+    std::size_t k = w.size();
+    if (k < 3 || w[k - 1].first < from || w[k - 2].first < from) return std::string::npos;
+    std::string last = t.substr(w[k - 1].first, w[k - 1].second - w[k - 1].first);
+    if (last.empty() || !name_char(last.back()) || std::isdigit(static_cast<unsigned char>(last[0])) ||
+        !std::all_of(last.begin(), last.end(), name_char))
+        return std::string::npos;
+    if (!is_declarator_word(t, w, k - 2)) return std::string::npos;
+    std::size_t b = w[k - 2].first, e = w[k - 2].second;
+    while (b < e && (t[b] == '*' || t[b] == '&')) ++b;
+    if (decl_pick_name_word(std::string_view(t).substr(b, e - b), last) != 0) return std::string::npos;
+    return w[k - 1].first;
+}
+
+// True when a parenthesised declarator is followed by its parameter list, (*fp)(...): a
+// function pointer, not a method. A ")(" inside the parameters (void scan(void (*f)(int)))
+// does not count.
+bool declarator_in_parens(const std::string& t)
+{
+    int depth = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '(') {
+            ++depth;
+        } else if (t[i] == ')' && depth > 0) {
+            if (--depth == 0 && i + 1 < t.size() && t[i + 1] == '(') return true;
+        }
+    }
+    return false;
+}
+
+// T name {...} in a class body is a member with its initializer, not a nested aggregate: the
+// text names a declarator after its type (a plain type and a name, dimensions, or a tag and a
+// name after the keyword, macro words aside).
+bool is_brace_initializer(const std::string& marked)
+{
+    std::string t = marked;
+    decl_unmark(t);
+    std::vector<std::string> words;
+    for (std::size_t p = 0; p < t.size();) {
+        std::size_t e = t.find(' ', p);
+        if (e == std::string::npos) e = t.size();
+        if (e > p) words.push_back(t.substr(p, e - p));
+        p = e + 1;
+    }
+    std::size_t k = 0;
+    while (k < words.size() && (words[k] == "static" || words[k] == "const" || words[k] == "mutable" ||
+                                words[k] == "inline" || words[k] == "volatile"))
+        ++k;
+    if (k >= words.size()) return false;
+    if (t.find('[') != std::string::npos) return true;
+    if (!is_aggregate_word(words[k])) return words.size() - k >= 2;
+    int names = 0;
+    for (std::size_t i = k + 1; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        if (w == "final" || w == "class" || w == "struct" || macro_looks_like(w)) continue;
+        if (std::all_of(w.begin(), w.end(), [](char c) { return name_char(c) || c == ':'; })) ++names;
+    }
+    return names >= 2;
+}
+
+// A member's name holds no qualifier after its stars: *const cp names cp.
+void drop_pointer_qualifiers(std::string& name)
+{
+    for (const char* q : {"const ", "volatile ", "restrict ", "__restrict "}) {
+        std::size_t n = std::strlen(q);
+        for (std::size_t p = 0; (p = name.find(q, p)) != std::string::npos;) {
+            if (p > 0 && (name[p - 1] == '*' || name[p - 1] == '&')) {
+                name.erase(p, n);
+            } else {
+                p += n;
+            }
+        }
+    }
+}
+
+// The tag after an aggregate keyword is one name: struct dst __rcu is struct dst.
+void drop_tag_macro_words(std::string& type)
+{
+    std::vector<std::string> words;
+    std::size_t p = 0;
+    while (p < type.size()) {
+        std::size_t e = type.find(' ', p);
+        if (e == std::string::npos) e = type.size();
+        if (e > p) words.push_back(type.substr(p, e - p));
+        p = e + 1;
+    }
+    bool changed = false;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (!is_aggregate_word(words[i])) continue;
+        std::size_t j = i + 1;
+        std::vector<std::string> tag;
+        while (j < words.size() && std::all_of(words[j].begin(), words[j].end(),
+                                               [](char c) { return name_char(c) || c == ':'; }) &&
+               words[j] != "const" && words[j] != "volatile")
+            tag.push_back(words[j++]);
+        if (tag.size() < 2) continue;
+        std::vector<bool> keep = decl_keep_name_words(tag, 1);
+        std::vector<std::string> out(words.begin(), words.begin() + static_cast<long>(i) + 1);
+        for (std::size_t k = 0; k < tag.size(); ++k)
+            if (keep[k]) out.push_back(tag[k]);
+        out.insert(out.end(), words.begin() + static_cast<long>(j), words.end());
+        words = out;
+        changed = true;
+    }
+    if (!changed) return;
+    type.clear();
+    for (const std::string& w : words) {
+        if (!type.empty()) type += ' ';
+        type += w;
+    }
+}
+
+// A '(' after the member text T opens an attribute's group when T ends in a macro word after
+// the declarator's name (int x __aligned(8)): that word leaves the text.
+bool cut_attribute_macro(std::string& t)
+{
+    auto w = text_words(t, 0);
+    std::size_t k = w.size();
+    if (k < 3) return false;
+    std::string last = t.substr(w[k - 1].first, w[k - 1].second - w[k - 1].first);
+    if (last.empty() || !std::all_of(last.begin(), last.end(), name_char) ||
+        std::isdigit(static_cast<unsigned char>(last[0])) || !macro_looks_like(last))
+        return false;
+    if (!is_declarator_word(t, w, k - 2)) return false;
+    t.resize(w[k - 1].first);
+    str_trim_right(t);
+    return true;
+}
+
+// Appends the current token to the declarators after a nested body, joined without blanks. A
+// declarator names one identifier: of two side by side the macro word is left out (} __packed
+// s;), and so is the group after it. 1, or -1 at the end.
+int join_nested_declarator(std::string& member, bool& after_macro)
+{
+    const bool macro_before = after_macro;
+    after_macro = false;
+    if (macro_before && tok_is('(')) {
+        for (int depth = 1; depth > 0;) {
+            if (tok_next() == -1) return -1;
+            if (tok_is(';') || tok_is('{') || tok_is('}')) return 1;
+            if (tok_is('(')) ++depth;
+            else if (tok_is(')')) --depth;
+        }
+        return 1;
+    }
+    if (!is_join_token()) return 1;
+    std::size_t word = member.size();
+    while (word > 0 && name_char(member[word - 1])) --word;
+    const bool after_word = word < member.size() && !std::isdigit(static_cast<unsigned char>(member[word]));
+    if (g_token_class == TC_IDENT && after_word) {
+        if (decl_pick_name_word(std::string_view(member).substr(word), g_token) == 0) {
+            after_macro = true;
+            return 1;
+        }
+        member.resize(word);
+    }
+    member += g_token;
+    return 1;
+}
+
 struct Body {
     TypeEntry* owner = nullptr;
     std::string owner_word;      // last word of the owner's name: the constructor's name
@@ -75,6 +297,7 @@ struct Decl {
     bool blank_wanted = true, after_sizeof = false, first_paren = false, colon_seen = false;
     bool ctor = false, op = false, friend_ = false, prev_keyword = false, closed_paren = false;
     bool continuation = false;
+    bool after_macro = false;  // the last word was a macro word left out of the name
     std::size_t cont_len = 0;
 
     // Clears the declarator state; a continuation keeps the type part of the text.
@@ -84,7 +307,7 @@ struct Decl {
         params = 0;
         blank_wanted = true;
         after_sizeof = first_paren = colon_seen = ctor = op = friend_ = prev_keyword = false;
-        closed_paren = false;
+        closed_paren = after_macro = false;
         g_in_brackets = 0;
     }
 };
@@ -128,6 +351,11 @@ std::size_t register_member(Body& b, Decl& d)
     std::string type, name;
     std::size_t type_len = 0;
 
+    // Macro words after the declarator's name are no part of it.
+    for (std::size_t m; (m = trailing_macro_word(text, d.continuation ? d.cont_len : 0)) != std::string::npos;) {
+        text.resize(m);
+        str_trim_right(text);
+    }
     if (d.continuation) {
         cut_initializer(d, text);
         type_len = d.cont_len <= text.size() ? d.cont_len : text.size();
@@ -143,7 +371,7 @@ std::size_t register_member(Body& b, Decl& d)
         if (!d.ctor) {
             std::size_t lp = text.find('('), lb = text.find('[');
             if (lp != std::string::npos && (lb == std::string::npos || lp < lb) &&
-                text.find(") const") == std::string::npos && text.find(")(") == std::string::npos) {
+                text.find(") const") == std::string::npos && !declarator_in_parens(text)) {
                 params = (lp + 1 < text.size() && text[lp + 1] != ')') ? 1 : 0;
                 int depth = 1;
                 for (std::size_t i = lp + 1; i < text.size() && depth > 0; ++i) {
@@ -228,6 +456,8 @@ std::size_t register_member(Body& b, Decl& d)
 
     decl_unmark(type);
     decl_unmark(name);
+    drop_pointer_qualifiers(name);
+    drop_tag_macro_words(type);
     if (d.ctor) {
         type = starts_with(name, "~") ? "[C++ destructor]" : "[C++ constructor]";
         params = d.params;
@@ -411,9 +641,11 @@ int parse_nested(Body& b, Decl& d)
     // blanks; the ',' between declarators at parenthesis and bracket depth 0 separates them. The
     // parameter list after a parenthesised declarator becomes "()", as in any member.
     std::string member;
-    bool declared = false;
+    bool declared = false, after_macro = false;
     int depth = 0;
     auto add = [&]() {
+        // A word #defined in the files read is no declarator of its own: } __packed;
+        if (macro_is_defined(member)) member.clear();
         if (member.empty()) return;
         std::string t = e->name;
         type_add_member(t, member, b.owner, b.access, 0);
@@ -421,7 +653,7 @@ int parse_nested(Body& b, Decl& d)
         declared = true;
     };
     while (!tok_is(';') && !tok_is('{') && !tok_is('}')) {
-        if (tok_is('(') && depth == 0 && member.find(')') != std::string::npos) {
+        if (tok_is('(') && depth == 0 && !after_macro && member.find(')') != std::string::npos) {
             for (int inner = 1; inner > 0;) {
                 if (tok_next() == -1) return -1;
                 if (tok_is('(')) ++inner;
@@ -433,10 +665,19 @@ int parse_nested(Body& b, Decl& d)
             if (tok_next() == -1) return -1;
             continue;
         }
-        if (tok_is('(') || tok_is('[')) ++depth;
-        else if ((tok_is(')') || tok_is(']')) && depth > 0) --depth;
-        if (tok_is(',') && depth == 0) add();
-        else if (is_join_token()) member += g_token;
+        if (tok_is(',') && depth == 0) {
+            add();
+            after_macro = false;
+        } else {
+            // A macro word's parenthesised group (__aligned(8)) is passed over whole.
+            const bool group = after_macro && tok_is('(');
+            if (join_nested_declarator(member, after_macro) == -1) return -1;
+            if (tok_is(';') || tok_is('{') || tok_is('}')) break;
+            if (!group) {
+                if (tok_is('(') || tok_is('[')) ++depth;
+                else if ((tok_is(')') || tok_is(']')) && depth > 0) --depth;
+            }
+        }
         if (tok_next() == -1) return -1;
     }
     bool missing = tok_is('}');
@@ -479,6 +720,10 @@ int parse_declaration(Body& b)
                 if (decl_skip_braces() == -1) return -1;
                 register_member(b, d);
                 return DONE;
+            }
+            if (cpp && !d.colon_seen && is_brace_initializer(d.text)) {
+                if (decl_skip_braces() == -1) return -1;
+                continue;
             }
             g_in_brackets = 0;
             return parse_nested(b, d);
@@ -531,6 +776,33 @@ int parse_declaration(Body& b)
             d.text += g_token;
             d.blank_wanted = true;
             d.prev_keyword = false;
+            continue;
+        }
+        // After stars the words of a declarator are joined without blanks: of two identifiers
+        // side by side (struct dst *p __rcu) the macro word is left out, with its group.
+        const bool after_macro = d.after_macro;
+        d.after_macro = false;
+        if (outside && d.paren == 0 && g_token_class == TC_IDENT && !d.blank_wanted &&
+            !d.text.empty() && name_char(d.text.back())) {
+            std::size_t w = d.text.size();
+            while (w > 0 && name_char(d.text[w - 1])) --w;
+            if (w < d.text.size() && !std::isdigit(static_cast<unsigned char>(d.text[w])) &&
+                decl_pick_name_word(std::string_view(d.text).substr(w), g_token) == 0) {
+                d.after_macro = true;
+                continue;
+            }
+        }
+        if (outside && d.paren == 0 && !d.ctor && !d.op && tok_is('(') &&
+            (after_macro || cut_attribute_macro(d.text))) {
+            // The macro's group is passed over.
+            int depth = 1;
+            while (depth > 0) {
+                if (tok_next() == -1) return -1;
+                if (tok_is('(')) ++depth;
+                else if (tok_is(')')) --depth;
+                else if (tok_is(';') || tok_is('{') || tok_is('}')) break;
+            }
+            if (!tok_is(')')) reuse = true;
             continue;
         }
         if (is_join_token()) {

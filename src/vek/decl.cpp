@@ -15,6 +15,7 @@
 #include "common/messages.h"
 #include "common/optbits.h"
 #include "common/state.h"
+#include "input/macro_words.h"
 #include "input/scan.h"
 #include "vek/body.h"
 #include "vek/tokens.h"
@@ -145,6 +146,43 @@ void noname_index_refresh()
 }  // namespace
 
 bool decl_tok_is(const char* text) { return g_token == text; }
+
+std::vector<bool> decl_keep_name_words(const std::vector<std::string>& words, std::size_t slots)
+{
+    const std::size_t n = words.size();
+    std::vector<bool> keep(n, true);
+    if (n <= slots) return keep;
+    std::vector<int> level(n);
+    for (std::size_t i = 0; i < n; ++i) level[i] = macro_likeness(words[i]);
+    keep.assign(n, false);
+    std::size_t want = slots;
+    // The words least like macros are the names, the last of equals first; a macro word before
+    // them is a tag spelled like one (struct __csd csd_t __aligned), then one after them.
+    for (int l = 0; l <= 2 && want > 0; ++l) {
+        std::size_t first = n;
+        for (std::size_t i = 0; i < n; ++i)
+            if (keep[i]) {
+                first = i;
+                break;
+            }
+        if (first == n) {
+            for (std::size_t i = n; i-- > 0 && want > 0;)
+                if (level[i] == l) keep[i] = true, --want;
+        } else {
+            for (std::size_t i = first; i-- > 0 && want > 0;)
+                if (level[i] == l) keep[i] = true, --want;
+            for (std::size_t i = first; i < n && want > 0; ++i)
+                if (!keep[i] && level[i] == l) keep[i] = true, --want;
+        }
+    }
+    return keep;
+}
+
+int decl_pick_name_word(std::string_view previous, std::string_view word)
+{
+    return macro_likeness(word) > macro_likeness(previous) ? 0 : 1;
+}
+
 bool decl_tok_is_word() { return g_token_class == TC_IDENT || g_token_class == TC_KEYWORD; }
 
 void decl_make_noname(std::string& text)
@@ -246,20 +284,48 @@ int skip_parameter_list()
     return 1;
 }
 
+inline bool declarator_char(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+}
+
+// What one declarator has read so far beside its text.
+struct DeclaratorState {
+    bool array = false;        // a '[' group was passed over
+    bool after_macro = false;  // the last token was a macro word left out of the name
+};
+
 // Adds the current token to the text of a typedef declarator: a '[' group is passed over (ARRAY
 // set), a parameter list is kept as "()" (its words and commas belong to the parameters), and
-// identifiers, numbers and the declarator operators are appended without blanks. 1; 2 when a ';'
-// or a brace ended a parameter list early (left current); -1 at the end.
-int add_declarator_token(std::string& text, bool& array)
+// identifiers, numbers and the declarator operators are appended without blanks. A declarator
+// names one identifier: of two side by side the macro word is left out, and so is the group
+// after it (__aligned(8)) and a word before stars (FAR *p). 1; 2 when a ';' or a brace ended a
+// parameter list early (left current); -1 at the end.
+int add_declarator_token(std::string& text, DeclaratorState& st)
 {
+    const bool after_macro = st.after_macro;
+    st.after_macro = false;
     if (tok_is('[')) {
-        array = true;
+        st.array = true;
         return decl_skip_to_char(']');
     }
+    if (tok_is('(') && after_macro) return skip_parameter_list();
     if (tok_is('(') && opens_parameter_list(text)) {
         int r = skip_parameter_list();
         if (r != -1) text += "()";
         return r;
+    }
+    std::size_t word = text.size();
+    while (word > 0 && declarator_char(text[word - 1])) --word;
+    const bool after_word = word < text.size() && !std::isdigit(static_cast<unsigned char>(text[word]));
+    if (g_token_class == TC_IDENT && after_word) {
+        if (decl_pick_name_word(std::string_view(text).substr(word), g_token) == 0) {
+            st.after_macro = true;
+            return 1;
+        }
+        text.resize(word);
+    } else if (tok_is_stars() && after_word) {
+        text.resize(word);
     }
     if (g_token_class == TC_IDENT || g_token_class == TC_NUMBER ||
         (g_token_class == TC_OPERATOR && std::strchr(kDeclaratorOps, g_token[0])))
@@ -283,16 +349,19 @@ int decl_peek_typedef_name(std::string& text)
     if (r != -1) r = decl_skip_braces();
     while (r != -1) {
         text.clear();
+        DeclaratorState st;
         for (;;) {
             r = tok_next();
             if (r == -1 || tok_is(';') || tok_is(',')) break;
-            bool array = false;
-            r = add_declarator_token(text, array);
+            r = add_declarator_token(text, st);
             if (r == -1 || (r == 2 && tok_is(';'))) break;
         }
         if (r == -1) break;
-        if (!(tok_is(',') && !text.empty() && std::isdigit(static_cast<unsigned char>(text[0]))))
-            break;
+        // A digit-led declarator names nothing, a function declarator names a function type:
+        // the aggregate takes the next one's name.
+        const bool names_it = !text.empty() && !std::isdigit(static_cast<unsigned char>(text[0])) &&
+                              text.find("()") == std::string::npos;
+        if (!(tok_is(',') && !text.empty() && !names_it)) break;
     }
     if (ctx) {
         ctx->replay = 0;
@@ -311,6 +380,8 @@ int decl_peek_typedef_name(std::string& text)
 
 namespace {
 
+void register_function_pointer(const std::string& name);
+
 // One typedef declarator: a name, or stars and a name (a synonym of the pointer text). A name
 // with array dimensions (ARRAY), stars or a parameter list names no aggregate of its own.
 void register_declarator(const std::string& text, TypeEntry* entry, bool same_place, bool array)
@@ -318,6 +389,17 @@ void register_declarator(const std::string& text, TypeEntry* entry, bool same_pl
     if (text.empty()) return;
     if (std::isdigit(static_cast<unsigned char>(text[0]))) {
         if (warn_level(1)) msg_warning("identifier expected");
+        return;
+    }
+    std::size_t params = text.rfind("()");
+    if (params != std::string::npos && params > 0) {
+        // A function type or a pointer to a function ((*f)(int), (f)(int), *f(int)): its name
+        // is a function-pointer typedef, not a synonym of the type it returns.
+        std::size_t e = params;
+        while (e > 0 && !declarator_char(text[e - 1])) --e;
+        std::size_t b = e;
+        while (b > 0 && declarator_char(text[b - 1])) --b;
+        register_function_pointer(text.substr(b, e - b));
         return;
     }
     std::size_t stars = text.find_first_not_of('*');
@@ -340,17 +422,17 @@ void register_declarator(const std::string& text, TypeEntry* entry, bool same_pl
 // first one.
 int read_declarators(TypeEntry* entry, bool same_place, std::string text)
 {
-    bool array = false;
+    DeclaratorState st;
     for (;;) {
         if (tok_is(';') || tok_is(',')) {
-            register_declarator(text, entry, same_place, array);
+            register_declarator(text, entry, same_place, st.array);
             text.clear();
-            array = false;
+            st = DeclaratorState();
             if (tok_is(';')) return 1;
         } else if (tok_is('{')) {
             return 1;
         } else {
-            int r = add_declarator_token(text, array);
+            int r = add_declarator_token(text, st);
             if (r == -1) return -1;
             if (r == 2) continue;
         }
@@ -401,11 +483,26 @@ int decl_parse_simple_typedef()
     std::string text;
     bool fp = false;
     bool group_starts_pointer = false;
+    bool head_names = false;  // the word before the group is the name: int FN(int)
     std::size_t group_at = std::string::npos;
+    // The words and stars read, each marked when it is an identifier.
+    std::vector<std::pair<std::string, bool>> words;
+    auto declarator_then_macro = [&words]() {
+        std::size_t n = words.size();
+        return n >= 3 && words[n - 1].second && words[n - 2].second &&
+               macro_likeness(words[n - 1].first) > macro_likeness(words[n - 2].first);
+    };
     for (;;) {
         if (decl_tok_is_word() || tok_is_stars()) {
             text += g_token;
             text += ' ';
+            words.emplace_back(g_token, g_token_class == TC_IDENT);
+        } else if (tok_is('(') && declarator_then_macro()) {
+            // A macro word with its group after the name (u32 x_t __aligned(8)) is an attribute.
+            text.resize(text.size() - words.back().first.size() - 1);
+            words.pop_back();
+            if (skip_parameter_list() == -1) return -1;
+            if (!tok_is(')')) return 1;
         } else if (std::string_view(g_token) == "::") {
             str_trim_right(text);
             text += "::";
@@ -421,6 +518,7 @@ int decl_parse_simple_typedef()
             }
         } else if (tok_is('(')) {
             fp = true;
+            head_names = words.size() >= 2 && words.back().second;
             str_trim_right(text);
             if (!text.empty()) text += ' ';
             group_at = text.size();
@@ -451,7 +549,7 @@ int decl_parse_simple_typedef()
     if (text.empty()) return 1;
 
     if (fp) {
-        if (!group_starts_pointer) {
+        if (head_names && !group_starts_pointer) {
             // A function type, as in typedef int FN(int): the name stands before its parameters.
             std::string head = text.substr(0, group_at);
             str_trim_right(head);
@@ -470,6 +568,11 @@ int decl_parse_simple_typedef()
         return 1;
     }
 
+    if (declarator_then_macro()) {
+        // A macro word after the name: typedef int count_t __rcu;
+        text.resize(text.size() - words.back().first.size());
+        str_trim_right(text);
+    }
     TypeEntry* target = nullptr;
     std::size_t lb = text.find('[');
     if (lb == std::string::npos) {
@@ -518,14 +621,18 @@ struct Head {
 
 enum Next { READ_NEXT = 1, KEEP_CURRENT = 2 };
 
-// A typedef's alias (the last word of a C++ head) becomes a synonym of E. A parameter list after
-// it is the alias's own (a function type) and is passed over, so that the ',' or ';' after it
-// is current.
+// A typedef's alias (the last word of a C++ head) becomes a synonym of E. With a parameter list
+// after it the alias names a function type: a function-pointer typedef; the list is passed
+// over, so that the ',' or ';' after it is current.
 int register_alias(const Head& h, TypeEntry* e)
 {
-    TypeEntry* syn = add_synonym(h.alias, e, true);
-    if (h.alias_declarator) mark_declarator(syn, e);
-    if (!tok_is('(')) return 1;
+    if (!tok_is('(')) {
+        TypeEntry* syn = add_synonym(h.alias, e, true);
+        if (h.alias_declarator) mark_declarator(syn, e);
+        return 1;
+    }
+    // A function type: its name is a function-pointer typedef, no synonym of the return type.
+    register_function_pointer(h.alias);
     int r = skip_parameter_list();
     if (r == 1) r = tok_next();
     return r == -1 ? -1 : 1;
@@ -617,37 +724,78 @@ bool is_qualifier_after_tag(bool after_tag)
 // class name is no part of the type.
 bool at_declarator_stop() { return tok_in(";,[]()=") || std::string_view(g_token) == "::"; }
 
-// The head of a union or enum, or of a struct in C: the last of several words before a
-// declarator stop is a declarator.
-int c_head(Head& h)
+bool is_access_word(const std::string& w)
 {
+    return w == "virtual" || w == "friend" || w == "public" || w == "private" || w == "protected";
+}
+
+// One word or run of stars of an aggregate head, with the read position before it.
+struct HeadItem {
+    std::string text;
+    bool star = false, ident = false, dropped = false;
+    TokMark before;
+    bool before_ok = false;
+};
+
+bool is_word_item(const HeadItem& i) { return !i.star && !i.dropped; }
+
+// A '(' after ITEMS' last word opens an attribute's group when that word looks like a macro and
+// stands after a declarator: after a tag and a name, or after stars and a name.
+bool attribute_group_follows(const std::vector<HeadItem>& items)
+{
+    if (items.empty() || !items.back().ident || !macro_looks_like(items.back().text)) return false;
     int words = 0;
-    bool prev_star = false, star_ident = false;
-    std::string tail;  // the last word with the stars right before it
-    TokMark before, star_mark, word_mark;
-    bool before_ok = false, star_ok = false, word_ok = false;
-    for (;;) {
-        if (is_qualifier_after_tag(words > 0)) {
-            // passed over
-        } else if (decl_tok_is_word()) {
-            h.name += ' ';
-            h.name += g_token;
+    bool star = false;
+    for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+        if (items[i].dropped) continue;
+        if (items[i].star) {
+            star = true;
+            words = 0;
+        } else {
             ++words;
-            if (prev_star && g_token_class == TC_IDENT) star_ident = true;
-            word_mark = prev_star ? star_mark : before;
-            word_ok = prev_star ? star_ok : before_ok;
-            tail = (prev_star ? tail : std::string()) + g_token;
-            prev_star = false;
-        } else if (tok_is_stars()) {
-            h.name += ' ';
-            h.name += g_token;
-            if (!prev_star) {
-                star_mark = before;
-                star_ok = before_ok;
-                tail.clear();
+        }
+    }
+    return star ? words >= 1 : words >= 2;
+}
+
+// Collects the words and stars of an aggregate head after its keyword, up to the first other
+// token (left current). Qualifiers after the tag are passed over, and so is a macro-like word
+// with its group after a declarator; in a C++ class head "::" joins the words of a qualified
+// name.
+int collect_head(std::vector<HeadItem>& items, bool qualified_names)
+{
+    TokMark before;
+    bool before_ok = false;
+    for (;;) {
+        bool any_word = std::any_of(items.begin(), items.end(), is_word_item);
+        if (is_qualifier_after_tag(any_word)) {
+            // passed over
+        } else if (decl_tok_is_word() || tok_is_stars()) {
+            HeadItem it;
+            it.text = g_token;
+            it.star = !decl_tok_is_word();
+            it.ident = g_token_class == TC_IDENT;
+            it.before = before;
+            it.before_ok = before_ok;
+            items.push_back(std::move(it));
+        } else if (qualified_names && std::string_view(g_token) == "::") {
+            if (items.empty() || items.back().star) {
+                HeadItem it;
+                it.before = before;
+                it.before_ok = before_ok;
+                items.push_back(std::move(it));
             }
-            tail += g_token;
-            prev_star = true;
+            items.back().text += "::";
+            if (tok_next() == -1) return -1;
+            if (decl_tok_is_word()) {
+                items.back().text += g_token;
+                items.back().ident = true;
+            } else {
+                continue;
+            }
+        } else if (tok_is('(') && attribute_group_follows(items)) {
+            items.pop_back();
+            if (skip_parameter_list() == -1) return -1;
         } else {
             break;
         }
@@ -655,17 +803,94 @@ int c_head(Head& h)
         before_ok = true;
         if (tok_next() == -1) return -1;
     }
-    str_trim_collapse(h.name);
+    return 1;
+}
+
+// Drops the macro words of the words before the first star when they are more than SLOTS.
+void reduce_tag_words(std::vector<HeadItem>& items, std::size_t slots)
+{
+    std::vector<std::string> words;
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < items.size() && !items[i].star; ++i) {
+        if (items[i].dropped || is_access_word(items[i].text)) continue;
+        words.push_back(items[i].text);
+        at.push_back(i);
+    }
+    std::vector<bool> keep = decl_keep_name_words(words, slots);
+    for (std::size_t k = 0; k < at.size(); ++k)
+        if (!keep[k]) items[at[k]].dropped = true;
+}
+
+bool stars_before_first_word(const std::vector<HeadItem>& items)
+{
+    for (const HeadItem& i : items) {
+        if (i.dropped) continue;
+        return i.star;
+    }
+    return false;
+}
+
+bool has_star(const std::vector<HeadItem>& items)
+{
+    return std::any_of(items.begin(), items.end(), [](const HeadItem& i) { return i.star && !i.dropped; });
+}
+
+void append_items(std::string& name, const std::vector<HeadItem>& items)
+{
+    for (const HeadItem& i : items) {
+        if (i.dropped) continue;
+        name += ' ';
+        name += i.text;
+    }
+    str_trim_collapse(name);
+}
+
+// The head of a union or enum, or of a struct in C: the last of several words before a
+// declarator stop is a declarator.
+int c_head(Head& h)
+{
+    std::vector<HeadItem> items;
+    if (collect_head(items, false) == -1) return -1;
+    // The tag takes one word, and a declarator after it (no star between) one more.
+    const bool definition = tok_is('{') || (!cpp_mode() && tok_is(':'));
+    if (definition || has_star(items))
+        reduce_tag_words(items, 1);
+    else if (at_declarator_stop())
+        reduce_tag_words(items, 2);
+    append_items(h.name, items);
+    int words = 0;
+    bool star_ident = false;
+    const HeadItem* last = nullptr;  // the last word
+    const HeadItem* run = nullptr;   // the first star of the stars right before it
+    std::string tail;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const HeadItem& it = items[i];
+        if (it.dropped) continue;
+        if (it.star) {
+            if (!run) {
+                run = &it;
+                tail.clear();
+            }
+            tail += it.text;
+            continue;
+        }
+        ++words;
+        if (run && it.ident) star_ident = true;
+        last = run ? run : &it;
+        tail = (run ? tail : std::string()) + it.text;
+        run = nullptr;
+    }
     if (!cpp_mode() && tok_is(':')) {
         if (skip_to_any("{;=(,") == -1) return -1;
-    } else if (words >= 2 && at_declarator_stop()) {
+    } else if (words >= 2 && (at_declarator_stop() || tok_is(':'))) {
+        // A ':' after a declarator begins a bit field's width or, in C++, a range's expression.
         std::size_t b = h.name.rfind(' ');
         if (b != std::string::npos) h.name.resize(b);
         h.decl_only = true;
         // The declarator (with its stars) is read again by whoever reads the declarators; a
         // typedef's declarator also when its dimensions or its parameter list follow.
         if (tok_in(";,") || (h.is_typedef && tok_in("[("))) {
-            if (word_ok && tok_rewind(word_mark))
+            if (last && last->before_ok && tok_rewind(last->before))
                 g_token.assign(1, ',');
             else
                 h.held_declarator = tail;
@@ -679,46 +904,84 @@ int c_head(Head& h)
     return register_head(h);
 }
 
-bool is_access_word(const std::string& w)
+// The names of the parameters of the template list whose head is current (the last word of
+// each parameter before its default), up to the '>' that closes it: 1, 2 when a ';' or a brace
+// came first (left current), -1 at the end.
+int read_template_params(std::vector<std::string>& params)
 {
-    return w == "virtual" || w == "friend" || w == "public" || w == "private" || w == "protected";
+    params.clear();
+    int depth = 0;
+    bool in_default = false;
+    std::string last;
+    do {
+        if (tok_next() == -1) return -1;
+        if (angle_runaway()) return 2;
+        int d = angle_delta();
+        if (depth == 1 && (tok_is(',') || d < 0)) {
+            if (!last.empty()) params.push_back(last);
+            last.clear();
+            in_default = false;
+        } else if (depth == 1 && tok_is('=')) {
+            in_default = true;
+        } else if (depth == 1 && !in_default && g_token_class == TC_IDENT) {
+            last = g_token;
+        }
+        depth += d;
+    } while (depth > 0);
+    return 1;
 }
+
+std::vector<std::string> g_template_params;  // of the template list just read
 
 // The head of a class or interface, or of a struct in C++: words, an alias, base classes.
 int class_head(Head& h)
 {
     const bool cpp = cpp_mode();
-    int ordinary = 0;
-    for (;;) {
-        if (is_qualifier_after_tag(ordinary > 0)) {
-            // passed over
-        } else if (decl_tok_is_word()) {
-            h.name += ' ';
-            h.name += g_token;
-            if (!is_access_word(g_token)) ++ordinary;
-        } else if (tok_is_stars()) {
-            h.name += ' ';
-            h.name += g_token;
-        } else {
-            break;
+    std::vector<HeadItem> items;
+    if (collect_head(items, cpp) == -1) return -1;
+    const bool definition = tok_is('{') || tok_is(':');
+    auto ordinary = [&items]() {
+        return std::count_if(items.begin(), items.end(), [](const HeadItem& i) {
+            return is_word_item(i) && !is_access_word(i.text);
+        });
+    };
+    if (definition) {
+        // "final" after the name is no part of it.
+        if (cpp && ordinary() >= 2 && !items.back().star && items.back().text == "final")
+            items.back().dropped = true;
+        reduce_tag_words(items, 1);
+    } else if (has_star(items)) {
+        reduce_tag_words(items, 1);
+    } else if (tok_is(';') && !h.is_typedef && ordinary() == 2 && items.size() == 2 &&
+               items[0].text.size() >= 3 && macro_likeness(items[0].text) > macro_likeness(items[1].text)) {
+        // class API Foo; declares the class, with an export macro before its name (a one- or
+        // two-letter word is more often a class name: class C c;).
+        items[0].dropped = true;
+    } else if (at_declarator_stop()) {
+        reduce_tag_words(items, 2);
+    }
+    if (!stars_before_first_word(items) && ordinary() >= 2) {
+        std::size_t i = items.size();
+        while (i > 0 && items[i - 1].dropped) --i;
+        if (i > 0 && !items[i - 1].star) {
+            h.alias = items[i - 1].text;
+            items[i - 1].dropped = true;
+            h.has_alias = true;
+            h.alias_declarator = has_star(items) || tok_in("[(");
         }
-        if (tok_next() == -1) return -1;
     }
-    if (ordinary >= 2) {
-        str_trim_collapse(h.name);
-        std::size_t b = h.name.rfind(' ');
-        h.alias = h.name.substr(b + 1);
-        h.name.resize(b);
-        h.has_alias = true;
-        h.alias_declarator = h.name.find_first_of("*&") != std::string::npos || tok_in("[(");
-    }
-    str_trim_collapse(h.name);
+    append_items(h.name, items);
     strlist_free(&g_pending_bases);
     if (tok_is(':')) {
         std::string item;
         auto flush = [&item]() {
             str_trim_collapse(item);
-            if (!item.empty()) strlist_append(item, &g_pending_bases);
+            std::size_t b = item.rfind(' ');
+            std::string base = b == std::string::npos ? item : item.substr(b + 1);
+            // A template parameter used as a base is no class.
+            if (!item.empty() &&
+                std::find(g_template_params.begin(), g_template_params.end(), base) == g_template_params.end())
+                strlist_append(item, &g_pending_bases);
             item.clear();
         };
         bool reuse = false;
@@ -734,6 +997,14 @@ int class_head(Head& h)
             } else if (decl_tok_is_word()) {
                 item += g_token;
                 item += ' ';
+            } else if (std::string_view(g_token) == "::") {
+                // A qualified base name is one name; a "::" after the access words begins it.
+                str_trim_right(item);
+                std::size_t b = item.rfind(' ');
+                if (!item.empty() && !is_access_word(b == std::string::npos ? item : item.substr(b + 1)))
+                    item += "::";
+                else
+                    item += item.empty() ? "::" : " ::";
             } else if (cpp && tok_is('<')) {
                 int r = skip_angles_from_current();
                 if (r == -1) return -1;
@@ -792,7 +1063,7 @@ int parse_step(bool& template_pending)
         h.after_extern = true;
     } else if (cpp_mode() && std::string_view(g_token) == "template") {
         template_pending = true;
-        int r = decl_skip_angles();
+        int r = read_template_params(g_template_params);
         if (r == -1) return -1;
         if (r == 2) return KEEP_CURRENT;
         if (tok_next() == -1) return -1;
@@ -853,7 +1124,9 @@ int decl_parse_file()
     int r = tok_next();
     while (r != -1) {
         if (std::string_view(g_token) != "class") template_pending = false;
+        const bool template_step = cpp_mode() && std::string_view(g_token) == "template";
         r = parse_step(template_pending);
+        if (!template_step) g_template_params.clear();
         if (r == -1) break;
         r = r == READ_NEXT ? tok_next() : 1;
     }

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 struct TypeEntry;
 
@@ -28,6 +30,14 @@ int decl_skip_braces();                        // from the current '{' to its '}
 int decl_skip_angles();                        // from the next token to the '>' that balances it
 int decl_append_angles(std::string& text);     // after a current '<': the list up to its '>'
 int decl_skip_to_char(char c);                 // to the first token that begins with C
+
+// Of WORDS, identifiers written side by side where the language allows SLOTS names, the ones
+// that are names (true) and the macro words the reader cannot expand (false): a word that looks
+// like a macro gives way to one that does not; among equals the last are the names.
+std::vector<bool> decl_keep_name_words(const std::vector<std::string>& words, std::size_t slots);
+// Of two identifiers side by side where one name stands: 0 keeps PREVIOUS (WORD is a macro
+// word), 1 takes WORD.
+int decl_pick_name_word(std::string_view previous, std::string_view word);
 
 // Small token tests shared by the parsers.
 bool decl_tok_is(const char* text);

@@ -3,6 +3,7 @@
 // so that they stay linear in the number of types, members and files.
 #include "vek/limits.h"
 
+#include <cctype>
 
 #include "common/boxes.h"
 #include "common/filereg.h"
@@ -106,7 +107,11 @@ void write_tags_file(std::vector<EntityEntry*>& array)
         if (!d || !d->file || d->file->dir == kUserDefinedName || e->name == g_possible_error_name) continue;
         if (!(d->kind & (TK_ENUM | TK_CLASS | TK_INTERFACE | TK_BODY))) continue;
         std::size_t blank = e->name.rfind(' ');
-        tags.push_back(TagLine{blank == std::string::npos ? e->name : e->name.substr(blank + 1), d->file, d->line});
+        std::string tag = blank == std::string::npos ? e->name : e->name.substr(blank + 1);
+        // A pointer or array text ("struct S *", "char [20]") names no tag of its own.
+        unsigned char c = tag.empty() ? 0 : static_cast<unsigned char>(tag[0]);
+        if (!std::isalpha(c) && c != '_' && c != '$') continue;
+        tags.push_back(TagLine{std::move(tag), d->file, d->line});
     }
     tags_write_file(g_tags_file, tags);
 }

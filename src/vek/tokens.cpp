@@ -11,6 +11,7 @@
 #include "common/optbits.h"
 #include "common/state.h"
 #include "input/include.h"
+#include "input/macro_words.h"
 #include "input/markers.h"
 #include "input/scan.h"
 #include "vek/type_table.h"
@@ -44,6 +45,7 @@ int handle_define()
     if (tok_next_raw() == -1) return -1;
     if (g_token_class != TC_IDENT) return 1;
     std::string name = g_token;
+    macro_note_defined(name);
     std::string value;
     for (;;) {
         if (tok_next_raw() == -1) return -1;
@@ -204,6 +206,28 @@ int handle_directive()
     return 1;
 }
 
+// __attribute__((...)), __attribute((...)) and __declspec(...) belong to no name.
+bool is_attribute_word()
+{
+    return g_token == "__attribute__" || g_token == "__attribute" || g_token == "__declspec";
+}
+
+// Passes over the attribute word that is the current token and its parenthesised group, and
+// reads the token after them as tok_next_raw does (the caller goes on with it). A ';' or a
+// brace inside the group (the group never closed) is left current.
+int pass_attribute()
+{
+    if (tok_next_raw() == -1) return -1;
+    if (g_token != "(") return 1;
+    for (int depth = 1; depth > 0;) {
+        if (tok_next() == -1) return -1;
+        if (g_token == ";" || g_token == "{" || g_token == "}") return 1;
+        if (g_token == "(") ++depth;
+        else if (g_token == ")") --depth;
+    }
+    return tok_next_raw();
+}
+
 }  // namespace
 
 int tok_next_raw()
@@ -251,7 +275,11 @@ int tok_next()
 {
     if (tok_next_raw() == -1) return -1;
     for (;;) {
-        if (g_token.empty() || g_token[0] != '#') return 1;
+        if (g_token.empty() || g_token[0] != '#') {
+            if (!is_attribute_word()) return 1;
+            if (pass_attribute() == -1) return -1;
+            continue;
+        }
         FileContext* ctx = g_cur_file;
         if (!ctx) return 1;
         if (ctx->replay) {

@@ -576,20 +576,33 @@ BaseClassNode* type_add_base(TypeEntry* owner, std::string_view base_name,
 
 void type_attach_pending_bases(TypeEntry* owner)
 {
+    // A base written without an access word has the language's default access.
+    const bool is_class = owner && owner->tdef() && (owner->tdef()->kind & TK_CLASS);
     for (const std::string& item : g_pending_bases) {
         std::size_t blank = item.rfind(' ');
-        if (blank == std::string::npos) continue;
-        std::string_view access = std::string_view(item).substr(0, blank);
-        std::string_view name = std::string_view(item).substr(blank + 1);
+        std::string_view access = blank == std::string::npos ? std::string_view(is_class ? "private" : "public")
+                                                             : std::string_view(item).substr(0, blank);
+        std::string_view name = blank == std::string::npos ? std::string_view(item)
+                                                           : std::string_view(item).substr(blank + 1);
+        while (name.substr(0, 2) == "::") name.remove_prefix(2);
+        if (name.empty()) continue;
+        // A qualified name is looked up as written and by its last part, with each keyword in
+        // turn: the table knows a class declared in a namespace by its own name.
+        std::string_view last = name;
+        std::size_t scope = name.rfind("::");
+        if (scope != std::string_view::npos) last = name.substr(scope + 2);
         std::string chosen;
         for (const char* fmt : {"class ", "struct ", "interface ", ""}) {
-            std::string candidate = fmt + std::string(name);
-            if (type_lookup(candidate)) {
-                chosen = candidate;
-                break;
+            for (std::string_view n : {name, last}) {
+                std::string candidate = fmt + std::string(n);
+                if (type_lookup(candidate)) {
+                    chosen = candidate;
+                    break;
+                }
             }
+            if (!chosen.empty()) break;
         }
-        if (chosen.empty()) chosen = "class " + std::string(name);
+        if (chosen.empty()) chosen = "class " + std::string(last);
         type_add_base(owner, chosen, access);
     }
     strlist_free(&g_pending_bases);

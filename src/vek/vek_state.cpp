@@ -11,6 +11,7 @@
 #include "common/state.h"
 #include "common/strtab.h"
 #include "input/include.h"
+#include "input/macro_words.h"
 #include "input/scan.h"
 #include "platform/fs.h"
 #include "report/entity.h"
@@ -46,6 +47,7 @@ void vek_free_state()
 {
     std::fflush(nullptr);
     type_free_all();
+    macro_clear_defined();
     db_close_tables();
     state_free_shared();
 

@@ -17,6 +17,7 @@
 #include "common/state.h"
 #include "common/strtab.h"
 #include "input/include.h"
+#include "input/macro_words.h"
 #include "vek/decl.h"
 #include "vek/tokens.h"
 #include "vek/type_table.h"
@@ -68,6 +69,7 @@ protected:
     static void reset_tables()
     {
         type_free_all();
+        macro_clear_defined();
         str_free_all();
         filereg_free_all();
         strlist_free(&g_include_dirs);

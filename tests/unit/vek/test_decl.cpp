@@ -37,8 +37,9 @@ const RegCase kRegCases[] = {
     {"asm_group", false, "__asm__(\"movl %eax, struct X {\");\nstruct Y { int y; };\n",
      {"struct Y"}, {"struct X"}},
     {"string_outside_directive", false, "char *s = \"struct Z { int a; }\";\n", {}, {"struct Z"}},
-    {"cpp_alias_keeps_macro_word", true, "class DLLEXPORT Foo : public Bar { int x; };\n",
-     {"class DLLEXPORT Foo"}, {"class DLLEXPORT"}},
+    // An export macro before the class name is no part of the name.
+    {"cpp_export_macro_before_name", true, "class DLLEXPORT Foo : public Bar { int x; };\n",
+     {"class Foo"}, {"class DLLEXPORT", "class DLLEXPORT Foo"}},
     {"c_qualifier_after_tag", false,
      "struct st { int a; };\nstruct st const *q;\nstruct st volatile v;\nunion u const w;\n",
      {"struct st", "union u"}, {"struct st const", "struct st volatile", "union u const", "struct st const *"}},
@@ -151,16 +152,16 @@ TEST_F(Decl, ClassHeadsAliasesAndBases)
     cplusplus(true);
     parse("class DLLEXPORT Foo : public Bar, private ns::Baz<int> { int x; };\n"
           "typedef class Foo2 Bar2;\nclass D : public A<B<int>>, public C { };\n");
-    EXPECT_EQ(bases_of("class DLLEXPORT Foo"),
+    EXPECT_EQ(bases_of("class Foo"),
               (std::vector<std::pair<std::string, std::string>>{{"public", "class Bar"},
-                                                               {"private ns", "class Baz"}}));
+                                                               {"private", "class Baz"}}));
     EXPECT_TRUE(same_def("Bar2", "class Foo2"));
     EXPECT_TRUE(find("Bar2")->is_synonym);
     EXPECT_EQ(bases_of("class D"),
               (std::vector<std::pair<std::string, std::string>>{{"public", "class A"},
                                                                {"public", "class C"}}));
     // The tag forms of a C++ aggregate.
-    EXPECT_TRUE(same_def("Foo", "class DLLEXPORT Foo"));
+    EXPECT_TRUE(same_def("Foo", "class Foo"));
 }
 
 TEST_F(Decl, SimpleTypedefs)
@@ -264,13 +265,15 @@ TEST_F(Decl, TypedefDeclaratorsOfAnAggregateAreMarked)
             EXPECT_EQ(e->is_declarator != 0, c.declarator) << c.name << (cpp ? " (C++)" : "");
         }
         if (cpp) {
-            // The C++ head reads these as aliases before '[' or '('.
-            for (const char* name : {"PTS", "LINEFN"}) {
-                ASSERT_NE(find(name), nullptr) << name;
-                EXPECT_TRUE(find(name)->is_declarator) << name;
-            }
+            // The C++ head reads this as an alias before '['.
+            ASSERT_NE(find("PTS"), nullptr);
+            EXPECT_TRUE(find("PTS")->is_declarator);
             EXPECT_FALSE(find("line")->is_declarator);
         }
+        // A function type is a function-pointer typedef of its own.
+        ASSERT_NE(find("LINEFN"), nullptr) << (cpp ? " (C++)" : "");
+        EXPECT_TRUE(find("LINEFN")->tdef()->kind & TK_FUNCPTR) << (cpp ? " (C++)" : "");
+        EXPECT_FALSE(same_def("LINEFN", "struct line")) << (cpp ? " (C++)" : "");
     }
     cplusplus(false);
 }
@@ -333,53 +336,46 @@ const TypedefCase kTypedefCases[] = {
     // The C++ head keeps the star in the type's text; the finishing passes fold it into the core.
     {"cpp_array_of_pointers", kCpp, "struct pt { int x; };\ntypedef struct pt *PPA[4];\n",
      {{"PPA", "struct pt *", true}}, {"4]"}},
-    {"function_pointer", kBoth, "struct pt { int x; };\ntypedef struct pt (*FP)(int);\n",
-     {{"(*FP)()", "struct pt", true}}, {"FP)()", "struct pt *"}},
+    // A function declarator names a function-pointer typedef, no synonym of the aggregate
+    // (the plain-name table checks that it is one).
+    {"function_pointer", kBoth, "struct pt { int x; };\ntypedef struct pt (*FP)(int);\n", {},
+     {"FP)()", "struct pt *", "(*FP)()"}},
     // The words and commas of a parameter list name nothing.
     {"function_pointer_parameters", kBoth,
      "struct pt { int x; };\ntypedef struct pt (*FP)(dev_t d, int *n), PT;\n",
-     {{"(*FP)()", "struct pt", true}, {"PT", "struct pt", false}},
-     {"(*FP)(dev_td", "FP)(dev_td", "n)", ")", "struct pt *"}},
+     {{"PT", "struct pt", false}},
+     {"(*FP)(dev_td", "FP)(dev_td", "n)", ")", "struct pt *", "(*FP)()"}},
     {"c_pointer_function_parameters", kC,
      "struct ko { int x; };\ntypedef struct ko *probe_t(dev_t, int *, void *);\n",
-     {{"struct ko *", "struct ko", true}, {"probe_t()", "struct ko *", true}},
-     {"probe_t(dev_t", "(dev_t", ")", "*)"}},
+     {}, {"probe_t(dev_t", "(dev_t", ")", "*)", "probe_t()", "struct ko *"}},
     {"cpp_pointer_function_parameters", kCpp,
      "struct ko { int x; };\ntypedef struct ko *probe_t(dev_t, int *, void *);\n",
-     {{"probe_t", "struct ko *", true}}, {"probe_t(dev_t", "(dev_t", ")", "*)"}},
-    {"undefined_tag_function_pointer", kBoth, "typedef struct fp (*FP)(int);\n",
-     {{"(*FP)()", "struct fp", true}}, {"FP)()"}},
+     {}, {"probe_t(dev_t", "(dev_t", ")", "*)", "probe_t()"}},
+    {"undefined_tag_function_pointer", kBoth, "typedef struct fp (*FP)(int);\n", {},
+     {"FP)()", "(*FP)()"}},
     {"union_array", kBoth, "union u { int i; };\ntypedef union u UA[N];\n",
      {{"UA", "union u", true}}, {"N]"}},
     {"enum_array", kBoth, "enum e { A };\ntypedef enum e EA[3];\n", {{"EA", "enum e", true}}, {"3]"}},
     // An anonymous aggregate takes the first typedef name as its own.
     {"anonymous_array", kBoth, "typedef struct { int x; } T[2];\n", {{"T", "T", false}}, {"2]"}},
+    // A function declarator names no aggregate: the next declarator does.
     {"anonymous_function_parameters", kC, "typedef struct { int x; } *MKA(int a, int b), A2;\n",
-     {{"*MKA()", "*MKA()", false}, {"A2", "*MKA()", false}}, {"*MKA(a", "b)"}},
+     {{"A2", "A2", false}}, {"*MKA(a", "b)", "*MKA()"}},
     {"body_then_array", kBoth, "typedef struct q { int x; } QS[4], Q;\n",
      {{"QS", "struct q", true}, {"Q", "struct q", false}}, {"4]"}},
     // A function type: the C head reads the whole declarator, the C++ head takes the word before
-    // the parameters as its alias.
+    // the parameters as its alias; either way it names a function type.
     {"c_function", kC, "struct pt { int x; };\ntypedef struct pt PTF(int), PT;\n",
-     {{"PTF()", "struct pt", true}, {"PT", "struct pt", false}}, {")", "PTF"}},
+     {{"PT", "struct pt", false}}, {")", "PTF()"}},
     {"cpp_function", kCpp, "struct pt { int x; };\ntypedef struct pt PTF(int), PT;\n",
-     {{"PTF", "struct pt", true}, {"PT", "struct pt", false}}, {")", "()", "PTF()"}},
+     {{"PT", "struct pt", false}}, {")", "()", "PTF()"}},
     {"cpp_undefined_tag_function", kCpp, "typedef struct fn FN(int), *PFN;\n",
-     {{"FN", "struct fn", true}, {"struct fn *", "struct fn", true}, {"PFN", "struct fn *", true}},
-     {")", "()"}},
-    // A macro word before the tag: the C++ head keeps the tag apart as an alias, and the
-    // declarators after the body still name the aggregate.
-    {"cpp_macro_word_before_tag", kCpp, "typedef struct EXPORT tagX { int a; } X, *PX;\n",
-     {{"tagX", "struct EXPORT", false},
-      {"X", "struct EXPORT", false},
-      {"struct EXPORT *", "struct EXPORT", true},
-      {"PX", "struct EXPORT *", true}},
-     {}},
-    {"c_macro_word_before_tag", kC, "typedef struct EXPORT tagX { int a; } X, *PX;\n",
-     {{"X", "struct EXPORT tagX", false},
-      {"struct EXPORT tagX *", "struct EXPORT tagX", true},
-      {"PX", "struct EXPORT tagX *", true}},
-     {}},
+     {{"struct fn *", "struct fn", true}, {"PFN", "struct fn *", true}}, {")", "()"}},
+    // A macro word before the tag is no part of the name; the declarators after the body name
+    // the aggregate.
+    {"macro_word_before_tag", kBoth, "typedef struct EXPORT tagX { int a; } X, *PX;\n",
+     {{"X", "struct tagX", false}, {"struct tagX *", "struct tagX", true}, {"PX", "struct tagX *", true}},
+     {"struct EXPORT", "struct EXPORT tagX", "struct EXPORT *"}},
 };
 
 void PrintTo(const TypedefCase& c, std::ostream* os) { *os << c.label; }
@@ -411,6 +407,174 @@ TEST_P(TypedefTable, RegistersEachDeclaratorAsATypedefName)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TypedefTable, ::testing::ValuesIn(kTypedefCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+
+namespace {
+
+// Names as a C or C++ reader sees them, read without expanding macros: a word that looks like a
+// macro (#defined in the files read, capitals only, or a leading "__") and attribute groups
+// never join a type, typedef or member name; function typedefs name function types; class heads
+// name the class by its last identifier and keep every base.
+using Bases = std::vector<std::pair<std::string, std::string>>;
+
+struct PlainNameCase {
+    const char* label;
+    bool cpp;
+    const char* source;
+    std::vector<const char*> present, absent;
+    const char* owner;  // whose members are checked, or null
+    std::vector<MemberView> members;
+    std::vector<const char*> function_types;  // registered as function-pointer typedefs
+    const char* derived;                      // whose bases are checked, or null
+    Bases bases;
+};
+
+const PlainNameCase kPlainNameCases[] = {
+    // Macro words beside a typedef name, before or after it.
+    {"far_before_typedef_name", false, "typedef struct s { int a; }\n FAR t_name;\n",
+     {"t_name", "struct s"}, {"FARt_name", "FAR"}, nullptr, {}, {}, nullptr, {}},
+    {"packed_before_typedef_name", false, "typedef struct { int b; } __packed bdaddr_t;\n",
+     {"bdaddr_t"}, {"__packedbdaddr_t"}, "bdaddr_t", {{"int", "b", 0, 0}}, {}, nullptr, {}},
+    {"attribute_before_typedef_name", false,
+     "typedef struct { int c; } __attribute__((packed)) jint16_t;\n", {"jint16_t"},
+     {"((packed))jint16_t", "packed"}, "jint16_t", {{"int", "c", 0, 0}}, {}, nullptr, {}},
+    {"attributes_in_a_row", false,
+     "typedef struct { int c; } __attribute__((packed)) __attribute((aligned(4))) j2_t;\n"
+     "struct __attribute__((packed)) pk { int p; } __attribute__((aligned(8)));\n",
+     {"j2_t", "struct pk"}, {"struct __attribute__", "aligned"}, "j2_t", {{"int", "c", 0, 0}}, {},
+     nullptr, {}},
+    {"cpp_declspec", true, "class __declspec(dllexport) Foo : public Bar { int f; };\n", {"class Foo"},
+     {"class __declspec", "class dllexport Foo", "class dllexport"}, "class Foo", {{"int", "f", 1, 0}}, {},
+     "class Foo", {{"public", "class Bar"}}},
+    {"macro_after_typedef_name", false, "typedef struct q { int a; } q_t FAR, *pq_t;\n",
+     {"q_t", "pq_t"}, {"q_tFAR", "FAR"}, nullptr, {}, {}, nullptr, {}},
+    {"macro_with_group_after_typedef_name", false,
+     "typedef struct __csd { int f; } csd_t;\ntypedef struct __csd csd_t2 __aligned(8);\n",
+     {"struct __csd", "csd_t", "csd_t2"}, {"csd_t2()", "__aligned()", "__aligned", "csd_t2__aligned"},
+     nullptr, {}, {}, nullptr, {}},
+    // Macro words beside a tag.
+    {"macro_before_tag", false, "struct __packed m { int e; };\n", {"struct m"},
+     {"struct __packed m", "struct __packed"}, "struct m", {{"int", "e", 0, 0}}, {}, nullptr, {}},
+    {"macro_after_tag_then_declarator", false,
+     "enum kasan_arg { A1 };\nstatic enum kasan_arg kasan_arg __ro_after_init;\n",
+     {"enum kasan_arg"}, {"enum kasan_arg kasan_arg", "enum kasan_arg __ro_after_init"}, nullptr, {},
+     {}, nullptr, {}},
+    {"macro_after_tag_before_stars", false, "struct inflate_state FAR *state;\n",
+     {"struct inflate_state"}, {"struct inflate_state FAR", "struct FAR"}, nullptr, {}, {}, nullptr, {}},
+    // Members.
+    {"member_macro_after_tag", false,
+     "struct dst { int d; };\nstruct u { struct dst __rcu *d; struct inflate_state FAR *state; };\n",
+     {"struct dst"}, {"struct dst __rcu", "struct inflate_state FAR"}, "struct u",
+     {{"struct dst", "*d", 0, 0}, {"struct inflate_state", "*state", 0, 0}}, {}, nullptr, {}},
+    {"member_macro_after_name", false,
+     "struct c { int size ____cacheline_aligned_in_smp; struct dst *p __rcu; int x __aligned(8); long y; };\n",
+     {}, {"int size", "struct dst *p", "int x", "__aligned()"}, "struct c",
+     {{"int", "size", 0, 0}, {"struct dst", "*p", 0, 0}, {"int", "x", 0, 0}, {"long", "y", 0, 0}}, {},
+     nullptr, {}},
+    {"member_qualifiers_after_stars", false, "struct z { const char *const cp; int *volatile vp; };\n",
+     {}, {}, "struct z", {{"const char", "*cp", 0, 0}, {"int", "*vp", 0, 0}}, {}, nullptr, {}},
+    {"member_defined_word", false, "#define my_attr\nstruct t { int v my_attr; unsigned char __iomem *base; };\n",
+     {"unsigned char __iomem"}, {"int v"}, "struct t",
+     {{"int", "v", 0, 0}, {"unsigned char __iomem", "*base", 0, 0}}, {}, nullptr, {}},
+    // A name #defined to another name is less like a macro than a word in capitals.
+    {"member_renamed_tag", false,
+     "#define internal_state z_internal_state\nstruct y { struct internal_state FAR *state; };\n",
+     {"struct internal_state"}, {"struct FAR"}, "struct y", {{"struct internal_state", "*state", 0, 0}},
+     {}, nullptr, {}},
+    {"nested_declarator_after_macro", false,
+     "#define __cacheline_aligned\nstruct o {\n struct { int i; } __packed in;\n struct { int j; } __cacheline_aligned;\n"
+     " struct { int k; } CAPS;\n};\n",
+     {}, {"__packedin"}, "struct o", {{"struct NONAME_1", "in", 0, 0}, {"struct NONAME_3", "CAPS", 0, 0}}, {},
+     nullptr, {}},
+    // Function typedefs.
+    {"function_typedef_names", false,
+     "typedef int (fn)(int);\ntypedef void (CDECL *f1)(void);\ntypedef long FN2(int);\n", {},
+     {"int", "void", "long", "CDECL", "(fn)()"}, nullptr, {}, {"fn", "f1", "FN2"}, nullptr, {}},
+    {"struct_function_typedefs", false,
+     "struct page { int p; };\ntypedef struct page *np_t(int);\ntypedef struct frame_id (f)(int);\n",
+     {"struct page", "struct frame_id"}, {"np_t()", "(f)()", "struct page *"}, nullptr, {},
+     {"np_t", "f"}, nullptr, {}},
+    {"c_function_declarators_of_a_struct", false,
+     "struct pt { int x; };\ntypedef struct pt (*FP)(dev_t d, int *n), PT;\ntypedef struct pt PTF(int);\n"
+     "typedef struct ko *probe_t(dev_t, int *, void *);\ntypedef struct fn FN(int), *PFN;\n",
+     {"PT", "PFN"}, {"(*FP)()", "PTF()", "probe_t()", "FN()"}, nullptr, {}, {"FP", "PTF", "probe_t", "FN"},
+     nullptr, {}},
+    {"cpp_function_declarators_of_a_struct", true,
+     "struct pt { int x; };\ntypedef struct pt (*FP)(dev_t d, int *n), PT;\ntypedef struct pt PTF(int);\n"
+     "typedef struct ko *probe_t(dev_t, int *, void *);\ntypedef struct fn FN(int), *PFN;\n",
+     {"PT", "PFN"}, {"(*FP)()", "PTF()", "probe_t()", "FN()"}, nullptr, {}, {"FP", "PTF", "probe_t", "FN"},
+     nullptr, {}},
+    // C++ class heads.
+    {"cpp_base_without_access", true,
+     "struct B1 { int a; };\nstruct D : B1 { int d; };\nclass A1 { };\nclass B2 { };\n"
+     "class X : public A1, B2 { };\n",
+     {}, {}, nullptr, {}, {}, "class X", {{"public", "class A1"}, {"private", "class B2"}}},
+    {"cpp_struct_base_without_access", true, "struct B1 { int a; };\nstruct D : B1 { int d; };\n", {},
+     {}, nullptr, {}, {}, "struct D", {{"public", "struct B1"}}},
+    {"cpp_export_macro", true, "class Foo;\nclass API Foo : public Base { int f; };\n", {"class Foo"},
+     {"class API Foo", "class API"}, "class Foo", {{"int", "f", 1, 0}}, {}, "class Foo",
+     {{"public", "class Base"}}},
+    {"cpp_export_macro_forward", true, "class CPPUNIT_API TestCase;\n", {"class TestCase"},
+     {"class CPPUNIT_API", "class CPPUNIT_API TestCase"}, nullptr, {}, {}, nullptr, {}},
+    {"cpp_final", true, "class base { };\nclass target final : public base { int t; };\n",
+     {"class target"}, {"class target final", "class final"}, "class target", {{"int", "t", 1, 0}}, {},
+     "class target", {{"public", "class base"}}},
+    {"cpp_template_parameter_base", true,
+     "template <typename B, int N = 2> struct mixin : public B, public other { int m; };\n",
+     {"struct mixin"}, {"class B", "B"}, nullptr, {}, {}, "struct mixin", {{"public", "class other"}}},
+    {"cpp_qualified_names", true,
+     "class A { int a; };\nclass A::B : public ns::Base, ::Top { int b; };\n", {"class A::B"},
+     {"class ns", "class A::B : public ns"}, "class A::B", {{"int", "b", 1, 0}}, {}, "class A::B",
+     {{"public", "class Base"}, {"private", "class Top"}}},
+    {"cpp_brace_initializers", true,
+     "struct frame_id { int x; };\nstruct S { struct frame_id step_frame_id {}; compiled_regex dev_zero {\"a\"}; int n {3}; };\n",
+     {}, {"struct frame_id step_frame_id", "compiled_regex dev_zero", "int n"}, "struct S",
+     {{"struct frame_id", "step_frame_id", 0, 0}, {"compiled_regex", "dev_zero", 0, 0}, {"int", "n", 0, 0}},
+     {}, nullptr, {}},
+    {"cpp_function_pointer_parameter", true,
+     "class P { public: void scan (void (*func) (void *c), void *closure); int (*fp)(int); };\n", {},
+     {"void scan"}, "class P", {{"void", "scan()", 4, 2}, {"int", "(*fp)()", 4, 0}}, {}, nullptr, {}},
+};
+
+void PrintTo(const PlainNameCase& c, std::ostream* os) { *os << c.label; }
+
+Bases bases_of_entry(const std::string& name)
+{
+    Bases v;
+    TypeEntry* e = type_lookup(name);
+    if (!e || !e->tdef()) return v;
+    for (BaseClassNode* b = e->tdef()->bases; b; b = b->next)
+        v.push_back({b->access ? b->access : "", b->base ? b->base->name : ""});
+    return v;
+}
+
+class PlainNameTable : public ParserTest, public ::testing::WithParamInterface<PlainNameCase> {};
+
+TEST_P(PlainNameTable, NamesWhatTheSourceDeclares)
+{
+    const PlainNameCase& c = GetParam();
+    cplusplus(c.cpp);
+    parse(c.source, c.cpp ? "t.cpp" : "t.c");
+    for (const char* n : c.present) EXPECT_NE(find(n), nullptr) << n;
+    for (const char* n : c.absent) EXPECT_EQ(find(n), nullptr) << n;
+    if (c.owner) {
+        EXPECT_EQ(members(c.owner), c.members);
+    }
+    for (const char* n : c.function_types) {
+        TypeEntry* e = find(n);
+        ASSERT_NE(e, nullptr) << n;
+        EXPECT_TRUE(e->tdef()->kind & TK_FUNCPTR) << n;
+        EXPECT_TRUE(e->is_synonym) << n;
+    }
+    if (c.derived) {
+        EXPECT_EQ(bases_of_entry(c.derived), c.bases);
+    }
+    cplusplus(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlainNameTable, ::testing::ValuesIn(kPlainNameCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -458,8 +458,10 @@ TEST_F(TypeTable, BaseClasses)
     for (const char* item : {"public A", "X", "protected virtual Q", "public N"})
         strlist_append(item, &g_pending_bases);
     type_attach_pending_bases(d);
-    EXPECT_EQ(base_names(d), (std::vector<std::string>{"struct A", "class Q", "N"}));
-    EXPECT_STREQ(d->tdef()->bases->next->access, "protected virtual");
+    // A base without an access word has a class's default access.
+    EXPECT_EQ(base_names(d), (std::vector<std::string>{"struct A", "class X", "class Q", "N"}));
+    EXPECT_STREQ(d->tdef()->bases->next->access, "private");
+    EXPECT_STREQ(d->tdef()->bases->next->next->access, "protected virtual");
     EXPECT_TRUE(g_pending_bases.empty());
 }
 

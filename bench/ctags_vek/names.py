@@ -1,0 +1,185 @@
+# Reads VEK.LST, ctags' JSON tags and the file list of one corpus; prints the type names of the
+# list file that are no type's name (see run.sh for the rules) and, when the list file has a
+# class relationship list, how many classes with base classes in ctags get the same bases.
+import json, re, sys
+from collections import defaultdict
+
+lst, tags_json, files_lst, show = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+
+KEYWORDS = set('''auto break case char const continue default do double else enum extern float
+for goto if int long register return short signed sizeof static struct switch typedef union
+unsigned void volatile while class interface virtual friend inline public private protected
+operator template typename bool wchar_t mutable explicit new delete this namespace using throw
+try catch restrict cdecl far huge interrupt near pascal fortran export typeof'''.split())
+BASIC = set('void char short int long float double signed unsigned bool wchar_t'.split())
+AGGREGATE = {'struct', 'union', 'enum', 'class', 'interface'}
+IDENT = re.compile(r'^[A-Za-z_$][A-Za-z0-9_$]*$')
+
+defined = set()
+define = re.compile(rb'^[ \t]*#[ \t]*define[ \t]+([A-Za-z_]\w*)', re.M)
+for path in open(files_lst):
+    try:
+        defined.update(m.decode() for m in define.findall(open(path.strip(), 'rb').read()))
+    except OSError:
+        pass
+
+def looks_like_macro(w):
+    return (w in defined or w.startswith('__') or
+            (re.search('[A-Z]', w) is not None and re.search('[a-z]', w) is None))
+
+ctags_names = set()
+inherits = []  # (bare class name, set of bare base names)
+
+def bare(name):
+    out, depth = '', 0
+    for c in name:
+        if c == '<':
+            depth += 1
+        elif c == '>':
+            depth -= 1
+        elif depth == 0:
+            out += c
+    out = out.strip()
+    for kw in ('class ', 'struct ', 'interface ', 'union '):
+        if out.startswith(kw):
+            out = out[len(kw):]
+    return out.split('::')[-1].strip()
+
+def split_top(text):
+    items, cur, depth = [], '', 0
+    for c in text:
+        if c == '<':
+            depth += 1
+        elif c == '>':
+            depth -= 1
+        if c == ',' and depth == 0:
+            items.append(cur)
+            cur = ''
+        else:
+            cur += c
+    items.append(cur)
+    return [i.strip() for i in items if i.strip()]
+
+for line in open(tags_json, errors='replace'):
+    try:
+        t = json.loads(line)
+    except ValueError:
+        continue
+    if t.get('_type') != 'tag':
+        continue
+    ctags_names.add(t['name'])
+    if t.get('kind') in ('class', 'struct') and t.get('inherits') and not t['name'].startswith('__anon'):
+        inherits.append((t['name'], {bare(b) for b in split_top(t['inherits'])}))
+
+text = open(lst, 'rb').read().decode('latin-1').split('\n')
+names = set()
+root = re.compile(r'^(?!\.\.\.)(\S.*?)  (?:\(\d+\)|\.\.\.)')
+member = re.compile(r'^(?:\.\.\.)?[ |]*\+ (.*?) -+ (.*?)(?:  \(\d+\).*|  \.\.\..*)?$')
+# what a member line shows after its type: the access and the place of a method's type
+suffix = re.compile(r'(?:  <(?:public|private|protected)>| <[^<>]*, \d+>)+$')
+section = None
+rel_blocks, block = [], []
+for l in text:
+    if l.startswith('|'):
+        title = l.strip('| ')
+        if title:
+            section = ('tree' if 'CALLTREE HIERARCHY' in l else
+                       'rel' if 'CLASS RELATIONSHIP LIST' in l else None)
+        continue
+    if l.startswith('+--'):
+        continue
+    if section == 'tree':
+        m = root.match(l)
+        if m and not l.startswith('['):
+            names.add(m.group(1))
+            continue
+        m = member.match(l)
+        if m:
+            names.add(suffix.sub('', m.group(2)))
+    elif section == 'rel':
+        if l.strip():
+            block.append(l)
+        elif block:
+            rel_blocks.append(block)
+            block = []
+if block:
+    rel_blocks.append(block)
+
+def core(name):
+    """The name without template arguments, dimensions and trailing '*' and '&'."""
+    out, depth = '', 0
+    for c in name:
+        if c == '<':
+            depth += 1
+        elif c == '>':
+            depth = max(0, depth - 1)
+        elif depth == 0:
+            out += c
+    out = re.sub(r'\[[^\]]*\]', ' ', out)
+    return re.sub(r'[*&\s]+$', '', out).strip()
+
+def judge(name):
+    if name.startswith('[') or 'possible error' in name or '[C++' in name:
+        return None
+    if re.search(r'__attribute|__declspec|\(\(', name):
+        return 'attribute'
+    c = core(name)
+    if '(' in c or ')' in c:
+        return 'paren'
+    words = [w for w in re.split(r'[\s*&]+', c.replace(' ::', '::').replace(':: ', '::')) if w]
+    for i, w in enumerate(words):
+        if w == 'enum' and i + 1 < len(words) and words[i + 1] in ('class', 'struct'):
+            return None  # C++11 scoped enumerations are read as the C++ of the rest
+        if w in AGGREGATE:
+            tail = [x for x in words[i + 1:] if x not in ('const', 'volatile')]
+            if len(tail) > 1:
+                return 'tag'
+            return None
+    for i, w in enumerate(words):
+        if i > 0 and words[i - 1] in BASIC and w not in KEYWORDS and IDENT.match(w) and \
+                not looks_like_macro(w):
+            return 'declarator'
+        if i > 0 and w not in KEYWORDS and words[i - 1] not in KEYWORDS and \
+                not looks_like_macro(w) and not looks_like_macro(words[i - 1]):
+            return 'declarator'
+    if len(words) == 1 and IDENT.match(words[0]) and words[0] not in ctags_names and \
+            words[0] not in defined:
+        w = words[0]
+        for i in range(2, len(w) - 1):
+            p, s = w[:i], w[i:]
+            if s in ctags_names and IDENT.match(p) and len(re.findall('[A-Za-z]', p)) >= 3 and \
+                    looks_like_macro(p) and not looks_like_macro(s):
+                return 'glued'
+    return None
+
+bad = defaultdict(list)
+for n in sorted(names):
+    k = judge(n)
+    if k:
+        bad[k].append(n)
+total = sum(len(v) for v in bad.values())
+print('type names in VEK.LST: %d, no type\'s name: %d' % (len(names), total))
+for k in ('attribute', 'paren', 'tag', 'declarator', 'glued'):
+    if bad[k]:
+        print('  %-10s %4d  %s' % (k, len(bad[k]), ' | '.join(bad[k][:show])))
+
+if rel_blocks:
+    vek_bases = defaultdict(list)
+    for b in rel_blocks:
+        i = next((j for j, l in enumerate(b) if not l.startswith('      ')), None)
+        if i is None or '...relations shown' in b[i]:
+            continue
+        m = re.match(r'^(.*?)  \(\d+\)$', b[i])
+        if not m:
+            continue
+        supers = [l.strip() for l in b[:i]]
+        if supers == ['<no superclass>']:
+            supers = []
+        bases = {bare(re.sub(r' <[^<>]*>$', '', s)) for s in supers}
+        vek_bases[bare(m.group(1))].append(bases)
+    same = sum(1 for n, bs in inherits if bs in vek_bases.get(n, []))
+    print('classes with base classes in ctags: %d, same bases in VEK: %d (%.1f %%)' %
+          (len(inherits), same, 100.0 * same / max(1, len(inherits))))
+    if show:
+        diff = [n for n, bs in inherits if bs not in vek_bases.get(n, [])]
+        print('  differing: %s' % ' '.join(sorted(diff)[:show]))
