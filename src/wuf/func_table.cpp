@@ -23,6 +23,7 @@
 #include "common/probe_table.h"
 #include "common/state.h"
 #include "input/include.h"
+#include "input/macro_words.h"
 #include "wuf/wuf_state.h"
 
 FunctionEntry* g_entity_table[kNameChains] = {};
@@ -928,18 +929,6 @@ bool func_note_redefinition(FunctionEntry* entry, std::string_view type)
 
 namespace {
 
-std::unordered_set<std::string> g_macro_names;
-
-}  // namespace
-
-void func_note_macro_name(std::string_view name)
-{
-    if (!name.empty() && g_macro_names.find(std::string(name)) == g_macro_names.end())
-        g_macro_names.emplace(name);
-}
-
-namespace {
-
 // A type text as a plain reader can compare it: the words that look like macros (#defined in
 // the files read, written in capitals only, or beginning with "__": storage, linkage and
 // attribute macros such as ZEXTERN, local, LUA_API, FAR, notrace or __must_check) are left
@@ -963,16 +952,8 @@ std::string type_without_macro_words(std::string_view t)
                 ++j;
         std::string_view tok = t.substr(i, j - i);
         i = j;
-        if (word) {
-            bool lower = false, upper = false;
-            for (char ch : tok) {
-                lower = lower || (ch >= 'a' && ch <= 'z');
-                upper = upper || (ch >= 'A' && ch <= 'Z');
-            }
-            if ((tok.size() > 1 && tok[0] == '_' && tok[1] == '_') || (upper && !lower) ||
-                g_macro_names.count(std::string(tok)))
-                continue;
-        }
+        if (word && macro_looks_like(tok))
+            continue;
         if (!out.empty())
             out += ' ';
         out += tok;
@@ -1031,7 +1012,7 @@ void func_free_all()
     }
     g_calldef_list = nullptr;
     g_declared_defs.clear();
-    g_macro_names.clear();
+    macro_clear_defined();
     g_unit_top = nullptr;
     g_unit_last = nullptr;
     g_unit_files.clear();

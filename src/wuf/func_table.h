@@ -121,9 +121,6 @@ void func_reset_declared();
 void func_mark_declared(FunctionDef* def);
 
 // ---- redefinitions and types ----
-// Names given by #define lines of the files read: what they stand for is not known without
-// preprocessing, so the return-type check leaves them out of the texts it compares.
-void func_note_macro_name(std::string_view name);
 // Notes a further definition of the entry at the current place; true when the place is new
 // (not the definition's own, nor a further place known already).
 bool func_note_redefinition(FunctionEntry* entry, std::string_view type);

@@ -11,6 +11,7 @@
 #include "common/messages.h"
 #include "common/optbits.h"
 #include "common/state.h"
+#include "input/macro_words.h"
 #include "input/scan.h"
 #include "wuf/func_table.h"
 #include "wuf/tokens.h"
@@ -120,20 +121,9 @@ bool append_text(std::string& text, const std::string& t, std::uint32_t cls)
 bool append_token(std::string& text) { return append_text(text, g_token, g_token_class); }
 
 // A word that a plain reader takes for a macro: written in capitals only, or beginning with
-// "__" (such words annotate a declaration and name no function of their own).
-bool looks_like_macro(std::string_view w)
-{
-    if (w.size() > 1 && w[0] == '_' && w[1] == '_')
-        return true;
-    bool letter = false;
-    for (char c : w) {
-        if (c >= 'a' && c <= 'z')
-            return false;
-        if (c >= 'A' && c <= 'Z')
-            letter = true;
-    }
-    return letter;
-}
+// "__" (such words annotate a declaration and name no function of their own). A lower-case name
+// that is only #defined is more often a renamed function, so it does not count here.
+bool looks_like_macro(std::string_view w) { return macro_likeness(w) == 2; }
 
 bool is_attribute_word(std::string_view w) { return w == "__attribute__" || w == "__attribute"; }
 

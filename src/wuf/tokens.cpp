@@ -15,6 +15,7 @@
 #include "common/optbits.h"
 #include "common/state.h"
 #include "input/include.h"
+#include "input/macro_words.h"
 #include "input/markers.h"
 #include "input/scan.h"
 #include "wuf/func_table.h"
@@ -377,7 +378,7 @@ int parse_define(std::uint32_t* kind)
         return 1;
     std::string name = g_token;
     g_define_buffer = name;
-    func_note_macro_name(name);
+    macro_note_defined(name);
     FileContext* ctx = g_cur_file;
     bool params = false;
     std::string first_param;

@@ -486,7 +486,8 @@ const PlainNameCase kPlainNameCases[] = {
     {"nested_declarator_after_macro", false,
      "#define __cacheline_aligned\nstruct o {\n struct { int i; } __packed in;\n struct { int j; } __cacheline_aligned;\n"
      " struct { int k; } CAPS;\n};\n",
-     {}, {"__packedin"}, "struct o", {{"struct NONAME_1", "in", 0, 0}, {"struct NONAME_3", "CAPS", 0, 0}}, {},
+     {}, {"__packedin"}, "struct o",
+     {{"struct NONAME_1", "in", 0, 0}, {"struct NONAME_2", "NONAME_2", 0, 0}, {"struct NONAME_3", "CAPS", 0, 0}}, {},
      nullptr, {}},
     // Function typedefs.
     {"function_typedef_names", false,
