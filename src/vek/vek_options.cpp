@@ -235,7 +235,7 @@ void opt_parse(std::string& text)
         else if (opt_starts_with(text, "NOREPLACE")) opt_set(opt_no_replace);
         else if (opt_starts_with(text, "NOUNSAFE")) opt_set(opt_no_unsafe);
         else opt_set(opt_no_output);
-        opt_rest_ignored(text, opt_keyword_used(text, kNoKeywords));
+        if (text != "NOREL") opt_rest_ignored(text, opt_keyword_used(text, kNoKeywords));
         break;
     case 'O':
         if (!rest.empty() && rest[0] == '@')

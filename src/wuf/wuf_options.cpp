@@ -282,7 +282,8 @@ void option_N(const std::string& text)
     static const char* const kNoKeywords[] = {"NOGNUCPP", "NOLIB",     "NOUNSAFE", "NODIGRAPH",
                                               "NOREPLACE", "NOCPPCMT", "NOCPPONCE", "NOPROT",
                                               nullptr};
-    opt_rest_ignored(text, opt_keyword_used(text, kNoKeywords));
+    if (text != "NOREL")
+        opt_rest_ignored(text, opt_keyword_used(text, kNoKeywords));
 }
 
 void option_a(const std::string& text)
