@@ -170,18 +170,22 @@ void opt_nesting_limit(const std::string& arg)
     opt_rest_ignored(text, 1 + digits);
 }
 
-void opt_graph_file(const std::string& arg, const OptBit& on, const OptBit* plus, const OptBit* star,
-                    std::string& file, const std::string& default_name)
+void opt_graph_file(const std::string& text, std::size_t prefix, const OptBit& on, const OptBit* plus,
+                    const OptBit* star, std::string& file, const std::string& default_name)
 {
+    const std::string arg = opt_rest_after(text, prefix);
     opt_set(on);
-    if (arg.empty())
+    if (arg.empty()) {
         file = default_name;
-    else if (plus && arg[0] == '+')
+    } else if (plus && arg[0] == '+') {
         opt_set(*plus);
-    else if (star && arg[0] == '*')
+        opt_rest_ignored(text, prefix + 1);
+    } else if (star && arg[0] == '*') {
         opt_set(*star);
-    else
+        opt_rest_ignored(text, prefix + 1);
+    } else {
         file = arg;
+    }
 }
 
 void opt_ignored(const std::string& text)
@@ -257,6 +261,10 @@ bool opt_limit(const std::string& text, const OptLimit* table, std::size_t count
             v = 100;
         *l.value = v;
         opt_set(opt_limits);
+        std::size_t used = 7;
+        while (used < text.size() && std::isdigit(static_cast<unsigned char>(text[used])))
+            ++used;
+        opt_rest_ignored(text, used);
         return true;
     }
     return false;
@@ -277,7 +285,7 @@ void option_D(const std::string& text, const std::string& rest, const OptGraphSt
     if (!rest.empty() && rest[0] == '@') {
         opt_read_list("D", opt_rest_after(text, 2), deflist_read_line);
     } else if (opt_starts_with(text, "DOT")) {
-        opt_graph_file(opt_rest_after(text, 3), opt_dot, &opt_dot_plus, stars.dot, g_dot_file,
+        opt_graph_file(text, 3, opt_dot, &opt_dot_plus, stars.dot, g_dot_file,
                        g_program_name + ".DOT");
     } else if (rest.empty()) {
         msg_option_error("'-D': no defines specified");
@@ -331,8 +339,10 @@ void option_I(const std::string& text, const std::string& rest)
     opt_set(opt_include_scan);
     if (rest.empty())
         opt_include_dirs_default();
-    else if (rest[0] == '*')
+    else if (rest[0] == '*') {
         opt_set(opt_include_star);
+        opt_rest_ignored(text, 2);
+    }
     else
         incdir_prepend(rest.c_str());
 }
@@ -342,7 +352,7 @@ void option_d(const std::string& text, const std::string& rest, const OptGraphSt
     if (text == "dirstat")
         opt_set(opt_dir_stat);
     else if (opt_starts_with(text, "daVinci"))
-        opt_graph_file(opt_rest_after(text, 7), opt_davinci, &opt_davinci_plus, stars.davinci,
+        opt_graph_file(text, 7, opt_davinci, &opt_davinci_plus, stars.davinci,
                        g_davinci_file, g_program_name + ".daVinci");
     else if (opt_starts_with(text, "dereraz"))
         msg_print("Compilation: %s, %s\n", __DATE__, __TIME__);
@@ -398,7 +408,7 @@ void opt_parse_common(const std::string& text, const OptGraphStars& stars)
         break;
     case 'G':
         if (opt_starts_with(text, "GML")) {
-            opt_graph_file(opt_rest_after(text, 3), opt_gml, &opt_gml_plus, stars.gml, g_gml_file,
+            opt_graph_file(text, 3, opt_gml, &opt_gml_plus, stars.gml, g_gml_file,
                            g_program_name + ".GML");
         } else {
             opt_set(opt_write_db);

@@ -45,11 +45,11 @@ void opt_output_file(const std::string& arg);
 void opt_cpp_out_dir(const std::string& arg);
 // -dn: the nesting limit; ignored (with a warning) unless ARG begins with a digit.
 void opt_nesting_limit(const std::string& arg);
-// A graph export option (VCG, GML, DOT, daVinci): sets ON; ARG "+" also sets PLUS (when given),
-// "*" also sets STAR (when given), an empty ARG puts DEFAULT_NAME back, any other text is the
-// file name.
-void opt_graph_file(const std::string& arg, const OptBit& on, const OptBit* plus, const OptBit* star,
-                    std::string& file, const std::string& default_name);
+// A graph export option (VCG, GML, DOT, daVinci) whose keyword is the first PREFIX characters of
+// TEXT: sets ON; an argument "+" also sets PLUS (when given), "*" also sets STAR (when given), an
+// empty argument puts DEFAULT_NAME back, any other text is the file name.
+void opt_graph_file(const std::string& text, std::size_t prefix, const OptBit& on, const OptBit* plus,
+                    const OptBit* star, std::string& file, const std::string& default_name);
 
 // An option text that names no option, or lacks what its option needs, does nothing; a warning
 // names it: "warning option '-TEXT': ignored (use option -? for help)".

@@ -240,7 +240,10 @@ void opt_parse(std::string& text)
     case 'O':
         if (!rest.empty() && rest[0] == '@')
             opt_read_list("O", opt_rest_after(text, 2), opt_byte_offset_list_line);
-        else if (!rest.empty() && rest[0] == '+') g_byte_offset_recursive = 1;
+        else if (!rest.empty() && rest[0] == '+') {
+            g_byte_offset_recursive = 1;
+            opt_rest_ignored(text, 2);
+        }
         else if (rest.empty()) msg_option_error("'-O': no name specified");
         else strlist_append(rest, &g_byte_offset_types);
         break;
@@ -273,7 +276,7 @@ void opt_parse(std::string& text)
         break;
     case 'V':
         if (opt_starts_with(text, "VCG"))
-            opt_graph_file(opt_rest_after(text, 3), opt_vcg, &opt_vcg_plus, &opt_vcg_star, g_vcg_file,
+            opt_graph_file(text, 3, opt_vcg, &opt_vcg_plus, &opt_vcg_star, g_vcg_file,
                            "VEK.VCG");
         else
             opt_ignored(text);

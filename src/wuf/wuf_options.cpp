@@ -421,7 +421,7 @@ void opt_parse(std::string& text)
         break;
     case 'V':
         if (opt_starts_with(text, "VCG"))
-            opt_graph_file(opt_rest_after(text, 3), opt_vcg, &opt_vcg_plus, nullptr, g_vcg_file,
+            opt_graph_file(text, 3, opt_vcg, &opt_vcg_plus, nullptr, g_vcg_file,
                            "WUF.VCG");
         else {
             opt_set(opt_list_unused_prototypes);
