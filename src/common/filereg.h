@@ -56,6 +56,7 @@ struct CondBraces {
     // Conditionals opened inside this one beyond the nesting that is followed (they leave the
     // depth alone), so that a file of unclosed #if lines cannot grow the list without end.
     std::uint32_t untracked = 0;
+    const FileRecord* record = nullptr;  // the file of the context that opened it
     std::shared_ptr<const CondBraces> outer;
 };
 

@@ -14,6 +14,12 @@ void cond_brace_directive(FileContext* ctx, std::string_view word)
 {
     if (!ctx || opt_on(opt_preprocess)) return;
     std::shared_ptr<const CondBraces> top = ctx->cond_braces;
+    // The stand-in context of line markers serves one source after another: what another source
+    // left open there is dropped.
+    if (top && top->record != ctx->record) {
+        ctx->cond_braces.reset();
+        top.reset();
+    }
     if (word == "if" || word == "ifdef" || word == "ifndef") {
         if (top && (top->untracked || top->level >= COND_MAX_LEVELS)) {
             auto frame = std::make_shared<CondBraces>(*top);
@@ -24,6 +30,7 @@ void cond_brace_directive(FileContext* ctx, std::string_view word)
         auto frame = std::make_shared<CondBraces>();
         frame->depth_at_if = ctx->brace_depth;
         frame->level = top ? top->level + 1 : 1;
+        frame->record = ctx->record;
         frame->outer = top;
         ctx->cond_braces = std::move(frame);
         return;

@@ -85,6 +85,19 @@ TEST_F(CondBracesTest, ASavedStackReadsTheSameAgain)
     EXPECT_EQ(run_steps(ctx, {"+1", "endif"}), 3);
 }
 
+TEST_F(CondBracesTest, WhatAnotherSourceLeftOpenIsDropped)
+{
+    // The line markers' stand-in context reads one source after another.
+    FileRecord first, second;
+    FileContext ctx;
+    ctx.record = &first;
+    run_steps(ctx, {"+1", "if", "+1"});
+    ctx.record = &second;
+    EXPECT_EQ(run_steps(ctx, {"else", "-1", "endif"}), 1);
+    EXPECT_EQ(ctx.cond_braces, nullptr);
+    EXPECT_EQ(run_steps(ctx, {"ifdef", "+1", "else", "endif"}), 2);
+}
+
 TEST_F(CondBracesTest, DeepNestingIsCountedBeyondTheFollowedLevels)
 {
     FileContext ctx;
