@@ -322,11 +322,11 @@ void option_H(const std::string& text)
     if (opt_starts_with(text, "HTMLHELP")) {
         opt_set(opt_html_help);
         opt_rest_ignored(text, 8);
-    }
-    else if (opt_starts_with(text, "HTMLPRE"))
+    } else if (opt_starts_with(text, "HTMLPRE")) {
         g_html_prefix = opt_rest_after(text, 7);
-    else
+    } else {
         g_html_path = opt_rest_after(text, 4);
+    }
 }
 
 void option_I(const std::string& text, const std::string& rest)

@@ -238,14 +238,16 @@ void opt_parse(std::string& text)
         if (text != "NOREL") opt_rest_ignored(text, opt_keyword_used(text, kNoKeywords));
         break;
     case 'O':
-        if (!rest.empty() && rest[0] == '@')
+        if (!rest.empty() && rest[0] == '@') {
             opt_read_list("O", opt_rest_after(text, 2), opt_byte_offset_list_line);
-        else if (!rest.empty() && rest[0] == '+') {
+        } else if (!rest.empty() && rest[0] == '+') {
             g_byte_offset_recursive = 1;
             opt_rest_ignored(text, 2);
+        } else if (rest.empty()) {
+            msg_option_error("'-O': no name specified");
+        } else {
+            strlist_append(rest, &g_byte_offset_types);
         }
-        else if (rest.empty()) msg_option_error("'-O': no name specified");
-        else strlist_append(rest, &g_byte_offset_types);
         break;
     case 'R':
         if (opt_starts_with(text, "RTF")) {
@@ -276,8 +278,7 @@ void opt_parse(std::string& text)
         break;
     case 'V':
         if (opt_starts_with(text, "VCG"))
-            opt_graph_file(text, 3, opt_vcg, &opt_vcg_plus, &opt_vcg_star, g_vcg_file,
-                           "VEK.VCG");
+            opt_graph_file(text, 3, opt_vcg, &opt_vcg_plus, &opt_vcg_star, g_vcg_file, "VEK.VCG");
         else
             opt_ignored(text);
         break;

@@ -288,18 +288,18 @@ void option_N(const std::string& text)
 
 void option_a(const std::string& text)
 {
-    if (opt_starts_with(text, "asmb"))
+    if (opt_starts_with(text, "asmb")) {
         asm_keyword_option(opt_rest_after(text, 4), asm_begin_keywords_read_line,
                            g_asm_begin_keywords);
-    else if (opt_starts_with(text, "asmc"))
+    } else if (opt_starts_with(text, "asmc")) {
         asm_keyword_option(opt_rest_after(text, 4), asm_call_keywords_read_line, g_asm_call_keywords);
-    else if (opt_starts_with(text, "asme"))
+    } else if (opt_starts_with(text, "asme")) {
         asm_keyword_option(opt_rest_after(text, 4), asm_end_keywords_read_line, g_asm_end_keywords);
-    else if (text == "asmlower")
+    } else if (text == "asmlower") {
         g_asm_name_case = 4;
-    else if (text == "asmupper")
+    } else if (text == "asmupper") {
         g_asm_name_case = 2;
-    else {
+    } else {
         if (!opt_on(opt_search))
             opt_set(opt_list_all);
         opt_rest_ignored(text, 1);
@@ -420,10 +420,9 @@ void opt_parse(std::string& text)
             strlist_append(rest, &g_undefines);
         break;
     case 'V':
-        if (opt_starts_with(text, "VCG"))
-            opt_graph_file(text, 3, opt_vcg, &opt_vcg_plus, nullptr, g_vcg_file,
-                           "WUF.VCG");
-        else {
+        if (opt_starts_with(text, "VCG")) {
+            opt_graph_file(text, 3, opt_vcg, &opt_vcg_plus, nullptr, g_vcg_file, "WUF.VCG");
+        } else {
             opt_set(opt_list_unused_prototypes);
             opt_rest_ignored(text, 1);
         }
@@ -435,11 +434,11 @@ void opt_parse(std::string& text)
         option_c(text, rest);
         break;
     case 'f':
-        if (text == "filetree")
+        if (text == "filetree") {
             opt_set(opt_file_tree);
-        else if (opt_starts_with(text, "funcdef="))
+        } else if (opt_starts_with(text, "funcdef=")) {
             opt_funcdef(opt_rest_after(text, 8));
-        else {
+        } else {
             if (!opt_on(opt_search))
                 opt_set(opt_short_form);
             opt_rest_ignored(text, 1);
