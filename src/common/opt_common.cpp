@@ -117,8 +117,10 @@ void opt_warning_level(const std::string& rest)
 
 void opt_work_dir(const std::string& dir)
 {
-    if (dir.empty())
+    if (dir.empty()) {
+        opt_ignored("WD=");
         return;
+    }
     // A directory that cannot be entered is said: the run would otherwise read and write its
     // files in another place than the user asked for.
     if (change_directory(dir) != 0) {

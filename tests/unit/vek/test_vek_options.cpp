@@ -305,6 +305,7 @@ TEST_F(VekOptions, IgnoredTextsAreNamed)
         {"lbpfile", "warning option '-lbpfile': ignored (use option -? for help)\n", {}},
         {"dx", "warning option '-dx': ignored (use option -? for help)\n", {}},
         {"m", "warning option '-m': ignored (use option -? for help)\n", {}},
+        {"WD=", "warning option '-WD=': ignored (use option -? for help)\n", {}},
         {"ctags", "warning option '-ctags': 'tags' ignored, read as '-c'\n", {opt_call_count}},
         {"csx", "warning option '-csx': 'x' ignored, read as '-cs'\n",
          {opt_call_count, opt_call_count_sorted}},
