@@ -62,16 +62,19 @@ bool text_file_open(const std::string& name, TextFile& out)
 }
 
 // Reads the command or list file NAME whole for its reader. An empty name gets MSG_NO_NAME; a
-// file that cannot be read gets MSG_OPEN with the name, then the system's error text; both false.
+// file that cannot be read gets MSG_OPEN with the name, then the system's error text; both false
+// and both a refused option (every caller's messages are "error option ..." texts).
 bool read_named_file(const std::string& name, const char* msg_no_name, const char* msg_open, TextFile& file)
 {
     if (name.empty()) {
         if (msg_no_name) msg_print_text(msg_no_name);
+        note_option_refused();
         return false;
     }
     errno = 0;
     if (!text_file_open(name, file)) {
         int err = errno;
+        note_option_refused();
         if (msg_open) msg_print(msg_open, name.c_str());
         msg_print_text(fs_error_text(err));
         return false;

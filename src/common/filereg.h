@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -44,6 +45,24 @@ constexpr std::uint32_t FILE_SCANNED = 1;
 constexpr std::uint32_t FILE_INCLUDED = 2;
 constexpr std::uint32_t FILE_NAME_SHARED = 4;
 
+// One open conditional of a file read without preprocessing (its brace depth is followed across
+// the branches, src/input/cond_braces.h). The frames form a list from the innermost outwards; a
+// frame is never changed once made, so a saved read position keeps the stack by holding its innermost frame.
+struct CondBraces {
+    std::int32_t depth_at_if = 0;      // the brace depth at the #if
+    std::int32_t depth_first_end = 0;  // the depth at the first #elif / #else
+    bool past_first = false;           // an #elif or #else has been read
+    std::uint32_t level = 1;           // 1 for the outermost open conditional
+    // Conditionals opened inside this one beyond the nesting that is followed (they leave the
+    // depth alone), so that a file of unclosed #if lines cannot grow the list without end.
+    std::uint32_t untracked = 0;
+    const FileRecord* record = nullptr;  // the file of the context that opened it
+    std::shared_ptr<const CondBraces> outer;
+};
+
+// The nesting of conditionals that is followed; deeper ones are only counted.
+constexpr std::uint32_t COND_MAX_LEVELS = 1024;
+
 struct FileContext {
     FileContext* next = nullptr;     // the next deeper context
     FileContext* prev = nullptr;     // the next outer context
@@ -63,6 +82,7 @@ struct FileContext {
     std::uint8_t has_pushback = 0;
     std::uint8_t replay = 0;
     std::int32_t brace_depth = 0;
+    std::shared_ptr<const CondBraces> cond_braces;  // open conditionals (plain reading)
     std::uint8_t in_directive = 0;
     std::uint8_t extern_c_blocks = 0;
     std::uint8_t in_memory = 0;

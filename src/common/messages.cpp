@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/filereg.h"
+#include "common/state.h"
 
 FILE* g_log_fp = nullptr;
 std::uint8_t g_log_echo = 0;
@@ -284,6 +285,7 @@ void msg_error(const char* fmt, ...)
 
 void msg_option_error(const char* fmt, ...)
 {
+    note_option_refused();
     msg_print_text("error option ");
     VW_FORMAT_ARGS(fmt, text);
     msg_print_text(text);

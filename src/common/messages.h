@@ -58,6 +58,7 @@ void fclose_quiet(FILE*& stream);
 void msg_position_prefix(const char* kind);
 void msg_warning(const char* fmt, ...) VW_PRINTF(1, 2);
 void msg_error(const char* fmt, ...) VW_PRINTF(1, 2);
+// "error option " and the text: the option is refused, and the run will end with exit code 1.
 void msg_option_error(const char* fmt, ...) VW_PRINTF(1, 2);
 
 // ---- fatal stops ----

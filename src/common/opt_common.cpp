@@ -85,6 +85,7 @@ void opt_open_log(const std::string& text)
     bool append = text.size() > 1 && text[1] == 'L';
     std::size_t after = append ? 2 : 1;
     bool echo = text.size() > after && text[after] == '+';
+    opt_rest_ignored(text, after + (echo ? 1 : 0));
     std::string log_name = g_program_name + ".LOG";
     FILE* fp = std::fopen(log_name.c_str(), append ? "a" : "w");
     if (!fp) {
@@ -107,6 +108,7 @@ void opt_warning_level(const std::string& rest)
         msg_option_error("'-W': no warninglevel specified (level = 0...%u)", 6u);
     } else if (rest[0] >= '0' && rest[0] <= '6') {
         g_warn_mask = (1u << (rest[0] - '0')) - 1u;
+        opt_rest_ignored("W" + rest, 2);
     } else {
         g_warn_mask = 0;
         msg_option_error("'-W': illegal warninglevel (level = 0...%u)", 6u);
@@ -115,8 +117,10 @@ void opt_warning_level(const std::string& rest)
 
 void opt_work_dir(const std::string& dir)
 {
-    if (dir.empty())
+    if (dir.empty()) {
+        opt_ignored("WD=");
         return;
+    }
     // A directory that cannot be entered is said: the run would otherwise read and write its
     // files in another place than the user asked for.
     if (change_directory(dir) != 0) {
@@ -155,24 +159,61 @@ void opt_cpp_out_dir(const std::string& arg)
 
 void opt_nesting_limit(const std::string& arg)
 {
-    if (arg.empty() || !std::isdigit(static_cast<unsigned char>(arg[0])))
+    const std::string text = "d" + arg;
+    if (arg.empty() || !std::isdigit(static_cast<unsigned char>(arg[0]))) {
+        opt_ignored(text);
         return;
+    }
     std::uint32_t n = opt_read_decimal(arg, 9999);
     g_max_nest = n >= 9999 ? 9998 : n >= 1 ? n - 1 : 0;
+    std::size_t digits = 0;
+    while (digits < arg.size() && std::isdigit(static_cast<unsigned char>(arg[digits])))
+        ++digits;
+    opt_rest_ignored(text, 1 + digits);
 }
 
-void opt_graph_file(const std::string& arg, const OptBit& on, const OptBit* plus, const OptBit* star,
-                    std::string& file, const std::string& default_name)
+void opt_graph_file(const std::string& text, std::size_t prefix, const OptBit& on, const OptBit* plus,
+                    const OptBit* star, std::string& file, const std::string& default_name)
 {
+    const std::string arg = opt_rest_after(text, prefix);
     opt_set(on);
-    if (arg.empty())
+    if (arg.empty()) {
         file = default_name;
-    else if (plus && arg[0] == '+')
+    } else if (plus && arg[0] == '+') {
         opt_set(*plus);
-    else if (star && arg[0] == '*')
+        opt_rest_ignored(text, prefix + 1);
+    } else if (star && arg[0] == '*') {
         opt_set(*star);
-    else
+        opt_rest_ignored(text, prefix + 1);
+    } else {
         file = arg;
+    }
+}
+
+void opt_ignored(const std::string& text)
+{
+    msg_print("warning option '-%s': ignored (use option -? for help)\n", text.c_str());
+}
+
+void opt_rest_ignored(const std::string& text, std::size_t used)
+{
+    if (used >= text.size())
+        return;
+    msg_print("warning option '-%s': '%s' ignored, read as '-%s'\n", text.c_str(),
+              text.c_str() + used, text.substr(0, used).c_str());
+}
+
+std::size_t opt_keyword_used(const std::string& text, const char* const* keywords)
+{
+    for (; *keywords; ++keywords)
+        if (opt_starts_with(text, *keywords))
+            return std::string_view(*keywords).size();
+    return 1;
+}
+
+std::size_t opt_variant_used(const std::string& rest, char ch)
+{
+    return !rest.empty() && rest[0] == ch ? 2 : 1;
 }
 
 void opt_illegal(const std::string& text)
@@ -222,6 +263,10 @@ bool opt_limit(const std::string& text, const OptLimit* table, std::size_t count
             v = 100;
         *l.value = v;
         opt_set(opt_limits);
+        std::size_t used = 7;
+        while (used < text.size() && std::isdigit(static_cast<unsigned char>(text[used])))
+            ++used;
+        opt_rest_ignored(text, used);
         return true;
     }
     return false;
@@ -242,7 +287,7 @@ void option_D(const std::string& text, const std::string& rest, const OptGraphSt
     if (!rest.empty() && rest[0] == '@') {
         opt_read_list("D", opt_rest_after(text, 2), deflist_read_line);
     } else if (opt_starts_with(text, "DOT")) {
-        opt_graph_file(opt_rest_after(text, 3), opt_dot, &opt_dot_plus, stars.dot, g_dot_file,
+        opt_graph_file(text, 3, opt_dot, &opt_dot_plus, stars.dot, g_dot_file,
                        g_program_name + ".DOT");
     } else if (rest.empty()) {
         msg_option_error("'-D': no defines specified");
@@ -257,39 +302,49 @@ void option_F(const std::string& text)
     if (opt_starts_with(text, "FILESDIR")) {
         opt_set(opt_files_by_dir);
         opt_clear(opt_files_by_name);
+        opt_rest_ignored(text, 8);
     } else if (opt_starts_with(text, "FILES")) {
         opt_set(opt_files_by_name);
         opt_clear(opt_files_by_dir);
+        opt_rest_ignored(text, 5);
     } else {
         g_tree_chars = FRAME_CHARS_ASCII;
         g_box_chars = FRAME_CHARS_ASCII;
+        opt_rest_ignored(text, 1);
     }
 }
 
 void option_H(const std::string& text)
 {
-    if (!opt_starts_with(text, "HTML"))
+    if (!opt_starts_with(text, "HTML")) {
+        opt_ignored(text);
         return;
+    }
     opt_set(opt_html);
-    if (opt_starts_with(text, "HTMLHELP"))
+    if (opt_starts_with(text, "HTMLHELP")) {
         opt_set(opt_html_help);
-    else if (opt_starts_with(text, "HTMLPRE"))
+        opt_rest_ignored(text, 8);
+    } else if (opt_starts_with(text, "HTMLPRE")) {
         g_html_prefix = opt_rest_after(text, 7);
-    else
+    } else {
         g_html_path = opt_rest_after(text, 4);
+    }
 }
 
 void option_I(const std::string& text, const std::string& rest)
 {
     if (opt_starts_with(text, "I8.3")) {
         opt_set(opt_include_8_3);
+        opt_rest_ignored(text, 4);
         return;
     }
     opt_set(opt_include_scan);
     if (rest.empty())
         opt_include_dirs_default();
-    else if (rest[0] == '*')
+    else if (rest[0] == '*') {
         opt_set(opt_include_star);
+        opt_rest_ignored(text, 2);
+    }
     else
         incdir_prepend(rest.c_str());
 }
@@ -299,7 +354,7 @@ void option_d(const std::string& text, const std::string& rest, const OptGraphSt
     if (text == "dirstat")
         opt_set(opt_dir_stat);
     else if (opt_starts_with(text, "daVinci"))
-        opt_graph_file(opt_rest_after(text, 7), opt_davinci, &opt_davinci_plus, stars.davinci,
+        opt_graph_file(text, 7, opt_davinci, &opt_davinci_plus, stars.davinci,
                        g_davinci_file, g_program_name + ".daVinci");
     else if (opt_starts_with(text, "dereraz"))
         msg_print("Compilation: %s, %s\n", __DATE__, __TIME__);
@@ -308,9 +363,11 @@ void option_d(const std::string& text, const std::string& rest, const OptGraphSt
 }
 
 // -p, -r, -s, -x: the settings they stood for are on by default; each says so and sets them again.
-void option_default_again(char letter)
+void option_default_again(const std::string& text)
 {
+    const char letter = text[0];
     msg_print("option -%c is set by default\n", letter);
+    opt_rest_ignored(text, 1);
     switch (letter) {
     case 'p':
         opt_set(opt_p);
@@ -353,7 +410,7 @@ void opt_parse_common(const std::string& text, const OptGraphStars& stars)
         break;
     case 'G':
         if (opt_starts_with(text, "GML")) {
-            opt_graph_file(opt_rest_after(text, 3), opt_gml, &opt_gml_plus, stars.gml, g_gml_file,
+            opt_graph_file(text, 3, opt_gml, &opt_gml_plus, stars.gml, g_gml_file,
                            g_program_name + ".GML");
         } else {
             opt_set(opt_write_db);
@@ -375,9 +432,11 @@ void opt_parse_common(const std::string& text, const OptGraphStars& stars)
         break;
     case 'K':
         opt_set(opt_keep_cpp_output);
+        opt_rest_ignored(text, 1);
         break;
     case 'M':
         opt_set(opt_dependencies);
+        opt_rest_ignored(text, 1);
         break;
     case 'P':
         opt_set(opt_preprocess);
@@ -411,6 +470,7 @@ void opt_parse_common(const std::string& text, const OptGraphStars& stars)
         break;
     case 'Z':
         opt_set_with_variant(opt_members, opt_members_sorted, rest, 's');
+        opt_rest_ignored(text, opt_variant_used(rest, 's'));
         break;
     case 'd':
         option_d(text, rest, stars);
@@ -419,6 +479,7 @@ void opt_parse_common(const std::string& text, const OptGraphStars& stars)
         opt_set(opt_text_files);
         if (!rest.empty())
             g_field_separator = rest[0];
+        opt_rest_ignored(text, rest.empty() ? 1 : 2);
         break;
     case 'g':
         opt_set(opt_read_db);
@@ -431,7 +492,7 @@ void opt_parse_common(const std::string& text, const OptGraphStars& stars)
     case 'r':
     case 's':
     case 'x':
-        option_default_again(letter);
+        option_default_again(text);
         break;
     case 't':
         if (text == "time")
@@ -440,15 +501,19 @@ void opt_parse_common(const std::string& text, const OptGraphStars& stars)
             opt_set(opt_touch);
         else if (text == "tabwarn")
             opt_set(opt_tab_warn);
+        else
+            opt_ignored(text);
         break;
     case 'v':
         opt_cpp_out_dir(rest);
         break;
     case 'y':
         opt_set(opt_file_xref);
+        opt_rest_ignored(text, 1);
         break;
     case 'z':
         opt_set(opt_call_file_ref);
+        opt_rest_ignored(text, 1);
         break;
     default:
         opt_illegal(text);

@@ -43,13 +43,26 @@ void opt_work_dir(const std::string& dir);
 void opt_output_file(const std::string& arg);
 // -v: the directory of the preprocessor output file.
 void opt_cpp_out_dir(const std::string& arg);
-// -dn: the nesting limit; ignored unless ARG begins with a digit.
+// -dn: the nesting limit; ignored (with a warning) unless ARG begins with a digit.
 void opt_nesting_limit(const std::string& arg);
-// A graph export option (VCG, GML, DOT, daVinci): sets ON; ARG "+" also sets PLUS (when given),
-// "*" also sets STAR (when given), an empty ARG puts DEFAULT_NAME back, any other text is the
-// file name.
-void opt_graph_file(const std::string& arg, const OptBit& on, const OptBit* plus, const OptBit* star,
-                    std::string& file, const std::string& default_name);
+// A graph export option (VCG, GML, DOT, daVinci) whose keyword is the first PREFIX characters of
+// TEXT: sets ON; an argument "+" also sets PLUS (when given), "*" also sets STAR (when given), an
+// empty argument puts DEFAULT_NAME back, any other text is the file name.
+void opt_graph_file(const std::string& text, std::size_t prefix, const OptBit& on, const OptBit* plus,
+                    const OptBit* star, std::string& file, const std::string& default_name);
+
+// An option text that names no option, or lacks what its option needs, does nothing; a warning
+// names it: "warning option '-TEXT': ignored (use option -? for help)".
+void opt_ignored(const std::string& text);
+// TEXT was read as its first USED characters; a rest beyond them is named in a warning:
+// "warning option '-TEXT': 'REST' ignored, read as '-FORM'". Nothing when there is no rest.
+void opt_rest_ignored(const std::string& text, std::size_t used);
+// The length of the first of KEYWORDS (ended by a null) that TEXT begins with; 1 (the letter
+// alone) when none does.
+std::size_t opt_keyword_used(const std::string& text, const char* const* keywords);
+// The length of the variant form of a single-letter option: 2 when REST begins with CH (-Cs,
+// -Zs, -cs, -na), else 1.
+std::size_t opt_variant_used(const std::string& rest, char ch);
 
 // The illegal-option message ("''" for a lone '-') and the fatal stop.
 [[noreturn]] void opt_illegal(const std::string& text);

@@ -308,6 +308,9 @@ int file_probe_or_delete(const std::string& name, bool del)
     if (fd < 0) return -1;
     ::close(fd);
     if (!del) return 0;
+    // Only a regular file is deleted: a device or a pipe named as an output stays.
+    FsStat st;
+    if (!fs_stat(name, &st) || !st.is_regular) return 0;
     return fs_remove(name);
 }
 

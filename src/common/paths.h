@@ -49,7 +49,8 @@ std::uint32_t file_time_by_name(const std::string& name);
 std::uint32_t file_time_stamp(std::uint32_t second, std::uint32_t minute, std::uint32_t hour,
                               std::uint32_t day_of_year, std::uint32_t year);
 // -1 when the file cannot be opened (write-only with del, read-only without; errno stays set);
-// else closes it and returns 0, or with del the result of deleting it.
+// else closes it and returns 0, or with del the result of deleting it (only a regular file is
+// deleted; for anything else the result is 0).
 int file_probe_or_delete(const std::string& name, bool del);
 // After an open of NAME failed with ERR: probes it as file_probe_or_delete does and returns the
 // error to report, ERR itself (the probe's own error only when ERR is 0).

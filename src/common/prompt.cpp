@@ -80,8 +80,13 @@ bool out_confirm_file(const std::string& name, const std::string& default_name)
         msg_print_err("\n\n");
         return answer == 'Y';
     }
-    msg_print_err("output file %s is a directory name, using default output file\n", name.c_str());
-    return false;
+    if (st.is_dir) {
+        msg_print_err("output file %s is a directory name, using default output file\n", name.c_str());
+        return false;
+    }
+    // A device, a pipe or the like is no file to overwrite: it is written directly, and a write
+    // that fails there (a full device) ends the run with the disk-full stop like any other.
+    return true;
 }
 
 bool out_confirm_fallback(const std::string& name, const std::string& default_name)

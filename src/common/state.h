@@ -52,6 +52,8 @@ extern std::int32_t g_exit_code;
 // preprocessor's file whatever -K says, and the runtime information is not printed.
 extern std::uint8_t g_fatal_stop;
 inline void note_output_failed() { g_exit_code = 1; }
+// An option that was refused ("error option ..."): the run goes on without it and ends with 1.
+inline void note_option_refused() { g_exit_code = 1; }
 extern std::uint8_t g_first_file;
 extern std::string g_start_dir;
 extern std::string g_work_dir;

@@ -10,6 +10,7 @@
 #include "common/messages.h"
 #include "common/optbits.h"
 #include "common/state.h"
+#include "input/cond_braces.h"
 #include "input/include.h"
 #include "input/macro_words.h"
 #include "input/markers.h"
@@ -200,9 +201,10 @@ int handle_directive()
         return c == SCAN_END ? -1 : 1;
     }
     if (word == "pragma") return handle_pragma();
-    if (word == "if" || word == "ifdef" || word == "ifndef" || word == "elif" || word == "else" ||
-        word == "endif")
+    if (cond_is_conditional_word(word)) {
         ++ctx->cond_lines;
+        cond_brace_directive(ctx, word);
+    }
     return 1;
 }
 
@@ -283,8 +285,12 @@ int tok_next()
         FileContext* ctx = g_cur_file;
         if (!ctx) return 1;
         if (ctx->replay) {
-            // A look-ahead reads text a second time: its directives were handled already.
+            // A look-ahead reads text that is read again afterwards: its directives are handled
+            // then. Only a conditional's effect on the brace depth is followed here too, so that
+            // the look-ahead finds the same braces (the rewind puts depth and stack back).
             if (!ctx->in_directive) return 1;
+            if (tok_next_raw() == -1) return -1;
+            if (g_cur_file->in_directive) cond_brace_directive(g_cur_file, g_token);
             while (g_cur_file->in_directive)
                 if (tok_next_raw() == -1) return -1;
             return 1;
@@ -313,6 +319,7 @@ TokMark tok_mark()
     m.code_lines = c->code_lines;
     m.comment_bytes = c->comment_bytes;
     m.brace_depth = c->brace_depth;
+    m.cond_braces = c->cond_braces;
     return m;
 }
 
@@ -331,5 +338,6 @@ bool tok_rewind(const TokMark& m)
     c->code_lines = m.code_lines;
     c->comment_bytes = m.comment_bytes;
     c->brace_depth = m.brace_depth;
+    c->cond_braces = m.cond_braces;
     return true;
 }

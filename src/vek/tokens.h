@@ -2,8 +2,10 @@
 // the way (#define synonyms, followed #include files, line markers and the preprocessor markers).
 #pragma once
 #include <cstdint>
+#include <memory>
 
 struct FileContext;
+struct CondBraces;
 
 // Set by the member parser while it reads the text between '[' and ']' of a declarator: string
 // and character literals then reach the parser as words.
@@ -28,6 +30,7 @@ struct TokMark {
     std::uint8_t in_directive = 0;
     std::uint32_t line = 0, phys_lines = 0, code_lines = 0, comment_bytes = 0;
     std::int32_t brace_depth = 0;
+    std::shared_ptr<const CondBraces> cond_braces;
 };
 
 // The current read position (after the token just read).

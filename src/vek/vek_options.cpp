@@ -174,6 +174,10 @@ const OptLimit kLimits[] = {
     {"ltpfile", &g_limit_types_per_file, false}, {"leptype", &g_limit_elements_per_type, false},
 };
 
+// The -N keywords that are prefixes (NOREL must be the whole text, so it is none of them).
+const char* const kNoKeywords[] = {"NOCPPCMT", "NOCPPONCE", "NODIGRAPH", "NOGNUCPP", "NOREPLACE",
+                                   "NOUNSAFE", nullptr};
+
 const OptGraphStars kGraphStars = {&opt_vcg_star, &opt_gml_star, &opt_dot_star, &opt_davinci_star};
 
 }  // namespace
@@ -216,6 +220,7 @@ void opt_parse(std::string& text)
             opt_set(opt_cpp_warn);
         } else {
             opt_set_with_variant(opt_file_tables, opt_file_tables_by_line, rest, 's');
+            opt_rest_ignored(text, opt_variant_used(rest, 's'));
         }
         break;
     case 'L':
@@ -230,13 +235,19 @@ void opt_parse(std::string& text)
         else if (opt_starts_with(text, "NOREPLACE")) opt_set(opt_no_replace);
         else if (opt_starts_with(text, "NOUNSAFE")) opt_set(opt_no_unsafe);
         else opt_set(opt_no_output);
+        if (text != "NOREL") opt_rest_ignored(text, opt_keyword_used(text, kNoKeywords));
         break;
     case 'O':
-        if (!rest.empty() && rest[0] == '@')
+        if (!rest.empty() && rest[0] == '@') {
             opt_read_list("O", opt_rest_after(text, 2), opt_byte_offset_list_line);
-        else if (!rest.empty() && rest[0] == '+') g_byte_offset_recursive = 1;
-        else if (rest.empty()) msg_option_error("'-O': no name specified");
-        else strlist_append(rest, &g_byte_offset_types);
+        } else if (!rest.empty() && rest[0] == '+') {
+            g_byte_offset_recursive = 1;
+            opt_rest_ignored(text, 2);
+        } else if (rest.empty()) {
+            msg_option_error("'-O': no name specified");
+        } else {
+            strlist_append(rest, &g_byte_offset_types);
+        }
         break;
     case 'R':
         if (opt_starts_with(text, "RTF")) {
@@ -246,6 +257,7 @@ void opt_parse(std::string& text)
             opt_set(opt_rational);
         } else {
             opt_set(opt_reverse);
+            opt_rest_ignored(text, 1);
         }
         break;
     case 'T':
@@ -266,42 +278,64 @@ void opt_parse(std::string& text)
         break;
     case 'V':
         if (opt_starts_with(text, "VCG"))
-            opt_graph_file(opt_rest_after(text, 3), opt_vcg, &opt_vcg_plus, &opt_vcg_star, g_vcg_file,
-                           "VEK.VCG");
+            opt_graph_file(text, 3, opt_vcg, &opt_vcg_plus, &opt_vcg_star, g_vcg_file, "VEK.VCG");
+        else
+            opt_ignored(text);
         break;
     case 'a':
         if (!opt_on(opt_search)) opt_set(opt_list_all);
+        opt_rest_ignored(text, 1);
         break;
     case 'b':
         opt_set(opt_class_graph);
+        opt_rest_ignored(text, 1);
         break;
     case 'c':
-        if (text == "cmdline") opt_set(opt_cmdline);
-        else if (text == "charwarn") opt_set(opt_char_warn);
-        else opt_set_with_variant(opt_call_count, opt_call_count_sorted, rest, 's');
+        if (text == "cmdline") {
+            opt_set(opt_cmdline);
+        } else if (text == "charwarn") {
+            opt_set(opt_char_warn);
+        } else {
+            opt_set_with_variant(opt_call_count, opt_call_count_sorted, rest, 's');
+            opt_rest_ignored(text, opt_variant_used(rest, 's'));
+        }
         break;
     case 'f':
-        if (text == "filetree") opt_set(opt_file_tree);
-        else if (!opt_on(opt_search)) opt_set(opt_short_form);
+        if (text == "filetree") {
+            opt_set(opt_file_tree);
+        } else {
+            if (!opt_on(opt_search)) opt_set(opt_short_form);
+            opt_rest_ignored(text, 1);
+        }
         break;
     case 'i':
         if (text == "ignoflow") opt_set(opt_ignore_overflow);
         else if (text == "inctrace") opt_set(opt_inc_trace);
+        else opt_ignored(text);
         break;
     case 'l':
-        opt_limit(text, kLimits, std::size(kLimits));
+        if (!opt_limit(text, kLimits, std::size(kLimits))) opt_ignored(text);
         break;
     case 'm':
-        if (opt_on(opt_search) || rest.empty()) break;
+        if (opt_on(opt_search)) break;
+        if (rest.empty()) {
+            opt_ignored(text);
+            break;
+        }
         g_start_name = rest;
         opt_set(opt_start_name);
         break;
     case 'n':
         opt_set_with_variant(opt_nesting, opt_nesting_all, rest, 'a');
+        opt_rest_ignored(text, opt_variant_used(rest, 'a'));
         break;
     case 'o':
-        if (opt_starts_with(text, "oom")) opt_set(opt_oo_metrics);
-        else opt_output_file(rest);
+        if (opt_starts_with(text, "oom")) {
+            opt_set(opt_oo_metrics);
+            opt_rest_ignored(text, 3);
+        } else {
+            opt_output_file(rest);
+        }
         break;
     default:
         opt_parse_common(text, kGraphStars);

@@ -14,6 +14,7 @@
 #include "common/messages.h"
 #include "common/optbits.h"
 #include "common/state.h"
+#include "input/cond_braces.h"
 #include "input/include.h"
 #include "input/macro_words.h"
 #include "input/markers.h"
@@ -184,6 +185,7 @@ ReadState tok_save_state()
     s.extern_c_blocks = c->extern_c_blocks;
     s.pushback = c->pushback;
     s.brace_depth = c->brace_depth;
+    s.cond_braces = c->cond_braces;
     s.token = g_token;
     s.token_class = g_token_class;
     s.ident_offset = g_ident_offset;
@@ -206,6 +208,7 @@ void tok_restore_state(const ReadState& s)
     c->extern_c_blocks = s.extern_c_blocks;
     c->pushback = s.pushback;
     c->brace_depth = s.brace_depth;
+    c->cond_braces = s.cond_braces;
     g_token = s.token;
     g_token_class = s.token_class;
     g_ident_offset = s.ident_offset;
@@ -541,9 +544,9 @@ int next_parser_token()
             MarkerKind mk = directive_open() ? marker_kind(g_token) : MarkerKind::none;
             if (handle_marker(mk) < 0)
                 return -1;
-        } else if (tok_is("if") || tok_is("ifdef") || tok_is("ifndef") || tok_is("elif") ||
-                   tok_is("else") || tok_is("endif")) {
+        } else if (cond_is_conditional_word(g_token)) {
             ctx->cond_lines++;
+            cond_brace_directive(ctx, g_token);
         }
         while (directive_open())
             if (next_code_token() < 0)

@@ -3,8 +3,10 @@
 // and interprets directive lines (#define macros and links, #include, line and pragma markers).
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
+struct CondBraces;
 struct FunctionEntry;
 
 // 1 with the next token for the parser, -1 at the end of the input.
@@ -32,6 +34,7 @@ struct ReadState {
     std::uint8_t extern_c_blocks = 0;
     char pushback = ' ';
     std::int32_t brace_depth = 0;
+    std::shared_ptr<const CondBraces> cond_braces;
     std::string token;
     std::uint32_t token_class = 0, ident_offset = 0, control_count = 0;
 };

@@ -215,6 +215,8 @@ void limit_option(const std::string& text)
         opt_set(opt_list_once_body);
     else if (text == "l")
         opt_set(opt_list_once);
+    else
+        opt_ignored(text);
 }
 
 void option_C(const std::string& text, const std::string& rest)
@@ -235,6 +237,7 @@ void option_C(const std::string& text, const std::string& rest)
             g_ctags_file = text.substr(5);
     } else {
         opt_set_with_variant(opt_file_tables, opt_file_tables_by_line, rest, 's');
+        opt_rest_ignored(text, opt_variant_used(rest, 's'));
     }
 }
 
@@ -275,23 +278,32 @@ void option_N(const std::string& text)
         opt_set(opt_no_rel);
     else
         opt_set(opt_no_output);
+    // NOREL must be the whole text, so it is none of the prefixes.
+    static const char* const kNoKeywords[] = {"NOGNUCPP", "NOLIB",     "NOUNSAFE", "NODIGRAPH",
+                                              "NOREPLACE", "NOCPPCMT", "NOCPPONCE", "NOPROT",
+                                              nullptr};
+    if (text != "NOREL")
+        opt_rest_ignored(text, opt_keyword_used(text, kNoKeywords));
 }
 
 void option_a(const std::string& text)
 {
-    if (opt_starts_with(text, "asmb"))
+    if (opt_starts_with(text, "asmb")) {
         asm_keyword_option(opt_rest_after(text, 4), asm_begin_keywords_read_line,
                            g_asm_begin_keywords);
-    else if (opt_starts_with(text, "asmc"))
+    } else if (opt_starts_with(text, "asmc")) {
         asm_keyword_option(opt_rest_after(text, 4), asm_call_keywords_read_line, g_asm_call_keywords);
-    else if (opt_starts_with(text, "asme"))
+    } else if (opt_starts_with(text, "asme")) {
         asm_keyword_option(opt_rest_after(text, 4), asm_end_keywords_read_line, g_asm_end_keywords);
-    else if (text == "asmlower")
+    } else if (text == "asmlower") {
         g_asm_name_case = 4;
-    else if (text == "asmupper")
+    } else if (text == "asmupper") {
         g_asm_name_case = 2;
-    else if (!opt_on(opt_search))
-        opt_set(opt_list_all);
+    } else {
+        if (!opt_on(opt_search))
+            opt_set(opt_list_all);
+        opt_rest_ignored(text, 1);
+    }
 }
 
 void option_c(const std::string& text, const std::string& rest)
@@ -304,6 +316,7 @@ void option_c(const std::string& text, const std::string& rest)
         opt_calldef(opt_rest_after(text, 8));
     } else {
         opt_set_with_variant(opt_call_count, opt_call_count_sorted, rest, 's');
+        opt_rest_ignored(text, opt_variant_used(rest, 's'));
     }
 }
 
@@ -319,6 +332,8 @@ void option_i(const std::string& text, const std::string& rest)
     } else if (!rest.empty()) {
         strlist_append(rest, &g_ignore_names);
         opt_set(opt_ignore_list);
+    } else {
+        opt_ignored(text);
     }
 }
 
@@ -381,6 +396,7 @@ void opt_parse(std::string& text)
         } else {
             opt_set(opt_reverse);
             opt_clear(opt_no_undefined);
+            opt_rest_ignored(text, 1);
         }
         break;
     case 'T':
@@ -404,11 +420,12 @@ void opt_parse(std::string& text)
             strlist_append(rest, &g_undefines);
         break;
     case 'V':
-        if (opt_starts_with(text, "VCG"))
-            opt_graph_file(opt_rest_after(text, 3), opt_vcg, &opt_vcg_plus, nullptr, g_vcg_file,
-                           "WUF.VCG");
-        else
+        if (opt_starts_with(text, "VCG")) {
+            opt_graph_file(text, 3, opt_vcg, &opt_vcg_plus, nullptr, g_vcg_file, "WUF.VCG");
+        } else {
             opt_set(opt_list_unused_prototypes);
+            opt_rest_ignored(text, 1);
+        }
         break;
     case 'a':
         option_a(text);
@@ -417,12 +434,15 @@ void opt_parse(std::string& text)
         option_c(text, rest);
         break;
     case 'f':
-        if (text == "filetree")
+        if (text == "filetree") {
             opt_set(opt_file_tree);
-        else if (opt_starts_with(text, "funcdef="))
+        } else if (opt_starts_with(text, "funcdef=")) {
             opt_funcdef(opt_rest_after(text, 8));
-        else if (!opt_on(opt_search))
-            opt_set(opt_short_form);
+        } else {
+            if (!opt_on(opt_search))
+                opt_set(opt_short_form);
+            opt_rest_ignored(text, 1);
+        }
         break;
     case 'i':
         option_i(text, rest);
@@ -442,10 +462,12 @@ void opt_parse(std::string& text)
                 opt_set(opt_no_undefined);
         } else {
             opt_set_with_variant(opt_nesting, opt_nesting_all, rest, 'a');
+            opt_rest_ignored(text, opt_variant_used(rest, 'a'));
         }
         break;
     case 'u':
         opt_set(opt_list_undefined);
+        opt_rest_ignored(text, 1);
         break;
     default:
         opt_parse_common(text, kGraphStars);

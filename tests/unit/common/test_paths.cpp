@@ -218,6 +218,13 @@ TEST_F(PathsTest, SizesTimesAndProbes)
     EXPECT_TRUE(fs_exists("five.txt"));
     EXPECT_EQ(file_probe_or_delete("five.txt", true), 0);
     EXPECT_FALSE(fs_exists("five.txt"));
+    // Only a regular file is deleted: a pipe (here with a reader, so that it opens) stays.
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    int reader = ::open("pipe", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(file_probe_or_delete("pipe", true), 0);
+    EXPECT_TRUE(fs_exists("pipe"));
+    ::close(reader);
 }
 
 TEST_F(PathsTest, ChangeDirectory)

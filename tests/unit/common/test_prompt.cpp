@@ -118,6 +118,20 @@ TEST_F(PromptTest, DirectoryFallsBackToTheDefault)
     EXPECT_EQ(log_text(), "output file " + dir_ + " is a directory name, using default output file\n");
 }
 
+// A device or a pipe is no file to overwrite and no directory: it is written directly, without a
+// question or a message.
+TEST_F(PromptTest, DeviceIsWrittenDirectly)
+{
+    answer("n\n");
+    std::string fifo = dir_ + "/pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_TRUE(out_confirm_file("/dev/null", "VEK.LST"));
+    EXPECT_TRUE(out_confirm_file(fifo, "VEK.LST"));
+    EXPECT_TRUE(out_confirm_fallback("/dev/null", "VEK.LST"));
+    EXPECT_EQ(log_text(), "");
+    EXPECT_EQ(std::getchar(), 'n');
+}
+
 // -o with a name that is refused falls back on the default list file; an existing default file is
 // asked about the same way, and refusing it too leaves no list file to write.
 TEST_F(PromptTest, RefusedNameFallsBackOnlyToADefaultFileThatWasAskedAbout)

@@ -124,6 +124,24 @@ TEST_F(Tokens, UnbalancedBracesStopTheFile)
     EXPECT_TRUE(record(path)->FLAG & FILE_SCANNED);
 }
 
+// Without -P both branches of a conditional are read; each starts from the brace depth of its #if
+// and #endif keeps the first branch's: braces that each branch closes stop nothing, and braces
+// that each branch opens leave no unbalanced end of file.
+TEST_F(Tokens, ConditionalBranchesKeepTheBraceDepth)
+{
+    g_warn_mask = 1;
+    testing::internal::CaptureStdout();
+    parse("struct A {\n  int a;\n#ifdef PACKED\n};\n#elif WIDE\n  long w;\n};\n#else\n  int pad;\n};\n"
+          "#endif\nstruct B { int b; };\n"
+          "int f(int x)\n{\n#if FAST\n  if (x) {\n#else\n  if (!x) {\n#endif\n    x = 2;\n  }\n"
+          "  return x;\n}\nstruct C { int c; };\n");
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("unbalanced"), std::string::npos) << out;
+    EXPECT_EQ(members("struct A"), (std::vector<MemberView>{{"int", "a", 0, 0}}));
+    EXPECT_EQ(members("struct B"), (std::vector<MemberView>{{"int", "b", 0, 0}}));
+    EXPECT_EQ(members("struct C"), (std::vector<MemberView>{{"int", "c", 0, 0}}));
+}
+
 // A file that ends inside a directive line ends there: the directive does nothing, no message is
 // printed, and the file is booked with its lines as far as they were read.
 TEST_F(Tokens, EndOfInputInsideADirective)

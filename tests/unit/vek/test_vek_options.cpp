@@ -277,9 +277,67 @@ TEST_F(VekOptions, OptionErrorsPrintTheirMessages)
     for (const auto& [option, expected] : cases) {
         SCOPED_TRACE(option);
         std::string text = option;
+        g_exit_code = 0;
         testing::internal::CaptureStdout();
         opt_parse(text);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), expected);
+        // A refused option lets the run go on, and the run ends with exit code 1.
+        EXPECT_EQ(g_exit_code, expected.rfind("error option", 0) == 0 ? 1 : 0);
+    }
+    g_exit_code = 0;
+}
+
+// A text that names no option does nothing; one that a letter reads only in part is applied as
+// far as it is read. Both name what they ignored and leave the exit code alone.
+TEST_F(VekOptions, IgnoredTextsAreNamed)
+{
+    struct Case {
+        const char* option;
+        const char* message;
+        std::vector<OptBit> set;
+    };
+    const Case cases[] = {
+        {"HTLM", "warning option '-HTLM': ignored (use option -? for help)\n", {}},
+        {"H", "warning option '-H': ignored (use option -? for help)\n", {}},
+        {"Vx", "warning option '-Vx': ignored (use option -? for help)\n", {}},
+        {"ix", "warning option '-ix': ignored (use option -? for help)\n", {}},
+        {"tx", "warning option '-tx': ignored (use option -? for help)\n", {}},
+        {"lbpfile", "warning option '-lbpfile': ignored (use option -? for help)\n", {}},
+        {"dx", "warning option '-dx': ignored (use option -? for help)\n", {}},
+        {"m", "warning option '-m': ignored (use option -? for help)\n", {}},
+        {"WD=", "warning option '-WD=': ignored (use option -? for help)\n", {}},
+        {"ctags", "warning option '-ctags': 'tags' ignored, read as '-c'\n", {opt_call_count}},
+        {"csx", "warning option '-csx': 'x' ignored, read as '-cs'\n",
+         {opt_call_count, opt_call_count_sorted}},
+        {"NORELX", "warning option '-NORELX': 'ORELX' ignored, read as '-N'\n", {opt_no_output}},
+        {"NODIGRAPHS", "warning option '-NODIGRAPHS': 'S' ignored, read as '-NODIGRAPH'\n",
+         {opt_no_digraph}},
+        {"HTMLHELPx", "warning option '-HTMLHELPx': 'x' ignored, read as '-HTMLHELP'\n",
+         {opt_html, opt_html_help}},
+        {"oomx", "warning option '-oomx': 'x' ignored, read as '-oom'\n", {opt_oo_metrics}},
+        {"Rx", "warning option '-Rx': 'x' ignored, read as '-R'\n", {opt_reverse}},
+        {"HTML", "", {opt_html}},
+        {"NOREL", "", {opt_no_rel}},
+        {"cs", "", {opt_call_count, opt_call_count_sorted}},
+        {"lbpfile10", "", {opt_limits}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        vek_init_state();
+        const std::uint32_t a = g_option_flags_a, b = g_option_flags_b, w = g_option_flags_c;
+        g_exit_code = 0;
+        std::string text = c.option;
+        testing::internal::CaptureStdout();
+        opt_parse(text);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
+        EXPECT_EQ(g_exit_code, 0);
+        for (const OptBit& bit : c.set) {
+            EXPECT_TRUE(opt_on(bit));
+            opt_clear(bit);
+        }
+        EXPECT_EQ(g_option_flags_a, a);
+        EXPECT_EQ(g_option_flags_b, b);
+        EXPECT_EQ(g_option_flags_c, w);
     }
 }
 

@@ -127,6 +127,27 @@ TEST_F(TokenStream, ExternCBlocks)
     EXPECT_TRUE(filereg_lookup(path("o.c"))->FLAG & FILE_SCANNED);
 }
 
+// Without -P both branches of a conditional are read; each starts from the brace depth of its #if
+// and #endif keeps the first branch's, so the functions after the block stay functions.
+TEST_F(TokenStream, ConditionalBranchesKeepTheBraceDepth)
+{
+    g_warn_mask = 1;
+    std::string err = scan_err("c.c",
+                               "int f(int x)\n{\n#ifdef FAST\n  if (x) {\n#elif SLOW\n  while (x) {\n"
+                               "#else\n  if (!x) {\n#endif\n    g(x);\n  }\n  return x;\n}\n"
+                               "int h(void) { return f(1); }\n"
+                               "int k(void)\n{\n#ifdef A\n  a();\n}\n#else\n  b();\n}\n#endif\n"
+                               "int m(void) { return k(); }\n");
+    EXPECT_EQ(err.find("unbalanced"), std::string::npos) << err;
+    EXPECT_EQ(callees("f"), "g");
+    EXPECT_EQ(def("h")->kind & FK_DEFINED, FK_DEFINED);
+    EXPECT_EQ(callees("h"), "f");
+    // The body ends with the first branch's brace: the second branch is read outside it.
+    EXPECT_EQ(callees("k"), "a");
+    EXPECT_EQ(def("m")->kind & FK_DEFINED, FK_DEFINED);
+    EXPECT_EQ(callees("m"), "k");
+}
+
 TEST_F(TokenStream, IncludesAreFollowedWithIncludeScan)
 {
     opt_set(opt_include_scan);

@@ -350,7 +350,10 @@ TEST_F(WufOptions, BadSpellingsPrintTheirMessageAndAreIgnored)
         const std::array<std::uint32_t, 3> start = start_words();
         g_output_file = "kept.lst";
         g_cpp_out_dir = "kept";
+        g_exit_code = 0;
         std::string out = messages(c.options);
+        // A refused option lets the run go on, and the run ends with exit code 1.
+        EXPECT_EQ(g_exit_code, c.output.rfind("error option", 0) == 0 ? 1 : 0);
         std::size_t err = c.output.find("{{ERR}}");
         if (err == std::string::npos) {
             EXPECT_EQ(out, c.output);
@@ -377,6 +380,49 @@ TEST_F(WufOptions, BadSpellingsPrintTheirMessageAndAreIgnored)
     // A level that is not one leaves every warning off.
     messages({"W3", "W9"});
     EXPECT_EQ(g_warn_mask, 0u);
+    g_exit_code = 0;
+}
+
+// A text that names no option does nothing; one that a letter reads only in part is applied as
+// far as it is read. Both name what they ignored and leave the exit code alone.
+TEST_F(WufOptions, IgnoredTextsAreNamed)
+{
+    struct Case {
+        std::string option;
+        std::string message;
+        std::vector<OptBit> set;
+    };
+    const std::vector<Case> cases = {
+        {"HTLM", "warning option '-HTLM': ignored (use option -? for help)\n", {}},
+        {"Hfoo", "warning option '-Hfoo': ignored (use option -? for help)\n", {}},
+        {"i", "warning option '-i': ignored (use option -? for help)\n", {}},
+        {"l2", "warning option '-l2': ignored (use option -? for help)\n", {}},
+        {"lbpfunc", "warning option '-lbpfunc': ignored (use option -? for help)\n", {}},
+        {"tx", "warning option '-tx': ignored (use option -? for help)\n", {}},
+        {"ctags", "warning option '-ctags': 'tags' ignored, read as '-c'\n", {opt_call_count}},
+        {"asmz", "warning option '-asmz': 'smz' ignored, read as '-a'\n", {opt_list_all}},
+        {"noundefx", "warning option '-noundefx': 'oundefx' ignored, read as '-n'\n", {opt_nesting}},
+        {"NOPROTO", "warning option '-NOPROTO': 'O' ignored, read as '-NOPROT'\n",
+         {opt_no_prot_warn}},
+        {"Vx", "warning option '-Vx': 'x' ignored, read as '-V'\n", {opt_list_unused_prototypes}},
+        {"ux", "warning option '-ux': 'x' ignored, read as '-u'\n", {opt_list_undefined}},
+        {"CTAGSx", "", {opt_ctags}},
+        {"l1", "", {opt_list_once_body}},
+        {"noundef", "", {opt_no_undefined}},
+        {"NOREL", "", {opt_no_rel}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        const std::array<std::uint32_t, 3> start = start_words();
+        g_exit_code = 0;
+        EXPECT_EQ(messages({c.option}), c.message);
+        EXPECT_EQ(g_exit_code, 0);
+        for (const OptBit& bit : c.set) {
+            EXPECT_TRUE(opt_on(bit));
+            opt_clear(bit);
+        }
+        EXPECT_EQ(words(), start);
+    }
 }
 
 TEST_F(WufOptions, IllegalLettersAndHelpRequestsAreFatal)
