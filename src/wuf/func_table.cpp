@@ -929,12 +929,15 @@ bool func_note_redefinition(FunctionEntry* entry, std::string_view type)
 
 namespace {
 
+std::unordered_map<std::string, std::string> g_type_aliases;
+
 // A type text as a plain reader can compare it: the words that look like macros (#defined in
 // the files read, written in capitals only, or beginning with "__": storage, linkage and
 // attribute macros such as ZEXTERN, local, LUA_API, FAR, notrace or __must_check) are left
-// out, since what they stand for is not known without preprocessing; the rest is joined with
-// single blanks.
-std::string type_without_macro_words(std::string_view t)
+// out, since what they stand for is not known without preprocessing; a plain typedef's name
+// stands for its type (to a few levels, so that a typedef of itself ends), also where the name
+// is #defined as well (zlib's `#define uLong z_uLong`); the rest is joined with single blanks.
+std::string type_without_macro_words(std::string_view t, int alias_levels = 8)
 {
     std::string out;
     std::size_t i = 0;
@@ -952,16 +955,30 @@ std::string type_without_macro_words(std::string_view t)
                 ++j;
         std::string_view tok = t.substr(i, j - i);
         i = j;
-        if (word && macro_looks_like(tok))
+        std::string spelled(tok);
+        auto alias = word && alias_levels > 0 ? g_type_aliases.find(spelled) : g_type_aliases.end();
+        if (alias != g_type_aliases.end()) {
+            // A typedef of words that all look like macros keeps its own name.
+            std::string type = type_without_macro_words(alias->second, alias_levels - 1);
+            if (!type.empty())
+                spelled = type;
+        } else if (word && macro_looks_like(tok))
+            continue;
+        if (spelled.empty())
             continue;
         if (!out.empty())
             out += ' ';
-        out += tok;
+        out += spelled;
     }
     return out;
 }
 
 }  // namespace
+
+void func_note_type_alias(std::string_view name, std::string_view text)
+{
+    g_type_aliases.emplace(std::string(name), std::string(text));
+}
 
 void func_check_return_type(FunctionEntry* entry, std::string_view type, std::uint32_t kind)
 {
@@ -1013,6 +1030,7 @@ void func_free_all()
     g_calldef_list = nullptr;
     g_declared_defs.clear();
     macro_clear_defined();
+    g_type_aliases.clear();
     g_unit_top = nullptr;
     g_unit_last = nullptr;
     g_unit_files.clear();

@@ -121,6 +121,8 @@ void func_reset_declared();
 void func_mark_declared(FunctionDef* def);
 
 // ---- redefinitions and types ----
+// Notes NAME as a plain typedef of the type TEXT, which the return-type check puts in its place.
+void func_note_type_alias(std::string_view name, std::string_view text);
 // Notes a further definition of the entry at the current place; true when the place is new
 // (not the definition's own, nor a further place known already).
 bool func_note_redefinition(FunctionEntry* entry, std::string_view type);

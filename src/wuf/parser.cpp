@@ -476,15 +476,32 @@ int skip_block()
     return 1;
 }
 
+// Passes over a typedef. A plain one (`typedef unsigned long uLong;`: words and '*' only) is
+// noted, so that the return-type check sees `uLong` and `unsigned long` as one type.
 int skip_typedef()
 {
+    std::string text, name;
+    bool plain = true;
     for (;;) {
         if (next_parser_token() < 0)
             return -1;
-        if (tok_is(";") && depth() == 0)
+        if (tok_is(";") && depth() == 0) {
+            if (plain && !name.empty() && !text.empty())
+                func_note_type_alias(name, text);
             return 1;
+        }
         if (tok_is("{") && g_token_class == TC_BRACE)
             return skip_block();
+        if (is_word_class(g_token_class)) {
+            if (!name.empty())
+                text += (text.empty() ? "" : " ") + name;
+            name = g_token;
+        } else if (tok_is("*") && !name.empty()) {
+            text += (text.empty() ? "" : " ") + name + " *";
+            name.clear();
+        } else {
+            plain = false;
+        }
     }
 }
 

@@ -120,6 +120,28 @@ TEST_F(FuncTable, ReturnTypeCheckLeavesMacroWordsOut)
     EXPECT_STREQ(def("f")->type_text, "int ZEXPORT");
 }
 
+// A plain typedef's name and its type are one return type, also where the name is #defined to
+// a prefixed name as well (zlib's uLong); a typedef of macro words only keeps its own name, and
+// a typedef of another type still differs.
+TEST_F(FuncTable, ReturnTypeCheckSeesThroughPlainTypedefs)
+{
+    g_warn_mask = 1;
+    std::string err = scan_err("t.c", "typedef unsigned long uLong;\n#define uLong z_uLong\n"
+                                      "typedef uLong FAR *uLongf;\ntypedef __u64 u64;\n"
+                                      "typedef long off_t;\n"
+                                      "unsigned long crc(int a) { return 0; }\nuLong crc(int a);\n"
+                                      "unsigned long *p(void);\nuLongf p(void);\n"
+                                      "u64 q(void);\nstatic u64 q(void) { return 0; }\n"
+                                      "int r(void);\noff_t r(void) { return 0; }\n");
+    EXPECT_EQ(err.find("function 'crc' - return type mismatch"), std::string::npos) << err;
+    EXPECT_EQ(err.find("function 'p' - return type mismatch"), std::string::npos) << err;
+    EXPECT_EQ(err.find("function 'q' - return type mismatch"), std::string::npos) << err;
+    EXPECT_NE(err.find("function 'r' - return type mismatch, first declaration in <" + dir_ +
+                       "/t.c, 12> with type 'int' <P>, type found here 'off_t' <D>"),
+              std::string::npos)
+        << err;
+}
+
 // A link target's "int" is nobody's text: the first prototype gives the type, and the
 // definition is checked against that.
 TEST_F(FuncTable, PrototypeGivesTheTypeOfALinkTarget)
