@@ -68,6 +68,25 @@ int skip_value(const char* stops)
 
 inline bool name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
 
+inline bool tok_is_star() { return !g_token.empty() && g_token.find_first_not_of('*') == std::string::npos; }
+
+// A declarator's macro word that the next token shows to be no name: the word after its
+// dimensions (char name[8] __nonstring) is left out, true; before a star, the word after a star
+// (struct sd * __percpu *sd), or at the start of a text that holds only the declarator
+// (} __percpu *p;), is cut off the text. False when the token is a part of the name.
+bool drop_declarator_macro(std::string& text, bool declarator_only)
+{
+    if (text.empty()) return false;
+    if (g_token_class == TC_IDENT) return text.back() == ']' && macro_looks_like(g_token);
+    if (!tok_is_star()) return false;
+    std::size_t w = text.size();
+    while (w > 0 && name_char(text[w - 1])) --w;
+    if (w < text.size() && (w > 0 ? text[w - 1] == '*' || text[w - 1] == '&' : declarator_only) &&
+        macro_looks_like(std::string_view(text).substr(w)))
+        text.resize(w);
+    return false;
+}
+
 bool is_aggregate_word(std::string_view w)
 {
     return w == "struct" || w == "union" || w == "enum" || w == "class" || w == "interface";
@@ -269,6 +288,10 @@ int join_nested_declarator(std::string& member, bool& after_macro)
         return 1;
     }
     if (!is_join_token()) return 1;
+    if (drop_declarator_macro(member, true)) {
+        after_macro = true;
+        return 1;
+    }
     std::size_t word = member.size();
     while (word > 0 && name_char(member[word - 1])) --word;
     const bool after_word = word < member.size() && !std::isdigit(static_cast<unsigned char>(member[word]));
@@ -791,6 +814,10 @@ int parse_declaration(Body& b)
                 d.after_macro = true;
                 continue;
             }
+        }
+        if (outside && d.paren == 0 && d.bracket == 0 && !d.op && drop_declarator_macro(d.text, false)) {
+            d.after_macro = true;
+            continue;
         }
         if (outside && d.paren == 0 && !d.ctor && !d.op && tok_is('(') &&
             (after_macro || cut_attribute_macro(d.text))) {

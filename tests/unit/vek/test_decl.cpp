@@ -473,6 +473,13 @@ const PlainNameCase kPlainNameCases[] = {
      {}, {"int size", "struct dst *p", "int x", "__aligned()"}, "struct c",
      {{"int", "size", 0, 0}, {"struct dst", "*p", 0, 0}, {"int", "x", 0, 0}, {"long", "y", 0, 0}}, {},
      nullptr, {}},
+    {"member_macro_after_dimensions_or_between_stars", false,
+     "struct sd { int i; };\nstruct m { char name[8] __nonstring; void *ctx[] CRYPTO_MINALIGN_ATTR;\n"
+     " struct sd * __percpu *sd; struct { int j; } __percpu *rd; int tail[] __aligned(8); };\n",
+     {}, {}, "struct m",
+     {{"char", "name[8]", 0, 0}, {"void", "*ctx[]", 0, 0}, {"struct sd", "**sd", 0, 0},
+      {"struct NONAME_1", "*rd", 0, 0}, {"int", "tail[]", 0, 0}},
+     {}, nullptr, {}},
     {"member_qualifiers_after_stars", false, "struct z { const char *const cp; int *volatile vp; };\n",
      {}, {}, "struct z", {{"const char", "*cp", 0, 0}, {"int", "*vp", 0, 0}}, {}, nullptr, {}},
     {"member_defined_word", false, "#define my_attr\nstruct t { int v my_attr; unsigned char __iomem *base; };\n",
