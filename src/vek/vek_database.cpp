@@ -274,8 +274,8 @@ void choose_files_layout()
     kSpecs[kFilesTable].layout = kFiles;
     g_files_have_pp = true;
     if (!g_reading) return;
-    const DbTableSpec& spec = kSpecs[kFilesTable];
-    if (DbfTable* t = dbf_open(db_build_file_name(spec.default_name, spec.suffix), true)) {
+    const DbTableSpec& files = kSpecs[kFilesTable];
+    if (DbfTable* t = dbf_open(db_build_file_name(files.default_name, files.suffix), true)) {
         if (dbf_verify_structure(t, kFilesWithoutPp)) {
             kSpecs[kFilesTable].layout = kFilesWithoutPp;
             g_files_have_pp = false;
