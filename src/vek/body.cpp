@@ -68,8 +68,6 @@ int skip_value(const char* stops)
 
 inline bool name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
 
-inline bool tok_is_star() { return !g_token.empty() && g_token.find_first_not_of('*') == std::string::npos; }
-
 // A declarator's macro word that the next token shows to be no name: the word after its
 // dimensions (char name[8] __nonstring) is left out, true; before a star, the word after a star
 // (struct sd * __percpu *sd), or at the start of a text that holds only the declarator
@@ -78,7 +76,7 @@ bool drop_declarator_macro(std::string& text, bool declarator_only)
 {
     if (text.empty()) return false;
     if (g_token_class == TC_IDENT) return text.back() == ']' && macro_looks_like(g_token);
-    if (!tok_is_star()) return false;
+    if (!decl_tok_is_stars()) return false;
     std::size_t w = text.size();
     while (w > 0 && name_char(text[w - 1])) --w;
     if (w < text.size() && (w > 0 ? text[w - 1] == '*' || text[w - 1] == '&' : declarator_only) &&

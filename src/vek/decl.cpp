@@ -35,10 +35,6 @@ inline bool tok_in(const char* set)
     return !g_token.empty() && g_token_class != TC_IDENT && g_token_class != TC_NUMBER &&
            g_token_class != TC_KEYWORD && std::strchr(set, g_token[0]) != nullptr;
 }
-inline bool tok_is_stars()
-{
-    return !g_token.empty() && g_token.find_first_not_of('*') == std::string::npos;
-}
 inline std::uint32_t current_line() { return g_cur_file ? g_cur_file->line : 0; }
 inline bool is_defined(const TypeDef* d) { return d->uses != nullptr || (d->kind & TK_BODY); }
 
@@ -183,6 +179,8 @@ int decl_pick_name_word(std::string_view previous, std::string_view word)
     return macro_likeness(word) > macro_likeness(previous) ? 0 : 1;
 }
 
+bool decl_tok_is_stars() { return !g_token.empty() && g_token.find_first_not_of('*') == std::string::npos; }
+
 bool decl_tok_is_word() { return g_token_class == TC_IDENT || g_token_class == TC_KEYWORD; }
 
 void decl_make_noname(std::string& text)
@@ -324,7 +322,7 @@ int add_declarator_token(std::string& text, DeclaratorState& st)
             return 1;
         }
         text.resize(word);
-    } else if (tok_is_stars() && after_word) {
+    } else if (decl_tok_is_stars() && after_word) {
         text.resize(word);
     }
     if (g_token_class == TC_IDENT || g_token_class == TC_NUMBER ||
@@ -493,7 +491,7 @@ int decl_parse_simple_typedef()
                macro_likeness(words[n - 1].first) > macro_likeness(words[n - 2].first);
     };
     for (;;) {
-        if (decl_tok_is_word() || tok_is_stars()) {
+        if (decl_tok_is_word() || decl_tok_is_stars()) {
             text += g_token;
             text += ' ';
             words.emplace_back(g_token, g_token_class == TC_IDENT);
@@ -528,7 +526,7 @@ int decl_parse_simple_typedef()
             while (depth > 0) {
                 if (tok_next() == -1) return -1;
                 if (tok_is(';') || tok_is('{') || tok_is('}')) return 1;
-                if (first) group_starts_pointer = tok_is_stars() || tok_is('&');
+                if (first) group_starts_pointer = decl_tok_is_stars() || tok_is('&');
                 first = false;
                 if (tok_is('(')) ++depth;
                 else if (tok_is(')')) --depth;
@@ -770,7 +768,7 @@ int collect_head(std::vector<HeadItem>& items, bool qualified_names)
         bool any_word = std::any_of(items.begin(), items.end(), is_word_item);
         if (is_qualifier_after_tag(any_word)) {
             // passed over
-        } else if (decl_tok_is_word() || tok_is_stars()) {
+        } else if (decl_tok_is_word() || decl_tok_is_stars()) {
             HeadItem it;
             it.text = g_token;
             it.star = !decl_tok_is_word();

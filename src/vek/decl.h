@@ -42,3 +42,5 @@ int decl_pick_name_word(std::string_view previous, std::string_view word);
 // Small token tests shared by the parsers.
 bool decl_tok_is(const char* text);
 bool decl_tok_is_word();
+// True when the current token is one or more stars.
+bool decl_tok_is_stars();
