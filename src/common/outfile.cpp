@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "common/messages.h"
 #include "platform/exit_signals.h"
@@ -84,6 +86,35 @@ int create_temp(const std::string& dest, mode_t mode, std::string& temp)
 }
 
 FILE* open_direct(const std::string& target, const char* mode) { return std::fopen(target.c_str(), mode); }
+
+// Where a folder lets a file be written but not replaced (a bind-mounted file, a shared folder
+// with the sticky bit, a file owned by another user), the complete output is copied over the
+// older file in place, as an output was written before it was replaced whole. 0, else errno.
+int copy_over(const std::string& temp, const std::string& dest)
+{
+    std::FILE* in = std::fopen(temp.c_str(), "rb");
+    if (!in) return errno;
+    std::FILE* out = std::fopen(dest.c_str(), "wb");
+    if (!out) {
+        int e = errno;
+        std::fclose(in);
+        return e;
+    }
+    std::vector<char> buf(1 << 16);
+    int e = 0;
+    for (std::size_t n; (n = std::fread(buf.data(), 1, buf.size(), in)) > 0;)
+        if (std::fwrite(buf.data(), 1, n, out) != n) {
+            e = errno ? errno : EIO;
+            break;
+        }
+    if (!e && std::ferror(in)) e = errno ? errno : EIO;
+    std::fclose(in);
+    if (std::fclose(out) != 0 && !e) e = errno ? errno : EIO;
+    if (!e) ::unlink(temp.c_str());
+    return e;
+}
+
+bool replace_refused(int e) { return e == EBUSY || e == EPERM || e == EACCES || e == EXDEV; }
 
 }  // namespace
 
@@ -202,9 +233,13 @@ void outfile_commit(const std::vector<std::string>& targets)
             continue;
         }
         if (::rename(p.temp.c_str(), p.dest.c_str()) != 0) {
-            failed = errno;
-            ++i;
-            continue;
+            int e = errno;
+            if (!replace_refused(e) || ::access(p.dest.c_str(), F_OK) != 0 ||
+                (e = copy_over(p.temp, p.dest)) != 0) {
+                failed = e;
+                ++i;
+                continue;
+            }
         }
         sig_drop_cleanup_path(p.slot);
         renamed.push_back(p.dest);

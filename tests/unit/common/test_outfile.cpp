@@ -272,6 +272,26 @@ TEST_F(OutfileTest, AFailedRenameIsTheDiskFullStop)
     EXPECT_EQ(entries(), std::set<std::string>{"x.gml"});
 }
 
+// A file that its folder lets be written but not replaced (here a bind-mounted file: rename
+// gives EBUSY) gets the complete output copied over it in place; nothing else is left.
+TEST_F(OutfileTest, ATargetThatCannotBeReplacedIsWrittenInPlace)
+{
+    const std::string target = path("VEK.LST"), mounted = path("mounted");
+    write_bytes(target, "older list\n");
+    write_bytes(mounted, "older list\n");
+    const std::string mount = "mount --bind '" + mounted + "' '" + target + "' 2>/dev/null";
+    if (std::system(mount.c_str()) != 0) GTEST_SKIP() << "no bind mount here";
+    FILE* f = outfile_open(target, "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("new list\n", f);
+    outfile_close(f);
+    EXPECT_EQ(bytes_of(target), "new list\n");
+    const std::string umount = "umount '" + target + "'";
+    ASSERT_EQ(std::system(umount.c_str()), 0);
+    EXPECT_EQ(bytes_of(mounted), "new list\n");
+    EXPECT_EQ(entries(), (std::set<std::string>{"VEK.LST", "mounted"}));
+}
+
 // A terminating signal while outputs are written removes their temporary files: the older file
 // stays, the one without an older file never appears, and the process ends by the signal.
 TEST_F(OutfileTest, ASignalRemovesTheTemporaryFiles)
