@@ -485,10 +485,18 @@ int decl_parse_simple_typedef()
     std::size_t group_at = std::string::npos;
     // The words and stars read, each marked when it is an identifier.
     std::vector<std::pair<std::string, bool>> words;
+    // Two identifiers at the end, of which the last is more like a macro, after a type word: a
+    // name and a macro word (int count_t __rcu). Qualifiers name no type, so in
+    // typedef volatile uint32_t REG32 the type and the name are the two identifiers.
     auto declarator_then_macro = [&words]() {
         std::size_t n = words.size();
-        return n >= 3 && words[n - 1].second && words[n - 2].second &&
-               macro_likeness(words[n - 1].first) > macro_likeness(words[n - 2].first);
+        if (n < 3 || !words[n - 1].second || !words[n - 2].second ||
+            macro_likeness(words[n - 1].first) <= macro_likeness(words[n - 2].first))
+            return false;
+        return std::any_of(words.begin(), words.end() - 2, [](const auto& w) {
+            return w.first != "const" && w.first != "volatile" && w.first != "restrict" &&
+                   w.first != "_Atomic" && !(!w.first.empty() && w.first[0] == '*');
+        });
     };
     for (;;) {
         if (decl_tok_is_word() || decl_tok_is_stars()) {
@@ -567,9 +575,13 @@ int decl_parse_simple_typedef()
     }
 
     if (declarator_then_macro()) {
-        // A macro word after the name: typedef int count_t __rcu;
-        text.resize(text.size() - words.back().first.size());
-        str_trim_right(text);
+        // A macro word after the name, before any dimensions: typedef int count_t __rcu [4];
+        const std::string& w = words.back().first;
+        std::size_t at = text.rfind(w, text.find('['));
+        if (at != std::string::npos) {
+            text.erase(at, w.size());
+            str_trim_collapse(text);
+        }
     }
     TypeEntry* target = nullptr;
     std::size_t lb = text.find('[');
@@ -792,8 +804,29 @@ int collect_head(std::vector<HeadItem>& items, bool qualified_names)
                 continue;
             }
         } else if (tok_is('(') && attribute_group_follows(items)) {
+            // A '{' after the group shows a function's parameter list (struct page *
+            // __meminit __populate(...) { ... }): the head ends at its '('.
+            const TokMark at_group = tok_mark();
+            const std::string paren = g_token;
+            const std::uint32_t paren_class = g_token_class;
+            int r = skip_parameter_list();
+            if (r == -1) return -1;
+            if (r == 1) {
+                if (tok_next() == -1) return -1;
+                const bool body = tok_is('{');
+                if (tok_rewind(at_group)) {
+                    g_token = paren;
+                    g_token_class = paren_class;
+                    if (body) break;
+                    if (skip_parameter_list() == -1) return -1;
+                } else {
+                    items.pop_back();
+                    before_ok = false;
+                    if (body) break;
+                    continue;  // the token after the group is current
+                }
+            }
             items.pop_back();
-            if (skip_parameter_list() == -1) return -1;
         } else {
             break;
         }

@@ -480,6 +480,15 @@ const PlainNameCase kPlainNameCases[] = {
      {{"char", "name[8]", 0, 0}, {"void", "*ctx[]", 0, 0}, {"struct sd", "**sd", 0, 0},
       {"struct NONAME_1", "*rd", 0, 0}, {"int", "tail[]", 0, 0}},
      {}, nullptr, {}},
+    // A qualifier names no type: the two identifiers are the type and the name. A macro word
+    // before the dimensions leaves the name whole. A function returning a pointer, with macro
+    // words before its name, is no second body of the structure.
+    {"typedef_qualifier_dimensions_function", false,
+     "typedef unsigned int uint32_t;\ntypedef volatile uint32_t REG32;\ntypedef const foo_t CFOO;\n"
+     "typedef int x_t __rcu [4];\nstruct page { int flags; };\n"
+     "struct page * __meminit __p(unsigned long n) { int r; if (n) return 0; return 0; }\n",
+     {"REG32", "CFOO", "x_t", "volatile uint32_t"}, {"volatile", "const", "__rc", "int x_t"}, "struct page",
+     {{"int", "flags", 0, 0}}, {}, nullptr, {}},
     {"member_qualifiers_after_stars", false, "struct z { const char *const cp; int *volatile vp; };\n",
      {}, {}, "struct z", {{"const char", "*cp", 0, 0}, {"int", "*vp", 0, 0}}, {}, nullptr, {}},
     {"member_defined_word", false, "#define my_attr\nstruct t { int v my_attr; unsigned char __iomem *base; };\n",
