@@ -66,7 +66,6 @@ int skip_value(const char* stops)
 
 // ---- the names of member declarators ----
 
-inline bool name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
 
 // A declarator's macro word that the next token shows to be no name: the word after its
 // dimensions (char name[8] __nonstring) is left out, true; before a star, the word after a star
@@ -78,7 +77,7 @@ bool drop_declarator_macro(std::string& text, bool declarator_only)
     if (g_token_class == TC_IDENT) return text.back() == ']' && macro_looks_like(g_token);
     if (!decl_tok_is_stars()) return false;
     std::size_t w = text.size();
-    while (w > 0 && name_char(text[w - 1])) --w;
+    while (w > 0 && decl_is_name_char(text[w - 1])) --w;
     if (w < text.size() && (w > 0 ? text[w - 1] == '*' || text[w - 1] == '&' : declarator_only) &&
         macro_looks_like(std::string_view(text).substr(w)))
         text.resize(w);
@@ -120,7 +119,7 @@ bool is_declarator_word(const std::string& t, const std::vector<std::pair<std::s
     if (k == 0) return false;
     std::size_t b = w[k].first, e = w[k].second;
     while (b < e && (t[b] == '*' || t[b] == '&')) ++b;
-    if (b == e || t[e - 1] == '#' || !name_char(t[e - 1])) return false;
+    if (b == e || t[e - 1] == '#' || !decl_is_name_char(t[e - 1])) return false;
     std::string prev = t.substr(w[k - 1].first, w[k - 1].second - w[k - 1].first);
     if (!prev.empty() && prev.back() == '#') prev.pop_back();
     if (b == w[k].first && is_aggregate_word(prev)) return false;
@@ -144,8 +143,8 @@ std::size_t trailing_macro_word(const std::string& t, std::size_t from)
     std::size_t k = w.size();
     if (k < 3 || w[k - 1].first < from || w[k - 2].first < from) return std::string::npos;
     std::string last = t.substr(w[k - 1].first, w[k - 1].second - w[k - 1].first);
-    if (last.empty() || !name_char(last.back()) || std::isdigit(static_cast<unsigned char>(last[0])) ||
-        !std::all_of(last.begin(), last.end(), name_char))
+    if (last.empty() || !decl_is_name_char(last.back()) || std::isdigit(static_cast<unsigned char>(last[0])) ||
+        !std::all_of(last.begin(), last.end(), decl_is_name_char))
         return std::string::npos;
     if (!is_declarator_word(t, w, k - 2)) return std::string::npos;
     std::size_t b = w[k - 2].first, e = w[k - 2].second;
@@ -195,7 +194,7 @@ bool is_brace_initializer(const std::string& marked)
     for (std::size_t i = k + 1; i < words.size(); ++i) {
         const std::string& w = words[i];
         if (w == "final" || w == "class" || w == "struct" || macro_looks_like(w)) continue;
-        if (std::all_of(w.begin(), w.end(), [](char c) { return name_char(c) || c == ':'; })) ++names;
+        if (std::all_of(w.begin(), w.end(), [](char c) { return decl_is_name_char(c) || c == ':'; })) ++names;
     }
     return names >= 2;
 }
@@ -232,7 +231,7 @@ void drop_tag_macro_words(std::string& type)
         std::size_t j = i + 1;
         std::vector<std::string> tag;
         while (j < words.size() && std::all_of(words[j].begin(), words[j].end(),
-                                               [](char c) { return name_char(c) || c == ':'; }) &&
+                                               [](char c) { return decl_is_name_char(c) || c == ':'; }) &&
                words[j] != "const" && words[j] != "volatile")
             tag.push_back(words[j++]);
         if (tag.size() < 2) continue;
@@ -260,7 +259,7 @@ bool cut_attribute_macro(std::string& t)
     std::size_t k = w.size();
     if (k < 3) return false;
     std::string last = t.substr(w[k - 1].first, w[k - 1].second - w[k - 1].first);
-    if (last.empty() || !std::all_of(last.begin(), last.end(), name_char) ||
+    if (last.empty() || !std::all_of(last.begin(), last.end(), decl_is_name_char) ||
         std::isdigit(static_cast<unsigned char>(last[0])) || !macro_looks_like(last))
         return false;
     if (!is_declarator_word(t, w, k - 2)) return false;
@@ -291,7 +290,7 @@ int join_nested_declarator(std::string& member, bool& after_macro)
         return 1;
     }
     std::size_t word = member.size();
-    while (word > 0 && name_char(member[word - 1])) --word;
+    while (word > 0 && decl_is_name_char(member[word - 1])) --word;
     const bool after_word = word < member.size() && !std::isdigit(static_cast<unsigned char>(member[word]));
     if (g_token_class == TC_IDENT && after_word) {
         if (decl_pick_name_word(std::string_view(member).substr(word), g_token) == 0) {
@@ -804,9 +803,9 @@ int parse_declaration(Body& b)
         const bool after_macro = d.after_macro;
         d.after_macro = false;
         if (outside && d.paren == 0 && g_token_class == TC_IDENT && !d.blank_wanted &&
-            !d.text.empty() && name_char(d.text.back())) {
+            !d.text.empty() && decl_is_name_char(d.text.back())) {
             std::size_t w = d.text.size();
-            while (w > 0 && name_char(d.text[w - 1])) --w;
+            while (w > 0 && decl_is_name_char(d.text[w - 1])) --w;
             if (w < d.text.size() && !std::isdigit(static_cast<unsigned char>(d.text[w])) &&
                 decl_pick_name_word(std::string_view(d.text).substr(w), g_token) == 0) {
                 d.after_macro = true;

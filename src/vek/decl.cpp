@@ -179,6 +179,8 @@ int decl_pick_name_word(std::string_view previous, std::string_view word)
     return macro_likeness(word) > macro_likeness(previous) ? 0 : 1;
 }
 
+bool decl_is_name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
+
 bool decl_tok_is_stars() { return !g_token.empty() && g_token.find_first_not_of('*') == std::string::npos; }
 
 bool decl_tok_is_word() { return g_token_class == TC_IDENT || g_token_class == TC_KEYWORD; }
@@ -282,11 +284,6 @@ int skip_parameter_list()
     return 1;
 }
 
-inline bool declarator_char(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
-}
-
 // What one declarator has read so far beside its text.
 struct DeclaratorState {
     bool array = false;        // a '[' group was passed over
@@ -314,7 +311,7 @@ int add_declarator_token(std::string& text, DeclaratorState& st)
         return r;
     }
     std::size_t word = text.size();
-    while (word > 0 && declarator_char(text[word - 1])) --word;
+    while (word > 0 && decl_is_name_char(text[word - 1])) --word;
     const bool after_word = word < text.size() && !std::isdigit(static_cast<unsigned char>(text[word]));
     if (g_token_class == TC_IDENT && after_word) {
         if (decl_pick_name_word(std::string_view(text).substr(word), g_token) == 0) {
@@ -394,9 +391,9 @@ void register_declarator(const std::string& text, TypeEntry* entry, bool same_pl
         // A function type or a pointer to a function ((*f)(int), (f)(int), *f(int)): its name
         // is a function-pointer typedef, not a synonym of the type it returns.
         std::size_t e = params;
-        while (e > 0 && !declarator_char(text[e - 1])) --e;
+        while (e > 0 && !decl_is_name_char(text[e - 1])) --e;
         std::size_t b = e;
-        while (b > 0 && declarator_char(text[b - 1])) --b;
+        while (b > 0 && decl_is_name_char(text[b - 1])) --b;
         register_function_pointer(text.substr(b, e - b));
         return;
     }
@@ -453,15 +450,13 @@ int decl_parse_typedef_declarators(TypeEntry* entry, bool same_place)
 
 namespace {
 
-bool is_ident_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
-
 // The identifier that starts at or after position P of TEXT.
 std::string ident_from(const std::string& text, std::size_t p)
 {
     while (p < text.size() && !std::isalnum(static_cast<unsigned char>(text[p])) && text[p] != '_')
         ++p;
     std::size_t e = p;
-    while (e < text.size() && is_ident_char(text[e])) ++e;
+    while (e < text.size() && decl_is_name_char(text[e])) ++e;
     return text.substr(p, e - p);
 }
 
@@ -539,7 +534,7 @@ int decl_parse_simple_typedef()
                 if (tok_is('(')) ++depth;
                 else if (tok_is(')')) --depth;
                 if (decl_tok_is_word() || g_token_class == TC_NUMBER) {
-                    if (!text.empty() && is_ident_char(text.back())) text += ' ';
+                    if (!text.empty() && decl_is_name_char(text.back())) text += ' ';
                 }
                 text += g_token;
             }
@@ -598,7 +593,7 @@ int decl_parse_simple_typedef()
         std::size_t e = lb;
         while (e > 0 && text[e - 1] == ' ') --e;
         std::size_t s = e;
-        while (s > 0 && is_ident_char(text[s - 1])) --s;
+        while (s > 0 && decl_is_name_char(text[s - 1])) --s;
         std::string name = text.substr(s, e - s);
         std::string elem = text.substr(0, s);
         std::string arr = elem + " " + text.substr(lb);

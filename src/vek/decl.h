@@ -44,3 +44,5 @@ bool decl_tok_is(const char* text);
 bool decl_tok_is_word();
 // True when the current token is one or more stars.
 bool decl_tok_is_stars();
+// True for a character of an identifier (letters, digits, '_' and '$').
+bool decl_is_name_char(char c);
