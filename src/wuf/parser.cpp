@@ -139,19 +139,25 @@ std::string without_last_word(const std::string& text)
 }
 
 // Looks one token ahead without consuming it: the token's text, empty at the end of the input.
+// Runs READ over the tokens ahead of the current one and goes back to where it started. Needs a
+// current file.
+template <class Read>
+auto look_ahead(Read read) -> decltype(read())
+{
+    ReadState saved = tok_save_state();
+    std::uint8_t replay = g_cur_file->replay;
+    g_cur_file->replay = 1;
+    auto result = read();
+    g_cur_file->replay = replay;
+    tok_restore_state(saved);
+    return result;
+}
+
 std::string peek_token()
 {
-    FileContext* c = g_cur_file;
-    if (!c)
+    if (!g_cur_file)
         return std::string();
-    ReadState saved = tok_save_state();
-    std::uint8_t replay = c->replay;
-    c->replay = 1;
-    std::string t = next_code_token() > 0 ? g_token : std::string();
-    c = g_cur_file;
-    c->replay = replay;
-    tok_restore_state(saved);
-    return t;
+    return look_ahead([] { return next_code_token() > 0 ? g_token : std::string(); });
 }
 
 // After a '(': true unless the group begins with '(', '*' or one of PARAMS, the names of an
@@ -448,19 +454,11 @@ bool type_is_modifiers_only(const std::string& text)
 
 bool paren_is_star_group()
 {
-    FileContext* c = g_cur_file;
-    if (!c)
+    if (!g_cur_file)
         return false;
-    ReadState saved = tok_save_state();
-    std::uint8_t replay = c->replay;
-    c->replay = 1;
-    bool star = false;
-    if (next_code_token() > 0 && tok_is("*"))
-        star = next_code_token() > 0 && tok_is(")");
-    c = g_cur_file;
-    c->replay = replay;
-    tok_restore_state(saved);
-    return star;
+    return look_ahead([] {
+        return next_code_token() > 0 && tok_is("*") && next_code_token() > 0 && tok_is(")");
+    });
 }
 
 int skip_block()
