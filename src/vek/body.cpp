@@ -319,6 +319,7 @@ struct Decl {
     bool continuation = false;
     bool after_macro = false;  // the last word was a macro word left out of the name
     std::size_t cont_len = 0;
+    std::uint32_t line = 0;    // where the declaration begins: a nested head's name stands there
 
     // Clears the declarator state; a continuation keeps the type part of the text.
     void restart()
@@ -650,6 +651,7 @@ int parse_nested(Body& b, Decl& d)
     if (!is_defined(e->tdef())) {
         type_stamp_def(e->tdef());
         type_stamp_entry(e);
+        if (!(kind & TK_ANON)) e->tdef()->name_line = d.line;
         if (kind & (TK_CLASS | TK_STRUCT | TK_INTERFACE)) type_attach_pending_bases(e);
         if (decl_parse_body(e, &closed_by_missing) == -1) return -1;
     } else {
@@ -720,6 +722,7 @@ int parse_declaration(Body& b)
     const bool cpp = cpp_mode();
     Decl d;
     d.restart();
+    d.line = current_line();
     d.text = g_token;
     d.prev_keyword = g_token_class == TC_KEYWORD;
     if (cpp && std::string_view(g_token) == "operator") d.op = true;

@@ -61,7 +61,10 @@ int handle_define()
     ctx->line = directive_line;
     TypeEntry* type = type_find_or_add(value, TK_PLAIN);
     TypeEntry* syn = type_add_synonym(name, type);
-    syn->is_synonym = 1;
+    if (syn->def == type->def) {
+        syn->is_synonym = 1;
+        type_stamp_name(syn);
+    }
     ctx->line = saved_line;
     return 1;
 }
