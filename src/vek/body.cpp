@@ -361,6 +361,35 @@ void cut_initializer(const Decl& d, std::string& text)
     }
 }
 
+// TEXT with what stands between the brackets of its dimensions blotted out ('0', the length
+// kept): a dimension is any text, and a blank, ':' or parenthesis in it (or in a string in it,
+// where brackets do not count either) never splits the member.
+std::string blot_dimensions(const std::string& text)
+{
+    std::string out = text;
+    int depth = 0;
+    char quote = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const char c = text[i];
+        if (depth == 0) {
+            if (c == '[') depth = 1;
+            continue;
+        }
+        if (quote) {
+            if (c == '\\' && i + 1 < out.size()) out[i++] = '0';
+            else if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '[') {
+            ++depth;
+        } else if (c == ']' && --depth == 0) {
+            continue;
+        }
+        out[i] = '0';
+    }
+    return out;
+}
+
 // Splits a collected member text into type and name and records the member. Returns the length
 // of the type part of the text (the split point), which a following declarator shares.
 std::size_t register_member(Body& b, Decl& d)
@@ -447,9 +476,10 @@ std::size_t register_member(Body& b, Decl& d)
                 if (blank != std::string::npos) sp = blank;
             }
         } else {
+            const std::string blotted = blot_dimensions(text);
             int depth = 0;
             for (std::size_t i = text.size(); i-- > 0;) {
-                char c = text[i];
+                char c = blotted[i];
                 if (c == ')') ++depth;
                 else if (c == '(') --depth;
                 else if (depth == 0 && c == ' ') {
@@ -508,7 +538,7 @@ std::size_t register_member(Body& b, Decl& d)
 
     // An unnamed bit field of a named type, as UINT:4.
     if (type.empty()) {
-        std::size_t c = name.find(':');
+        std::size_t c = blot_dimensions(name).find(':');
         if (c != std::string::npos && c != 0 && !(c + 1 < name.size() && name[c + 1] == ':')) {
             std::string part = name.substr(0, c);
             if (type_lookup(part) || is_basic_type_name(part)) {

@@ -192,6 +192,12 @@ bool is_generated_tag(std::string_view name)
     return name.find_first_not_of("0123456789", kPrefix.size()) == std::string_view::npos;
 }
 
+// A class or struct template: its layout depends on the template arguments.
+bool is_template(const EntityDef* d)
+{
+    return d && ((d->kind & TK_TEMPLATE) || static_cast<const TypeDef*>(d)->templated);
+}
+
 bool word_char(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
@@ -315,7 +321,7 @@ struct TypeWriter {
             }
             row(m, direct_union, indent);
             TypeEntry* t = m->type();
-            if (g_byte_offset_recursive && t && t->def && t->def->uses && !(t->def->kind & TK_TEMPLATE))
+            if (g_byte_offset_recursive && t && t->def && t->def->uses && !is_template(t->def))
                 strlist_append(t->name, &names);
         }
     }
@@ -418,7 +424,7 @@ void offs_write_program(std::vector<EntityEntry*>& array)
         entity_sort(array, cmp_entry_by_name);
         for (EntityEntry* e : array)
             if (e->def && e->def->uses && (e->def->kind & kLaidOutKinds) &&
-                !(e->def->kind & TK_TEMPLATE) && !is_generated_tag(e->name))
+                !is_template(e->def) && !is_generated_tag(e->name))
                 strlist_append(e->name, &names);
     }
 
@@ -446,7 +452,7 @@ void offs_write_program(std::vector<EntityEntry*>& array)
         // Pointer, array and function typedefs share the definition of their type; only the
         // names of the type itself can be laid out.
         if (e->is_declarator) continue;
-        if (e->def->kind & TK_TEMPLATE) {
+        if (is_template(e->def)) {
             // Its layout depends on the template arguments: there is no one type to measure.
             msg_print("warning: data type '%s' of option -O is a template, skipped\n", name.c_str());
             continue;

@@ -633,6 +633,8 @@ struct Head {
 
 enum Next { READ_NEXT = 1, KEEP_CURRENT = 2 };
 
+std::vector<std::string> g_template_params;  // of the template list just read
+
 // A typedef's alias (the last word of a C++ head) becomes a synonym of E. With a parameter list
 // after it the alias names a function type: a function-pointer typedef; the list is passed
 // over, so that the ',' or ';' after it is current.
@@ -666,6 +668,8 @@ int register_head(Head& h)
     }
     e->tdef()->used = 1;
     if (h.template_pending && !renamed) e->tdef()->kind |= TK_TEMPLATE;
+    // Any aggregate after a parameter list is a template (an explicit specialization has none).
+    if (!g_template_params.empty() && !renamed) e->tdef()->templated = 1;
     TypeEntry* tag = nullptr;
     if (cpp && (h.kind & kAggregateKinds) && !renamed) {
         std::string n = h.name;
@@ -975,7 +979,6 @@ int read_template_params(std::vector<std::string>& params)
     return 1;
 }
 
-std::vector<std::string> g_template_params;  // of the template list just read
 
 // The head of a class or interface, or of a struct in C++: words, an alias, base classes.
 int class_head(Head& h)
