@@ -324,15 +324,15 @@ TypeEntry* type_add_synonym(std::string& name, TypeEntry* existing)
         return type_new_synonym_entry(name, chain, existing);
     }
     if (!found->def || found->def == existing->def) return found;
-    // A name typedef'd or #defined again to another type (as in two branches of a conditional)
-    // keeps its first type: merging would make the two types one. Two types of their own (basic
-    // types, aggregates, types with members) are a redefinition of the name and are warned.
+    // A name typedef'd or #defined again (as in two branches of a conditional) to another type
+    // of its own (a basic type, an aggregate, a type with members) keeps its first type: merging
+    // would make the two types one. It is a redefinition of the name.
     const bool settled = found->def->uses || type_def_is_settled(found->tdef());
     if (settled && type_def_is_settled(target)) {
         type_note_name_redefinition(found);
         return found;
     }
-    if (found->def->uses || found->is_synonym) return found;
+    if (found->def->uses) return found;
     type_merge_defs(found, existing);
     return found;
 }

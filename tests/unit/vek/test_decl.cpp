@@ -627,6 +627,14 @@ const BranchCase kBranchCases[] = {
     {"tagged_then_anonymous", false,
      "#if A\ntypedef struct tag T;\n#else\ntypedef struct { int z; } T;\n#endif\n",
      {{"T", "struct tag"}}, {}, "struct tag", {}, "T", 2},
+    // A macro defined again keeps its first value, silently when the texts are no types of
+    // their own yet.
+    {"define_twice", false,
+     "#ifdef ELF64\n#define Elf_Dyn Elf64_Dyn\n#else\n#define Elf_Dyn Elf32_Dyn\n#endif\n",
+     {{"Elf_Dyn", "Elf64_Dyn"}}, {{"Elf64_Dyn", "Elf32_Dyn"}}, "", {}, nullptr, 0},
+    // A typedef of a macro's name types the macro's text.
+    {"define_then_typedef", false, "#ifdef Z_PREFIX\n#define Byte z_Byte\n#endif\ntypedef unsigned char Byte;\n",
+     {{"Byte", "unsigned char"}, {"z_Byte", "unsigned char"}}, {}, "", {}, nullptr, 0},
     // Synonyms of one type, the tag and its typedef stay as they are.
     {"synonyms_stay", false,
      "typedef unsigned int uInt;\n#define UINT unsigned int\ntypedef uInt myint;\n"

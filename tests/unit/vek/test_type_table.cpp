@@ -733,11 +733,11 @@ const RetypeCase kRetypeCases[] = {
     {"declared_aggregate_then_basic", false, {}, {{3, "handle", "struct opaque"}, {6, "handle", "long"}},
      {{"handle", "struct opaque"}}, {{"long", "struct opaque"}},
      "/src/a.h(6): warning: data type 'handle' redefinition, first definition in </src/a.h, 3>\n"},
-    // Names of their own that no definition settles yet: the first stays, nothing is said.
-    {"two_unknown_types", false, {}, {{3, "Elf_Dyn", "Elf64_Dyn"}, {5, "Elf_Dyn", "Elf32_Dyn"}},
-     {{"Elf_Dyn", "Elf64_Dyn"}}, {{"Elf64_Dyn", "Elf32_Dyn"}}, ""},
+    // A type that nothing settles yet may be the other one: the second typedef joins them, as
+    // a typedef joins a name used before it.
+    {"two_unknown_types", false, {}, {{3, "T", "A"}, {5, "T", "B"}}, {{"T", "A"}, {"A", "B"}}, {}, ""},
     {"basic_then_unknown_type", false, {}, {{3, "word", "unsigned short"}, {5, "word", "WORD16"}},
-     {{"word", "unsigned short"}}, {{"unsigned short", "WORD16"}}, ""},
+     {{"word", "unsigned short"}, {"unsigned short", "WORD16"}}, {}, ""},
     // Synonyms of one type stay one type.
     {"synonyms_of_one_type", false, {},
      {{1, "uInt", "unsigned int"}, {2, "UINT", "unsigned int"}, {3, "myint", "uInt"}, {4, "uInt", "UINT"}},
