@@ -3,7 +3,8 @@
 # Lua (src/*.c with -I src) and Linux (kernel/, mm/ and include/), the ctags function definitions
 # that `wuf -F` misses or lists under another name, and the counts of wuf's prototype warnings.
 # Usage: bench/ctags_wuf/run.sh [path to wuf] [corpus names...]; default corpora: zlib lua linux.
-# The lists of misses are left in a temporary folder whose name is printed.
+# The lists of misses are left in a temporary folder whose name is printed; BEFORE=folder names
+# such a folder of an earlier run: a definition missed now and not then is lost.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 wuf="${1:-$here/../../build/wuf}"
@@ -38,4 +39,10 @@ for name in "${corpora[@]}"; do
         "$status" "$([ "$status" = 124 ] && echo ' (timed out)' || true)"
     [ -f "$dir/WUF.LST" ] || { echo "  no WUF.LST"; continue; }
     python3 "$here/compare.py" "$dir/ctags.json" "$dir/WUF.LST" "$dir/stdout.txt" "$dir/misses.txt"
+    if [ -n "${BEFORE:-}" ] && [ -f "$BEFORE/$name/misses.txt" ]; then
+        lost="$(LC_ALL=C comm -13 <(grep -v "listed at its #define" "$BEFORE/$name/misses.txt" | LC_ALL=C sort) \
+                                  <(grep -v "listed at its #define" "$dir/misses.txt" | LC_ALL=C sort))"
+        echo "  found before and missed now: $(printf '%s' "$lost" | grep -c . || true)"
+        [ -z "$lost" ] || printf '%s\n' "$lost" | head -n 10 | sed 's/^/    /'
+    fi
 done
