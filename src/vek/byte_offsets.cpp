@@ -120,7 +120,6 @@ const char* const kPrelude[] = {
     "",
 };
 
-
 // The index just past the ']' that closes the '[' at I, or npos. A dimension is any text:
 // brackets nest in it ("a[sizeof(b[2])]") and a literal in it may hold one.
 std::size_t dimension_end(std::string_view text, std::size_t i)

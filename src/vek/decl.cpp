@@ -979,7 +979,6 @@ int read_template_params(std::vector<std::string>& params)
     return 1;
 }
 
-
 // The head of a class or interface, or of a struct in C++: words, an alias, base classes.
 int class_head(Head& h)
 {
