@@ -847,11 +847,12 @@ void model_note_redefinition(TypeEntry* entry, std::string_view name)
 void type_note_name_redefinition(TypeEntry* entry)
 {
     if (!entry || !entry->def) return;
-    // A name that came by a typedef or #define was first defined where that stood.
+    // A name that came by a typedef or #define was first defined where that stood; another
+    // one where its definition is.
     if (entry->name_line)
         note_redefinition(entry, entry->name, entry->name_file, entry->name_line);
     else
-        note_redefinition(entry, entry->name, entry->file, entry->line);
+        model_note_redefinition(entry, entry->name);
 }
 
 void entity_define_alias(const std::string& name, const std::string& value)

@@ -769,8 +769,12 @@ TEST_P(RetypeTable, NameKeepsItsFirstTypeAndTwoTypesStayTwo)
             }
             TypeEntry* target = add(s.target);
             TypeEntry* syn = type_add_synonym(name, target);
-            // The parser marks a name that took the type as introduced by typedef or #define.
-            if (syn->def == target->def) syn->is_synonym = 1;
+            // The parser marks a name that took the type as introduced by typedef or #define,
+            // written here.
+            if (syn->def == target->def) {
+                syn->is_synonym = 1;
+                type_stamp_name(syn);
+            }
         }
     });
     EXPECT_EQ(out, c.warnings);
