@@ -382,6 +382,8 @@ const std::vector<OwnBodyCase> kOwnBodyCases = {
      {{"fact", "r.c", 2, kD | FK_LINK, "fact", "fact use"}}, {}, {{"factorial", "fact"}}, {}},
 };
 
+void PrintTo(const OwnBodyCase& c, std::ostream* os) { *os << c.title; }
+
 class OwnBodies : public WufTest, public ::testing::WithParamInterface<OwnBodyCase> {};
 
 TEST_P(OwnBodies, EachBodyIsItsNamesDefinition)
