@@ -7,7 +7,8 @@
 # calltree's caller-callee pairs against gcc's call graph (gcc -fcallgraph-info -fno-builtin over
 # zlib's .c files), once for the run above and once for `wuf -F -I<zlib> <zlib>/*.c`.
 # Usage: bench/ctags_wuf/run.sh [path to wuf] [corpus names...]; default corpora: zlib lua bzip2
-# linux. The lists of misses are left in a temporary folder whose name is printed.
+# linux. The lists of misses are left in a temporary folder whose name is printed; BEFORE=folder
+# names such a folder of an earlier run: a definition missed now and not then is lost.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 wuf="${1:-$here/../../build/wuf}"
@@ -42,6 +43,12 @@ for name in "${corpora[@]}"; do
         "$status" "$([ "$status" = 124 ] && echo ' (timed out)' || true)"
     [ -f "$dir/WUF.LST" ] || { echo "  no WUF.LST"; continue; }
     python3 "$here/compare.py" "$dir/ctags.json" "$dir/WUF.LST" "$dir/stdout.txt" "$dir/misses.txt"
+    if [ -n "${BEFORE:-}" ] && [ -f "$BEFORE/$name/misses.txt" ]; then
+        lost="$(LC_ALL=C comm -13 <(grep -v "listed at its #define" "$BEFORE/$name/misses.txt" | LC_ALL=C sort) \
+                                  <(grep -v "listed at its #define" "$dir/misses.txt" | LC_ALL=C sort))"
+        echo "  found before and missed now: $(printf '%s' "$lost" | grep -c . || true)"
+        [ -z "$lost" ] || printf '%s\n' "$lost" | head -n 10 | sed 's/^/    /'
+    fi
     if [ "$name" = zlib ]; then
         # gcc's exact call graph of the same .c files, without built-in functions (so that
         # memcpy and the like stay calls).
