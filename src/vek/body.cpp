@@ -905,7 +905,8 @@ int parse_declaration(Body& b)
             } else if (tok_is(']')) {
                 if (d.bracket > 0) --d.bracket;
                 g_in_brackets = d.bracket > 0;
-            } else if (tok_is(':')) {
+            } else if (tok_is(':') && d.bracket == 0) {
+                // A ':' in a dimension (N ? 4 : M) is part of its expression.
                 const std::string& t = d.text;
                 if (starts_with(t, "private:") || starts_with(t, "private#:")) {
                     b.access = ACC_PRIVATE;

@@ -16,6 +16,8 @@ int main(void)
     MEMBER(struct rec, tail);
     MEMBER(struct rec, words);
     MEMBER(struct rec, pick);
+    MEMBER(struct rec, half);
+    MEMBER(struct rec, spare);
     MEMBER(struct rec, grid);
     MEMBER(struct rec, nested);
     MEMBER(struct rec, quoted);

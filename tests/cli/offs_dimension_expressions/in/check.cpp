@@ -14,7 +14,7 @@
     MEMBER(t, label); MEMBER(t, weight); TOTAL(t)
 #define HOLDER(t) TYPE(t); MEMBER(t, box); MEMBER(t, c); TOTAL(t)
 #define REC(t) TYPE(t); MEMBER(t, id); MEMBER(t, hex); MEMBER(t, ip); MEMBER(t, tail); MEMBER(t, words); \
-    MEMBER(t, pick); MEMBER(t, grid); MEMBER(t, nested); MEMBER(t, quoted); MEMBER(t, last); TOTAL(t)
+    MEMBER(t, pick); MEMBER(t, half); MEMBER(t, spare); MEMBER(t, grid); MEMBER(t, nested); MEMBER(t, quoted); MEMBER(t, last); TOTAL(t)
 
 int main()
 {

@@ -7,6 +7,7 @@ struct rec {
     long tail;
     char words[sizeof(int) * 2];
     char pick[NAME_LEN > 8 ? 4 : 8];
+    char half[NAME_LEN > 8 ? NAME_LEN / 2 : NAME_LEN], spare;
     short grid[3][(2)];
     char nested[sizeof(short[3])];
     char quoted[sizeof("]:(")];
