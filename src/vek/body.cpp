@@ -319,6 +319,7 @@ struct Decl {
     bool continuation = false;
     bool after_macro = false;  // the last word was a macro word left out of the name
     std::size_t cont_len = 0;
+    std::uint32_t line = 0;    // where the declaration begins: a nested head's name stands there
 
     // Clears the declarator state; a continuation keeps the type part of the text.
     void restart()
@@ -358,6 +359,35 @@ void cut_initializer(const Decl& d, std::string& text)
             return;
         }
     }
+}
+
+// TEXT with what stands between the brackets of its dimensions blotted out ('0', the length
+// kept): a dimension is any text, and a blank, ':' or parenthesis in it (or in a string in it,
+// where brackets do not count either) never splits the member.
+std::string blot_dimensions(const std::string& text)
+{
+    std::string out = text;
+    int depth = 0;
+    char quote = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const char c = text[i];
+        if (depth == 0) {
+            if (c == '[') depth = 1;
+            continue;
+        }
+        if (quote) {
+            if (c == '\\' && i + 1 < out.size()) out[i++] = '0';
+            else if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '[') {
+            ++depth;
+        } else if (c == ']' && --depth == 0) {
+            continue;
+        }
+        out[i] = '0';
+    }
+    return out;
 }
 
 // Splits a collected member text into type and name and records the member. Returns the length
@@ -446,9 +476,10 @@ std::size_t register_member(Body& b, Decl& d)
                 if (blank != std::string::npos) sp = blank;
             }
         } else {
+            const std::string blotted = blot_dimensions(text);
             int depth = 0;
             for (std::size_t i = text.size(); i-- > 0;) {
-                char c = text[i];
+                char c = blotted[i];
                 if (c == ')') ++depth;
                 else if (c == '(') --depth;
                 else if (depth == 0 && c == ' ') {
@@ -507,7 +538,7 @@ std::size_t register_member(Body& b, Decl& d)
 
     // An unnamed bit field of a named type, as UINT:4.
     if (type.empty()) {
-        std::size_t c = name.find(':');
+        std::size_t c = blot_dimensions(name).find(':');
         if (c != std::string::npos && c != 0 && !(c + 1 < name.size() && name[c + 1] == ':')) {
             std::string part = name.substr(0, c);
             if (type_lookup(part) || is_basic_type_name(part)) {
@@ -650,6 +681,7 @@ int parse_nested(Body& b, Decl& d)
     if (!is_defined(e->tdef())) {
         type_stamp_def(e->tdef());
         type_stamp_entry(e);
+        if (!(kind & TK_ANON)) e->tdef()->name_line = d.line;
         if (kind & (TK_CLASS | TK_STRUCT | TK_INTERFACE)) type_attach_pending_bases(e);
         if (decl_parse_body(e, &closed_by_missing) == -1) return -1;
     } else {
@@ -720,6 +752,7 @@ int parse_declaration(Body& b)
     const bool cpp = cpp_mode();
     Decl d;
     d.restart();
+    d.line = current_line();
     d.text = g_token;
     d.prev_keyword = g_token_class == TC_KEYWORD;
     if (cpp && std::string_view(g_token) == "operator") d.op = true;
@@ -872,7 +905,8 @@ int parse_declaration(Body& b)
             } else if (tok_is(']')) {
                 if (d.bracket > 0) --d.bracket;
                 g_in_brackets = d.bracket > 0;
-            } else if (tok_is(':')) {
+            } else if (tok_is(':') && d.bracket == 0) {
+                // A ':' in a dimension (N ? 4 : M) is part of its expression.
                 const std::string& t = d.text;
                 if (starts_with(t, "private:") || starts_with(t, "private#:")) {
                     b.access = ACC_PRIVATE;

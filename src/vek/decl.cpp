@@ -75,8 +75,14 @@ void mark_synonym(TypeEntry* syn, TypeEntry* target, bool same_place)
 {
     if (!syn) return;
     if (syn->tdef()) syn->tdef()->used = 1;
+    // A name that kept a type of its own is left as it was.
+    if (syn->def != target->def) return;
     syn->is_synonym = 1;
+    type_stamp_name(syn);
     TypeDef* d = target->tdef();
+    // An anonymous body is named where its typedef name stands.
+    if (syn == target && d && (d->kind & TK_ANON) && !d->name_line && syn->name_file == d->file)
+        d->name_line = syn->name_line;
     if (same_place && d && syn->file == d->file) syn->line = d->line;
 }
 
@@ -619,12 +625,15 @@ struct Head {
     std::string name, alias;
     std::string held_declarator;  // a cut declarator that could not be read again
     std::uint32_t kind = 0;
+    std::uint32_t name_line = 0;  // the line of the word after the keyword
     bool is_typedef = false, after_extern = false, decl_only = false, has_alias = false;
     bool template_pending = false;
     bool alias_declarator = false;  // the alias follows stars or comes before '[' or '('
 };
 
 enum Next { READ_NEXT = 1, KEEP_CURRENT = 2 };
+
+std::vector<std::string> g_template_params;  // of the template list just read
 
 // A typedef's alias (the last word of a C++ head) becomes a synonym of E. With a parameter list
 // after it the alias names a function type: a function-pointer typedef; the list is passed
@@ -647,16 +656,28 @@ int register_alias(const Head& h, TypeEntry* e)
 int register_head(Head& h)
 {
     const bool cpp = cpp_mode();
-    TypeEntry* e = type_find_or_add(h.name, h.kind);
+    // The typedef name of an anonymous body that already names another type of its own (a
+    // basic type, a tagged aggregate) keeps it: the body redefines the name, not that type.
+    TypeEntry* e = (h.kind & TK_ANON) && h.is_typedef ? type_lookup(h.name) : nullptr;
+    const bool renamed = e && e->def && !(e->def->kind & TK_ANON) && type_def_is_settled(e->tdef());
+    if (renamed) {
+        type_note_name_redefinition(e);
+        h.decl_only = true;  // the body is skipped below without a further warning
+    } else {
+        e = type_find_or_add(h.name, h.kind);
+    }
     e->tdef()->used = 1;
-    if (h.template_pending) e->tdef()->kind |= TK_TEMPLATE;
+    if (h.template_pending && !renamed) e->tdef()->kind |= TK_TEMPLATE;
+    // Any aggregate after a parameter list is a template (an explicit specialization has none).
+    if (!g_template_params.empty() && !renamed) e->tdef()->templated = 1;
     TypeEntry* tag = nullptr;
-    if (cpp && (h.kind & kAggregateKinds)) {
+    if (cpp && (h.kind & kAggregateKinds) && !renamed) {
         std::string n = h.name;
         tag = type_add_tag_synonyms(n, e, h.kind);
     }
-    if (!is_defined(e->tdef())) {
+    if (!renamed && !is_defined(e->tdef())) {
         type_stamp_def(e->tdef());
+        if (!(h.kind & TK_ANON)) e->tdef()->name_line = h.name_line;
         type_stamp_entry(e);
         if (tag) type_stamp_entry(tag);
         if (h.kind & (TK_CLASS | TK_STRUCT | TK_INTERFACE)) type_attach_pending_bases(e);
@@ -906,7 +927,8 @@ int c_head(Head& h)
         tail = (run ? tail : std::string()) + it.text;
         run = nullptr;
     }
-    if (!cpp_mode() && tok_is(':')) {
+    // In C++ a ':' after an enumeration's tag gives its underlying type (enum E : unsigned {).
+    if (tok_is(':') && (!cpp_mode() || ((h.kind & TK_ENUM) && words == 1))) {
         if (skip_to_any("{;=(,") == -1) return -1;
     } else if (words >= 2 && (at_declarator_stop() || tok_is(':'))) {
         // A ':' after a declarator begins a bit field's width or, in C++, a range's expression.
@@ -956,8 +978,6 @@ int read_template_params(std::vector<std::string>& params)
     } while (depth > 0);
     return 1;
 }
-
-std::vector<std::string> g_template_params;  // of the template list just read
 
 // The head of a class or interface, or of a struct in C++: words, an alias, base classes.
 int class_head(Head& h)
@@ -1106,6 +1126,7 @@ int parse_step(bool& template_pending)
     }
     h.name = g_token;
     if (tok_next() == -1) return -1;
+    h.name_line = current_line();
     if (g_token_class == TC_OPERATOR) return READ_NEXT;
     if (h.after_extern || !decl_tok_is_word()) {
         if (h.is_typedef) {

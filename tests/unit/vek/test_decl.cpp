@@ -594,4 +594,86 @@ TEST_P(PlainNameTable, NamesWhatTheSourceDeclares)
 INSTANTIATE_TEST_SUITE_P(Cases, PlainNameTable, ::testing::ValuesIn(kPlainNameCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// A name that the two branches of a conditional give two types (both branches are read without
+// -P) keeps the type of the first branch; the second is a redefinition of the name.
+struct BranchCase {
+    const char* label;
+    bool cpp;
+    const char* source;
+    std::vector<std::pair<const char*, const char*>> same, apart;
+    const char* owner;  // its members after the parse
+    std::vector<MemberView> members;
+    const char* warned;      // the name warned as redefined, or null
+    std::uint32_t first_line;  // the place of its first definition in t.c
+};
+
+const BranchCase kBranchCases[] = {
+    {"typedef_then_anonymous_enum", false,
+     "#ifdef OLD_CC\ntypedef int bool;\n#else\ntypedef enum { bool_false, bool_true } bool;\n#endif\n"
+     "struct conn { int port; bool ok; };\n",
+     {{"bool", "int"}}, {}, "int", {}, "bool", 2},
+    {"anonymous_enum_then_typedef", false,
+     "#ifndef OLD_CC\ntypedef enum { no, yes } bool;\n#else\ntypedef int bool;\n#endif\n",
+     {}, {{"bool", "int"}}, "bool", {{"[enum]", "no", 0, 0}, {"[enum]", "yes", 0, 0}},
+     "bool", 2},
+    {"define_basic_then_struct", false,
+     "struct dynbuf { int len; };\n#ifdef X\n#define REQTYPE void\n#else\n#define REQTYPE struct dynbuf\n#endif\n",
+     {{"REQTYPE", "void"}}, {{"void", "struct dynbuf"}}, "struct dynbuf", {{"int", "len", 0, 0}},
+     "REQTYPE", 3},
+    {"two_tagged_typedefs", false,
+     "struct a { int x; };\nstruct b { long y; };\n#if A\ntypedef struct a T;\n#else\ntypedef struct b T;\n#endif\n",
+     {{"T", "struct a"}}, {{"struct a", "struct b"}}, "struct b", {{"long", "y", 0, 0}},
+     "T", 4},
+    {"tagged_then_anonymous", false,
+     "#if A\ntypedef struct tag T;\n#else\ntypedef struct { int z; } T;\n#endif\n",
+     {{"T", "struct tag"}}, {}, "struct tag", {}, "T", 2},
+    // A macro defined again keeps its first value, silently when the texts are no types of
+    // their own yet.
+    {"define_twice", false,
+     "#ifdef ELF64\n#define Elf_Dyn Elf64_Dyn\n#else\n#define Elf_Dyn Elf32_Dyn\n#endif\n",
+     {{"Elf_Dyn", "Elf64_Dyn"}}, {{"Elf64_Dyn", "Elf32_Dyn"}}, "", {}, nullptr, 0},
+    // A typedef of a macro's name types the macro's text.
+    {"define_then_typedef", false, "#ifdef Z_PREFIX\n#define Byte z_Byte\n#endif\ntypedef unsigned char Byte;\n",
+     {{"Byte", "unsigned char"}, {"z_Byte", "unsigned char"}}, {}, "", {}, nullptr, 0},
+    // Synonyms of one type, the tag and its typedef stay as they are.
+    {"synonyms_stay", false,
+     "typedef unsigned int uInt;\n#define UINT unsigned int\ntypedef uInt myint;\n"
+     "typedef struct tagX { int a; } X, *PX;\n",
+     {{"uInt", "unsigned int"}, {"UINT", "uInt"}, {"myint", "unsigned int"}, {"X", "struct tagX"}, {"PX", "struct tagX"}},
+     {{"unsigned int", "struct tagX"}}, "struct tagX", {{"int", "a", 0, 0}}, nullptr, 0},
+    {"cpp_tag_and_typedef_stay", true, "struct S { int a; };\ntypedef struct S S;\ntypedef S *PS;\n",
+     {{"S", "struct S"}, {"PS", "S *"}}, {}, "struct S", {{"int", "a", 0, 0}}, nullptr, 0},
+};
+
+class BranchTable : public ParserTest, public ::testing::WithParamInterface<BranchCase> {};
+
+TEST_P(BranchTable, NameKeepsTheTypeOfItsFirstBranch)
+{
+    const BranchCase& c = GetParam();
+    cplusplus(c.cpp);
+    testing::internal::CaptureStdout();
+    parse(c.source);
+    std::string out = testing::internal::GetCapturedStdout();
+    for (const auto& [a, b] : c.same) EXPECT_TRUE(same_def(a, b)) << a << " / " << b;
+    for (const auto& [a, b] : c.apart) {
+        ASSERT_NE(find(a), nullptr) << a;
+        ASSERT_NE(find(b), nullptr) << b;
+        EXPECT_FALSE(same_def(a, b)) << a << " / " << b;
+    }
+    EXPECT_EQ(members(c.owner), c.members);
+    if (c.warned) {
+        const std::string warning = std::string("warning: data type '") + c.warned +
+                                    "' redefinition, first definition in <" + dir + "/t.c, " +
+                                    std::to_string(c.first_line) + ">\n";
+        EXPECT_NE(out.find(warning), std::string::npos) << out;
+        EXPECT_EQ(g_multi_defined_count, 1u);
+    } else {
+        EXPECT_EQ(out.find("redefinition"), std::string::npos) << out;
+    }
+    cplusplus(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BranchTable, ::testing::ValuesIn(kBranchCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 }  // namespace
