@@ -15,6 +15,7 @@
 #include "input/macro_words.h"
 #include "input/scan.h"
 #include "vek/decl.h"
+#include "vek/decl_words.h"
 #include "vek/tokens.h"
 #include "vek/type_table.h"
 
@@ -67,90 +68,19 @@ int skip_value(const char* stops)
 // ---- the names of member declarators ----
 
 
-// A declarator's macro word that the next token shows to be no name: the word after its
-// dimensions (char name[8] __nonstring) is left out, true; before a star, the word after a star
-// (struct sd * __percpu *sd), or at the start of a text that holds only the declarator
-// (} __percpu *p;), is cut off the text. False when the token is a part of the name.
-bool drop_declarator_macro(std::string& text, bool declarator_only)
-{
-    if (text.empty()) return false;
-    if (g_token_class == TC_IDENT) return text.back() == ']' && macro_looks_like(g_token);
-    if (!decl_tok_is_stars()) return false;
-    std::size_t w = text.size();
-    while (w > 0 && decl_is_name_char(text[w - 1])) --w;
-    if (w < text.size() && (w > 0 ? text[w - 1] == '*' || text[w - 1] == '&' : declarator_only) &&
-        macro_looks_like(std::string_view(text).substr(w)))
-        text.resize(w);
-    return false;
-}
-
 bool is_aggregate_word(std::string_view w)
 {
     return w == "struct" || w == "union" || w == "enum" || w == "class" || w == "interface";
 }
 
-// The words of a member text (keywords marked by their '#') from position FROM on, at
-// parenthesis depth 0: [begin, end) of each.
-std::vector<std::pair<std::size_t, std::size_t>> text_words(const std::string& t, std::size_t from)
+// True when TEXT ends in an identifier that looks like a macro: a '(' after it opens that
+// macro's group.
+bool ends_in_macro_word(const std::string& text)
 {
-    std::vector<std::pair<std::size_t, std::size_t>> words;
-    int depth = 0;
-    std::size_t i = from;
-    while (i < t.size()) {
-        char c = t[i];
-        if (c == '(') ++depth;
-        else if (c == ')' && depth > 0) --depth;
-        if (depth > 0 || c == ' ' || c == '(' || c == ')') {
-            ++i;
-            continue;
-        }
-        std::size_t b = i;
-        while (i < t.size() && t[i] != ' ' && t[i] != '(' && t[i] != ')') ++i;
-        words.emplace_back(b, i);
-    }
-    return words;
-}
-
-// True when the word [B, E) of T is the name of a declarator: an identifier (no keyword) with
-// a type before it, and no tag right after its keyword.
-bool is_declarator_word(const std::string& t, const std::vector<std::pair<std::size_t, std::size_t>>& w,
-                        std::size_t k)
-{
-    if (k == 0) return false;
-    std::size_t b = w[k].first, e = w[k].second;
-    while (b < e && (t[b] == '*' || t[b] == '&')) ++b;
-    if (b == e || t[e - 1] == '#' || !decl_is_name_char(t[e - 1])) return false;
-    std::string prev = t.substr(w[k - 1].first, w[k - 1].second - w[k - 1].first);
-    if (!prev.empty() && prev.back() == '#') prev.pop_back();
-    if (b == w[k].first && is_aggregate_word(prev)) return false;
-    // Some word before it names a type (static Foo is no declarator).
-    for (std::size_t i = 0; i < k; ++i) {
-        std::string x = t.substr(w[i].first, w[i].second - w[i].first);
-        if (!x.empty() && x.back() == '#') x.pop_back();
-        if (x != "static" && x != "const" && x != "volatile" && x != "virtual" && x != "inline" &&
-            x != "extern" && x != "mutable" && x != "register" && x != "friend")
-            return true;
-    }
-    return false;
-}
-
-// The last word of the member text T, when it is a macro word after the declarator's name
-// (int size ____cacheline_aligned_in_smp): its position, else npos. Words before FROM (the type
-// part that a further declarator shares) are no name.
-std::size_t trailing_macro_word(const std::string& t, std::size_t from)
-{
-    auto w = text_words(t, 0);
-    std::size_t k = w.size();
-    if (k < 3 || w[k - 1].first < from || w[k - 2].first < from) return std::string::npos;
-    std::string last = t.substr(w[k - 1].first, w[k - 1].second - w[k - 1].first);
-    if (last.empty() || !decl_is_name_char(last.back()) || std::isdigit(static_cast<unsigned char>(last[0])) ||
-        !std::all_of(last.begin(), last.end(), decl_is_name_char))
-        return std::string::npos;
-    if (!is_declarator_word(t, w, k - 2)) return std::string::npos;
-    std::size_t b = w[k - 2].first, e = w[k - 2].second;
-    while (b < e && (t[b] == '*' || t[b] == '&')) ++b;
-    if (decl_pick_name_word(std::string_view(t).substr(b, e - b), last) != 0) return std::string::npos;
-    return w[k - 1].first;
+    std::size_t w = text.size();
+    while (w > 0 && decl_is_name_char(text[w - 1])) --w;
+    return w < text.size() && !std::isdigit(static_cast<unsigned char>(text[w])) &&
+           macro_looks_like(std::string_view(text).substr(w));
 }
 
 // True when a parenthesised declarator is followed by its parameter list, (*fp)(...): a
@@ -251,58 +181,6 @@ void drop_tag_macro_words(std::string& type)
     }
 }
 
-// A '(' after the member text T opens an attribute's group when T ends in a macro word after
-// the declarator's name (int x __aligned(8)): that word leaves the text.
-bool cut_attribute_macro(std::string& t)
-{
-    auto w = text_words(t, 0);
-    std::size_t k = w.size();
-    if (k < 3) return false;
-    std::string last = t.substr(w[k - 1].first, w[k - 1].second - w[k - 1].first);
-    if (last.empty() || !std::all_of(last.begin(), last.end(), decl_is_name_char) ||
-        std::isdigit(static_cast<unsigned char>(last[0])) || !macro_looks_like(last))
-        return false;
-    if (!is_declarator_word(t, w, k - 2)) return false;
-    t.resize(w[k - 1].first);
-    str_trim_right(t);
-    return true;
-}
-
-// Appends the current token to the declarators after a nested body, joined without blanks. A
-// declarator names one identifier: of two side by side the macro word is left out (} __packed
-// s;), and so is the group after it. 1, or -1 at the end.
-int join_nested_declarator(std::string& member, bool& after_macro)
-{
-    const bool macro_before = after_macro;
-    after_macro = false;
-    if (macro_before && tok_is('(')) {
-        for (int depth = 1; depth > 0;) {
-            if (tok_next() == -1) return -1;
-            if (tok_is(';') || tok_is('{') || tok_is('}')) return 1;
-            if (tok_is('(')) ++depth;
-            else if (tok_is(')')) --depth;
-        }
-        return 1;
-    }
-    if (!is_join_token()) return 1;
-    if (drop_declarator_macro(member, true)) {
-        after_macro = true;
-        return 1;
-    }
-    std::size_t word = member.size();
-    while (word > 0 && decl_is_name_char(member[word - 1])) --word;
-    const bool after_word = word < member.size() && !std::isdigit(static_cast<unsigned char>(member[word]));
-    if (g_token_class == TC_IDENT && after_word) {
-        if (decl_pick_name_word(std::string_view(member).substr(word), g_token) == 0) {
-            after_macro = true;
-            return 1;
-        }
-        member.resize(word);
-    }
-    member += g_token;
-    return 1;
-}
-
 struct Body {
     TypeEntry* owner = nullptr;
     std::string owner_word;      // last word of the owner's name: the constructor's name
@@ -317,7 +195,6 @@ struct Decl {
     bool blank_wanted = true, after_sizeof = false, first_paren = false, colon_seen = false;
     bool ctor = false, op = false, friend_ = false, prev_keyword = false, closed_paren = false;
     bool continuation = false;
-    bool after_macro = false;  // the last word was a macro word left out of the name
     std::size_t cont_len = 0;
 
     // Clears the declarator state; a continuation keeps the type part of the text.
@@ -327,7 +204,7 @@ struct Decl {
         params = 0;
         blank_wanted = true;
         after_sizeof = first_paren = colon_seen = ctor = op = friend_ = prev_keyword = false;
-        closed_paren = after_macro = false;
+        closed_paren = false;
         g_in_brackets = 0;
     }
 };
@@ -371,11 +248,10 @@ std::size_t register_member(Body& b, Decl& d)
     std::string type, name;
     std::size_t type_len = 0;
 
-    // Macro words after the declarator's name are no part of it.
-    for (std::size_t m; (m = trailing_macro_word(text, d.continuation ? d.cont_len : 0)) != std::string::npos;) {
-        text.resize(m);
-        str_trim_right(text);
-    }
+    // Macro words and attribute groups are no part of the declarator's name.
+    if (!d.ctor && !d.op)
+        decl_drop_macro_words(text, d.continuation ? d.cont_len : 0,
+                              d.continuation ? DeclPart::declarator : DeclPart::member);
     if (d.continuation) {
         cut_initializer(d, text);
         type_len = d.cont_len <= text.size() ? d.cont_len : text.size();
@@ -561,6 +437,9 @@ void join_token(Body& b, Decl& d, bool force_blank)
     } else if (t.empty() || t.back() == '(' || t.back() == '~' || t.back() == ' ' || d.bracket > 0) {
     } else if (d.blank_wanted && !tok_is('[')) {
         t += ' ';
+    } else if (decl_tok_is_word() && decl_is_name_char(t.back())) {
+        // Two words are never one: the reading of the declarator's words tells them apart.
+        t += ' ';
     }
     t += g_token;
     if (keyword && std::string_view(g_token) != "sizeof" && !(cpp && std::string_view(g_token) == "operator")) t += '#';
@@ -661,9 +540,11 @@ int parse_nested(Body& b, Decl& d)
     // blanks; the ',' between declarators at parenthesis and bracket depth 0 separates them. The
     // parameter list after a parenthesised declarator becomes "()", as in any member.
     std::string member;
-    bool declared = false, after_macro = false;
+    bool declared = false;
     int depth = 0;
     auto add = [&]() {
+        decl_drop_macro_words(member, 0, DeclPart::declarator);
+        member.erase(std::remove(member.begin(), member.end(), ' '), member.end());
         // A word #defined in the files read is no declarator of its own: } __packed;
         if (macro_is_defined(member)) member.clear();
         if (member.empty()) return;
@@ -673,7 +554,7 @@ int parse_nested(Body& b, Decl& d)
         declared = true;
     };
     while (!tok_is(';') && !tok_is('{') && !tok_is('}')) {
-        if (tok_is('(') && depth == 0 && !after_macro && member.find(')') != std::string::npos) {
+        if (tok_is('(') && depth == 0 && member.find(')') != std::string::npos && !ends_in_macro_word(member)) {
             for (int inner = 1; inner > 0;) {
                 if (tok_next() == -1) return -1;
                 if (tok_is('(')) ++inner;
@@ -687,16 +568,12 @@ int parse_nested(Body& b, Decl& d)
         }
         if (tok_is(',') && depth == 0) {
             add();
-            after_macro = false;
-        } else {
-            // A macro word's parenthesised group (__aligned(8)) is passed over whole.
-            const bool group = after_macro && tok_is('(');
-            if (join_nested_declarator(member, after_macro) == -1) return -1;
-            if (tok_is(';') || tok_is('{') || tok_is('}')) break;
-            if (!group) {
-                if (tok_is('(') || tok_is('[')) ++depth;
-                else if ((tok_is(')') || tok_is(']')) && depth > 0) --depth;
-            }
+        } else if (is_join_token()) {
+            // Two words keep a blank between them until the declarator's words are read.
+            if (decl_tok_is_word() && !member.empty() && decl_is_name_char(member.back())) member += ' ';
+            member += g_token;
+            if (tok_is('(') || tok_is('[')) ++depth;
+            else if ((tok_is(')') || tok_is(']')) && depth > 0) --depth;
         }
         if (tok_next() == -1) return -1;
     }
@@ -798,40 +675,12 @@ int parse_declaration(Body& b)
             d.prev_keyword = false;
             continue;
         }
-        // After stars the words of a declarator are joined without blanks: of two identifiers
-        // side by side (struct dst *p __rcu) the macro word is left out, with its group.
-        const bool after_macro = d.after_macro;
-        d.after_macro = false;
-        if (outside && d.paren == 0 && g_token_class == TC_IDENT && !d.blank_wanted &&
-            !d.text.empty() && decl_is_name_char(d.text.back())) {
-            std::size_t w = d.text.size();
-            while (w > 0 && decl_is_name_char(d.text[w - 1])) --w;
-            if (w < d.text.size() && !std::isdigit(static_cast<unsigned char>(d.text[w])) &&
-                decl_pick_name_word(std::string_view(d.text).substr(w), g_token) == 0) {
-                d.after_macro = true;
-                continue;
-            }
-        }
-        if (outside && d.paren == 0 && d.bracket == 0 && !d.op && drop_declarator_macro(d.text, false)) {
-            d.after_macro = true;
-            continue;
-        }
-        if (outside && d.paren == 0 && !d.ctor && !d.op && tok_is('(') &&
-            (after_macro || cut_attribute_macro(d.text))) {
-            // The macro's group is passed over.
-            int depth = 1;
-            while (depth > 0) {
-                if (tok_next() == -1) return -1;
-                if (tok_is('(')) ++depth;
-                else if (tok_is(')')) --depth;
-                else if (tok_is(';') || tok_is('{') || tok_is('}')) break;
-            }
-            if (!tok_is(')')) reuse = true;
-            continue;
-        }
+        // A macro word's group (__aligned(8)) is kept in the text as it stands, for the reading
+        // of the declarator's words; it is no parameter list of the declarator.
+        const bool macro_group = outside && d.paren == 0 && !d.op && tok_is('(') && ends_in_macro_word(d.text);
         if (is_join_token()) {
             bool force = outside && cpp && std::string_view(g_token) == "const" && (d.closed_paren || d.op);
-            if (tok_is('(') && d.first_paren && d.paren == 0 && outside) {
+            if (tok_is('(') && d.first_paren && d.paren == 0 && outside && !macro_group) {
                 // The parameter list after a parenthesised declarator is not kept.
                 join_token(b, d, force);
                 int depth = 1;
@@ -851,7 +700,7 @@ int parse_declaration(Body& b)
             }
             join_token(b, d, force);
             if (tok_is('(')) {
-                if (!d.first_paren) {
+                if (!d.first_paren && !macro_group) {
                     d.first_paren = true;
                     d.blank_wanted = true;
                 }
