@@ -195,6 +195,7 @@ struct Decl {
     bool blank_wanted = true, after_sizeof = false, first_paren = false, colon_seen = false;
     bool ctor = false, op = false, friend_ = false, prev_keyword = false, closed_paren = false;
     bool continuation = false;
+    bool macro_group = false;  // inside a macro word's group (__aligned(8)), no parameter list
     std::size_t cont_len = 0;
 
     // Clears the declarator state; a continuation keeps the type part of the text.
@@ -204,7 +205,7 @@ struct Decl {
         params = 0;
         blank_wanted = true;
         after_sizeof = first_paren = colon_seen = ctor = op = friend_ = prev_keyword = false;
-        closed_paren = false;
+        closed_paren = macro_group = false;
         g_in_brackets = 0;
     }
 };
@@ -476,6 +477,60 @@ int finish_ctor(Decl& d)
 
 int parse_members(Body& b, bool* missing);
 
+// The name under which a type that HEAD ("class X") names inside the body of B's owner is
+// known outside it: "class Owner::X"; empty when the owner has no name of its own.
+std::string nested_name(const Body& b, const std::string& head)
+{
+    const TypeDef* od = b.owner->tdef();
+    std::size_t blank = head.find(' ');
+    if (!od || (od->kind & TK_ANON) || blank == std::string::npos || b.owner_word.empty()) return std::string();
+    return head.substr(0, blank) + " " + b.owner_word + "::" + head.substr(blank + 1);
+}
+
+void add_forward_synonym(std::string name, TypeEntry* e)
+{
+    TypeEntry* f = type_lookup(name);
+    if (!f || f->def == e->def || (f->tdef() && f->tdef()->members())) return;
+    type_add_synonym(name, e);
+}
+
+// A declaration that names an aggregate and no declarator (struct Later; class API Forward;)
+// declares the type and no member. In C it declares nothing; in C++ it names a nested type,
+// known outside the body as Owner::Name, which a later "class Owner::Name { ... }" defines.
+bool declare_forward(Body& b, const Decl& d)
+{
+    if (d.op || d.friend_ || d.ctor || d.paren != 0 || d.colon_seen) return false;
+    std::string t = d.text;
+    decl_unmark(t);
+    std::vector<std::string> words;
+    for (std::size_t p = 0; p < t.size();) {
+        std::size_t e = t.find(' ', p);
+        if (e == std::string::npos) e = t.size();
+        words.push_back(t.substr(p, e - p));
+        p = e + 1;
+    }
+    if (words.size() < 2 || words.size() > 3 || !is_aggregate_word(words[0])) return false;
+    for (std::size_t i = 1; i < words.size(); ++i)
+        if (words[i].empty() || is_aggregate_word(words[i]) || scan_keyword_lookup(words[i], false) != 0 ||
+            !std::all_of(words[i].begin(), words[i].end(), [](char c) { return decl_is_name_char(c) || c == ':'; }))
+            return false;
+    if (words.size() == 3 && !(cpp_mode() && decl_is_export_macro_pair(words[1], words[2]))) return false;
+    if (!cpp_mode()) return true;
+    std::string name = nested_name(b, words[0] + " " + words.back());
+    if (name.empty()) return true;
+    std::uint32_t kind = type_kind_of(name, true);
+    TypeEntry* e = type_find_or_add(name, kind);
+    e->tdef()->used = 1;
+    std::string n = name;
+    TypeEntry* tag = type_add_tag_synonyms(n, e, kind);
+    if (!is_defined(e->tdef())) {
+        type_stamp_def(e->tdef());
+        type_stamp_entry(e);
+        if (tag) type_stamp_entry(tag);
+    }
+    return true;
+}
+
 // A nested aggregate: its type is registered and its body parsed; the declarators after its '}'
 // give one member of the owner.
 int parse_nested(Body& b, Decl& d)
@@ -492,6 +547,9 @@ int parse_nested(Body& b, Decl& d)
             str_trim_collapse(text);
         }
     }
+    // The head names its tag as a head outside a body does: struct __aligned(8) s,
+    // class LIB_API Wrapping.
+    if (type_kind_of(text, true) != TK_PLAIN) decl_drop_macro_words(text, 0, DeclPart::head);
     std::uint32_t kind = type_kind_of(text, false);
     if (kind != TK_PLAIN) {
         decl_make_noname(text);
@@ -505,6 +563,9 @@ int parse_nested(Body& b, Decl& d)
     if (cpp && (kind & kAggregateKinds)) {
         std::string n = text;
         type_add_tag_synonyms(n, e, kind);
+        // A forward declaration of this class earlier in the body named it by its owner.
+        std::string forward = nested_name(b, text);
+        if (!forward.empty() && type_lookup(forward)) add_forward_synonym(forward, e);
     }
     strlist_free(&g_pending_bases);
     if (!bases.empty()) {
@@ -609,6 +670,7 @@ int parse_declaration(Body& b)
         reuse = false;
         const bool outside = d.bracket == 0;
         if (tok_is(';')) {
+            if (!d.continuation && declare_forward(b, d)) return DONE;
             register_member(b, d);
             return DONE;
         }
@@ -704,6 +766,7 @@ int parse_declaration(Body& b)
                     d.first_paren = true;
                     d.blank_wanted = true;
                 }
+                if (macro_group) d.macro_group = true;
                 ++d.paren;
                 if (d.ctor) {
                     int r = finish_ctor(d);
@@ -714,7 +777,8 @@ int parse_declaration(Body& b)
                 }
             } else if (tok_is(')')) {
                 if (d.paren > 0) --d.paren;
-                d.closed_paren = true;
+                if (d.paren == 0 && d.macro_group) d.macro_group = false;
+                else d.closed_paren = true;
             } else if (tok_is('[')) {
                 ++d.bracket;
                 g_in_brackets = 1;

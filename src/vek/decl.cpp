@@ -763,6 +763,19 @@ bool attribute_group_follows(const std::vector<HeadItem>& items)
     return star ? words >= 1 : words >= 2;
 }
 
+// A '(' after ITEMS' last word opens a macro's group before the tag when that word looks like a
+// macro and stands where the tag stands: after the keyword, or after macro words only
+// (struct __aligned(8) s).
+bool macro_group_before_tag(const std::vector<HeadItem>& items)
+{
+    if (items.empty() || !items.back().ident || !macro_looks_like(items.back().text)) return false;
+    for (const HeadItem& i : items) {
+        if (i.dropped) continue;
+        if (i.star || (i.ident && !macro_looks_like(i.text))) return false;
+    }
+    return true;
+}
+
 // Collects the words and stars of an aggregate head after its keyword, up to the first other
 // token (left current). Qualifiers after the tag are passed over, and so is a macro-like word
 // with its group after a declarator; in a C++ class head "::" joins the words of a qualified
@@ -798,6 +811,26 @@ int collect_head(std::vector<HeadItem>& items, bool qualified_names)
             } else {
                 continue;
             }
+        } else if (tok_is('(') && macro_group_before_tag(items)) {
+            // A tag, a body or a base list after the group shows the macro's group; anything
+            // else a parenthesised declarator after a tag spelled like a macro (struct FOO (*f)).
+            const TokMark at_group = tok_mark();
+            const std::string paren = g_token;
+            const std::uint32_t paren_class = g_token_class;
+            int r = skip_parameter_list();
+            if (r == -1) return -1;
+            if (r == 2) break;
+            if (tok_next() == -1) return -1;
+            if (decl_tok_is_word() || tok_is('{') || tok_is(':')) {
+                items.pop_back();
+                before_ok = false;
+                continue;
+            }
+            if (tok_rewind(at_group)) {
+                g_token = paren;
+                g_token_class = paren_class;
+            }
+            break;
         } else if (tok_is('(') && attribute_group_follows(items)) {
             // A '{' after the group shows a function's parameter list (struct page *
             // __meminit __populate(...) { ... }): the head ends at its '('.
@@ -871,12 +904,36 @@ void append_items(std::string& name, const std::vector<HeadItem>& items)
     str_trim_collapse(name);
 }
 
+// An anonymous aggregate of a typedef takes the first typedef name after its body.
+int name_anonymous_typedef(Head& h)
+{
+    std::string first;
+    if (decl_peek_typedef_name(first) == -1) return -1;
+    if (first.empty() || std::isdigit(static_cast<unsigned char>(first[0])))
+        decl_make_noname(h.name);
+    else
+        h.name = first;
+    h.kind |= TK_ANON;
+    return 1;
+}
+
+// A head whose only words were a macro and its group (struct __aligned(8) { ... }) is anonymous.
+int anonymous_after_macro(Head& h, const std::vector<HeadItem>& items)
+{
+    if (!tok_is('{') || std::any_of(items.begin(), items.end(), is_word_item)) return 0;
+    if (h.is_typedef) return name_anonymous_typedef(h) == -1 ? -1 : 1;
+    decl_make_noname(h.name);
+    h.kind |= TK_ANON;
+    return 1;
+}
+
 // The head of a union or enum, or of a struct in C: the last of several words before a
 // declarator stop is a declarator.
 int c_head(Head& h)
 {
     std::vector<HeadItem> items;
     if (collect_head(items, false) == -1) return -1;
+    if (int r = anonymous_after_macro(h, items)) return r == -1 ? -1 : register_head(h);
     // The tag takes one word, and a declarator after it (no star between) one more.
     const bool definition = tok_is('{') || (!cpp_mode() && tok_is(':'));
     if (definition || has_star(items))
@@ -965,6 +1022,7 @@ int class_head(Head& h)
     const bool cpp = cpp_mode();
     std::vector<HeadItem> items;
     if (collect_head(items, cpp) == -1) return -1;
+    if (int r = anonymous_after_macro(h, items)) return r == -1 ? -1 : register_head(h);
     const bool definition = tok_is('{') || tok_is(':');
     auto ordinary = [&items]() {
         return std::count_if(items.begin(), items.end(), [](const HeadItem& i) {
@@ -1109,13 +1167,7 @@ int parse_step(bool& template_pending)
     if (g_token_class == TC_OPERATOR) return READ_NEXT;
     if (h.after_extern || !decl_tok_is_word()) {
         if (h.is_typedef) {
-            std::string first;
-            if (decl_peek_typedef_name(first) == -1) return -1;
-            if (first.empty() || std::isdigit(static_cast<unsigned char>(first[0])))
-                decl_make_noname(h.name);
-            else
-                h.name = first;
-            h.kind |= TK_ANON;
+            if (name_anonymous_typedef(h) == -1) return -1;
         } else {
             if (h.after_extern) {
                 const bool keywords = (h.kind & (TK_CLASS | TK_INTERFACE)) != 0;
