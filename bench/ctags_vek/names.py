@@ -172,8 +172,12 @@ for k in ('attribute', 'paren', 'tag', 'declarator', 'glued'):
 # or as an attribute's "__word()" standing for the name), and members whose type is a bare
 # aggregate keyword (a forward declaration read as a member).
 def member_macro_word(name):
-    bare_name = re.sub(r'\[[^\]]*\]', '', name)
-    idents = re.findall(r'[A-Za-z_$][A-Za-z0-9_$]*', bare_name)
+    # Dimensions, template arguments and a bit field's width are no part of the name; a
+    # qualified name is one identifier.
+    bare_name = core(name)
+    bare_name = re.sub(r'<.*$', '', bare_name)
+    bare_name = re.sub(r'(?<!:):(?!:).*$', '', bare_name)
+    idents = re.findall(r'[A-Za-z_$~][A-Za-z0-9_$]*(?:::[A-Za-z_$~][A-Za-z0-9_$]*)*', bare_name)
     if len(idents) > 1 and any(looks_like_macro(w) for w in idents):
         return True
     if re.search(r'(?:^|[^A-Za-z0-9_$])__\w+\(\)$', bare_name) and not re.search(r'\(\*', bare_name):
