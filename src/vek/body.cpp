@@ -196,6 +196,7 @@ struct Decl {
     bool ctor = false, op = false, friend_ = false, prev_keyword = false, closed_paren = false;
     bool continuation = false;
     bool macro_group = false;  // inside a macro word's group (__aligned(8)), no parameter list
+    bool macro_group_opened = false;  // that group's '(' was the last token
     std::size_t cont_len = 0;
 
     // Clears the declarator state; a continuation keeps the type part of the text.
@@ -205,7 +206,7 @@ struct Decl {
         params = 0;
         blank_wanted = true;
         after_sizeof = first_paren = colon_seen = ctor = op = friend_ = prev_keyword = false;
-        closed_paren = macro_group = false;
+        closed_paren = macro_group = macro_group_opened = false;
         g_in_brackets = 0;
     }
 };
@@ -354,7 +355,6 @@ std::size_t register_member(Body& b, Decl& d)
     decl_unmark(type);
     decl_unmark(name);
     drop_pointer_qualifiers(name);
-    drop_tag_macro_words(type);
     if (d.ctor) {
         type = starts_with(name, "~") ? "[C++ destructor]" : "[C++ constructor]";
         params = d.params;
@@ -379,6 +379,8 @@ std::size_t register_member(Body& b, Decl& d)
         str_trim_right(type);
         name = word + name;
     }
+    // Only once the name has taken its word: in enum E f () const the tag E stays the type's.
+    drop_tag_macro_words(type);
     remove_blanks_after_scope(type);
     if (type == "const") type += " int";
 
@@ -740,6 +742,13 @@ int parse_declaration(Body& b)
         // A macro word's group (__aligned(8)) is kept in the text as it stands, for the reading
         // of the declarator's words; it is no parameter list of the declarator.
         const bool macro_group = outside && d.paren == 0 && !d.op && tok_is('(') && ends_in_macro_word(d.text);
+        // Stars right after that '(' show a parenthesised declarator after a type spelled like a
+        // macro (CORE_ADDR (*fp)(int)): it is the declaration's first parenthesis after all.
+        if (d.macro_group_opened && d.paren == 1 && (decl_tok_is_stars() || tok_is('&') || tok_is('^'))) {
+            d.macro_group = false;
+            d.first_paren = true;
+        }
+        d.macro_group_opened = false;
         if (is_join_token()) {
             bool force = outside && cpp && std::string_view(g_token) == "const" && (d.closed_paren || d.op);
             if (tok_is('(') && d.first_paren && d.paren == 0 && outside && !macro_group) {
@@ -762,11 +771,12 @@ int parse_declaration(Body& b)
             }
             join_token(b, d, force);
             if (tok_is('(')) {
-                if (!d.first_paren && !macro_group) {
+                if (macro_group) {
+                    d.macro_group = d.macro_group_opened = true;
+                } else if (!d.first_paren) {
                     d.first_paren = true;
                     d.blank_wanted = true;
                 }
-                if (macro_group) d.macro_group = true;
                 ++d.paren;
                 if (d.ctor) {
                     int r = finish_ctor(d);
@@ -777,8 +787,13 @@ int parse_declaration(Body& b)
                 }
             } else if (tok_is(')')) {
                 if (d.paren > 0) --d.paren;
-                if (d.paren == 0 && d.macro_group) d.macro_group = false;
-                else d.closed_paren = true;
+                if (d.paren == 0 && d.macro_group) {
+                    // The group stands as a word does: the next word gets a blank before it.
+                    d.macro_group = false;
+                    d.blank_wanted = true;
+                } else {
+                    d.closed_paren = true;
+                }
             } else if (tok_is('[')) {
                 ++d.bracket;
                 g_in_brackets = 1;
