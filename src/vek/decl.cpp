@@ -18,6 +18,7 @@
 #include "input/macro_words.h"
 #include "input/scan.h"
 #include "vek/body.h"
+#include "vek/decl_words.h"
 #include "vek/tokens.h"
 #include "vek/type_table.h"
 
@@ -174,11 +175,6 @@ std::vector<bool> decl_keep_name_words(const std::vector<std::string>& words, st
     return keep;
 }
 
-int decl_pick_name_word(std::string_view previous, std::string_view word)
-{
-    return macro_likeness(word) > macro_likeness(previous) ? 0 : 1;
-}
-
 bool decl_is_name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
 
 bool decl_tok_is_stars() { return !g_token.empty() && g_token.find_first_not_of('*') == std::string::npos; }
@@ -286,46 +282,39 @@ int skip_parameter_list()
 
 // What one declarator has read so far beside its text.
 struct DeclaratorState {
-    bool array = false;        // a '[' group was passed over
-    bool after_macro = false;  // the last token was a macro word left out of the name
+    bool array = false;  // a '[' group was passed over
 };
 
 // Adds the current token to the text of a typedef declarator: a '[' group is passed over (ARRAY
-// set), a parameter list is kept as "()" (its words and commas belong to the parameters), and
-// identifiers, numbers and the declarator operators are appended without blanks. A declarator
-// names one identifier: of two side by side the macro word is left out, and so is the group
-// after it (__aligned(8)) and a word before stars (FAR *p). 1; 2 when a ';' or a brace ended a
+// set), a parameter list (or a macro word's group) is kept as "()", and identifiers, numbers and
+// the declarator operators are appended without blanks, two identifiers with one between them
+// until the declarator's words are read (declarator_text). 1; 2 when a ';' or a brace ended a
 // parameter list early (left current); -1 at the end.
 int add_declarator_token(std::string& text, DeclaratorState& st)
 {
-    const bool after_macro = st.after_macro;
-    st.after_macro = false;
     if (tok_is('[')) {
         st.array = true;
         return decl_skip_to_char(']');
     }
-    if (tok_is('(') && after_macro) return skip_parameter_list();
     if (tok_is('(') && opens_parameter_list(text)) {
         int r = skip_parameter_list();
         if (r != -1) text += "()";
         return r;
     }
-    std::size_t word = text.size();
-    while (word > 0 && decl_is_name_char(text[word - 1])) --word;
-    const bool after_word = word < text.size() && !std::isdigit(static_cast<unsigned char>(text[word]));
-    if (g_token_class == TC_IDENT && after_word) {
-        if (decl_pick_name_word(std::string_view(text).substr(word), g_token) == 0) {
-            st.after_macro = true;
-            return 1;
-        }
-        text.resize(word);
-    } else if (decl_tok_is_stars() && after_word) {
-        text.resize(word);
-    }
+    if (g_token_class == TC_IDENT && !text.empty() && decl_is_name_char(text.back())) text += ' ';
     if (g_token_class == TC_IDENT || g_token_class == TC_NUMBER ||
         (g_token_class == TC_OPERATOR && std::strchr(kDeclaratorOps, g_token[0])))
         text += g_token;
     return 1;
+}
+
+// The declarator that TEXT names: one identifier, the macro words beside it left out with their
+// groups (FAR t_name, csd_t __aligned(8), FAR *p), joined without blanks.
+std::string declarator_text(std::string text)
+{
+    decl_drop_macro_words(text, 0, DeclPart::declarator);
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
 }
 
 }  // namespace
@@ -352,6 +341,7 @@ int decl_peek_typedef_name(std::string& text)
             if (r == -1 || (r == 2 && tok_is(';'))) break;
         }
         if (r == -1) break;
+        text = declarator_text(text);
         // A digit-led declarator names nothing, a function declarator names a function type:
         // the aggregate takes the next one's name.
         const bool names_it = !text.empty() && !std::isdigit(static_cast<unsigned char>(text[0])) &&
@@ -420,7 +410,7 @@ int read_declarators(TypeEntry* entry, bool same_place, std::string text)
     DeclaratorState st;
     for (;;) {
         if (tok_is(';') || tok_is(',')) {
-            register_declarator(text, entry, same_place, st.array);
+            register_declarator(declarator_text(text), entry, same_place, st.array);
             text.clear();
             st = DeclaratorState();
             if (tok_is(';')) return 1;

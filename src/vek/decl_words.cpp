@@ -216,7 +216,10 @@ void read_items(const std::string& t, std::vector<Item>& items, DeclPart part)
         }
     if (part == DeclPart::declarator) {
         if (last_star < n) {
-            drop_macro_words_in(items, 0, last_star);
+            // Before a declarator's stars no name stands (FAR *p); a qualified name stays
+            // (A::*pm, a pointer to a member).
+            for (std::size_t k = 0; k < last_star; ++k)
+                if (items[k].kind == Kind::word && t[items[k].word_e - 1] != ':') items[k].drop = true;
             keep_one_name(t, items, last_star + 1, n);
         } else {
             keep_one_name(t, items, 0, n);
