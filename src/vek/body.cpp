@@ -73,6 +73,14 @@ bool is_aggregate_word(std::string_view w)
     return w == "struct" || w == "union" || w == "enum" || w == "class" || w == "interface";
 }
 
+// True when the member text T begins with an aggregate keyword (marked or not).
+bool starts_with_aggregate_word(const std::string& t)
+{
+    std::size_t e = 0;
+    while (e < t.size() && decl_is_name_char(t[e])) ++e;
+    return is_aggregate_word(std::string_view(t).substr(0, e));
+}
+
 // True when TEXT ends in an identifier that looks like a macro: a '(' after it opens that
 // macro's group.
 bool ends_in_macro_word(const std::string& text)
@@ -197,6 +205,7 @@ struct Decl {
     bool continuation = false;
     bool macro_group = false;  // inside a macro word's group (__aligned(8)), no parameter list
     bool macro_group_opened = false;  // that group's '(' was the last token
+    bool macro_group_seen = false;    // such a group was closed
     std::size_t cont_len = 0;
 
     // Clears the declarator state; a continuation keeps the type part of the text.
@@ -206,7 +215,7 @@ struct Decl {
         params = 0;
         blank_wanted = true;
         after_sizeof = first_paren = colon_seen = ctor = op = friend_ = prev_keyword = false;
-        closed_paren = macro_group = macro_group_opened = false;
+        closed_paren = macro_group = macro_group_opened = macro_group_seen = false;
         g_in_brackets = 0;
     }
 };
@@ -677,7 +686,10 @@ int parse_declaration(Body& b)
             return DONE;
         }
         if (tok_is('{')) {
-            if (cpp && (d.closed_paren || d.op)) {
+            // After a ')' a brace is an inline body, unless every group was a macro's in an
+            // aggregate head (struct __aligned(8) s {).
+            const bool macro_head = d.macro_group_seen && !d.first_paren && starts_with_aggregate_word(d.text);
+            if (cpp && (d.closed_paren || d.op) && !macro_head) {
                 if (decl_skip_braces() == -1) return -1;
                 register_member(b, d);
                 return DONE;
@@ -791,9 +803,9 @@ int parse_declaration(Body& b)
                     // The group stands as a word does: the next word gets a blank before it.
                     d.macro_group = false;
                     d.blank_wanted = true;
-                } else {
-                    d.closed_paren = true;
+                    d.macro_group_seen = true;
                 }
+                d.closed_paren = true;
             } else if (tok_is('[')) {
                 ++d.bracket;
                 g_in_brackets = 1;

@@ -61,6 +61,12 @@ bool takes_group(std::string_view w)
     return std::any_of(std::begin(words), std::end(words), [w](const char* k) { return w == k; });
 }
 
+// A keyword of the table, or a word that is one after a method's parameters (override, final).
+bool is_keyword_word(std::string_view w)
+{
+    return w == "override" || w == "final" || scan_keyword_lookup(w, false) != 0;
+}
+
 bool is_basic_word(std::string_view w)
 {
     static const char* const words[] = {"void",   "char",     "short",   "int",      "long",
@@ -113,7 +119,7 @@ std::vector<Item> cut_items(const std::string& t, std::size_t from)
             if (i < t.size() && t[i] == '#') {
                 ++i;
                 it.kind = Kind::keyword;
-            } else if (scan_keyword_lookup(std::string_view(t).substr(it.b, i - it.b), false) != 0) {
+            } else if (is_keyword_word(std::string_view(t).substr(it.b, i - it.b))) {
                 it.kind = Kind::keyword;
             }
         } else {
