@@ -190,7 +190,7 @@ def member_macro_word(name):
         for i in range(2, len(w) - 1):
             p, s = w[:i], w[i:]
             if s in ctags_names and looks_like_macro(p) and not looks_like_macro(s) and \
-                    (p.startswith('__') or len(re.findall('[A-Za-z]', p)) >= 3):
+                    len(re.findall('[A-Za-z]', p)) >= (2 if p.startswith('__') else 3):
                 return True
     return False
 

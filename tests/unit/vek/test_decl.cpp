@@ -584,6 +584,13 @@ const PlainNameCase kPlainNameCases[] = {
      "class Runner::Forward : public Suite { int f; };\n",
      {"class Runner::Forward", "class Runner::Later", "union Runner::U"}, {"class Forward", "class LIB_API"},
      "class Runner", {{"int", "a", 1, 0}}, {}, "class Runner::Forward", {{"public", "class Suite"}}},
+    // A method named like a macro keeps its parameters, its inline body and what follows it.
+    {"cpp_methods_named_like_macros", true,
+     "#define close(x) my_close(x)\nclass T;\n"
+     "struct rt { void close () override { delete this; } T *next_one (); int FOO() const; void BAR() { } };\n",
+     {}, {"void close () override", "void override T"}, "struct rt",
+     {{"void", "close()", 0, 0}, {"T", "*next_one()", 0, 0}, {"int", "FOO() const", 0, 0}, {"void", "BAR()", 0, 0}},
+     {}, nullptr, {}},
     // The tag of a method's return type stays the type's.
     {"cpp_method_returning_a_tagged_type", true,
      "enum E { A };\nclass op { public: enum E opcode () const; struct S *make () const; };\n", {},
