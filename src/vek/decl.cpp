@@ -1027,9 +1027,8 @@ int class_head(Head& h)
     } else if (has_star(items)) {
         reduce_tag_words(items, 1);
     } else if (tok_is(';') && !h.is_typedef && ordinary() == 2 && items.size() == 2 &&
-               items[0].text.size() >= 3 && macro_likeness(items[0].text) > macro_likeness(items[1].text)) {
-        // class API Foo; declares the class, with an export macro before its name (a one- or
-        // two-letter word is more often a class name: class C c;).
+               decl_is_export_macro_pair(items[0].text, items[1].text)) {
+        // class API Foo; declares the class, with an export macro before its name.
         items[0].dropped = true;
     } else if (at_declarator_stop()) {
         reduce_tag_words(items, 2);

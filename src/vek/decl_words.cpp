@@ -272,14 +272,19 @@ void erase_span(std::string& t, std::size_t b, std::size_t e)
     }
 }
 
-}  // namespace
+// Parenthesised declarators inside each other are read to this depth; a deeper one keeps its
+// words as written (no real declarator comes near it, and the stack stays bounded).
+constexpr int kMaxGroupDepth = 32;
 
-void decl_drop_macro_words(std::string& text, std::size_t from, DeclPart part)
+void drop_macro_words(std::string& text, std::size_t from, DeclPart part, int depth)
 {
     if (from >= text.size()) return;
     std::vector<Item> items = cut_items(text, from);
     if (items.empty()) return;
     read_items(text, items, part);
+    std::size_t first_group = items.size();
+    for (std::size_t k = 0; k < items.size() && first_group == items.size(); ++k)
+        if (items[k].kind == Kind::group) first_group = k;
     // Right to left, so that the places of the items before stay valid; a parenthesised
     // declarator is read as a declarator of its own.
     for (std::size_t k = items.size(); k-- > 0;) {
@@ -288,16 +293,19 @@ void decl_drop_macro_words(std::string& text, std::size_t from, DeclPart part)
             erase_span(text, it.b, it.e);
             continue;
         }
-        if (it.kind == Kind::group && part != DeclPart::head) {
-            bool first_group = true;
-            for (std::size_t j = 0; j < k; ++j)
-                if (items[j].kind == Kind::group) first_group = false;
-            if (!first_group || it.e - it.b < 2 || text[it.e - 1] != ')') continue;
+        if (k == first_group && part != DeclPart::head && depth < kMaxGroupDepth && text[it.e - 1] == ')') {
             std::string inner = text.substr(it.b + 1, it.e - it.b - 2);
-            decl_drop_macro_words(inner, 0, DeclPart::declarator);
+            drop_macro_words(inner, 0, DeclPart::declarator, depth + 1);
             text.replace(it.b + 1, it.e - it.b - 2, inner);
         }
     }
+}
+
+}  // namespace
+
+void decl_drop_macro_words(std::string& text, std::size_t from, DeclPart part)
+{
+    drop_macro_words(text, from, part, 0);
 }
 
 bool decl_is_export_macro_pair(const std::string& first, const std::string& second)
