@@ -977,6 +977,8 @@ int decl_parse_class_body_c(TypeEntry* owner)
             }
             while (g_token.empty() || !std::strchr("{;=(),", g_token[0]))
                 if (tok_next() == -1) return -1;
+            // An export macro before the class name is no part of it, as in any head.
+            decl_drop_macro_words(name, 0, DeclPart::head);
         } else if (g_token_class == TC_IDENT) {
             name += ' ';
             name += g_token;

@@ -127,15 +127,10 @@ std::vector<Item> cut_items(const std::string& t, std::size_t from)
             if (i == it.b) ++i;
         }
         it.e = it.word_e = i;
-        items.push_back(it);
-    }
-
-    // A group right after an identifier is that word's own (its parameters, or a macro's
-    // arguments), unless it holds a declarator that begins with stars: T (*fp)(int).
-    std::vector<Item> out;
-    for (Item& it : items) {
-        if (it.kind == Kind::group && !out.empty() && !out.back().attached) {
-            Item& prev = out.back();
+        // A group right after an identifier is that word's own (its parameters, or a macro's
+        // arguments), unless it holds a declarator that begins with stars: T (*fp)(int).
+        if (it.kind == Kind::group && !items.empty() && !items.back().attached) {
+            Item& prev = items.back();
             std::size_t in = it.b + 1;
             while (in < it.e && t[in] == ' ') ++in;
             const bool star_inside = in < it.e && (t[in] == '*' || t[in] == '&' || t[in] == '^');
@@ -146,11 +141,25 @@ std::vector<Item> cut_items(const std::string& t, std::size_t from)
                 continue;
             }
         }
-        out.push_back(it);
-    }
-    for (Item& it : out)
         if (it.kind == Kind::word) it.level = macro_likeness(spelling(t, it));
-    return out;
+        items.push_back(it);
+    }
+    return items;
+}
+
+// True when the reading may drop something: a word that looks like a macro, an attribute
+// group, or (in a declarator alone) a word before its stars.
+bool worth_reading(const std::string& t, const std::vector<Item>& items, DeclPart part)
+{
+    bool word = false;
+    for (const Item& it : items) {
+        if (it.kind == Kind::word && it.level > 0) return true;
+        if (it.kind == Kind::keyword && it.attached && is_attribute_keyword(spelling(t, it))) return true;
+        if (it.kind == Kind::word) word = true;
+        if (it.kind == Kind::stars && word && part == DeclPart::declarator) return true;
+        if (it.kind == Kind::group) return true;  // a parenthesised declarator is read too
+    }
+    return false;
 }
 
 // Of the identifiers CANDS (indices into ITEMS) where SLOTS names stand, the ones that stay
@@ -280,7 +289,7 @@ void drop_macro_words(std::string& text, std::size_t from, DeclPart part, int de
 {
     if (from >= text.size()) return;
     std::vector<Item> items = cut_items(text, from);
-    if (items.empty()) return;
+    if (!worth_reading(text, items, part)) return;
     read_items(text, items, part);
     std::size_t first_group = items.size();
     for (std::size_t k = 0; k < items.size() && first_group == items.size(); ++k)

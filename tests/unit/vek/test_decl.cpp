@@ -575,6 +575,9 @@ const PlainNameCase kPlainNameCases[] = {
      "class Runner { protected: class LIB_API Wrapping : public Suite { int x; }; Wrapping *m_suite; };\n",
      {"class Wrapping"}, {"class LIB_API Wrapping", "class LIB_API"}, "class Wrapping", {{"int", "x", 1, 0}},
      {}, "class Wrapping", {{"public", "class Suite"}}},
+    {"export_macro_in_a_class_body_read_in_c", false,
+     "class Outer { class LIB_API Inner { int x; }; int y; };\n", {"class Inner"},
+     {"class LIB_API Inner", "class LIB_API"}, nullptr, {}, {}, nullptr, {}},
     // A forward declaration inside a body is no member: in C it declares nothing, in C++ it
     // names the nested type that a definition outside names Owner::Name.
     {"forward_declaration_in_a_body", false, "struct S { struct Later; int a; union U; };\n", {},
