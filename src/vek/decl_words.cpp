@@ -46,11 +46,6 @@ std::string_view spelling(const std::string& t, const Item& it)
     return w;
 }
 
-bool is_attribute_keyword(std::string_view w)
-{
-    return w == "__attribute__" || w == "__attribute" || w == "__declspec";
-}
-
 // Keywords whose group belongs to them (an operand, an attribute, an exception list), not to a
 // declarator.
 bool takes_group(std::string_view w)
@@ -147,14 +142,14 @@ std::vector<Item> cut_items(const std::string& t, std::size_t from)
     return items;
 }
 
-// True when the reading may drop something: a word that looks like a macro, an attribute
-// group, or (in a declarator alone) a word before its stars.
-bool worth_reading(const std::string& t, const std::vector<Item>& items, DeclPart part)
+// True when the reading may drop something: a word that looks like a macro, or (in a
+// declarator alone) a word before its stars. (Attribute groups never get here: the token
+// stream passes over them.)
+bool worth_reading(const std::vector<Item>& items, DeclPart part)
 {
     bool word = false;
     for (const Item& it : items) {
         if (it.kind == Kind::word && it.level > 0) return true;
-        if (it.kind == Kind::keyword && it.attached && is_attribute_keyword(spelling(t, it))) return true;
         if (it.kind == Kind::word) word = true;
         if (it.kind == Kind::stars && word && part == DeclPart::declarator) return true;
         if (it.kind == Kind::group) return true;  // a parenthesised declarator is read too
@@ -203,9 +198,6 @@ void drop_macro_words_in(std::vector<Item>& items, std::size_t b, std::size_t e)
 void read_items(const std::string& t, std::vector<Item>& items, DeclPart part)
 {
     const std::size_t n = items.size();
-    for (Item& it : items)
-        if (it.kind == Kind::keyword && it.attached && is_attribute_keyword(spelling(t, it))) it.drop = true;
-
     if (part == DeclPart::head) {
         keep_one_name(t, items, 0, n);
         return;
@@ -289,7 +281,7 @@ void drop_macro_words(std::string& text, std::size_t from, DeclPart part, int de
 {
     if (from >= text.size()) return;
     std::vector<Item> items = cut_items(text, from);
-    if (!worth_reading(text, items, part)) return;
+    if (!worth_reading(items, part)) return;
     read_items(text, items, part);
     std::size_t first_group = items.size();
     for (std::size_t k = 0; k < items.size() && first_group == items.size(); ++k)
