@@ -28,6 +28,10 @@
 # A word looks like a macro when it is #defined in the files read, is written in capitals only
 # (with digits and '_'), or begins with "__". Words such as "char FAR" or "unsigned char __iomem"
 # (plain type words with a macro) are type texts as written and are not counted.
+# Members of the tree's types are counted apart: a member whose name holds a macro word (beside
+# another identifier, "*__rcu m5"; glued to a name ctags knows, "*FARm3"; or standing for the
+# name with its group, "__aligned()", "(*fp)()DEPRECATED_API()") and a member whose type is a
+# bare aggregate keyword ("Later -- struct": a forward declaration read as a member).
 # The bases of a class are the base names of its lines in the class relationship list, against
 # ctags' "inherits" field; names are compared without scope and template arguments.
 # Per corpus it also prints (shares.py) the basic types of the list file that share their
