@@ -529,11 +529,13 @@ std::string nested_name(const Body& b, const std::string& head)
     return head.substr(0, blank) + " " + b.owner_word + "::" + head.substr(blank + 1);
 }
 
-void add_forward_synonym(std::string name, TypeEntry* e)
+// The forward declaration and the definition name one class: the declared name joins the
+// definition (a retyping of a name would keep the two apart, as two types of their own).
+void add_forward_synonym(const std::string& name, TypeEntry* e)
 {
     TypeEntry* f = type_lookup(name);
     if (!f || f->def == e->def || (f->tdef() && f->tdef()->members())) return;
-    type_add_synonym(name, e);
+    type_merge_defs(f, e);
 }
 
 // A declaration that names an aggregate and no declarator (struct Later; class API Forward;)
