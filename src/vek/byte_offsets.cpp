@@ -345,6 +345,8 @@ void offs_write_member(FILE* stream, std::string_view text, bool with_index)
     fprintf_checked(stream, "%s%s", out.c_str(), with_index ? "," : ");\n");
 }
 
+std::string offs_program_name() { return opt_on(opt_cplusplus) ? "VEK_OFFS.CPP" : "VEK_OFFS.C"; }
+
 void offs_write_program(std::vector<EntityEntry*>& array)
 {
     StrList& names = g_byte_offset_types;
@@ -356,7 +358,7 @@ void offs_write_program(std::vector<EntityEntry*>& array)
                 strlist_append(e->name, &names);
     }
 
-    const std::string file = opt_on(opt_cplusplus) ? "VEK_OFFS.CPP" : "VEK_OFFS.C";
+    const std::string file = offs_program_name();
     errno = 0;
     FILE* out = outfile_open(file, "w");
     if (!out) {
