@@ -475,7 +475,7 @@ DbfTable* dbf_open_table(const DbfFieldTemplate* layout, const char* default_nam
     errno = 0;
     if (mode == 2 && !dbf_create(name, layout)) {
         msg_print("error: cannot create database file %s%s\n", name.c_str(),
-                  main_missing_folder_note(name, errno).c_str());
+                  main_output_folder_note(name, errno).c_str());
         return nullptr;
     }
     // A table of an earlier run may have been damaged since: its size is checked against its header.
