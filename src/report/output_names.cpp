@@ -24,8 +24,13 @@ void output_names_shared(std::vector<OutputName>& out)
     if (html) out.push_back({"HTML-output file", html_page_path(g_html_name_main)});
     if (rtf) out.push_back({"RTF-output file", g_rtf_file});
     if (html) {
-        for (const std::string* name : html_names())
-            if (name != &g_html_name_main && !name->empty()) out.push_back({"HTML-output file", html_page_path(*name)});
+        for (const std::string* name : html_names()) {
+            // VEK's class pages: the class tree with -b, the class metrics in C++ mode.
+            const bool written = name != &g_html_name_main && !name->empty() &&
+                                 (name != &g_html_name_class || opt_on(opt_class_graph)) &&
+                                 (name != &g_html_name_oom || opt_on(opt_cplusplus));
+            if (written) out.push_back({"HTML-output file", html_page_path(*name)});
+        }
         out.push_back({"HTML-output file", html_page_path(html_index_page_name())});
         for (const std::string& name : html_frameset_names())
             out.push_back({"HTML-output file", html_page_path(name)});
