@@ -28,6 +28,7 @@ def looks_like_macro(w):
             (re.search('[A-Z]', w) is not None and re.search('[a-z]', w) is None))
 
 ctags_names = set()
+ctags_types = set()  # (kind, name) of every named struct, union, enum, class and typedef
 inherits = []  # (bare class name, set of bare base names)
 
 def bare(name):
@@ -68,11 +69,15 @@ for line in open(tags_json, errors='replace'):
     if t.get('_type') != 'tag':
         continue
     ctags_names.add(t['name'])
+    if t.get('kind') in ('struct', 'union', 'enum', 'class', 'typedef') and \
+            not t['name'].startswith('__anon'):
+        ctags_types.add((t['kind'], t['name'].split('::')[-1]))
     if t.get('kind') in ('class', 'struct') and t.get('inherits') and not t['name'].startswith('__anon'):
         inherits.append((t['name'], {bare(b) for b in split_top(t['inherits'])}))
 
 text = open(lst, 'rb').read().decode('latin-1').split('\n')
 names = set()
+roots = set()  # the item names of the tree, without the places that follow them
 root = re.compile(r'^(?!\.\.\.)(\S.*?)  (?:\(\d+\)|\.\.\.)')
 member = re.compile(r'^(?:\.\.\.)?[ |]*\+ (.*?) -+ (.*?)(?:  \(\d+\).*|  \.\.\..*)?$')
 # what a member line shows after its type: the access and the place of a method's type
@@ -92,6 +97,7 @@ for l in text:
         m = root.match(l)
         if m and not l.startswith('['):
             names.add(m.group(1))
+            roots.add(re.sub(r'(?: <[^<>]*, \d+>)+$', '', m.group(1)))
             continue
         m = member.match(l)
         if m:
@@ -162,6 +168,15 @@ print('type names in VEK.LST: %d, no type\'s name: %d' % (len(names), total))
 for k in ('attribute', 'paren', 'tag', 'declarator', 'glued'):
     if bad[k]:
         print('  %-10s %4d  %s' % (k, len(bad[k]), ' | '.join(bad[k][:show])))
+
+# A type that ctags names counts as found when the tree has an item of that name, with its
+# keyword (struct s) or without it (a typedef name, a C++ tag). The list goes beside VEK.LST, so
+# that two runs can be compared.
+found = sorted('%s %s' % kn for kn in ctags_types
+               if kn[1] in roots or (kn[0] != 'typedef' and '%s %s' % kn in roots))
+with open(lst.rsplit('/', 1)[0] + '/found.txt' if '/' in lst else 'found.txt', 'w') as f:
+    f.write(''.join(n + '\n' for n in found))
+print('types named by ctags: %d, found in VEK.LST: %d' % (len(ctags_types), len(found)))
 
 if rel_blocks:
     vek_bases = defaultdict(list)

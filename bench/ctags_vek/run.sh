@@ -4,7 +4,12 @@
 # .c and .h files at the top of gdb/, where it also counts the classes whose base classes are
 # the ones ctags gives.
 # Usage: bench/ctags_vek/run.sh [corpus...]   (default: zlib linux gdb; VEK=... names another
-# binary; KEEP=1 keeps the outputs; SHOW=n prints up to n examples of each kind, default 5)
+# binary; KEEP=1 keeps the outputs; SHOW=n prints up to n examples of each kind, default 5;
+# BEFORE=folder names the kept outputs of an earlier run, whose found types are held against
+# this run's: a type found then and not now is lost)
+#
+# It also counts the types that ctags names (struct, union, enum, class and typedef) and that the
+# tree lists under that name, and keeps their list in found.txt.
 #
 # A type name of the list file is every item name of the data structure tree and every member
 # type shown there. Pseudo types ("[enum]", "[C++ constructor]", ...) are left out, and so are
@@ -60,4 +65,10 @@ for name in "${corpora[@]}"; do
           --languages=$lang --langmap=$lang:.c.h -o "$out/tags.json" -L "$out/files.lst" 2>/dev/null
     echo "== $name: ${#files[@]} files, vek $(cat "$out/time.txt")"
     /usr/bin/python3 "$here/names.py" "$out/VEK.LST" "$out/tags.json" "$out/files.lst" "${SHOW:-5}"
+    if [ -n "${BEFORE:-}" ] && [ -f "$BEFORE/$name/found.txt" ]; then
+        lost="$(LC_ALL=C comm -23 <(LC_ALL=C sort "$BEFORE/$name/found.txt") \
+                                  <(LC_ALL=C sort "$out/found.txt"))"
+        echo "types found before and lost now: $(printf '%s' "$lost" | grep -c . || true)"
+        [ -z "$lost" ] || printf '%s\n' "$lost" | head -n "${SHOW:-5}" | sed 's/^/  /'
+    fi
 done

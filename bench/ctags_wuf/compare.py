@@ -5,7 +5,9 @@ Usage: compare.py CTAGS.json WUF.LST WUF-STDOUT [misses-file]; WUFITEMS.TXT (-e)
 A ctags definition (name, file, line) counts as found when WUF's tables list that name at that
 file and line, as a function line, a further definition place or an alias of the function line
 (the #define model lists a function under each of its names). Prints the misses, the misses in
-files that ended with unbalanced braces, and the prototype warnings.
+files that ended with unbalanced braces, and the prototype warnings; and how the calltree shows
+ctags' definitions (the tables' item numbers name the tree's items): shown under their name, not
+shown at all, filed under another name, or only at another place.
 """
 import json
 import re
@@ -25,8 +27,11 @@ with open(ctags_path, encoding="utf-8", errors="replace") as f:
             tags.append((j["name"], j["path"], j["line"]))
 
 have = set()
+# (file, line) -> [(name, item number)] of every table row, and the aliases listed below a row.
+rows = {}
 box = re.compile(r"^[|\xb3]\s+(/.*?)\s+[|\xb3]$")
 item = re.compile(r"^(\d+)\s*:(.*?)\(\)(?:\)\(\))?\s\s[\(\[]")
+item_number = re.compile(r"\(\)(?:\)\(\))?\s\s(?:\((\d+)\)|\[(?:multiple|overload) definition of \((\d+)\)\])")
 alias = re.compile(r"^\s+(?:alias:)?\s+(\S.*?)(?:\(\))?$")
 cur_file = None
 last_line = None
@@ -50,21 +55,27 @@ with open(lst_path, encoding="latin-1") as f:
             name = re.split(r"[ *(]", text)[-1]
             last_line = int(m.group(1))
             have.add((name, cur_file, last_line))
+            n = item_number.search(line)
+            last_item = int(n.group(1) or n.group(2)) if n else 0
+            rows.setdefault((cur_file, last_line), []).append((name, last_item))
             continue
         if last_line is not None and cur_file and line.startswith("         "):
             m = alias.match(line)
             if m:
                 have.add((m.group(1), cur_file, last_line))
+                rows.setdefault((cur_file, last_line), []).append((m.group(1), last_item))
                 continue
         if line.startswith("["):
             last_line = None
 
 unbalanced = set()
-mismatch = possible = 0
+mismatch = possible = implicit = 0
 with open(out_path, encoding="latin-1") as f:
     for line in f:
         if "return type mismatch" in line:
             mismatch += 1
+        if "implicit declaration of function" in line:
+            implicit += 1
         if "function '<possible error?>'" in line:
             possible += 1
         if "unbalanced braces" in line:
@@ -77,14 +88,17 @@ with open(out_path, encoding="latin-1") as f:
 names_at_define = set()
 # The kind letters of each name, from its numbered item line in the calltree.
 letters = {}
-item_line = re.compile(r"([A-Za-z_$][\w$:]*)\(\)(?:\)\(\))?\s+\(\d+\)\s+<([DMPCAL]+)>")
+item_line = re.compile(r"([A-Za-z_$][\w$:]*)\(\)(?:\)\(\))?\s+\((\d+)\)\s+<([DMPCAL]+)>")
+# The name under which the calltree shows each numbered item.
+shown_as = {}
 with open(lst_path, encoding="latin-1") as f:
     for line in f:
         if "FILE FUNCTION TABLES (option -C" in line:
             break
         m = item_line.search(line)
         if m:
-            letters.setdefault(m.group(1), m.group(2))
+            letters.setdefault(m.group(1), m.group(3))
+            shown_as.setdefault(int(m.group(2)), m.group(1))
 source_lines = {}
 
 
@@ -132,7 +146,27 @@ for path in {t[1] for t in missed}:
     except OSError:
         pass
 macro_named = [t for t in missed if t[0] in macros or source_line(t[1], t[2]).lstrip().startswith(t[0] + "(")]
+# Held against the calltree: a ctags definition is shown when a table row at its place refers to
+# a tree item shown under its name; it is filed under another name when the rows at its place
+# refer only to items shown under other names (a body merged into another name's function); it
+# is at another place when the tree shows its name as defined elsewhere only (at a #define, or
+# the place of another body); else it is not shown at all.
+tree_names = {shown_as[n] for rs in rows.values() for _, n in rs if n in shown_as}
+shown, other_name, other_place, not_shown = [], [], [], []
+for t in tags:
+    name, path, line = t
+    at = [n for _, n in rows.get((path, line), []) if n in shown_as]
+    if any(shown_as[n] == name for n in at):
+        shown.append(t)
+    elif at:
+        other_name.append(t)
+    elif name in tree_names:
+        other_place.append(t)
+    else:
+        not_shown.append(t)
 print(f"  ctags definitions      {len(tags)}")
+print(f"  in the calltree: shown {len(shown)}, not shown at all {len(not_shown)},"
+      f" filed under another name {len(other_name)}, only at another place {len(other_place)}")
 print(f"  missed or renamed      {len(missed)}"
       f"  (besides {len(absent) - len(missed)} listed at the #define of their name)")
 print(f"    of them in files that end with unbalanced braces ({len(unbalanced)} files): "
@@ -141,7 +175,13 @@ print(f"    of them named after a macro invocation that starts their line, or a 
       f" macro of their file: {len(macro_named)}; others {len(missed) - len(macro_named)}")
 print(f"  'return type mismatch' {mismatch}")
 print(f"  'function '<possible error?>'' {possible}")
+print(f"  'implicit declaration' {implicit}")
 if misses_path:
+    with open(misses_path.rsplit(".", 1)[0] + "-tree.txt", "w") as f:
+        for label, group in (("not shown", not_shown), ("under another name", other_name),
+                             ("at another place", other_place)):
+            for name, path, line in sorted(group, key=lambda t: (t[1], t[2])):
+                f.write(f"{path}:{line}: {name} ({label})\n")
     with open(misses_path, "w") as f:
         for name, path, line in sorted(missed, key=lambda t: (t[1], t[2])):
             f.write(f"{path}:{line}: {name}\n")

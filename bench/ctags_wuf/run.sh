@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Holds wuf's function definitions against Universal Ctags on real C: for zlib (all .c and .h),
-# Lua (src/*.c with -I src) and Linux (kernel/, mm/ and include/), the ctags function definitions
-# that `wuf -F` misses or lists under another name, and the counts of wuf's prototype warnings.
-# Usage: bench/ctags_wuf/run.sh [path to wuf] [corpus names...]; default corpora: zlib lua linux.
-# The lists of misses are left in a temporary folder whose name is printed.
+# Lua (src/*.c with -I src), bzip2 (all .c and .h) and Linux (kernel/, mm/ and include/), the
+# ctags function definitions that `wuf -F` misses or lists under another name, how its calltree
+# shows them (not at all, under another name, at another place), and the counts of wuf's
+# prototype and implicit-declaration warnings. For zlib also the recall and precision of the
+# calltree's caller-callee pairs against gcc's call graph (gcc -fcallgraph-info -fno-builtin over
+# zlib's .c files), once for the run above and once for `wuf -F -I<zlib> <zlib>/*.c`.
+# Usage: bench/ctags_wuf/run.sh [path to wuf] [corpus names...]; default corpora: zlib lua bzip2
+# linux. The lists of misses are left in a temporary folder whose name is printed; BEFORE=folder
+# names such a folder of an earlier run: a definition missed now and not then is lost.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 wuf="${1:-$here/../../build/wuf}"
 shift || true
 corpora=("$@")
-[ ${#corpora[@]} -gt 0 ] || corpora=(zlib lua linux)
+[ ${#corpora[@]} -gt 0 ] || corpora=(zlib lua bzip2 linux)
 corpus_tool="$here/../../../shared/tools/corpus"
 [ -x "$corpus_tool" ] || corpus_tool=/work/shared/tools/corpus
 wuf="$(cd "$(dirname "$wuf")" && pwd)/$(basename "$wuf")"
@@ -38,4 +43,27 @@ for name in "${corpora[@]}"; do
         "$status" "$([ "$status" = 124 ] && echo ' (timed out)' || true)"
     [ -f "$dir/WUF.LST" ] || { echo "  no WUF.LST"; continue; }
     python3 "$here/compare.py" "$dir/ctags.json" "$dir/WUF.LST" "$dir/stdout.txt" "$dir/misses.txt"
+    if [ -n "${BEFORE:-}" ] && [ -f "$BEFORE/$name/misses.txt" ]; then
+        lost="$(LC_ALL=C comm -13 <(grep -v "listed at its #define" "$BEFORE/$name/misses.txt" | LC_ALL=C sort) \
+                                  <(grep -v "listed at its #define" "$dir/misses.txt" | LC_ALL=C sort))"
+        echo "  found before and missed now: $(printf '%s' "$lost" | grep -c . || true)"
+        [ -z "$lost" ] || printf '%s\n' "$lost" | head -n 10 | sed 's/^/    /'
+    fi
+    if [ "$name" = zlib ]; then
+        # gcc's exact call graph of the same .c files, without built-in functions (so that
+        # memcpy and the like stay calls).
+        mkdir -p "$dir/gcc" "$dir/with-I"
+        find "$src" -maxdepth 1 -name '*.c' | sort > "$dir/c-files.lst"
+        while read -r c; do
+            gcc -c -w -O0 -fcallgraph-info -fno-builtin -I"$src" "$c" \
+                -o "$dir/gcc/$(basename "$c" .c).o"
+        done < "$dir/c-files.lst"
+        echo "  against gcc, the run above:"
+        PAIRS_OUT="$dir/pairs.txt" python3 "$here/gcc_pairs.py" "$dir/WUF.LST" "$dir"/gcc/*.ci
+        (cd "$dir/with-I" && timeout "$limit" "$wuf" -F -I"$src" "@$dir/c-files.lst" \
+            </dev/null >stdout.txt 2>stderr.txt) || true
+        echo "  against gcc, wuf -F -I<zlib> <zlib>/*.c:"
+        PAIRS_OUT="$dir/with-I/pairs.txt" python3 "$here/gcc_pairs.py" "$dir/with-I/WUF.LST" \
+            "$dir"/gcc/*.ci
+    fi
 done

@@ -45,16 +45,15 @@ constexpr std::uint32_t FILE_SCANNED = 1;
 constexpr std::uint32_t FILE_INCLUDED = 2;
 constexpr std::uint32_t FILE_NAME_SHARED = 4;
 
-// One open conditional of a file read without preprocessing (its brace depth is followed across
-// the branches, src/input/cond_braces.h). The frames form a list from the innermost outwards; a
-// frame is never changed once made, so a saved read position keeps the stack by holding its innermost frame.
+// One open conditional of a file read without preprocessing (which of its branches are read
+// depends on the brace depth, src/input/cond_braces.h). The frames form a list from the innermost
+// outwards; a frame is never changed once made, so a saved read position keeps the stack by
+// holding its innermost frame.
 struct CondBraces {
     std::int32_t depth_at_if = 0;      // the brace depth at the #if
-    std::int32_t depth_first_end = 0;  // the depth at the first #elif / #else
-    bool past_first = false;           // an #elif or #else has been read
     std::uint32_t level = 1;           // 1 for the outermost open conditional
-    // Conditionals opened inside this one beyond the nesting that is followed (they leave the
-    // depth alone), so that a file of unclosed #if lines cannot grow the list without end.
+    // Conditionals opened inside this one beyond the nesting that is followed (all their
+    // branches are read), so that a file of unclosed #if lines cannot grow the list without end.
     std::uint32_t untracked = 0;
     const FileRecord* record = nullptr;  // the file of the context that opened it
     std::shared_ptr<const CondBraces> outer;

@@ -1,18 +1,40 @@
-// Brace depth across conditional branches in plain reading (see cond_braces.h).
+// Conditionals in plain reading: which branches are read, and passing over the others (see
+// cond_braces.h).
 #include "input/cond_braces.h"
 
 #include "common/filereg.h"
 #include "common/optbits.h"
+#include "input/scan.h"
+
+namespace {
+
+bool opens_conditional(std::string_view word)
+{
+    return word == "if" || word == "ifdef" || word == "ifndef";
+}
+
+bool at_newline() { return g_token_class == TC_OPERATOR && g_token == "\n"; }
+
+// Reads the rest of the current directive line; its newline ends the directive.
+int finish_directive_line(FileContext* ctx)
+{
+    while (ctx->in_directive) {
+        if (scan_token() == -1) return -1;
+        if (at_newline()) ctx->in_directive = 0;
+    }
+    return 1;
+}
+
+}  // namespace
 
 bool cond_is_conditional_word(std::string_view word)
 {
-    return word == "if" || word == "ifdef" || word == "ifndef" || word == "elif" ||
-           word == "else" || word == "endif";
+    return opens_conditional(word) || word == "elif" || word == "else" || word == "endif";
 }
 
-void cond_brace_directive(FileContext* ctx, std::string_view word)
+bool cond_brace_directive(FileContext* ctx, std::string_view word)
 {
-    if (!ctx || opt_on(opt_preprocess)) return;
+    if (!ctx || opt_on(opt_preprocess)) return false;
     std::shared_ptr<const CondBraces> top = ctx->cond_braces;
     // The stand-in context of line markers serves one source after another: what another source
     // left open there is dropped.
@@ -20,12 +42,12 @@ void cond_brace_directive(FileContext* ctx, std::string_view word)
         ctx->cond_braces.reset();
         top.reset();
     }
-    if (word == "if" || word == "ifdef" || word == "ifndef") {
+    if (opens_conditional(word)) {
         if (top && (top->untracked || top->level >= COND_MAX_LEVELS)) {
             auto frame = std::make_shared<CondBraces>(*top);
             ++frame->untracked;
             ctx->cond_braces = std::move(frame);
-            return;
+            return false;
         }
         auto frame = std::make_shared<CondBraces>();
         frame->depth_at_if = ctx->brace_depth;
@@ -33,26 +55,63 @@ void cond_brace_directive(FileContext* ctx, std::string_view word)
         frame->record = ctx->record;
         frame->outer = top;
         ctx->cond_braces = std::move(frame);
-        return;
+        return false;
     }
-    if (!top) return;
+    if (!top) return false;
     if (word == "elif" || word == "else") {
-        if (top->untracked) return;
-        if (!top->past_first) {
-            auto frame = std::make_shared<CondBraces>(*top);
-            frame->depth_first_end = ctx->brace_depth;
-            frame->past_first = true;
-            ctx->cond_braces = std::move(frame);
-        }
-        ctx->brace_depth = top->depth_at_if;
-    } else if (word == "endif") {
+        // Reaching a later branch by reading means that every branch before it was read: only
+        // the one just ended can have moved the depth.
+        return !top->untracked && ctx->brace_depth != top->depth_at_if;
+    }
+    if (word == "endif") {
         if (top->untracked) {
             auto frame = std::make_shared<CondBraces>(*top);
             --frame->untracked;
             ctx->cond_braces = std::move(frame);
-            return;
+            return false;
         }
-        if (top->past_first) ctx->brace_depth = top->depth_first_end;
         ctx->cond_braces = top->outer;
+    }
+    return false;
+}
+
+int cond_pass_branch(FileContext* ctx)
+{
+    if (finish_directive_line(ctx) == -1) return -1;
+    // Conditionals opened inside the text passed over are only counted: none of their branches
+    // is read either.
+    std::uint32_t nested = 0;
+    for (;;) {
+        if (scan_token() == -1) return -1;
+        // The scanner marks the directive at the '#' that begins one; everything else (code,
+        // literals, line ends) is passed over.
+        if (!ctx->in_directive || g_token != "#") continue;
+        if (!ctx->replay) ++ctx->directive_lines;
+        if (scan_token() == -1) return -1;
+        if (at_newline()) {
+            ctx->in_directive = 0;
+            continue;
+        }
+        if (g_token == "error" || g_token == "warning") {
+            // Read raw, as the token streams read them: their text need not be C.
+            if (scan_rest_of_line() == SCAN_END) return -1;
+            ctx->in_directive = 0;
+            continue;
+        }
+        bool closes = false;
+        if (cond_is_conditional_word(g_token)) {
+            if (!ctx->replay) ++ctx->cond_lines;
+            if (opens_conditional(g_token))
+                ++nested;
+            else if (g_token == "endif" && nested == 0)
+                closes = true;
+            else if (g_token == "endif")
+                --nested;
+        }
+        if (finish_directive_line(ctx) == -1) return -1;
+        if (closes) {
+            if (ctx->cond_braces) ctx->cond_braces = ctx->cond_braces->outer;
+            return 1;
+        }
     }
 }

@@ -210,7 +210,7 @@ int handle_directive()
     if (word == "pragma") return handle_pragma();
     if (cond_is_conditional_word(word)) {
         ++ctx->cond_lines;
-        cond_brace_directive(ctx, word);
+        if (cond_brace_directive(ctx, word)) return cond_pass_branch(ctx);
     }
     return 1;
 }
@@ -298,11 +298,14 @@ int tok_next()
         if (!ctx) return 1;
         if (ctx->replay) {
             // A look-ahead reads text that is read again afterwards: its directives are handled
-            // then. Only a conditional's effect on the brace depth is followed here too, so that
-            // the look-ahead finds the same braces (the rewind puts depth and stack back).
+            // then. Only the conditionals are followed here too, so that the look-ahead passes
+            // over the same branches and finds the same braces (the rewind puts the read
+            // position, the depth and the stack back).
             if (!ctx->in_directive) return 1;
             if (tok_next_raw() == -1) return -1;
-            if (g_cur_file->in_directive) cond_brace_directive(g_cur_file, g_token);
+            if (g_cur_file->in_directive && cond_brace_directive(g_cur_file, g_token) &&
+                cond_pass_branch(g_cur_file) == -1)
+                return -1;
             while (g_cur_file->in_directive)
                 if (tok_next_raw() == -1) return -1;
             return 1;

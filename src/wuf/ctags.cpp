@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "common/filereg.h"
 #include "common/main_steps.h"
@@ -40,6 +41,27 @@ bool read_whole(const std::string& path, std::string& out)
 }
 
 bool is_break(char c) { return c == '\n' || c == '\r'; }
+
+// The offsets at which the lines of TEXT begin.
+std::vector<std::size_t> line_starts(std::string_view text)
+{
+    std::vector<std::size_t> starts{0};
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n') starts.push_back(i + 1);
+    return starts;
+}
+
+// Where the pattern of a definition begins: its name's position, when that lies on the
+// definition's physical line; else the start of that line (a place whose name position is not
+// known, such as an assembler procedure's), so that the pattern always finds the definition.
+std::size_t pattern_offset(const FunctionDef* d, const std::vector<std::size_t>& starts, std::size_t size)
+{
+    std::size_t off = d->name_offset;
+    const std::uint32_t line = d->abs_line;
+    if (line == 0 || line > starts.size()) return off;
+    const std::size_t at = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), off) - starts.begin());
+    return off < size && at == line ? off : starts[line - 1];
+}
 
 }  // namespace
 
@@ -108,8 +130,10 @@ void rpt_write_ctags(std::vector<EntityEntry*>& array)
         std::string path = file->dir + file->name, on_disk;
         if (fs_resolve_case(path, on_disk)) path = on_disk;
         if (!read_whole(path, text)) continue;  // a source that cannot be read back loses its tags
+        const std::vector<std::size_t> starts = line_starts(text);
         for (std::uint32_t i : entries) {
-            lines[i] = array[i]->name + '\t' + path + '\t' + ctags_pattern(text, fdef(array[i])->name_offset) + '\n';
+            const std::size_t off = pattern_offset(fdef(array[i]), starts, text.size());
+            lines[i] = array[i]->name + '\t' + path + '\t' + ctags_pattern(text, off) + '\n';
             have[i] = 1;
         }
     }

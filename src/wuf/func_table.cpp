@@ -295,8 +295,20 @@ void free_def(FunctionDef* d)
 void add_sharing(FunctionDef* d, FunctionEntry* e)
 {
     e->next_sharing = d->sharing;
+    e->prev_sharing = nullptr;
+    if (d->sharing)
+        d->sharing->prev_sharing = e;
     d->sharing = e;
     ++d->sharing_count;
+}
+
+void remove_sharing(FunctionDef* d, FunctionEntry* e)
+{
+    (e->prev_sharing ? e->prev_sharing->next_sharing : d->sharing) = e->next_sharing;
+    if (e->next_sharing)
+        e->next_sharing->prev_sharing = e->prev_sharing;
+    e->next_sharing = e->prev_sharing = nullptr;
+    --d->sharing_count;
 }
 
 // Runs FN with the current context's line counter set to LINE.
@@ -523,6 +535,9 @@ FunctionEntry* func_new_entry(std::string_view name, std::string_view type, Func
     d->name_count = 1;
     func_stamp_place(d);
     e->def = d;
+    d->owner = e;
+    if (d->kind & FK_DEFINED)
+        d->defined_as = e;
     add_sharing(d, e);
     index_entry(e);
     return e;
@@ -554,6 +569,10 @@ FunctionEntry* func_record(std::string_view name_in, std::string_view type, std:
         !(e = func_lookup(name, type_s.c_str(), chain, kind & 0x8017))) {
         e = func_new_entry(name, type_s, chain, kind);
         is_new = true;
+    } else if ((kind & FK_MACRO) && func_needs_own_definition(e)) {
+        // A macro with a body of its own text is not the function its name was linked to.
+        func_split_definition(e, type_s, kind);
+        return e;
     } else {
         FunctionDef* d = fdef(e);
         std::uint32_t K = d->kind;
@@ -591,8 +610,11 @@ FunctionEntry* func_record(std::string_view name_in, std::string_view type, std:
             if (replace)
                 d->type_text = func_intern(type_s);
         }
-        if (kind & (FK_DEFINED | FK_MACRO))
+        // A definition keeps its place: a #define read after it does not move it.
+        if ((kind & FK_DEFINED) || ((kind & FK_MACRO) && !(K & FK_DEFINED)))
             func_stamp_place(d);
+        if ((kind & FK_DEFINED) && !(K & FK_DEFINED))
+            d->defined_as = e;
         d->kind |= kind & ~(FK_MACRO_PARAMS | FK_LINK_CALLED);
     }
     e->flags |= kind;
@@ -698,6 +720,96 @@ void func_merge_def(FunctionEntry* a, FunctionEntry* b)
     for (CallerNode* n = old->used_by; n; n = n->next)
         func_add_caller(b, fentry(n->user));
     free_def(old);
+}
+
+// ---- bodies of names that share a definition ----
+
+bool func_needs_own_definition(const FunctionEntry* e)
+{
+    const FunctionDef* d = fdef(e);
+    if (!d || d->sharing_count < 2)
+        return false;
+    if (d->kind & FK_DEFINED)
+        return (d->defined_as ? d->defined_as : d->owner) != e;
+    return d->owner && d->owner != e;
+}
+
+namespace {
+
+// Bits of a name's own recordings that its own definition keeps (calls are counted afresh).
+constexpr std::uint32_t kOwnKindBits = FK_PROTOTYPE | FK_MACRO | FK_LINK | FK_LIBRARY;
+
+// Removes the callers of MARKED from D's caller list in one pass, and rebuilds its index.
+void drop_callers(FunctionDef* d, const std::unordered_set<const FunctionEntry*>& marked)
+{
+    CallerNode** link = &d->used_by;
+    while (CallerNode* n = *link) {
+        if (marked.count(fentry(n->user))) {
+            *link = n->next;
+            --d->caller_count;
+        } else {
+            link = &n->next;
+        }
+    }
+    d->last_caller = nullptr;
+    if (FuncCallerIndex* idx = d->caller_index) {
+        idx->by_name.clear();
+        for (CallerNode* n = d->used_by; n; n = n->next)
+            idx->by_name.emplace_hint(idx->by_name.end(), CallerKey(n->user->name), n);
+    }
+    if (!d->used_by)
+        d->kind &= ~FK_CALLED;
+}
+
+}  // namespace
+
+void func_split_definition(FunctionEntry* e, std::string_view type, std::uint32_t kind)
+{
+    FunctionDef* old = fdef(e);
+    FunctionDef* d = new_def();
+    // A name that came to share another name's definition is #defined (or -D) itself.
+    const std::uint32_t alias = old->owner != e ? FK_LINK : 0;
+    remove_sharing(old, e);
+    --old->name_count;
+    if (old->owner == e)
+        old->owner = old->defined_as ? old->defined_as : old->sharing;
+    d->type_text = func_intern(type.empty() ? std::string_view("int") : type);
+    d->kind = (e->flags & kOwnKindBits) | alias |
+              (kind & ~(FK_MACRO_PARAMS | FK_LINK_CALLED | FK_ASM_CALLED));
+    if (type_is_static(d->type_text))
+        d->kind |= FK_STATIC;
+    d->name_count = 1;
+    d->owner = e;
+    d->defined_as = (kind & FK_DEFINED) ? e : nullptr;
+    d->file = old->file;
+    e->def = d;
+    add_sharing(d, e);
+    func_stamp_place(d);  // moves the entry's bucket from the old definition's file
+    if (old->declared_in_unit)
+        func_mark_declared(d);
+    e->flags |= kind;
+
+    // The calls written with this name are calls of its own definition now. A caller stays a
+    // caller of the old definition only while it also calls one of the names left there.
+    FuncNameIndex* ni = e->name_index;
+    if (!ni)
+        return;
+    std::unordered_set<const FunctionEntry*> seen, leaving;
+    for (const FuncCallSite& s : ni->calls) {
+        if (s.node->target != e || s.caller == e || !seen.insert(s.caller).second)
+            continue;
+        FunctionEntry* p = s.caller;
+        func_add_caller(e, p);
+        d->kind |= FK_CALLED;
+        bool still_calls = false;
+        if (FunctionDef* pd = fdef(p))
+            for (CalleeNode* k = pd->uses; k && !still_calls; k = k->next)
+                still_calls = k->target && fdef(k->target) == old;
+        if (!still_calls)
+            leaving.insert(p);
+    }
+    if (!leaving.empty())
+        drop_callers(old, leaving);
 }
 
 // ---- calls ----

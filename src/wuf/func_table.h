@@ -63,10 +63,15 @@ struct FunctionDef : EntityDef {
     std::uint8_t merged_away = 0;     // a merge moved its names to another definition
     struct FunctionEntry* sharing = nullptr;
     std::uint32_t sharing_count = 0;  // entries on the sharing list
+    // The name the definition was made for (a link's target; its aliases join it), and the name
+    // under which it was first defined (null until then, and for records read from a database).
+    struct FunctionEntry* owner = nullptr;
+    struct FunctionEntry* defined_as = nullptr;
 };
 
 struct FunctionEntry : EntityEntry {
     FunctionEntry* next_sharing = nullptr;  // next entry of the same definition
+    FunctionEntry* prev_sharing = nullptr;
     struct FuncNameIndex* name_index = nullptr; // every entry of this name
     std::uint32_t name_pos = 0;             // position among them, in creation order
 };
@@ -101,6 +106,16 @@ FunctionEntry* func_record_link(std::string_view target, std::string_view alias,
 CalleeNode* func_add_call(std::string_view callee_name, FunctionEntry* caller, FunctionEntry* callee);
 void func_add_caller(FunctionEntry* callee, FunctionEntry* caller);
 void func_merge_def(FunctionEntry* a, FunctionEntry* b);
+
+// ---- bodies of names that share a definition ----
+// True when a definition read for the entry's name must not join the definition it shares
+// with other names: that definition was defined under another name, or it was made for another
+// name (the entry is an alias by a #define) and holds no definition yet.
+bool func_needs_own_definition(const FunctionEntry* e);
+// The entry leaves the definition it shares and gets one of its own at the current place, with
+// TYPE and KIND (a body's, or a macro's); the calls written with its name, also the earlier ones,
+// go to it.
+void func_split_definition(FunctionEntry* e, std::string_view type, std::uint32_t kind);
 
 // Re-buckets every entry by the file of its definition; for readers that set places directly
 // (the database reader) before the look-ups run.

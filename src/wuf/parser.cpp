@@ -368,8 +368,14 @@ void record_declarator(DeclState& st, std::uint32_t kind, bool comma_next)
     bool redefined = false, again = false;
     at_name_place(st.word_line, st.word_phys, [&] {
         e = func_lookup(name, type.c_str(), chain, FK_DEFINED);
-        if (!e || !(fdef(e)->kind & (FK_DEFINED | FK_MACRO))) {
-            e = func_record(name, type, kind);
+        // A body is a definition of its own name: it makes a macro of that name a defined
+        // function too, and never joins a body of another name through a #define.
+        const bool own = e && func_needs_own_definition(e);
+        if (own || !e || !(fdef(e)->kind & FK_DEFINED)) {
+            if (own)
+                func_split_definition(e, type, kind);
+            else
+                e = func_record(name, type, kind);
             FunctionDef* d = fdef(e);
             if (warn_level(4) && !opt_on(opt_no_prot_warn) && d->declared_in_unit == 0 &&
                 name.find("::") == std::string::npos)
@@ -702,8 +708,9 @@ int parse_body(FunctionEntry* entry, const std::string* again_type)
                 FunctionEntry* callee = n ? fentry(n->target) : nullptr;
                 FunctionDef* cd = fdef(callee);
                 if (cd) {
+                    // A macro (M) is declared by its #define, a library function by -LIB.
                     if (warn_level(4) && cd->declared_in_unit == 0 &&
-                        !(callee->flags & FK_LIBRARY) && !(cd->kind & FK_LIBRARY) &&
+                        !((callee->flags | cd->kind) & (FK_LIBRARY | FK_MACRO | FK_LINK)) &&
                         t.find("::") == std::string::npos) {
                         msg_warning("implicit declaration of function '%s'", t.c_str());
                         msg_warning("function '%s' return-type defaults to 'int'", t.c_str());

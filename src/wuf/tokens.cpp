@@ -546,7 +546,8 @@ int next_parser_token()
                 return -1;
         } else if (cond_is_conditional_word(g_token)) {
             ctx->cond_lines++;
-            cond_brace_directive(ctx, g_token);
+            if (cond_brace_directive(ctx, g_token) && cond_pass_branch(ctx) < 0)
+                return -1;
         }
         while (directive_open())
             if (next_code_token() < 0)

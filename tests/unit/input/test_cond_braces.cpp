@@ -1,5 +1,6 @@
-// The brace depth across conditional branches: each #elif / #else starts from the #if's depth,
-// #endif keeps the first branch's, nested conditionals keep a stack, -P changes nothing.
+// Conditionals in plain reading: the first branch is read, a later one only while the branches
+// read before it left the brace depth where the #if found it; the rest is passed over to the
+// #endif with its lines counted. Nested conditionals, the look-ahead mark and -P.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,112 +10,255 @@
 #include "common/optbits.h"
 #include "common/state.h"
 #include "input/cond_braces.h"
+#include "input/scan.h"
 
 namespace {
 
-// A step of a case: a directive word, or "+n" / "-n" for braces read.
-struct CondCase {
-    const char* name;
-    std::vector<std::string> steps;
-    std::int32_t depth;  // the depth after the last step
+// What a text read as the token streams read it gave: the words (identifiers and keywords, one
+// blank between them) and the brace depth at the end.
+struct Read {
+    std::string words;
+    std::int32_t depth = 0;
 };
 
-std::int32_t run_steps(FileContext& ctx, const std::vector<std::string>& steps)
+class CondBracesTest : public ::testing::Test {
+protected:
+    FileContext ctx;
+
+    void SetUp() override { opt_clear(opt_preprocess); }
+    void TearDown() override
+    {
+        opt_clear(opt_preprocess);
+        g_cur_file = nullptr;
+    }
+
+    void load(const std::string& text)
+    {
+        ctx_init(&ctx);
+        ctx.in_memory = 1;
+        ctx.mem_buffer.assign(text.begin(), text.end());
+        ctx.mem_end = text.size();
+        g_cur_file = &ctx;
+    }
+
+    static bool at_newline() { return g_token_class == TC_OPERATOR && g_token == "\n"; }
+
+    // Reads the rest of a directive line whose word is the current token; false at the end.
+    bool finish_line()
+    {
+        while (ctx.in_directive) {
+            if (at_newline()) {
+                ctx.in_directive = 0;
+                break;
+            }
+            if (scan_token() == -1) return false;
+        }
+        return true;
+    }
+
+    // Reads TEXT the way both token streams do: braces move the depth, each directive line is
+    // counted, conditional lines go through the module and a branch it refuses is passed over.
+    Read read(const std::string& text)
+    {
+        load(text);
+        Read r;
+        while (scan_token() != -1) {
+            if (ctx.in_directive && g_token == "#") {
+                ++ctx.directive_lines;
+                if (scan_token() == -1) break;
+                if (cond_is_conditional_word(g_token)) {
+                    ++ctx.cond_lines;
+                    if (cond_brace_directive(&ctx, g_token)) {
+                        if (cond_pass_branch(&ctx) == -1) break;
+                        EXPECT_TRUE(at_newline()) << "the #endif line is read to its end";
+                        continue;
+                    }
+                }
+                if (!finish_line()) break;
+                continue;
+            }
+            if (g_token == "{") {
+                ++ctx.brace_depth;
+            } else if (g_token == "}") {
+                --ctx.brace_depth;
+            } else if (g_token_class == TC_IDENT || g_token_class == TC_KEYWORD) {
+                if (!r.words.empty()) r.words += ' ';
+                r.words += g_token;
+            }
+        }
+        r.depth = ctx.brace_depth;
+        return r;
+    }
+};
+
+// A step of a state-level case: a directive word, or "+n" / "-n" for braces read; the result is
+// whether the last directive asked for its branch to be passed over.
+bool run_steps(FileContext& ctx, const std::vector<std::string>& steps)
 {
+    bool pass = false;
     for (const std::string& s : steps) {
         if (s[0] == '+' || s[0] == '-')
             ctx.brace_depth += std::stoi(s);
         else
-            cond_brace_directive(&ctx, s);
+            pass = cond_brace_directive(&ctx, s);
     }
-    return ctx.brace_depth;
+    return pass;
 }
 
-class CondBracesTest : public ::testing::Test {
-protected:
-    void SetUp() override { opt_clear(opt_preprocess); }
-    void TearDown() override { opt_clear(opt_preprocess); }
-};
-
-TEST_F(CondBracesTest, DepthAcrossBranches)
+TEST_F(CondBracesTest, BranchShapes)
 {
-    const CondCase cases[] = {
-        // Both branches open the block that the text after #endif closes.
-        {"both branches open", {"+1", "ifdef", "+1", "else", "+1", "endif", "-1"}, 1},
-        {"branches that close what they open", {"if", "+1", "-1", "else", "+2", "-2", "endif"}, 0},
-        {"a lone #if keeps its braces", {"ifndef", "+1", "endif"}, 1},
-        {"the first branch's depth wins", {"if", "+2", "else", "endif"}, 2},
-        {"the first branch's depth wins over a later one", {"if", "else", "+2", "endif"}, 0},
-        {"every #elif starts from the #if", {"+1", "if", "+1", "elif", "+1", "elif", "+3", "else",
-                                             "-1", "endif"}, 2},
-        {"both branches close the block", {"+1", "if", "-1", "else", "-1", "endif"}, 0},
-        {"nested conditionals keep a stack",
-         {"+1", "if", "+1", "ifdef", "+1", "else", "+1", "endif", "else", "+1", "endif"}, 3},
-        {"nested in the second branch",
-         {"if", "+1", "else", "ifdef", "+2", "else", "endif", "+1", "endif"}, 1},
-        {"#else and #endif without #if change nothing", {"+2", "else", "-1", "endif", "elif"}, 1},
-        {"other words change nothing", {"+1", "define", "include", "endif"}, 1},
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* words;
+        std::int32_t depth;
+        bool left_open = false;  // the input ends inside the conditional
     };
-    for (const CondCase& c : cases) {
-        FileContext ctx;
-        EXPECT_EQ(run_steps(ctx, c.steps), c.depth) << c.name;
+    const Case cases[] = {
+        {"both branches open a head: the second is passed over",
+         "#ifdef X\nstruct s1 {\n#else\nstruct s2 {\n#endif\nint a; };\nint f;\n",
+         "struct s1 int a int f", 0},
+        {"the first opens, the second is empty",
+         "#if A\nint f(void) {\n#else\n#endif\nreturn; }\nint g;\n", "int f void return int g", 0},
+        {"the first is empty, the second opens: both are read",
+         "#if A\n#else\nint f(void) {\n#endif\nreturn; }\n", "int f void return", 0},
+        {"each branch closes what it opens: all are read",
+         "#if A\nf { a }\n#elif B\ng { b }\n#else\n} else {\n#endif\nz\n", "f a g b else z", 0},
+        {"a lone #if opens a loop that only an #else branch closes",
+         "f {\n#if !CB\nwhile (x) {\n#endif\nstep;\n#if CB\nreturn;\n#else\n}\nmore;\n#endif\n}\n"
+         "g;\n",
+         "f while x step return more g", 0},
+        {"an #elif chain stops after the branch that opens",
+         "#if A\na;\n#elif B\nb {\n#elif C\nc {\n#else\nd {\n#endif\n}\ne;\n", "a b e", 0},
+        {"a branch that closes makes the rest unread",
+         "s {\n#ifdef P\n};\n#elif W\nlong w; };\n#else\nint pad; };\n#endif\nnext;\n", "s next", 0},
+        {"nested: both levels pass over their second branches",
+         "#if A\nf {\n#ifdef B\ng {\n#else\nh {\n#endif\n#else\nk {\n#endif\n} }\nz;\n", "f g z", 0},
+        {"nested conditionals inside a branch passed over",
+         "#if A\nf {\n#else\n#if B\ng {\n#elif C\nh\n#else\nk\n#endif\nm\n#endif\n}\nz;\n", "f z", 0},
+        {"nested in a second branch that is read",
+         "#if A\n#else\n#ifdef B\ng {\n#else\nh {\n#endif\n}\n#endif\nz;\n", "g z", 0},
+        {"a branch inside an open block measures from that block",
+         "f {\n#if A\nif (x) {\n#else\nif (y) {\n#endif\nwork;\n}\n}\ng;\n", "f if x work g", 0},
+        {"a branch passed over up to the end of the input",
+         "#if A\nf {\n#else\ng {\n", "f", 1, true},
+    };
+    for (const Case& c : cases) {
+        Read r = read(c.text);
+        EXPECT_EQ(r.words, c.words) << c.name;
+        EXPECT_EQ(r.depth, c.depth) << c.name;
+        EXPECT_EQ(ctx.cond_braces != nullptr, c.left_open) << c.name;
     }
+}
+
+TEST_F(CondBracesTest, TextPassedOverIsStillCounted)
+{
+    // Only a directive line closes the conditional: an #endif in a comment or a string does not,
+    // and an #error line is read raw, so its apostrophe opens no literal.
+    const std::string text =
+        "#if A\n"                     // 1
+        "f {\n"                       // 2 code
+        "#else\n"                     // 3
+        "#define X 1\n"               // 4
+        "/* #endif */\n"              // 5
+        "char *s = \"#endif\";\n"     // 6 code
+        "#error don't\n"              // 7
+        "#if B\n"                     // 8
+        "#endif\n"                    // 9
+        "  g {\n"                     // 10 code
+        "#endif\n"                    // 11
+        "h }\n";                      // 12 code
+    Read r = read(text);
+    EXPECT_EQ(r.words, "f h");
+    EXPECT_EQ(r.depth, 0);
+    EXPECT_EQ(ctx.line, 13u);
+    EXPECT_EQ(ctx.code_lines, 4u);
+    EXPECT_EQ(ctx.comment_bytes, 12u);
+    EXPECT_EQ(ctx.directive_lines, 7u);
+    EXPECT_EQ(ctx.cond_lines, 5u);
+}
+
+TEST_F(CondBracesTest, ALookAheadCountsNoDirectiveLines)
+{
+    // Text read ahead is read again afterwards, and its directive lines are counted then.
+    load("#else\nx\n#if B\n#endif\n#endif\ny\n");
+    ASSERT_FALSE(run_steps(ctx, {"+1", "if", "+1"}));
+    ctx.replay = 1;
+    ASSERT_EQ(scan_token(), 1);
+    ASSERT_EQ(scan_token(), 1);
+    ASSERT_EQ(g_token, "else");
+    ASSERT_TRUE(cond_brace_directive(&ctx, g_token));
+    ASSERT_EQ(cond_pass_branch(&ctx), 1);
+    EXPECT_EQ(ctx.directive_lines, 0u);
+    EXPECT_EQ(ctx.cond_lines, 0u);
+    EXPECT_EQ(ctx.line, 1u);
+    EXPECT_EQ(ctx.cond_braces, nullptr);
+    ASSERT_EQ(scan_token(), 1);
+    EXPECT_EQ(g_token, "y");
 }
 
 TEST_F(CondBracesTest, PreprocessedTextIsLeftAlone)
 {
     opt_set(opt_preprocess);
-    FileContext ctx;
-    EXPECT_EQ(run_steps(ctx, {"+1", "ifdef", "+1", "else", "+1", "endif"}), 3);
+    Read r = read("#ifdef X\nstruct s1 {\n#else\nstruct s2 {\n#endif\n");
+    EXPECT_EQ(r.words, "struct s1 struct s2");
+    EXPECT_EQ(r.depth, 2);
     EXPECT_EQ(ctx.cond_braces, nullptr);
 }
 
-TEST_F(CondBracesTest, ASavedStackReadsTheSameAgain)
+TEST_F(CondBracesTest, ASavedStackDecidesTheSameAgain)
 {
     // A look-ahead keeps the innermost frame and the depth; going back to them and reading the
-    // same directives again gives the same depths.
-    FileContext ctx;
+    // same directives again gives the same decisions.
     run_steps(ctx, {"+1", "if", "+2"});
     std::shared_ptr<const CondBraces> saved = ctx.cond_braces;
     std::int32_t saved_depth = ctx.brace_depth;
-    EXPECT_EQ(run_steps(ctx, {"else", "+1", "endif"}), 3);
+    EXPECT_FALSE(run_steps(ctx, {"-2", "elif", "endif"}));
     EXPECT_EQ(ctx.cond_braces, nullptr);
     ctx.cond_braces = saved;
     ctx.brace_depth = saved_depth;
-    EXPECT_EQ(run_steps(ctx, {"else"}), 1);
-    EXPECT_EQ(run_steps(ctx, {"+1", "endif"}), 3);
+    EXPECT_TRUE(run_steps(ctx, {"else"}));
+    EXPECT_EQ(ctx.cond_braces, saved);
+}
+
+TEST_F(CondBracesTest, WithoutItsIfNothingIsPassedOver)
+{
+    EXPECT_FALSE(run_steps(ctx, {"+2", "else"}));
+    EXPECT_FALSE(run_steps(ctx, {"-1", "endif", "elif"}));
+    EXPECT_EQ(ctx.brace_depth, 1);
+    EXPECT_FALSE(run_steps(ctx, {"if", "+1", "define", "include"}));
+    EXPECT_EQ(ctx.brace_depth, 2);
 }
 
 TEST_F(CondBracesTest, WhatAnotherSourceLeftOpenIsDropped)
 {
     // The line markers' stand-in context reads one source after another.
     FileRecord first, second;
-    FileContext ctx;
     ctx.record = &first;
     run_steps(ctx, {"+1", "if", "+1"});
     ctx.record = &second;
-    EXPECT_EQ(run_steps(ctx, {"else", "-1", "endif"}), 1);
+    EXPECT_FALSE(run_steps(ctx, {"else"}));
     EXPECT_EQ(ctx.cond_braces, nullptr);
-    EXPECT_EQ(run_steps(ctx, {"ifdef", "+1", "else", "endif"}), 2);
+    EXPECT_TRUE(run_steps(ctx, {"ifdef", "+1", "else"}));
 }
 
 TEST_F(CondBracesTest, DeepNestingIsCountedBeyondTheFollowedLevels)
 {
-    FileContext ctx;
     std::vector<std::string> open(COND_MAX_LEVELS + 10, "if");
     run_steps(ctx, open);
     ASSERT_NE(ctx.cond_braces, nullptr);
     EXPECT_EQ(ctx.cond_braces->level, COND_MAX_LEVELS);
     EXPECT_EQ(ctx.cond_braces->untracked, 10u);
-    // Branches beyond the followed levels leave the depth alone; their #endif lines are counted
-    // off before the followed levels close again.
-    EXPECT_EQ(run_steps(ctx, {"+1", "else", "endif"}), 1);
+    // Every branch beyond the followed levels is read; their #endif lines are counted off
+    // before the followed levels close again.
+    EXPECT_FALSE(run_steps(ctx, {"+1", "else"}));
+    run_steps(ctx, {"endif"});
     for (int i = 0; i < 9; ++i)
         run_steps(ctx, {"endif"});
     EXPECT_EQ(ctx.cond_braces->untracked, 0u);
-    EXPECT_EQ(run_steps(ctx, {"+1", "else"}), 0);
-    EXPECT_EQ(run_steps(ctx, {"endif"}), 2);
-    for (std::uint32_t i = 1; i < COND_MAX_LEVELS; ++i)
+    EXPECT_TRUE(run_steps(ctx, {"else"}));
+    EXPECT_FALSE(run_steps(ctx, {"-1", "else"}));
+    for (std::uint32_t i = 0; i < COND_MAX_LEVELS; ++i)
         run_steps(ctx, {"endif"});
     EXPECT_EQ(ctx.cond_braces, nullptr);
 }

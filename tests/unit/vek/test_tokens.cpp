@@ -124,9 +124,9 @@ TEST_F(Tokens, UnbalancedBracesStopTheFile)
     EXPECT_TRUE(record(path)->FLAG & FILE_SCANNED);
 }
 
-// Without -P both branches of a conditional are read; each starts from the brace depth of its #if
-// and #endif keeps the first branch's: braces that each branch closes stop nothing, and braces
-// that each branch opens leave no unbalanced end of file.
+// Without -P the first branch of a conditional is read, and a later one only while the branches
+// before it left the brace depth as the #if found it: braces that the first branch closes or
+// opens are counted once, so nothing stops and no unbalanced end of file is left.
 TEST_F(Tokens, ConditionalBranchesKeepTheBraceDepth)
 {
     g_warn_mask = 1;
@@ -140,6 +140,77 @@ TEST_F(Tokens, ConditionalBranchesKeepTheBraceDepth)
     EXPECT_EQ(members("struct A"), (std::vector<MemberView>{{"int", "a", 0, 0}}));
     EXPECT_EQ(members("struct B"), (std::vector<MemberView>{{"int", "b", 0, 0}}));
     EXPECT_EQ(members("struct C"), (std::vector<MemberView>{{"int", "c", 0, 0}}));
+}
+
+// A head written in both branches is read once, with the first branch's name and bases; the
+// declarations after the conditional keep their own places.
+TEST_F(Tokens, AHeadInBothBranchesIsReadOnce)
+{
+    struct Case {
+        const char* name;
+        bool cpp;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"C", false,
+         "#ifdef X\nstruct s1 {\n#else\nstruct s1 {\n#endif\nint a; };\n"
+         "int f(void) { return 0; }\nstruct s2 { int b; };\n"},
+        {"C++ with a base in the first branch", true,
+         "struct base { int z; };\n#ifdef __cplusplus\nstruct s1 : public base {\n#else\n"
+         "struct s1 {\n#endif\nint a; };\nint f(void) { return 0; }\nstruct s2 { int b; };\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cplusplus(c.cpp);
+        g_warn_mask = 1;
+        testing::internal::CaptureStdout();
+        parse(c.text);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(members("struct s1"), (std::vector<MemberView>{{"int", "a", 0, 0}}));
+        ASSERT_NE(find("struct s1"), nullptr);
+        EXPECT_EQ(find("struct s1")->def_count, 0u);
+        EXPECT_EQ(find("struct s1")->tdef()->line, c.cpp ? 3u : 2u);
+        EXPECT_EQ(members("struct s2"), (std::vector<MemberView>{{"int", "b", 0, 0}}));
+        EXPECT_EQ(find("int f (void )"), nullptr);
+        std::vector<std::string> bases;
+        for (BaseClassNode* b = find("struct s1")->tdef()->bases; b; b = b->next)
+            bases.push_back(std::string(b->access ? b->access : "") + " " +
+                            (b->base ? b->base->name : ""));
+        EXPECT_EQ(bases, c.cpp ? std::vector<std::string>{"public struct base"}
+                               : std::vector<std::string>{});
+        reset_tables();
+    }
+}
+
+// A look-ahead passes over the same branches as the reading after it, counts no directive line
+// and leaves the conditional stack and the depth as it found them.
+TEST_F(Tokens, ALookAheadPassesOverTheSameBranches)
+{
+    std::string path = write("l.c", "{\n#if A\na {\n#else\nb {\n#endif\nc }\nd\n");
+    FileContext* ctx = src_push_file(path);
+    ctx->stream = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(ctx->stream, nullptr);
+    g_cur_file = ctx;
+    ASSERT_EQ(tok_next(), 1);
+    EXPECT_EQ(g_token, "{");
+    TokMark m = tok_mark();
+    std::vector<std::string> ahead, again;
+    ctx->replay = 1;
+    while (tok_next() == 1)
+        if (g_token != "\n" && g_token != "#") ahead.push_back(g_token);
+    ctx->replay = 0;
+    EXPECT_EQ(ctx->directive_lines, 0u);
+    ASSERT_TRUE(tok_rewind(m));
+    EXPECT_EQ(ctx->brace_depth, 1);
+    EXPECT_EQ(ctx->cond_braces, nullptr);
+    while (tok_next() == 1) again.push_back(g_token);
+    EXPECT_EQ(ahead, (std::vector<std::string>{"a", "{", "c", "}", "d"}));
+    EXPECT_EQ(again, ahead);
+    EXPECT_EQ(ctx->directive_lines, 3u);
+    EXPECT_EQ(ctx->cond_lines, 3u);
+    EXPECT_EQ(ctx->line, 9u);
+    src_close(ctx);
+    g_cur_file = src_pop_file();
 }
 
 // A file that ends inside a directive line ends there: the directive does nothing, no message is

@@ -289,4 +289,158 @@ TEST_F(FuncTable, CallerOrderHoldsBeforeAndAfterTheListGrowsLong)
     EXPECT_EQ(order(), "a20 a5 a4 b3 b2 b1 b19 c6 c7 c8 c9 c10 c11 c12 c13 c14 c15 c16 c17 c18 c22 d21");
 }
 
+// ---- a body is a definition of its own name ----
+
+struct OwnFn {
+    const char* name;
+    const char* file;     // file of the definition place
+    std::uint32_t line;   // its line
+    std::uint32_t kind;   // kind bits the definition must have (M: 0x10 or 0x20, either); D and
+                          // M are there exactly when asked
+    const char* callees;  // names in call order
+    const char* callers;  // sorted caller names
+    bool multi = false;   // defined at a further place too
+};
+
+struct Src {
+    const char* name;
+    const char* text;
+    bool top = true;  // scanned as a source of its own; false: only reached through #include
+};
+
+struct OwnBodyCase {
+    const char* title;
+    std::vector<Src> sources;  // scanned in this order
+    std::vector<OwnFn> functions;
+    std::vector<const char*> undefined;              // names that must stay without D
+    std::vector<std::pair<const char*, const char*>> shared;   // names that share a definition
+    std::vector<std::pair<const char*, const char*>> apart;    // names that must not
+};
+
+constexpr std::uint32_t kD = FK_DEFINED, kP = FK_PROTOTYPE, kM = FK_MACRO | FK_LINK;
+
+const char* const kBpfHeader =
+    "#define BPF_CALL_x(x, name, ...) static unsigned long name(int a)\n"
+    "#define BPF_CALL_0(name, ...) BPF_CALL_x(0, name, __VA_ARGS__)\n"
+    "#define BPF_CALL_1(name, ...) BPF_CALL_x(1, name, __VA_ARGS__)\n";
+const char* const kMimeHeader =
+    "#ifdef HAVE_MIME\nlong mime_size(void *p);\n#else\n#define mime_size(x) (long) -1\n#endif\n";
+const char* const kMimeSource = "long mime_size(void *p) { return compute(p); }\n";
+
+const std::vector<OwnBodyCase> kOwnBodyCases = {
+    {"a body named by a macro read before it",
+     {{"a.h", kBpfHeader}, {"b.c", "BPF_CALL_0(bpf_get_smp) { return smp_processor_id(); }\n"}},
+     {{"BPF_CALL_0", "b.c", 1, kD | kM, "smp_processor_id", ""},
+      {"smp_processor_id", "b.c", 1, FK_CALLED, "", "BPF_CALL_0"}},
+     {"BPF_CALL_x"}, {}, {{"BPF_CALL_0", "BPF_CALL_x"}}},
+    {"bodies of two macros that link to one macro, the macros read through an include",
+     {{"inc.h", kBpfHeader, false},
+      {"c.c", "#include \"inc.h\"\nBPF_CALL_0(f0) { one(); }\nBPF_CALL_1(f1, int, x) { two(); }\n"
+              "BPF_CALL_0(g0) { three(); }\n"}},
+     // The second body of BPF_CALL_0 is a further place of the first, with its calls.
+     {{"BPF_CALL_0", "c.c", 2, kD | kM, "one three", "", true},
+      {"BPF_CALL_1", "c.c", 3, kD | kM, "two", ""}},
+     {"BPF_CALL_x"}, {}, {{"BPF_CALL_0", "BPF_CALL_1"}, {"BPF_CALL_1", "BPF_CALL_x"}}},
+    {"the #else macro before the body",
+     {{"m.h", kMimeHeader}, {"m.c", kMimeSource}},
+     {{"mime_size", "m.c", 1, kD | kP | kM, "compute", ""}}, {}, {}, {}},
+    {"the #else macro after the body",
+     {{"m.c", kMimeSource}, {"m.h", kMimeHeader}},
+     {{"mime_size", "m.c", 1, kD | kP | kM, "compute", ""}}, {}, {}, {}},
+    {"two stubs linking to one word",
+     {{"s.c", "#ifdef NO_HTTP\n#define load_a(x) E_OFF\n#define save_b(x) E_OFF\n#endif\n"
+              "int load_a(int x) { return read_a(x); }\nint save_b(int x) { return write_b(x); }\n"}},
+     {{"load_a", "s.c", 5, kD | kM, "read_a", ""}, {"save_b", "s.c", 6, kD | kM, "write_b", ""},
+      {"read_a", "s.c", 5, FK_CALLED, "", "load_a"}, {"write_b", "s.c", 6, FK_CALLED, "", "save_b"}},
+     {"E_OFF"}, {}, {{"load_a", "save_b"}, {"load_a", "E_OFF"}}},
+    {"a name linked to another gets its own body, also after calls of it",
+     {{"z.h", "#define gzseek gzseek64\nlong gzseek64(void *f, long o, int w);\n", false},
+      {"g.c", "#include \"z.h\"\nlong gztell(void *f) { return gzseek(f, 0L, 1); }\n"
+              "long gzseek64(void *f, long o, int w) { return lseek(f, o, w); }\n"
+              "long gzseek(void *f, long o, int w) { return gzseek64(f, o, w); }\n"}},
+     {{"gztell", "g.c", 2, kD, "gzseek", ""},
+      {"gzseek64", "g.c", 3, kD | kP | FK_LINK | FK_CALLED, "lseek", "gzseek"},
+      {"gzseek", "g.c", 4, kD | FK_LINK | FK_CALLED, "gzseek64", "gztell"}},
+     {}, {}, {{"gzseek", "gzseek64"}}},
+    {"a macro with a body of its own text is not the function its name was linked to",
+     {{"t.c", "void fatal(int c);\n#ifdef QUIET\n#define die(c) fatal(c)\n#else\n"
+              "#define die(c) do { trace(c); fatal(c); } while (0)\n#endif\n"
+              "void run(void) { die(1); }\n"}},
+     {{"die", "t.c", 5, kM, "trace fatal", "run"}, {"fatal", "t.c", 1, kP | kM, "", "die"}},
+     {"die", "fatal"}, {}, {{"die", "fatal"}}},
+    {"an alias without a body stays an alias",
+     {{"t.c", "#define myalloc malloc\nvoid *malloc(unsigned n);\n"
+              "#define getbuf pool_get\nvoid *pool_get(int n) { return grab(n); }\n"
+              "void *get(void) { return myalloc(8); }\nvoid *buf(void) { return getbuf(1); }\n"}},
+     // A prototype leaves the place where the link put the name.
+     {{"malloc", "t.c", 1, kP | FK_LINK, "", "get"}, {"get", "t.c", 5, kD, "myalloc", ""},
+      {"pool_get", "t.c", 4, kD | FK_LINK, "grab", "buf"}, {"buf", "t.c", 6, kD, "getbuf", ""}},
+     {"malloc", "myalloc"}, {{"myalloc", "malloc"}, {"getbuf", "pool_get"}}, {}},
+    {"real recursion stays",
+     {{"r.c", "#define factorial fact\nint fact(int n) { return n ? n * fact(n - 1) : 1; }\n"
+              "int use(void) { return factorial(5); }\n"}},
+     {{"fact", "r.c", 2, kD | FK_LINK, "fact", "fact use"}}, {}, {{"factorial", "fact"}}, {}},
+};
+
+void PrintTo(const OwnBodyCase& c, std::ostream* os) { *os << c.title; }
+
+class OwnBodies : public WufTest, public ::testing::WithParamInterface<OwnBodyCase> {};
+
+TEST_P(OwnBodies, EachBodyIsItsNamesDefinition)
+{
+    const OwnBodyCase& c = GetParam();
+    opt_set(opt_include_scan);
+    for (const Src& src : c.sources)
+        write(src.name, src.text);
+    for (const Src& src : c.sources)
+        if (src.top)
+            scan_file(path(src.name));
+    for (const OwnFn& f : c.functions) {
+        SCOPED_TRACE(f.name);
+        FunctionDef* d = def(f.name);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(file_of(f.name), f.file);
+        EXPECT_EQ(d->line, f.line);
+        const std::uint32_t want_m = f.kind & kM, want = f.kind & ~kM;
+        EXPECT_EQ(d->kind & want, want) << func_kind_letters(d->kind);
+        EXPECT_EQ((d->kind & kM) != 0, want_m != 0) << func_kind_letters(d->kind);
+        EXPECT_EQ(d->kind & FK_DEFINED, f.kind & FK_DEFINED);
+        EXPECT_EQ((find(f.name)->flags & FK_MULTI) != 0, f.multi);
+        EXPECT_EQ(callees(f.name), f.callees);
+        EXPECT_EQ(callers(f.name), f.callers);
+    }
+    for (const char* n : c.undefined) {
+        ASSERT_NE(def(n), nullptr) << n;
+        EXPECT_FALSE(def(n)->kind & FK_DEFINED) << n;
+    }
+    for (const auto& [a, b] : c.shared)
+        EXPECT_EQ(def(a), def(b)) << a << " " << b;
+    for (const auto& [a, b] : c.apart)
+        EXPECT_NE(def(a), def(b)) << a << " " << b;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OwnBodies, ::testing::ValuesIn(kOwnBodyCases),
+                         [](const ::testing::TestParamInfo<OwnBodyCase>& i) {
+                             return case_name(i.param.title);
+                         });
+
+// A call of a name recorded as a macro (or linked by one) declares nothing implicitly; a call of
+// an unknown name still does.
+TEST_F(FuncTable, NoImplicitDeclarationForAMacro)
+{
+    g_warn_mask = 0x3F;
+    const std::string err = scan_err(
+        "w.c", "#define CHECK(x) do{}while(0)\n#define myalloc malloc\n"
+               "int f(int a){ CHECK(a); myalloc(4); undeclared(a); return a; }\n");
+    for (const char* name : {"CHECK", "myalloc"}) {
+        EXPECT_EQ(err.find(std::string("implicit declaration of function '") + name + "'"),
+                  std::string::npos) << err;
+        EXPECT_EQ(err.find(std::string("function '") + name + "' return-type defaults"),
+                  std::string::npos) << err;
+    }
+    EXPECT_NE(err.find("implicit declaration of function 'undeclared'"), std::string::npos) << err;
+    EXPECT_NE(err.find("function 'undeclared' return-type defaults to 'int'"), std::string::npos)
+        << err;
+}
+
 }  // namespace

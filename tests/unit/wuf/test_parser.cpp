@@ -174,10 +174,7 @@ TEST_P(ParserTable, RecordsFunctions)
 
 INSTANTIATE_TEST_SUITE_P(Sources, ParserTable, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ParserCase>& i) {
-                             std::string s;
-                             for (const char* p = i.param.title; *p; ++p)
-                                 s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return s;
+                             return case_name(i.param.title);
                          });
 
 using ParserMetrics = WufTest;
@@ -246,8 +243,11 @@ TEST_F(ParserMetrics, EveryBodyInANewPlaceAddsItsCalls)
     EXPECT_EQ(callers("two"), "cfg");
     EXPECT_EQ(file_of("cfg"), "a.c");
 
+    // The body after the macro is the first definition of gen, at its own line.
     scan("m.c", "#define gen(x) ((x) * 2)\nint gen(int x) { work(x); }\n");
-    EXPECT_TRUE(find("gen")->flags & FK_MULTI);
+    EXPECT_FALSE(find("gen")->flags & FK_MULTI);
+    EXPECT_EQ(def("gen")->line, 2u);
+    EXPECT_EQ(def("gen")->kind & (FK_DEFINED | FK_MACRO), FK_DEFINED | FK_MACRO);
     EXPECT_EQ(callers("work"), "gen");
 
     write("h.h", "int hf(void) { three(); }\n");

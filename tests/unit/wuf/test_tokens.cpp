@@ -127,8 +127,9 @@ TEST_F(TokenStream, ExternCBlocks)
     EXPECT_TRUE(filereg_lookup(path("o.c"))->FLAG & FILE_SCANNED);
 }
 
-// Without -P both branches of a conditional are read; each starts from the brace depth of its #if
-// and #endif keeps the first branch's, so the functions after the block stay functions.
+// Without -P the first branch of a conditional is read, and a later one only while the branches
+// before it left the brace depth as the #if found it, so the functions after the block stay
+// functions.
 TEST_F(TokenStream, ConditionalBranchesKeepTheBraceDepth)
 {
     g_warn_mask = 1;
@@ -142,10 +143,63 @@ TEST_F(TokenStream, ConditionalBranchesKeepTheBraceDepth)
     EXPECT_EQ(callees("f"), "g");
     EXPECT_EQ(def("h")->kind & FK_DEFINED, FK_DEFINED);
     EXPECT_EQ(callees("h"), "f");
-    // The body ends with the first branch's brace: the second branch is read outside it.
+    // The body ends with the first branch's brace: the second branch is not read.
     EXPECT_EQ(callees("k"), "a");
+    EXPECT_EQ(find("b"), nullptr);
     EXPECT_EQ(def("m")->kind & FK_DEFINED, FK_DEFINED);
     EXPECT_EQ(callees("m"), "k");
+}
+
+// What the parser meets of each shape: the calls each function records, in call order.
+TEST_F(TokenStream, BranchShapes)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<std::pair<const char*, const char*>> calls;  // function, its callees
+    };
+    const Case cases[] = {
+        {"both branches open a function head",
+         "#ifdef X\nint f(int a) {\n#else\nint f(long a) {\n#endif\n  g(a);\n  return 0;\n}\n"
+         "int h(void) { return f(1); }\n",
+         {{"f", "g"}, {"h", "f"}}},
+        {"both branches open a block",
+         "int t(int x)\n{\n#ifdef S\n  if (p(x)) {\n#else\n  if (q(x)) {\n#endif\n    r(x);\n"
+         "  }\n  return 0;\n}\nint u(void) { return t(0); }\n",
+         {{"t", "p r"}, {"u", "t"}}},
+        {"the first opens, the second is empty",
+         "int e(int x)\n{\n#if A\n  while (w(x)) {\n#else\n#endif\n    v(x);\n  }\n  return 0;\n}\n"
+         "int u(void) { return e(0); }\n",
+         {{"e", "w v"}, {"u", "e"}}},
+        {"a lone #if opens a loop that only an #else branch closes",
+         "int l(void)\n{\n#ifndef CB\n  while (d()) {\n#endif\n    s();\n#ifdef CB\n    return 0;\n"
+         "#else\n  }\n  t();\n#endif\n  return 1;\n}\nint n(void) { return l(); }\n",
+         {{"l", "d s t"}, {"n", "l"}}},
+        {"an #elif chain ends with the branch that opens",
+         "int c(void)\n{\n#if A\n  a1();\n#elif B\n  if (b1()) {\n#elif C\n  if (c1()) {\n#else\n"
+         "  if (d1()) {\n#endif\n    e1();\n  }\n  return 0;\n}\nint u(void) { return c(); }\n",
+         {{"c", "a1 b1 e1"}, {"u", "c"}}},
+        {"nested conditionals pass over their alternatives together",
+         "int o(void)\n{\n#ifdef X\n  if (x1()) {\n#  ifdef Y\n    if (y1()) {\n#  else\n"
+         "    if (y2()) {\n#  endif\n      z1();\n    }\n#else\n  if (x2()) {\n#  if Z\n  }\n"
+         "#  endif\n#endif\n  }\n  return 0;\n}\nint u(void) { return o(); }\n",
+         {{"o", "x1 y1 z1"}, {"u", "o"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        g_warn_mask = 1;
+        std::string err = scan_err("s.c", c.text);
+        EXPECT_EQ(err.find("unbalanced"), std::string::npos) << err;
+        for (const auto& [function, calls] : c.calls) {
+            ASSERT_NE(find(function), nullptr) << function;
+            EXPECT_EQ(def(function)->kind & FK_DEFINED, FK_DEFINED) << function;
+            EXPECT_EQ(callees(function), calls) << function;
+        }
+        for (const char* unread : {"q", "c1", "d1", "y2", "x2"})
+            EXPECT_EQ(find(unread), nullptr) << unread;
+    }
 }
 
 TEST_F(TokenStream, IncludesAreFollowedWithIncludeScan)

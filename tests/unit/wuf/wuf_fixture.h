@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -15,6 +16,15 @@
 #include "common/state.h"
 #include "wuf/func_table.h"
 #include "wuf/wuf_state.h"
+
+// A test name made from a case's title: every character other than a letter or digit is '_'.
+inline std::string case_name(const char* title)
+{
+    std::string s;
+    for (const char* p = title; *p; ++p)
+        s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return s;
+}
 
 class WufTest : public ::testing::Test {
 protected:

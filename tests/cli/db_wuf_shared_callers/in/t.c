@@ -7,3 +7,5 @@ void __report(int code, int err);
 #define report_err(c, e) do { trace(c); __report(c, e); } while (0)
 #endif
 void run(void) { report(1); report_err(2, 3); }
+#define note(c) __report(c, 1)
+void idle(void) { note(4); }

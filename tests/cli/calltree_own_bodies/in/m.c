@@ -1,0 +1,3 @@
+#include "m.h"
+
+long mime_size(void *p) { return compute(p); }

@@ -1,0 +1,5 @@
+# a GNU sample
+	.globl	entry
+	.text
+entry:
+	call	helper
