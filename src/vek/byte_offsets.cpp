@@ -186,6 +186,10 @@ const TypeDef* anonymous_member(const MemberRec* m)
 
 // The rows of one chosen type. The members of an anonymous structure are rows of the owner in
 // their order; those of an anonymous union are alternatives that begin at the same offset.
+// Anonymous members inside anonymous members: the parser nests bodies no deeper than this, and a
+// database read back is held to the same depth, so that the writer's recursion stays bounded.
+constexpr std::size_t kMaxAnonymousNesting = 1000;
+
 struct TypeWriter {
     FILE* out;
     const std::string& type;  // the chosen type's name
@@ -228,6 +232,11 @@ struct TypeWriter {
             const TypeDef* anon = anonymous_member(m);
             for (const TypeDef* p : path)
                 if (p == anon) anon = nullptr;
+            if (anon && path.size() >= kMaxAnonymousNesting) {
+                msg_print("warning: anonymous members of data type '%s' nested more than %u levels deep, skipped\n",
+                          type.c_str(), unsigned(kMaxAnonymousNesting));
+                continue;
+            }
             if (!anon && mname.find(':') == std::string_view::npos && !is_method_declarator(mname) &&
                 !is_member_designator(mname)) {
                 msg_print("warning: member '%s' of data type '%s' is no identifier, skipped\n",
