@@ -77,12 +77,14 @@ for line in open(tags_json, errors='replace'):
 
 text = open(lst, 'rb').read().decode('latin-1').split('\n')
 names = set()
+member_lines = set()  # (owner, member name, member type) of the data structure tree
 roots = set()  # the item names of the tree, without the places that follow them
 root = re.compile(r'^(?!\.\.\.)(\S.*?)  (?:\(\d+\)|\.\.\.)')
 member = re.compile(r'^(?:\.\.\.)?[ |]*\+ (.*?) -+ (.*?)(?:  \(\d+\).*|  \.\.\..*)?$')
 # what a member line shows after its type: the access and the place of a method's type
 suffix = re.compile(r'(?:  <(?:public|private|protected)>| <[^<>]*, \d+>)+$')
 section = None
+owner = None
 rel_blocks, block = [], []
 for l in text:
     if l.startswith('|'):
@@ -97,11 +99,14 @@ for l in text:
         m = root.match(l)
         if m and not l.startswith('['):
             names.add(m.group(1))
+            owner = m.group(1)
             roots.add(re.sub(r'(?: <[^<>]*, \d+>)+$', '', m.group(1)))
             continue
         m = member.match(l)
         if m:
             names.add(suffix.sub('', m.group(2)))
+            if l.startswith(' + '):
+                member_lines.add((owner, m.group(1), suffix.sub('', m.group(2))))
     elif section == 'rel':
         if l.strip():
             block.append(l)
@@ -169,6 +174,39 @@ for k in ('attribute', 'paren', 'tag', 'declarator', 'glued'):
     if bad[k]:
         print('  %-10s %4d  %s' % (k, len(bad[k]), ' | '.join(bad[k][:show])))
 
+# Members whose name holds a macro word (beside another identifier, glued to a name ctags knows,
+# or as an attribute's "__word()" standing for the name), and members whose type is a bare
+# aggregate keyword (a forward declaration read as a member).
+def member_macro_word(name):
+    # Dimensions, template arguments and a bit field's width are no part of the name; a
+    # qualified name is one identifier.
+    bare_name = core(name)
+    bare_name = re.sub(r'<.*$', '', bare_name)
+    bare_name = re.sub(r'(?<!:):(?!:).*$', '', bare_name)
+    idents = re.findall(r'[A-Za-z_$~][A-Za-z0-9_$]*(?:::[A-Za-z_$~][A-Za-z0-9_$]*)*', bare_name)
+    if len(idents) > 1 and any(looks_like_macro(w) for w in idents):
+        return True
+    if re.search(r'(?:^|[^A-Za-z0-9_$])__\w+\(\)$', bare_name) and not re.search(r'\(\*', bare_name):
+        return True
+    if re.search(r'\)[A-Za-z_]\w*\(\)$', bare_name):
+        return True
+    for w in idents:
+        if w in ctags_names or w in defined:
+            continue
+        for i in range(2, len(w) - 1):
+            p, s = w[:i], w[i:]
+            if s in ctags_names and looks_like_macro(p) and not looks_like_macro(s) and \
+                    len(re.findall('[A-Za-z]', p)) >= (2 if p.startswith('__') else 3):
+                return True
+    return False
+
+macro_members = sorted('%s: %s -- %s' % m for m in member_lines if member_macro_word(m[1]))
+keyword_members = sorted('%s: %s -- %s' % m for m in member_lines if m[2] in AGGREGATE)
+print('members: %d, name holds a macro word: %d, type a bare aggregate keyword: %d' %
+      (len(member_lines), len(macro_members), len(keyword_members)))
+for label, v in (('macro word', macro_members), ('keyword', keyword_members)):
+    if v and show:
+        print('  %-10s %s' % (label, ' | '.join(v[:show])))
 # A type that ctags names counts as found when the tree has an item of that name, with its
 # keyword (struct s) or without it (a typedef name, a C++ tag). The list goes beside VEK.LST, so
 # that two runs can be compared.

@@ -28,8 +28,16 @@
 # A word looks like a macro when it is #defined in the files read, is written in capitals only
 # (with digits and '_'), or begins with "__". Words such as "char FAR" or "unsigned char __iomem"
 # (plain type words with a macro) are type texts as written and are not counted.
+# Members of the tree's types are counted apart: a member whose name holds a macro word (beside
+# another identifier, "*__rcu m5"; glued to a name ctags knows, "*FARm3"; or standing for the
+# name with its group, "__aligned()", "(*fp)()DEPRECATED_API()") and a member whose type is a
+# bare aggregate keyword ("Later -- struct": a forward declaration read as a member).
 # The bases of a class are the base names of its lines in the class relationship list, against
 # ctags' "inherits" field; names are compared without scope and template arguments.
+# Per corpus it also prints (shares.py) the basic types of the list file that share their
+# definition with another basic type ("unsigned" with "unsigned long", not "unsigned" with
+# "unsigned int") or with a type that has members, and the lines of VEK's TAGS file whose line is
+# none of ctags' lines for the same name in the same file (and the lines written twice).
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -54,9 +62,10 @@ for name in "${corpora[@]}"; do
         gdb) find "$top/gdb" -maxdepth 1 -type f \( -name '*.c' -o -name '*.h' \) ;;
         *) find "$top" -type f \( -name '*.c' -o -name '*.h' \) ;;
     esac | LC_ALL=C sort > "$out/files.lst"
-    opts=(-F)
+    opts=(-F -TAGS)
     lang=C
-    if [ "$name" = gdb ]; then opts=(-F -C++ -b); lang=C++; fi
+    cpp=0
+    if [ "$name" = gdb ]; then opts=(-F -C++ -b -TAGS); lang=C++; cpp=1; fi
     mapfile -t files < "$out/files.lst"
     (cd "$out" && /usr/bin/time -f "%e s, peak %M KiB" -o time.txt \
          "$vek" "${opts[@]}" "${files[@]}" </dev/null > vek.out 2> vek.err) ||
@@ -65,6 +74,7 @@ for name in "${corpora[@]}"; do
           --languages=$lang --langmap=$lang:.c.h -o "$out/tags.json" -L "$out/files.lst" 2>/dev/null
     echo "== $name: ${#files[@]} files, vek $(cat "$out/time.txt")"
     /usr/bin/python3 "$here/names.py" "$out/VEK.LST" "$out/tags.json" "$out/files.lst" "${SHOW:-5}"
+    /usr/bin/python3 "$here/shares.py" "$out/VEK.LST" "$out/TAGS" "$out/tags.json" "$cpp" "${SHOW:-5}"
     if [ -n "${BEFORE:-}" ] && [ -f "$BEFORE/$name/found.txt" ]; then
         lost="$(LC_ALL=C comm -23 <(LC_ALL=C sort "$BEFORE/$name/found.txt") \
                                   <(LC_ALL=C sort "$out/found.txt"))"

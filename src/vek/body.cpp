@@ -15,6 +15,7 @@
 #include "input/macro_words.h"
 #include "input/scan.h"
 #include "vek/decl.h"
+#include "vek/decl_words.h"
 #include "vek/tokens.h"
 #include "vek/type_table.h"
 
@@ -67,90 +68,27 @@ int skip_value(const char* stops)
 // ---- the names of member declarators ----
 
 
-// A declarator's macro word that the next token shows to be no name: the word after its
-// dimensions (char name[8] __nonstring) is left out, true; before a star, the word after a star
-// (struct sd * __percpu *sd), or at the start of a text that holds only the declarator
-// (} __percpu *p;), is cut off the text. False when the token is a part of the name.
-bool drop_declarator_macro(std::string& text, bool declarator_only)
-{
-    if (text.empty()) return false;
-    if (g_token_class == TC_IDENT) return text.back() == ']' && macro_looks_like(g_token);
-    if (!decl_tok_is_stars()) return false;
-    std::size_t w = text.size();
-    while (w > 0 && decl_is_name_char(text[w - 1])) --w;
-    if (w < text.size() && (w > 0 ? text[w - 1] == '*' || text[w - 1] == '&' : declarator_only) &&
-        macro_looks_like(std::string_view(text).substr(w)))
-        text.resize(w);
-    return false;
-}
-
 bool is_aggregate_word(std::string_view w)
 {
     return w == "struct" || w == "union" || w == "enum" || w == "class" || w == "interface";
 }
 
-// The words of a member text (keywords marked by their '#') from position FROM on, at
-// parenthesis depth 0: [begin, end) of each.
-std::vector<std::pair<std::size_t, std::size_t>> text_words(const std::string& t, std::size_t from)
+// True when the member text T begins with an aggregate keyword (marked or not).
+bool starts_with_aggregate_word(const std::string& t)
 {
-    std::vector<std::pair<std::size_t, std::size_t>> words;
-    int depth = 0;
-    std::size_t i = from;
-    while (i < t.size()) {
-        char c = t[i];
-        if (c == '(') ++depth;
-        else if (c == ')' && depth > 0) --depth;
-        if (depth > 0 || c == ' ' || c == '(' || c == ')') {
-            ++i;
-            continue;
-        }
-        std::size_t b = i;
-        while (i < t.size() && t[i] != ' ' && t[i] != '(' && t[i] != ')') ++i;
-        words.emplace_back(b, i);
-    }
-    return words;
+    std::size_t e = 0;
+    while (e < t.size() && decl_is_name_char(t[e])) ++e;
+    return is_aggregate_word(std::string_view(t).substr(0, e));
 }
 
-// True when the word [B, E) of T is the name of a declarator: an identifier (no keyword) with
-// a type before it, and no tag right after its keyword.
-bool is_declarator_word(const std::string& t, const std::vector<std::pair<std::size_t, std::size_t>>& w,
-                        std::size_t k)
+// True when TEXT ends in an identifier that looks like a macro: a '(' after it opens that
+// macro's group.
+bool ends_in_macro_word(const std::string& text)
 {
-    if (k == 0) return false;
-    std::size_t b = w[k].first, e = w[k].second;
-    while (b < e && (t[b] == '*' || t[b] == '&')) ++b;
-    if (b == e || t[e - 1] == '#' || !decl_is_name_char(t[e - 1])) return false;
-    std::string prev = t.substr(w[k - 1].first, w[k - 1].second - w[k - 1].first);
-    if (!prev.empty() && prev.back() == '#') prev.pop_back();
-    if (b == w[k].first && is_aggregate_word(prev)) return false;
-    // Some word before it names a type (static Foo is no declarator).
-    for (std::size_t i = 0; i < k; ++i) {
-        std::string x = t.substr(w[i].first, w[i].second - w[i].first);
-        if (!x.empty() && x.back() == '#') x.pop_back();
-        if (x != "static" && x != "const" && x != "volatile" && x != "virtual" && x != "inline" &&
-            x != "extern" && x != "mutable" && x != "register" && x != "friend")
-            return true;
-    }
-    return false;
-}
-
-// The last word of the member text T, when it is a macro word after the declarator's name
-// (int size ____cacheline_aligned_in_smp): its position, else npos. Words before FROM (the type
-// part that a further declarator shares) are no name.
-std::size_t trailing_macro_word(const std::string& t, std::size_t from)
-{
-    auto w = text_words(t, 0);
-    std::size_t k = w.size();
-    if (k < 3 || w[k - 1].first < from || w[k - 2].first < from) return std::string::npos;
-    std::string last = t.substr(w[k - 1].first, w[k - 1].second - w[k - 1].first);
-    if (last.empty() || !decl_is_name_char(last.back()) || std::isdigit(static_cast<unsigned char>(last[0])) ||
-        !std::all_of(last.begin(), last.end(), decl_is_name_char))
-        return std::string::npos;
-    if (!is_declarator_word(t, w, k - 2)) return std::string::npos;
-    std::size_t b = w[k - 2].first, e = w[k - 2].second;
-    while (b < e && (t[b] == '*' || t[b] == '&')) ++b;
-    if (decl_pick_name_word(std::string_view(t).substr(b, e - b), last) != 0) return std::string::npos;
-    return w[k - 1].first;
+    std::size_t w = text.size();
+    while (w > 0 && decl_is_name_char(text[w - 1])) --w;
+    return w < text.size() && !std::isdigit(static_cast<unsigned char>(text[w])) &&
+           macro_looks_like(std::string_view(text).substr(w));
 }
 
 // True when a parenthesised declarator is followed by its parameter list, (*fp)(...): a
@@ -251,58 +189,6 @@ void drop_tag_macro_words(std::string& type)
     }
 }
 
-// A '(' after the member text T opens an attribute's group when T ends in a macro word after
-// the declarator's name (int x __aligned(8)): that word leaves the text.
-bool cut_attribute_macro(std::string& t)
-{
-    auto w = text_words(t, 0);
-    std::size_t k = w.size();
-    if (k < 3) return false;
-    std::string last = t.substr(w[k - 1].first, w[k - 1].second - w[k - 1].first);
-    if (last.empty() || !std::all_of(last.begin(), last.end(), decl_is_name_char) ||
-        std::isdigit(static_cast<unsigned char>(last[0])) || !macro_looks_like(last))
-        return false;
-    if (!is_declarator_word(t, w, k - 2)) return false;
-    t.resize(w[k - 1].first);
-    str_trim_right(t);
-    return true;
-}
-
-// Appends the current token to the declarators after a nested body, joined without blanks. A
-// declarator names one identifier: of two side by side the macro word is left out (} __packed
-// s;), and so is the group after it. 1, or -1 at the end.
-int join_nested_declarator(std::string& member, bool& after_macro)
-{
-    const bool macro_before = after_macro;
-    after_macro = false;
-    if (macro_before && tok_is('(')) {
-        for (int depth = 1; depth > 0;) {
-            if (tok_next() == -1) return -1;
-            if (tok_is(';') || tok_is('{') || tok_is('}')) return 1;
-            if (tok_is('(')) ++depth;
-            else if (tok_is(')')) --depth;
-        }
-        return 1;
-    }
-    if (!is_join_token()) return 1;
-    if (drop_declarator_macro(member, true)) {
-        after_macro = true;
-        return 1;
-    }
-    std::size_t word = member.size();
-    while (word > 0 && decl_is_name_char(member[word - 1])) --word;
-    const bool after_word = word < member.size() && !std::isdigit(static_cast<unsigned char>(member[word]));
-    if (g_token_class == TC_IDENT && after_word) {
-        if (decl_pick_name_word(std::string_view(member).substr(word), g_token) == 0) {
-            after_macro = true;
-            return 1;
-        }
-        member.resize(word);
-    }
-    member += g_token;
-    return 1;
-}
-
 struct Body {
     TypeEntry* owner = nullptr;
     std::string owner_word;      // last word of the owner's name: the constructor's name
@@ -317,8 +203,11 @@ struct Decl {
     bool blank_wanted = true, after_sizeof = false, first_paren = false, colon_seen = false;
     bool ctor = false, op = false, friend_ = false, prev_keyword = false, closed_paren = false;
     bool continuation = false;
-    bool after_macro = false;  // the last word was a macro word left out of the name
+    bool macro_group = false;  // inside a macro word's group (__aligned(8)), no parameter list
+    bool macro_group_opened = false;  // that group's '(' was the last token
+    bool macro_group_seen = false;    // such a group was closed
     std::size_t cont_len = 0;
+    std::uint32_t line = 0;    // where the declaration begins: a nested head's name stands there
 
     // Clears the declarator state; a continuation keeps the type part of the text.
     void restart()
@@ -327,7 +216,7 @@ struct Decl {
         params = 0;
         blank_wanted = true;
         after_sizeof = first_paren = colon_seen = ctor = op = friend_ = prev_keyword = false;
-        closed_paren = after_macro = false;
+        closed_paren = macro_group = macro_group_opened = macro_group_seen = false;
         g_in_brackets = 0;
     }
 };
@@ -360,6 +249,35 @@ void cut_initializer(const Decl& d, std::string& text)
     }
 }
 
+// TEXT with what stands between the brackets of its dimensions blotted out ('0', the length
+// kept): a dimension is any text, and a blank, ':' or parenthesis in it (or in a string in it,
+// where brackets do not count either) never splits the member.
+std::string blot_dimensions(const std::string& text)
+{
+    std::string out = text;
+    int depth = 0;
+    char quote = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const char c = text[i];
+        if (depth == 0) {
+            if (c == '[') depth = 1;
+            continue;
+        }
+        if (quote) {
+            if (c == '\\' && i + 1 < out.size()) out[i++] = '0';
+            else if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '[') {
+            ++depth;
+        } else if (c == ']' && --depth == 0) {
+            continue;
+        }
+        out[i] = '0';
+    }
+    return out;
+}
+
 // Splits a collected member text into type and name and records the member. Returns the length
 // of the type part of the text (the split point), which a following declarator shares.
 std::size_t register_member(Body& b, Decl& d)
@@ -371,11 +289,10 @@ std::size_t register_member(Body& b, Decl& d)
     std::string type, name;
     std::size_t type_len = 0;
 
-    // Macro words after the declarator's name are no part of it.
-    for (std::size_t m; (m = trailing_macro_word(text, d.continuation ? d.cont_len : 0)) != std::string::npos;) {
-        text.resize(m);
-        str_trim_right(text);
-    }
+    // Macro words and attribute groups are no part of the declarator's name.
+    if (!d.ctor && !d.op)
+        decl_drop_macro_words(text, d.continuation ? d.cont_len : 0,
+                              d.continuation ? DeclPart::declarator : DeclPart::member);
     if (d.continuation) {
         cut_initializer(d, text);
         type_len = d.cont_len <= text.size() ? d.cont_len : text.size();
@@ -446,9 +363,10 @@ std::size_t register_member(Body& b, Decl& d)
                 if (blank != std::string::npos) sp = blank;
             }
         } else {
+            const std::string blotted = blot_dimensions(text);
             int depth = 0;
             for (std::size_t i = text.size(); i-- > 0;) {
-                char c = text[i];
+                char c = blotted[i];
                 if (c == ')') ++depth;
                 else if (c == '(') --depth;
                 else if (depth == 0 && c == ' ') {
@@ -477,7 +395,6 @@ std::size_t register_member(Body& b, Decl& d)
     decl_unmark(type);
     decl_unmark(name);
     drop_pointer_qualifiers(name);
-    drop_tag_macro_words(type);
     if (d.ctor) {
         type = starts_with(name, "~") ? "[C++ destructor]" : "[C++ constructor]";
         params = d.params;
@@ -502,12 +419,14 @@ std::size_t register_member(Body& b, Decl& d)
         str_trim_right(type);
         name = word + name;
     }
+    // Only once the name has taken its word: in enum E f () const the tag E stays the type's.
+    drop_tag_macro_words(type);
     remove_blanks_after_scope(type);
     if (type == "const") type += " int";
 
     // An unnamed bit field of a named type, as UINT:4.
     if (type.empty()) {
-        std::size_t c = name.find(':');
+        std::size_t c = blot_dimensions(name).find(':');
         if (c != std::string::npos && c != 0 && !(c + 1 < name.size() && name[c + 1] == ':')) {
             std::string part = name.substr(0, c);
             if (type_lookup(part) || is_basic_type_name(part)) {
@@ -561,6 +480,9 @@ void join_token(Body& b, Decl& d, bool force_blank)
     } else if (t.empty() || t.back() == '(' || t.back() == '~' || t.back() == ' ' || d.bracket > 0) {
     } else if (d.blank_wanted && !tok_is('[')) {
         t += ' ';
+    } else if (decl_tok_is_word() && decl_is_name_char(t.back())) {
+        // Two words are never one: the reading of the declarator's words tells them apart.
+        t += ' ';
     }
     t += g_token;
     if (keyword && std::string_view(g_token) != "sizeof" && !(cpp && std::string_view(g_token) == "operator")) t += '#';
@@ -597,6 +519,60 @@ int finish_ctor(Decl& d)
 
 int parse_members(Body& b, bool* missing);
 
+// The name under which a type that HEAD ("class X") names inside the body of B's owner is
+// known outside it: "class Owner::X"; empty when the owner has no name of its own.
+std::string nested_name(const Body& b, const std::string& head)
+{
+    const TypeDef* od = b.owner->tdef();
+    std::size_t blank = head.find(' ');
+    if (!od || (od->kind & TK_ANON) || blank == std::string::npos || b.owner_word.empty()) return std::string();
+    return head.substr(0, blank) + " " + b.owner_word + "::" + head.substr(blank + 1);
+}
+
+void add_forward_synonym(std::string name, TypeEntry* e)
+{
+    TypeEntry* f = type_lookup(name);
+    if (!f || f->def == e->def || (f->tdef() && f->tdef()->members())) return;
+    type_add_synonym(name, e);
+}
+
+// A declaration that names an aggregate and no declarator (struct Later; class API Forward;)
+// declares the type and no member. In C it declares nothing; in C++ it names a nested type,
+// known outside the body as Owner::Name, which a later "class Owner::Name { ... }" defines.
+bool declare_forward(Body& b, const Decl& d)
+{
+    if (d.op || d.friend_ || d.ctor || d.paren != 0 || d.colon_seen) return false;
+    std::string t = d.text;
+    decl_unmark(t);
+    std::vector<std::string> words;
+    for (std::size_t p = 0; p < t.size();) {
+        std::size_t e = t.find(' ', p);
+        if (e == std::string::npos) e = t.size();
+        words.push_back(t.substr(p, e - p));
+        p = e + 1;
+    }
+    if (words.size() < 2 || words.size() > 3 || !is_aggregate_word(words[0])) return false;
+    for (std::size_t i = 1; i < words.size(); ++i)
+        if (words[i].empty() || is_aggregate_word(words[i]) || scan_keyword_lookup(words[i], false) != 0 ||
+            !std::all_of(words[i].begin(), words[i].end(), [](char c) { return decl_is_name_char(c) || c == ':'; }))
+            return false;
+    if (words.size() == 3 && !(cpp_mode() && decl_is_export_macro_pair(words[1], words[2]))) return false;
+    if (!cpp_mode()) return true;
+    std::string name = nested_name(b, words[0] + " " + words.back());
+    if (name.empty()) return true;
+    std::uint32_t kind = type_kind_of(name, true);
+    TypeEntry* e = type_find_or_add(name, kind);
+    e->tdef()->used = 1;
+    std::string n = name;
+    TypeEntry* tag = type_add_tag_synonyms(n, e, kind);
+    if (!is_defined(e->tdef())) {
+        type_stamp_def(e->tdef());
+        type_stamp_entry(e);
+        if (tag) type_stamp_entry(tag);
+    }
+    return true;
+}
+
 // A nested aggregate: its type is registered and its body parsed; the declarators after its '}'
 // give one member of the owner.
 int parse_nested(Body& b, Decl& d)
@@ -613,6 +589,9 @@ int parse_nested(Body& b, Decl& d)
             str_trim_collapse(text);
         }
     }
+    // The head names its tag as a head outside a body does: struct __aligned(8) s,
+    // class LIB_API Wrapping.
+    if (type_kind_of(text, true) != TK_PLAIN) decl_drop_macro_words(text, 0, DeclPart::head);
     std::uint32_t kind = type_kind_of(text, false);
     if (kind != TK_PLAIN) {
         decl_make_noname(text);
@@ -626,6 +605,9 @@ int parse_nested(Body& b, Decl& d)
     if (cpp && (kind & kAggregateKinds)) {
         std::string n = text;
         type_add_tag_synonyms(n, e, kind);
+        // A forward declaration of this class earlier in the body named it by its owner.
+        std::string forward = nested_name(b, text);
+        if (!forward.empty() && type_lookup(forward)) add_forward_synonym(forward, e);
     }
     strlist_free(&g_pending_bases);
     if (!bases.empty()) {
@@ -650,6 +632,7 @@ int parse_nested(Body& b, Decl& d)
     if (!is_defined(e->tdef())) {
         type_stamp_def(e->tdef());
         type_stamp_entry(e);
+        if (!(kind & TK_ANON)) e->tdef()->name_line = d.line;
         if (kind & (TK_CLASS | TK_STRUCT | TK_INTERFACE)) type_attach_pending_bases(e);
         if (decl_parse_body(e, &closed_by_missing) == -1) return -1;
     } else {
@@ -661,9 +644,11 @@ int parse_nested(Body& b, Decl& d)
     // blanks; the ',' between declarators at parenthesis and bracket depth 0 separates them. The
     // parameter list after a parenthesised declarator becomes "()", as in any member.
     std::string member;
-    bool declared = false, after_macro = false;
+    bool declared = false;
     int depth = 0;
     auto add = [&]() {
+        decl_drop_macro_words(member, 0, DeclPart::declarator);
+        member.erase(std::remove(member.begin(), member.end(), ' '), member.end());
         // A word #defined in the files read is no declarator of its own: } __packed;
         if (macro_is_defined(member)) member.clear();
         if (member.empty()) return;
@@ -673,7 +658,7 @@ int parse_nested(Body& b, Decl& d)
         declared = true;
     };
     while (!tok_is(';') && !tok_is('{') && !tok_is('}')) {
-        if (tok_is('(') && depth == 0 && !after_macro && member.find(')') != std::string::npos) {
+        if (tok_is('(') && depth == 0 && member.find(')') != std::string::npos && !ends_in_macro_word(member)) {
             for (int inner = 1; inner > 0;) {
                 if (tok_next() == -1) return -1;
                 if (tok_is('(')) ++inner;
@@ -687,16 +672,12 @@ int parse_nested(Body& b, Decl& d)
         }
         if (tok_is(',') && depth == 0) {
             add();
-            after_macro = false;
-        } else {
-            // A macro word's parenthesised group (__aligned(8)) is passed over whole.
-            const bool group = after_macro && tok_is('(');
-            if (join_nested_declarator(member, after_macro) == -1) return -1;
-            if (tok_is(';') || tok_is('{') || tok_is('}')) break;
-            if (!group) {
-                if (tok_is('(') || tok_is('[')) ++depth;
-                else if ((tok_is(')') || tok_is(']')) && depth > 0) --depth;
-            }
+        } else if (is_join_token()) {
+            // Two words keep a blank between them until the declarator's words are read.
+            if (decl_tok_is_word() && !member.empty() && decl_is_name_char(member.back())) member += ' ';
+            member += g_token;
+            if (tok_is('(') || tok_is('[')) ++depth;
+            else if ((tok_is(')') || tok_is(']')) && depth > 0) --depth;
         }
         if (tok_next() == -1) return -1;
     }
@@ -720,6 +701,7 @@ int parse_declaration(Body& b)
     const bool cpp = cpp_mode();
     Decl d;
     d.restart();
+    d.line = current_line();
     d.text = g_token;
     d.prev_keyword = g_token_class == TC_KEYWORD;
     if (cpp && std::string_view(g_token) == "operator") d.op = true;
@@ -732,11 +714,15 @@ int parse_declaration(Body& b)
         reuse = false;
         const bool outside = d.bracket == 0;
         if (tok_is(';')) {
+            if (!d.continuation && declare_forward(b, d)) return DONE;
             register_member(b, d);
             return DONE;
         }
         if (tok_is('{')) {
-            if (cpp && (d.closed_paren || d.op)) {
+            // After a ')' a brace is an inline body, unless every group was a macro's in an
+            // aggregate head (struct __aligned(8) s {).
+            const bool macro_head = d.macro_group_seen && !d.first_paren && starts_with_aggregate_word(d.text);
+            if (cpp && (d.closed_paren || d.op) && !macro_head) {
                 if (decl_skip_braces() == -1) return -1;
                 register_member(b, d);
                 return DONE;
@@ -798,40 +784,19 @@ int parse_declaration(Body& b)
             d.prev_keyword = false;
             continue;
         }
-        // After stars the words of a declarator are joined without blanks: of two identifiers
-        // side by side (struct dst *p __rcu) the macro word is left out, with its group.
-        const bool after_macro = d.after_macro;
-        d.after_macro = false;
-        if (outside && d.paren == 0 && g_token_class == TC_IDENT && !d.blank_wanted &&
-            !d.text.empty() && decl_is_name_char(d.text.back())) {
-            std::size_t w = d.text.size();
-            while (w > 0 && decl_is_name_char(d.text[w - 1])) --w;
-            if (w < d.text.size() && !std::isdigit(static_cast<unsigned char>(d.text[w])) &&
-                decl_pick_name_word(std::string_view(d.text).substr(w), g_token) == 0) {
-                d.after_macro = true;
-                continue;
-            }
+        // A macro word's group (__aligned(8)) is kept in the text as it stands, for the reading
+        // of the declarator's words; it is no parameter list of the declarator.
+        const bool macro_group = outside && d.paren == 0 && !d.op && tok_is('(') && ends_in_macro_word(d.text);
+        // Stars right after that '(' show a parenthesised declarator after a type spelled like a
+        // macro (CORE_ADDR (*fp)(int)): it is the declaration's first parenthesis after all.
+        if (d.macro_group_opened && d.paren == 1 && (decl_tok_is_stars() || tok_is('&') || tok_is('^'))) {
+            d.macro_group = false;
+            d.first_paren = true;
         }
-        if (outside && d.paren == 0 && d.bracket == 0 && !d.op && drop_declarator_macro(d.text, false)) {
-            d.after_macro = true;
-            continue;
-        }
-        if (outside && d.paren == 0 && !d.ctor && !d.op && tok_is('(') &&
-            (after_macro || cut_attribute_macro(d.text))) {
-            // The macro's group is passed over.
-            int depth = 1;
-            while (depth > 0) {
-                if (tok_next() == -1) return -1;
-                if (tok_is('(')) ++depth;
-                else if (tok_is(')')) --depth;
-                else if (tok_is(';') || tok_is('{') || tok_is('}')) break;
-            }
-            if (!tok_is(')')) reuse = true;
-            continue;
-        }
+        d.macro_group_opened = false;
         if (is_join_token()) {
             bool force = outside && cpp && std::string_view(g_token) == "const" && (d.closed_paren || d.op);
-            if (tok_is('(') && d.first_paren && d.paren == 0 && outside) {
+            if (tok_is('(') && d.first_paren && d.paren == 0 && outside && !macro_group) {
                 // The parameter list after a parenthesised declarator is not kept.
                 join_token(b, d, force);
                 int depth = 1;
@@ -851,7 +816,9 @@ int parse_declaration(Body& b)
             }
             join_token(b, d, force);
             if (tok_is('(')) {
-                if (!d.first_paren) {
+                if (macro_group) {
+                    d.macro_group = d.macro_group_opened = true;
+                } else if (!d.first_paren) {
                     d.first_paren = true;
                     d.blank_wanted = true;
                 }
@@ -865,6 +832,12 @@ int parse_declaration(Body& b)
                 }
             } else if (tok_is(')')) {
                 if (d.paren > 0) --d.paren;
+                if (d.paren == 0 && d.macro_group) {
+                    // The group stands as a word does: the next word gets a blank before it.
+                    d.macro_group = false;
+                    d.blank_wanted = true;
+                    d.macro_group_seen = true;
+                }
                 d.closed_paren = true;
             } else if (tok_is('[')) {
                 ++d.bracket;
@@ -872,7 +845,8 @@ int parse_declaration(Body& b)
             } else if (tok_is(']')) {
                 if (d.bracket > 0) --d.bracket;
                 g_in_brackets = d.bracket > 0;
-            } else if (tok_is(':')) {
+            } else if (tok_is(':') && d.bracket == 0) {
+                // A ':' in a dimension (N ? 4 : M) is part of its expression.
                 const std::string& t = d.text;
                 if (starts_with(t, "private:") || starts_with(t, "private#:")) {
                     b.access = ACC_PRIVATE;
@@ -1037,6 +1011,8 @@ int decl_parse_class_body_c(TypeEntry* owner)
             }
             while (g_token.empty() || !std::strchr("{;=(),", g_token[0]))
                 if (tok_next() == -1) return -1;
+            // An export macro before the class name is no part of it, as in any head.
+            decl_drop_macro_words(name, 0, DeclPart::head);
         } else if (g_token_class == TC_IDENT) {
             name += ' ';
             name += g_token;

@@ -120,13 +120,81 @@ const char* const kPrelude[] = {
     "",
 };
 
+// The index just past the ']' that closes the '[' at I, or npos. A dimension is any text:
+// brackets nest in it ("a[sizeof(b[2])]") and a literal in it may hold one.
+std::size_t dimension_end(std::string_view text, std::size_t i)
+{
+    int depth = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"' || c == '\'') {
+            for (++i; i < text.size() && text[i] != c; ++i)
+                if (text[i] == '\\') ++i;
+            if (i >= text.size()) return std::string_view::npos;
+        } else if (c == '[') {
+            ++depth;
+        } else if (c == ']' && --depth == 0) {
+            return i + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The declarator with its dimensions emptied ("hex[(8*2)+1]" gives "hex[]"): what a dimension
+// holds (parentheses, ':', strings) tells nothing of whether the member is a method or a bit field.
+std::string without_dimensions(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] != '[') {
+            out.push_back(text[i++]);
+            continue;
+        }
+        const std::size_t end = dimension_end(text, i);
+        out += "[]";
+        i = end == std::string_view::npos ? text.size() : end;
+    }
+    return out;
+}
+
+bool is_bit_field(std::string_view name) { return without_dimensions(name).find(':') != std::string::npos; }
+
 // A method declarator ("f()", "f() const", "~S()", "*get()", "&operator=()"): it has a
-// parenthesis and, past leading '*' and '&', does not begin with one as a function pointer does.
+// parenthesis outside its dimensions and, past leading '*' and '&', does not begin with one as
+// a function pointer does.
 bool is_method_declarator(std::string_view name)
 {
-    std::size_t at = name.find_first_not_of("*&");
-    return name.find('(') != std::string_view::npos && at != std::string_view::npos &&
-           name[at] != '(';
+    const std::string bare = without_dimensions(name);
+    std::size_t at = bare.find_first_not_of("*&");
+    return bare.find('(') != std::string::npos && at != std::string::npos && bare[at] != '(';
+}
+
+// A static data member has no place in the object (and taking its address needs its definition).
+bool is_static_member(const MemberRec* m)
+{
+    const TypeEntry* t = m->type();
+    if (!t) return false;
+    const std::string_view type = t->name;
+    for (std::size_t at = type.find("static"); at != std::string_view::npos; at = type.find("static", at + 1))
+        if ((at == 0 || type[at - 1] == ' ') && (at + 6 == type.size() || type[at + 6] == ' ')) return true;
+    return false;
+}
+
+// A generated tag of an anonymous aggregate ("struct NONAME_3", in C++ also "NONAME_3"): such a
+// type is laid out only inside its owner.
+bool is_generated_tag(std::string_view name)
+{
+    const std::size_t blank = name.rfind(' ');
+    if (blank != std::string_view::npos) name.remove_prefix(blank + 1);
+    constexpr std::string_view kPrefix = "NONAME_";
+    if (name.substr(0, kPrefix.size()) != kPrefix || name.size() == kPrefix.size()) return false;
+    return name.find_first_not_of("0123456789", kPrefix.size()) == std::string_view::npos;
+}
+
+// A class or struct template: its layout depends on the template arguments.
+bool is_template(const EntityDef* d)
+{
+    return d && ((d->kind & TK_TEMPLATE) || static_cast<const TypeDef*>(d)->templated);
 }
 
 bool word_char(unsigned char c)
@@ -146,9 +214,9 @@ bool is_member_designator(std::string_view name)
     while (i < name.size()) {
         if (name[i] == '[') {
             // The dimension itself never reaches the program: it is written as [0] or dropped.
-            std::size_t close = name.find(']', i);
-            if (close == std::string_view::npos) return false;
-            i = close + 1;
+            std::size_t end = dimension_end(name, i);
+            if (end == std::string_view::npos) return false;
+            i = end;
         } else if (name[i] == ')') {
             ++i;
         } else if (name.compare(i, 2, "()") == 0) {
@@ -207,7 +275,7 @@ struct TypeWriter {
     {
         std::string_view mname = m->name ? m->name : "";
         fputs_checked(std::string(2 * indent, ' ').c_str(), out);
-        if (mname.find(':') != std::string_view::npos) {
+        if (is_bit_field(mname)) {
             fprintf_checked(out, "bitfield_(\"%s\");\n", c_string_escape(mname).c_str());
         } else if (is_method_declarator(mname)) {
             fprintf_checked(out, "method_(\"%s\");\n", c_string_escape(mname).c_str());
@@ -237,7 +305,8 @@ struct TypeWriter {
                           type.c_str(), unsigned(kMaxAnonymousNesting));
                 continue;
             }
-            if (!anon && mname.find(':') == std::string_view::npos && !is_method_declarator(mname) &&
+            if (!anon && is_static_member(m) && !is_method_declarator(mname)) continue;
+            if (!anon && !is_bit_field(mname) && !is_method_declarator(mname) &&
                 !is_member_designator(mname)) {
                 msg_print("warning: member '%s' of data type '%s' is no identifier, skipped\n",
                           std::string(mname).c_str(), type.c_str());
@@ -260,7 +329,8 @@ struct TypeWriter {
             }
             row(m, direct_union, indent);
             TypeEntry* t = m->type();
-            if (g_byte_offset_recursive && t && t->def && t->def->uses) strlist_append(t->name, &names);
+            if (g_byte_offset_recursive && t && t->def && t->def->uses && !is_template(t->def))
+                strlist_append(t->name, &names);
         }
     }
 
@@ -347,8 +417,8 @@ void offs_write_member(FILE* stream, std::string_view text, bool with_index)
     if (with_index) {
         while (i < text.size() && text[i] == '[') {
             out += "[0]";
-            std::size_t close = text.find(']', i);
-            i = close == std::string_view::npos ? text.size() : close + 1;
+            std::size_t end = dimension_end(text, i);
+            i = end == std::string_view::npos ? text.size() : end;
         }
     }
     fprintf_checked(stream, "%s%s", out.c_str(), with_index ? "," : ");\n");
@@ -363,7 +433,8 @@ void offs_write_program(std::vector<EntityEntry*>& array)
         if (!g_byte_offset_recursive) return;
         entity_sort(array, cmp_entry_by_name);
         for (EntityEntry* e : array)
-            if (e->def && e->def->uses && (e->def->kind & kLaidOutKinds))
+            if (e->def && e->def->uses && (e->def->kind & kLaidOutKinds) &&
+                !is_template(e->def) && !is_generated_tag(e->name))
                 strlist_append(e->name, &names);
     }
 
@@ -381,7 +452,7 @@ void offs_write_program(std::vector<EntityEntry*>& array)
     // By index: -O+ appends the aggregate member types while the list is walked.
     for (std::size_t n = 0; n < names.items.size(); ++n) {
         const std::string name = names.items[n];
-        if (name.find(" NONAME_") != std::string::npos) continue;
+        if (name.find(" NONAME_") != std::string::npos || is_generated_tag(name)) continue;
         TypeEntry* e = type_lookup(name);
         if (!e) {
             msg_print("warning: data type '%s' of option -O not found\n", name.c_str());
@@ -391,6 +462,11 @@ void offs_write_program(std::vector<EntityEntry*>& array)
         // Pointer, array and function typedefs share the definition of their type; only the
         // names of the type itself can be laid out.
         if (e->is_declarator) continue;
+        if (is_template(e->def)) {
+            // Its layout depends on the template arguments: there is no one type to measure.
+            msg_print("warning: data type '%s' of option -O is a template, skipped\n", name.c_str());
+            continue;
+        }
         if (!offs_is_type_text(name)) {
             msg_print("warning: data type '%s' of option -O is no type name, skipped\n", name.c_str());
             continue;

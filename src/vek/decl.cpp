@@ -18,6 +18,7 @@
 #include "input/macro_words.h"
 #include "input/scan.h"
 #include "vek/body.h"
+#include "vek/decl_words.h"
 #include "vek/tokens.h"
 #include "vek/type_table.h"
 
@@ -75,8 +76,14 @@ void mark_synonym(TypeEntry* syn, TypeEntry* target, bool same_place)
 {
     if (!syn) return;
     if (syn->tdef()) syn->tdef()->used = 1;
+    // A name that kept a type of its own is left as it was.
+    if (syn->def != target->def) return;
     syn->is_synonym = 1;
+    type_stamp_name(syn);
     TypeDef* d = target->tdef();
+    // An anonymous body is named where its typedef name stands.
+    if (syn == target && d && (d->kind & TK_ANON) && !d->name_line && syn->name_file == d->file)
+        d->name_line = syn->name_line;
     if (same_place && d && syn->file == d->file) syn->line = d->line;
 }
 
@@ -172,11 +179,6 @@ std::vector<bool> decl_keep_name_words(const std::vector<std::string>& words, st
         }
     }
     return keep;
-}
-
-int decl_pick_name_word(std::string_view previous, std::string_view word)
-{
-    return macro_likeness(word) > macro_likeness(previous) ? 0 : 1;
 }
 
 bool decl_is_name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
@@ -286,46 +288,39 @@ int skip_parameter_list()
 
 // What one declarator has read so far beside its text.
 struct DeclaratorState {
-    bool array = false;        // a '[' group was passed over
-    bool after_macro = false;  // the last token was a macro word left out of the name
+    bool array = false;  // a '[' group was passed over
 };
 
 // Adds the current token to the text of a typedef declarator: a '[' group is passed over (ARRAY
-// set), a parameter list is kept as "()" (its words and commas belong to the parameters), and
-// identifiers, numbers and the declarator operators are appended without blanks. A declarator
-// names one identifier: of two side by side the macro word is left out, and so is the group
-// after it (__aligned(8)) and a word before stars (FAR *p). 1; 2 when a ';' or a brace ended a
+// set), a parameter list (or a macro word's group) is kept as "()", and identifiers, numbers and
+// the declarator operators are appended without blanks, two identifiers with one between them
+// until the declarator's words are read (declarator_text). 1; 2 when a ';' or a brace ended a
 // parameter list early (left current); -1 at the end.
 int add_declarator_token(std::string& text, DeclaratorState& st)
 {
-    const bool after_macro = st.after_macro;
-    st.after_macro = false;
     if (tok_is('[')) {
         st.array = true;
         return decl_skip_to_char(']');
     }
-    if (tok_is('(') && after_macro) return skip_parameter_list();
     if (tok_is('(') && opens_parameter_list(text)) {
         int r = skip_parameter_list();
         if (r != -1) text += "()";
         return r;
     }
-    std::size_t word = text.size();
-    while (word > 0 && decl_is_name_char(text[word - 1])) --word;
-    const bool after_word = word < text.size() && !std::isdigit(static_cast<unsigned char>(text[word]));
-    if (g_token_class == TC_IDENT && after_word) {
-        if (decl_pick_name_word(std::string_view(text).substr(word), g_token) == 0) {
-            st.after_macro = true;
-            return 1;
-        }
-        text.resize(word);
-    } else if (decl_tok_is_stars() && after_word) {
-        text.resize(word);
-    }
+    if (g_token_class == TC_IDENT && !text.empty() && decl_is_name_char(text.back())) text += ' ';
     if (g_token_class == TC_IDENT || g_token_class == TC_NUMBER ||
         (g_token_class == TC_OPERATOR && std::strchr(kDeclaratorOps, g_token[0])))
         text += g_token;
     return 1;
+}
+
+// The declarator that TEXT names: one identifier, the macro words beside it left out with their
+// groups (FAR t_name, csd_t __aligned(8), FAR *p), joined without blanks.
+std::string declarator_text(std::string text)
+{
+    decl_drop_macro_words(text, 0, DeclPart::declarator);
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
 }
 
 }  // namespace
@@ -352,6 +347,7 @@ int decl_peek_typedef_name(std::string& text)
             if (r == -1 || (r == 2 && tok_is(';'))) break;
         }
         if (r == -1) break;
+        text = declarator_text(text);
         // A digit-led declarator names nothing, a function declarator names a function type:
         // the aggregate takes the next one's name.
         const bool names_it = !text.empty() && !std::isdigit(static_cast<unsigned char>(text[0])) &&
@@ -420,7 +416,7 @@ int read_declarators(TypeEntry* entry, bool same_place, std::string text)
     DeclaratorState st;
     for (;;) {
         if (tok_is(';') || tok_is(',')) {
-            register_declarator(text, entry, same_place, st.array);
+            register_declarator(declarator_text(text), entry, same_place, st.array);
             text.clear();
             st = DeclaratorState();
             if (tok_is(';')) return 1;
@@ -619,12 +615,15 @@ struct Head {
     std::string name, alias;
     std::string held_declarator;  // a cut declarator that could not be read again
     std::uint32_t kind = 0;
+    std::uint32_t name_line = 0;  // the line of the word after the keyword
     bool is_typedef = false, after_extern = false, decl_only = false, has_alias = false;
     bool template_pending = false;
     bool alias_declarator = false;  // the alias follows stars or comes before '[' or '('
 };
 
 enum Next { READ_NEXT = 1, KEEP_CURRENT = 2 };
+
+std::vector<std::string> g_template_params;  // of the template list just read
 
 // A typedef's alias (the last word of a C++ head) becomes a synonym of E. With a parameter list
 // after it the alias names a function type: a function-pointer typedef; the list is passed
@@ -647,16 +646,28 @@ int register_alias(const Head& h, TypeEntry* e)
 int register_head(Head& h)
 {
     const bool cpp = cpp_mode();
-    TypeEntry* e = type_find_or_add(h.name, h.kind);
+    // The typedef name of an anonymous body that already names another type of its own (a
+    // basic type, a tagged aggregate) keeps it: the body redefines the name, not that type.
+    TypeEntry* e = (h.kind & TK_ANON) && h.is_typedef ? type_lookup(h.name) : nullptr;
+    const bool renamed = e && e->def && !(e->def->kind & TK_ANON) && type_def_is_settled(e->tdef());
+    if (renamed) {
+        type_note_name_redefinition(e);
+        h.decl_only = true;  // the body is skipped below without a further warning
+    } else {
+        e = type_find_or_add(h.name, h.kind);
+    }
     e->tdef()->used = 1;
-    if (h.template_pending) e->tdef()->kind |= TK_TEMPLATE;
+    if (h.template_pending && !renamed) e->tdef()->kind |= TK_TEMPLATE;
+    // Any aggregate after a parameter list is a template (an explicit specialization has none).
+    if (!g_template_params.empty() && !renamed) e->tdef()->templated = 1;
     TypeEntry* tag = nullptr;
-    if (cpp && (h.kind & kAggregateKinds)) {
+    if (cpp && (h.kind & kAggregateKinds) && !renamed) {
         std::string n = h.name;
         tag = type_add_tag_synonyms(n, e, h.kind);
     }
-    if (!is_defined(e->tdef())) {
+    if (!renamed && !is_defined(e->tdef())) {
         type_stamp_def(e->tdef());
+        if (!(h.kind & TK_ANON)) e->tdef()->name_line = h.name_line;
         type_stamp_entry(e);
         if (tag) type_stamp_entry(tag);
         if (h.kind & (TK_CLASS | TK_STRUCT | TK_INTERFACE)) type_attach_pending_bases(e);
@@ -763,6 +774,19 @@ bool attribute_group_follows(const std::vector<HeadItem>& items)
     return star ? words >= 1 : words >= 2;
 }
 
+// A '(' after ITEMS' last word opens a macro's group before the tag when that word looks like a
+// macro and stands where the tag stands: after the keyword, or after macro words only
+// (struct __aligned(8) s).
+bool macro_group_before_tag(const std::vector<HeadItem>& items)
+{
+    if (items.empty() || !items.back().ident || !macro_looks_like(items.back().text)) return false;
+    for (const HeadItem& i : items) {
+        if (i.dropped) continue;
+        if (i.star || (i.ident && !macro_looks_like(i.text))) return false;
+    }
+    return true;
+}
+
 // Collects the words and stars of an aggregate head after its keyword, up to the first other
 // token (left current). Qualifiers after the tag are passed over, and so is a macro-like word
 // with its group after a declarator; in a C++ class head "::" joins the words of a qualified
@@ -798,6 +822,26 @@ int collect_head(std::vector<HeadItem>& items, bool qualified_names)
             } else {
                 continue;
             }
+        } else if (tok_is('(') && macro_group_before_tag(items)) {
+            // A tag, a body or a base list after the group shows the macro's group; anything
+            // else a parenthesised declarator after a tag spelled like a macro (struct FOO (*f)).
+            const TokMark at_group = tok_mark();
+            const std::string paren = g_token;
+            const std::uint32_t paren_class = g_token_class;
+            int r = skip_parameter_list();
+            if (r == -1) return -1;
+            if (r == 2) break;
+            if (tok_next() == -1) return -1;
+            if (decl_tok_is_word() || tok_is('{') || tok_is(':')) {
+                items.pop_back();
+                before_ok = false;
+                continue;
+            }
+            if (tok_rewind(at_group)) {
+                g_token = paren;
+                g_token_class = paren_class;
+            }
+            break;
         } else if (tok_is('(') && attribute_group_follows(items)) {
             // A '{' after the group shows a function's parameter list (struct page *
             // __meminit __populate(...) { ... }): the head ends at its '('.
@@ -871,12 +915,36 @@ void append_items(std::string& name, const std::vector<HeadItem>& items)
     str_trim_collapse(name);
 }
 
+// An anonymous aggregate of a typedef takes the first typedef name after its body.
+int name_anonymous_typedef(Head& h)
+{
+    std::string first;
+    if (decl_peek_typedef_name(first) == -1) return -1;
+    if (first.empty() || std::isdigit(static_cast<unsigned char>(first[0])))
+        decl_make_noname(h.name);
+    else
+        h.name = first;
+    h.kind |= TK_ANON;
+    return 1;
+}
+
+// A head whose only words were a macro and its group (struct __aligned(8) { ... }) is anonymous.
+int anonymous_after_macro(Head& h, const std::vector<HeadItem>& items)
+{
+    if (!tok_is('{') || std::any_of(items.begin(), items.end(), is_word_item)) return 0;
+    if (h.is_typedef) return name_anonymous_typedef(h) == -1 ? -1 : 1;
+    decl_make_noname(h.name);
+    h.kind |= TK_ANON;
+    return 1;
+}
+
 // The head of a union or enum, or of a struct in C: the last of several words before a
 // declarator stop is a declarator.
 int c_head(Head& h)
 {
     std::vector<HeadItem> items;
     if (collect_head(items, false) == -1) return -1;
+    if (int r = anonymous_after_macro(h, items)) return r == -1 ? -1 : register_head(h);
     // The tag takes one word, and a declarator after it (no star between) one more.
     const bool definition = tok_is('{') || (!cpp_mode() && tok_is(':'));
     if (definition || has_star(items))
@@ -906,7 +974,8 @@ int c_head(Head& h)
         tail = (run ? tail : std::string()) + it.text;
         run = nullptr;
     }
-    if (!cpp_mode() && tok_is(':')) {
+    // In C++ a ':' after an enumeration's tag gives its underlying type (enum E : unsigned {).
+    if (tok_is(':') && (!cpp_mode() || ((h.kind & TK_ENUM) && words == 1))) {
         if (skip_to_any("{;=(,") == -1) return -1;
     } else if (words >= 2 && (at_declarator_stop() || tok_is(':'))) {
         // A ':' after a declarator begins a bit field's width or, in C++, a range's expression.
@@ -957,14 +1026,13 @@ int read_template_params(std::vector<std::string>& params)
     return 1;
 }
 
-std::vector<std::string> g_template_params;  // of the template list just read
-
 // The head of a class or interface, or of a struct in C++: words, an alias, base classes.
 int class_head(Head& h)
 {
     const bool cpp = cpp_mode();
     std::vector<HeadItem> items;
     if (collect_head(items, cpp) == -1) return -1;
+    if (int r = anonymous_after_macro(h, items)) return r == -1 ? -1 : register_head(h);
     const bool definition = tok_is('{') || tok_is(':');
     auto ordinary = [&items]() {
         return std::count_if(items.begin(), items.end(), [](const HeadItem& i) {
@@ -979,9 +1047,8 @@ int class_head(Head& h)
     } else if (has_star(items)) {
         reduce_tag_words(items, 1);
     } else if (tok_is(';') && !h.is_typedef && ordinary() == 2 && items.size() == 2 &&
-               items[0].text.size() >= 3 && macro_likeness(items[0].text) > macro_likeness(items[1].text)) {
-        // class API Foo; declares the class, with an export macro before its name (a one- or
-        // two-letter word is more often a class name: class C c;).
+               decl_is_export_macro_pair(items[0].text, items[1].text)) {
+        // class API Foo; declares the class, with an export macro before its name.
         items[0].dropped = true;
     } else if (at_declarator_stop()) {
         reduce_tag_words(items, 2);
@@ -1106,16 +1173,11 @@ int parse_step(bool& template_pending)
     }
     h.name = g_token;
     if (tok_next() == -1) return -1;
+    h.name_line = current_line();
     if (g_token_class == TC_OPERATOR) return READ_NEXT;
     if (h.after_extern || !decl_tok_is_word()) {
         if (h.is_typedef) {
-            std::string first;
-            if (decl_peek_typedef_name(first) == -1) return -1;
-            if (first.empty() || std::isdigit(static_cast<unsigned char>(first[0])))
-                decl_make_noname(h.name);
-            else
-                h.name = first;
-            h.kind |= TK_ANON;
+            if (name_anonymous_typedef(h) == -1) return -1;
         } else {
             if (h.after_extern) {
                 const bool keywords = (h.kind & (TK_CLASS | TK_INTERFACE)) != 0;

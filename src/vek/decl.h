@@ -35,9 +35,6 @@ int decl_skip_to_char(char c);                 // to the first token that begins
 // that are names (true) and the macro words the reader cannot expand (false): a word that looks
 // like a macro gives way to one that does not; among equals the last are the names.
 std::vector<bool> decl_keep_name_words(const std::vector<std::string>& words, std::size_t slots);
-// Of two identifiers side by side where one name stands: 0 keeps PREVIOUS (WORD is a macro
-// word), 1 takes WORD.
-int decl_pick_name_word(std::string_view previous, std::string_view word);
 
 // Small token tests shared by the parsers.
 bool decl_tok_is(const char* text);

@@ -4,6 +4,9 @@
 #include "vek/limits.h"
 
 #include <cctype>
+#include <cstdint>
+#include <string>
+#include <unordered_set>
 
 #include "common/boxes.h"
 #include "common/filereg.h"
@@ -102,6 +105,7 @@ void write_tags_file(std::vector<EntityEntry*>& array)
     entity_sort(array, cmp_entry_by_name);
     reset_visit_flags();
     std::vector<TagLine> tags;
+    std::unordered_set<std::string> written;  // tag, file and line: a place is written once
     for (EntityEntry* e : array) {
         const EntityDef* d = e->def;
         if (!d || !d->file || d->file->dir == kUserDefinedName || e->name == g_possible_error_name) continue;
@@ -111,7 +115,23 @@ void write_tags_file(std::vector<EntityEntry*>& array)
         // A pointer or array text ("struct S *", "char [20]") names no tag of its own.
         unsigned char c = tag.empty() ? 0 : static_cast<unsigned char>(tag[0]);
         if (!std::isalpha(c) && c != '_' && c != '$') continue;
-        tags.push_back(TagLine{std::move(tag), d->file, d->line});
+        // A tag names the line where its name stands: a typedef or #define name where it was
+        // written, a type's own name in the head that defined it (which may lie above the '{').
+        const TypeEntry* te = type_entry(e);
+        const TypeDef* td = te->tdef();
+        FileRecord* file = d->file;
+        std::uint32_t line = td->name_line ? td->name_line : d->line;
+        if (te->is_synonym && te->name_line && te->name_file) {
+            file = te->name_file;
+            line = te->name_line;
+        }
+        std::string key = tag;
+        key += '\0';
+        key += std::to_string(reinterpret_cast<std::uintptr_t>(file));
+        key += ':';
+        key += std::to_string(line);
+        if (!written.insert(std::move(key)).second) continue;
+        tags.push_back(TagLine{std::move(tag), file, line});
     }
     tags_write_file(g_tags_file, tags);
 }

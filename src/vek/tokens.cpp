@@ -60,8 +60,19 @@ int handle_define()
     std::uint32_t saved_line = ctx->line;
     ctx->line = directive_line;
     TypeEntry* type = type_find_or_add(value, TK_PLAIN);
+    // A macro defined again to another text keeps its first value: the two texts are not made
+    // one type (the table warns when both are types of their own).
+    TypeEntry* old = type_lookup(name);
+    if (old && old->is_synonym && old->def && old->def != type->def &&
+        !(type_def_is_settled(old->tdef()) && type_def_is_settled(type->tdef()))) {
+        ctx->line = saved_line;
+        return 1;
+    }
     TypeEntry* syn = type_add_synonym(name, type);
-    syn->is_synonym = 1;
+    if (syn->def == type->def) {
+        syn->is_synonym = 1;
+        type_stamp_name(syn);
+    }
     ctx->line = saved_line;
     return 1;
 }

@@ -228,6 +228,30 @@ void type_stamp_entry(TypeEntry* entry)
     entry->line = current_line();
 }
 
+void type_stamp_name(TypeEntry* entry)
+{
+    if (!entry || entry->name_line) return;
+    entry->name_file = filereg_lookup(g_cur_file_name);
+    entry->name_line = current_line();
+}
+
+bool type_def_has_basic_name(TypeDef* d)
+{
+    if (!d) return false;
+    ensure_sharers();
+    // The basic text usually made the definition: the first sharers decide at once.
+    for (const TypeEntry* e : d->sharers)
+        if (e->def == d && is_basic_type_name(e->name)) return true;
+    return false;
+}
+
+bool type_def_is_settled(TypeDef* d)
+{
+    if (!d) return false;
+    constexpr std::uint32_t kOwn = TK_STRUCT | TK_UNION | TK_ENUM | TK_CLASS | TK_INTERFACE | TK_BODY;
+    return d->uses || (d->kind & kOwn) || type_def_has_basic_name(d);
+}
+
 TypeEntry* type_new_entry(std::string_view name, std::uint32_t chain, std::uint32_t kind)
 {
     TypeEntry* e = type_alloc_entry(chain);
@@ -292,8 +316,23 @@ TypeEntry* type_add_synonym(std::string& name, TypeEntry* existing)
     if (!existing || !existing->def) return type_find_or_add(name, TK_PLAIN);
     std::uint32_t chain = name_hash(name);
     TypeEntry* found = entry_index().find(name, chain);
-    if (!found) return type_new_synonym_entry(name, chain, existing);
-    if (found->def && found->def->uses) return found;
+    TypeDef* target = existing->tdef();
+    if (!found) {
+        // A basic type text is a type of its own, never another basic type's synonym
+        // (typedef int bool; in C++).
+        if (is_basic_type_name(name) && type_def_has_basic_name(target)) return type_find_or_add(name, TK_PLAIN);
+        return type_new_synonym_entry(name, chain, existing);
+    }
+    if (!found->def || found->def == existing->def) return found;
+    // A name typedef'd or #defined again (as in two branches of a conditional) to another type
+    // of its own (a basic type, an aggregate, a type with members) keeps its first type: merging
+    // would make the two types one. It is a redefinition of the name.
+    const bool settled = found->def->uses || type_def_is_settled(found->tdef());
+    if (settled && type_def_is_settled(target)) {
+        type_note_name_redefinition(found);
+        return found;
+    }
+    if (found->def->uses) return found;
     type_merge_defs(found, existing);
     return found;
 }
@@ -776,23 +815,44 @@ bool model_record_definition_place(TypeEntry* entry, FileRecord* file)
     return false;
 }
 
-void model_note_redefinition(TypeEntry* entry, std::string_view name)
+namespace {
+
+// Warns and counts a further definition of ENTRY at the current place; FIRST and LINE are the
+// place of its first definition.
+void note_redefinition(TypeEntry* entry, std::string_view name, const FileRecord* first, std::uint32_t line)
 {
-    if (!entry || !entry->def) return;
-    TypeDef* d = entry->tdef();
     FileRecord* f = filereg_lookup(g_cur_file_name);
-    if (f == d->file && current_line() == d->line) return;
+    if (f == first && current_line() == line) return;
     if (model_record_definition_place(entry, f)) return;
     if (warn_level(1))
         msg_warning("data type '%s' redefinition, first definition in <%s%s, %u>",
-                    std::string(name).c_str(), d->file ? d->file->dir.c_str() : "",
-                    d->file ? d->file->name.c_str() : "", d->line);
+                    std::string(name).c_str(), first ? first->dir.c_str() : "",
+                    first ? first->name.c_str() : "", line);
     if (!(entry->flags & TF_MULTI_DEFINED)) {
         ++g_multi_defined_count;
         entry->flags |= TF_MULTI_DEFINED;
     }
     entry->def_count = entry->def_count == 0 ? 2 : entry->def_count + 1;
     f->MCNT += 1;
+}
+
+}  // namespace
+
+void model_note_redefinition(TypeEntry* entry, std::string_view name)
+{
+    if (!entry || !entry->def) return;
+    note_redefinition(entry, name, entry->tdef()->file, entry->tdef()->line);
+}
+
+void type_note_name_redefinition(TypeEntry* entry)
+{
+    if (!entry || !entry->def) return;
+    // A name that came by a typedef or #define was first defined where that stood; another
+    // one where its definition is.
+    if (entry->name_line)
+        note_redefinition(entry, entry->name, entry->name_file, entry->name_line);
+    else
+        model_note_redefinition(entry, entry->name);
 }
 
 void entity_define_alias(const std::string& name, const std::string& value)

@@ -94,6 +94,8 @@ struct TypeDef : EntityDef {
     std::uint32_t used = 0;
     std::uint32_t inh_height = 0;
     std::uint32_t inh_depth = 0;
+    std::uint32_t name_line = 0;         // line of the type's name in its defining head; 0: unknown
+    std::uint8_t templated = 0;          // declared after a template parameter list
     OomMetrics oom;
     // Kept by the table beside the lists (do not touch): the entries that point here (with the
     // first of them in chain order and those that may take a merged definition's place), the
@@ -125,6 +127,9 @@ struct TypeEntry : EntityEntry {
     // definition's type: it shares the definition but does not denote the type itself.
     std::uint8_t is_declarator = 0;
     std::uint64_t order = 0;             // creation number: chain order of entries of one chain
+    // Where a typedef or #define name stands in the declaration that gave it its type.
+    FileRecord* name_file = nullptr;
+    std::uint32_t name_line = 0;
 
     TypeDef* tdef() const { return static_cast<TypeDef*>(def); }
     TypeEntry* next_entry() const { return static_cast<TypeEntry*>(next); }
@@ -162,6 +167,8 @@ TypeEntry* type_new_synonym_entry(std::string_view name, std::uint32_t chain, Ty
 void type_add_trimmed(std::string_view name, std::uint32_t kind);
 void type_stamp_def(TypeDef* def);
 void type_stamp_entry(TypeEntry* entry);
+// Records the current place as where ENTRY's name stands, unless one is recorded.
+void type_stamp_name(TypeEntry* entry);
 // The first entry of a chain named exactly `name`, or null; the chain head of the name's own
 // chain is answered through the index.
 TypeEntry* name_list_find(std::string_view name, TypeEntry* chain);
@@ -201,6 +208,14 @@ const std::string& type_base_word(std::string_view name);
 
 // ---- definitions and aliases ----
 void model_note_redefinition(TypeEntry* entry, std::string_view name);
+// A name given a second type while it already names one of its own: warned and counted as a
+// redefinition of the name, whose own place is the first definition.
+void type_note_name_redefinition(TypeEntry* entry);
+// True when one of the names sharing D is a basic type text ("int", "unsigned long").
+bool type_def_has_basic_name(TypeDef* d);
+// True for a definition that is a type of its own: a basic type, an aggregate, or one with
+// members or a body. A synonym never makes two of them one.
+bool type_def_is_settled(TypeDef* d);
 bool model_record_definition_place(TypeEntry* entry, FileRecord* file);
 // (entity_define_alias, the -D hook, is declared in common/hooks.h.)
 

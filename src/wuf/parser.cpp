@@ -280,7 +280,23 @@ struct DeclState {
     bool missing_type = false;
     bool again = false;  // the body follows a further definition of the entry
     std::string again_type;
+    std::string after_body;  // the text kept after an aggregate's body (struct S {...} ...)
 };
+
+// A word that looks like a macro before '(' stands for an attribute macro, not for a function,
+// where the text before it declares no name: after an aggregate keyword (struct __aligned(8)
+// s) or right after an aggregate's body (struct S { ... } __aligned(8);).
+bool macro_group_of_aggregate(const DeclState& st, const std::string& text, std::string_view last_word)
+{
+    if (!looks_like_macro(last_word)) return false;
+    std::string rest = without_last_word(text);
+    str_trim_collapse(rest);
+    if (!st.after_body.empty() && rest == st.after_body) return true;
+    std::size_t b = rest.find_last_of(" *(");
+    const std::string_view before = std::string_view(rest).substr(b == std::string::npos ? 0 : b + 1);
+    return before == "struct" || before == "union" || before == "enum" || before == "class" ||
+           before == "interface";
+}
 
 // Records the function of a classified declarator. Returns false when the parse must end.
 void record_declarator(DeclState& st, std::uint32_t kind, bool comma_next)
@@ -867,6 +883,8 @@ void parse_declarations()
                     break;
                 if (!tok_is(",") && !has_aggregate_word(text))
                     text.clear();
+                st.after_body = text;
+                str_trim_collapse(st.after_body);
                 st.kind = 0;
                 continue;
             }
@@ -935,7 +953,7 @@ void parse_declarations()
                 if (skip_parens(next_parser_token) < 0)
                     break;
                 text.clear();
-            } else if (is_attribute_word(last_word)) {
+            } else if (is_attribute_word(last_word) || macro_group_of_aggregate(st, text, last_word)) {
                 // An attribute group is no part of the declaration, wherever it stands.
                 if (skip_parens(next_parser_token) < 0)
                     break;

@@ -36,6 +36,9 @@ TEST(ByteOffsets, DesignatorsOfDeclarators)
         {"a[4][2]", "a[0][0],", "a);\n"},
         {"*names[N_MAX]", "names[0],", "names);\n"},
         {"buf[", "buf[0],", "buf);\n"},
+        // A dimension is any text: brackets nest in it and a string in it may hold one.
+        {"m[sizeof(b[2])][3]", "m[0][0],", "m);\n"},
+        {"ip[sizeof(\"]:[\")][2]", "ip[0][0],", "ip);\n"},
         {"", ",", ");\n"},
     };
     for (const auto& c : cases) {

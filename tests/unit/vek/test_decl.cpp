@@ -91,6 +91,21 @@ TEST_F(Decl, ForwardDeclarationThenBodyThenRedefinition)
     EXPECT_EQ(record(path)->MCNT, 1u);
 }
 
+TEST_F(Decl, CppForwardDeclarationInABodyIsOneClassWithItsDefinition)
+{
+    cplusplus(true);
+    parse("class R {\n  class Impl;\n  class Impl { int i; };\n  class Out;\n};\nclass R::Out { int o; };\n",
+          "t.cpp");
+    EXPECT_TRUE(same_def("class R::Impl", "class Impl"));
+    EXPECT_EQ(members("class Impl"), (std::vector<MemberView>{{"int", "i", 1, 0}}));
+    ASSERT_NE(find("class R::Out"), nullptr);
+    EXPECT_EQ(find("class R::Out")->tdef()->line, 6u);
+    EXPECT_EQ(members("class R::Out"), (std::vector<MemberView>{{"int", "o", 1, 0}}));
+    EXPECT_EQ(find("class Out"), nullptr);
+    EXPECT_EQ(members("class R"), (std::vector<MemberView>{}));
+    cplusplus(false);
+}
+
 TEST_F(Decl, TypedefWithTagAndPointerDeclarator)
 {
     std::string path = parse("typedef struct tagX {\n  int a;\n} X, *PX;\n");
@@ -505,6 +520,85 @@ const PlainNameCase kPlainNameCases[] = {
      {}, {"__packedin"}, "struct o",
      {{"struct NONAME_1", "in", 0, 0}, {"struct NONAME_2", "NONAME_2", 0, 0}, {"struct NONAME_3", "CAPS", 0, 0}}, {},
      nullptr, {}},
+    // A macro word after a star is no part of the name; it may stay in the type text before
+    // the stars.
+    {"member_macro_after_star", false,
+     "#define FAR\n#define __rcu\n"
+     "struct a1 { char * __rcu m5; char * FAR m3; char FAR * FAR m4; struct a1 * __rcu next; };\n",
+     {}, {}, "struct a1",
+     {{"char", "*m5", 0, 0}, {"char", "*m3", 0, 0}, {"char FAR", "*m4", 0, 0}, {"struct a1", "*next", 0, 0}},
+     {}, nullptr, {}},
+    {"cpp_member_macro_after_star", true,
+     "struct a1 { char * __rcu m5; char * FAR m3; char FAR * FAR m4; struct a1 * __rcu next; };\n",
+     {}, {}, "struct a1",
+     {{"char", "*m5", 0, 0}, {"char", "*m3", 0, 0}, {"char FAR", "*m4", 0, 0}, {"struct a1", "*next", 0, 0}},
+     {}, nullptr, {}},
+    // A macro word with its group before a tag, before a member's type or between the type and
+    // the name; after a body. A type spelled like a macro before a parenthesised declarator
+    // keeps its parenthesis.
+    {"macro_group_before_tag_or_member", false,
+     "struct __aligned(8) s4 { int w; };\nstruct s5 { int v; } __aligned(8);\n"
+     "struct b { __aligned(8) char m1; long __aligned(8) m3; long __deprecated(\"(\") m4;\n"
+     " struct __aligned(4) s6 { int q; } s; CORE_ADDR (*fp)(int a); };\n",
+     {"struct s4", "struct s5", "struct s6"}, {"struct __aligned", "__aligned", "__aligned()", "__deprecated()"},
+     "struct b",
+     {{"char", "m1", 0, 0}, {"long", "m3", 0, 0}, {"long", "m4", 0, 0}, {"struct s6", "s", 0, 0},
+      {"CORE_ADDR", "(*fp)()", 0, 0}},
+     {}, nullptr, {}},
+    {"cpp_macro_group_before_tag_or_member", true,
+     "struct __aligned(8) s4 { int w; };\nclass s5 { int v; } __aligned(8);\n"
+     "struct b { __aligned(8) char m1; long __aligned(8) m3; long __deprecated(\"(\") m4;\n"
+     " struct __aligned(4) s6 { int q; } s; CORE_ADDR (*fp)(int a); };\n",
+     {"struct s4", "class s5", "struct s6"}, {"struct __aligned", "__aligned", "__aligned()", "__deprecated()"},
+     "struct b",
+     {{"char", "m1", 0, 0}, {"long", "m3", 0, 0}, {"long", "m4", 0, 0}, {"struct s6", "s", 0, 0},
+      {"CORE_ADDR", "(*fp)()", 0, 0}},
+     {}, nullptr, {}},
+    // Macro words after a member's declarator, also after a function pointer's parameters.
+    {"member_macros_after_declarator", false,
+     "struct s0 { int z; };\nstruct t { int m3 __rcu __percpu; struct s0 m4 API_CALL WINAPI;\n"
+     " void (*freeProc)(char *p) DEPRECATED_API(\"x\"); int a, b __rcu; };\n",
+     {}, {"int m3 __rcu", "struct m4", "struct s0 m4"}, "struct t",
+     {{"int", "m3", 0, 0}, {"struct s0", "m4", 0, 0}, {"void", "(*freeProc)()", 0, 0}, {"int", "a", 0, 0},
+      {"int", "b", 0, 0}},
+     {}, nullptr, {}},
+    {"cpp_member_macros_after_declarator", true,
+     "struct s0 { int z; };\nclass t { int m3 __rcu __percpu; struct s0 m4 API_CALL WINAPI;\n"
+     " void (*freeProc)(char *p) DEPRECATED_API(\"x\"); int a, b __rcu; };\n",
+     {}, {"int m3 __rcu", "struct m4", "struct s0 m4"}, "class t",
+     {{"int", "m3", 1, 0}, {"struct s0", "m4", 1, 0}, {"void", "(*freeProc)()", 1, 0}, {"int", "a", 1, 0},
+      {"int", "b", 1, 0}},
+     {}, nullptr, {}},
+    // A class head inside a class body names the class as it does outside.
+    {"cpp_export_macro_in_a_body", true,
+     "#define LIB_API\nclass Suite { int s; };\n"
+     "class Runner { protected: class LIB_API Wrapping : public Suite { int x; }; Wrapping *m_suite; };\n",
+     {"class Wrapping"}, {"class LIB_API Wrapping", "class LIB_API"}, "class Wrapping", {{"int", "x", 1, 0}},
+     {}, "class Wrapping", {{"public", "class Suite"}}},
+    {"export_macro_in_a_class_body_read_in_c", false,
+     "class Outer { class LIB_API Inner { int x; }; int y; };\n", {"class Inner"},
+     {"class LIB_API Inner", "class LIB_API"}, nullptr, {}, {}, nullptr, {}},
+    // A forward declaration inside a body is no member: in C it declares nothing, in C++ it
+    // names the nested type that a definition outside names Owner::Name.
+    {"forward_declaration_in_a_body", false, "struct S { struct Later; int a; union U; };\n", {},
+     {"struct Later", "union U", "struct S::Later"}, "struct S", {{"int", "a", 0, 0}}, {}, nullptr, {}},
+    {"cpp_forward_declaration_in_a_body", true,
+     "class Suite { int s; };\nclass Runner { class Forward; class LIB_API Later; int a; union U; };\n"
+     "class Runner::Forward : public Suite { int f; };\n",
+     {"class Runner::Forward", "class Runner::Later", "union Runner::U"}, {"class Forward", "class LIB_API"},
+     "class Runner", {{"int", "a", 1, 0}}, {}, "class Runner::Forward", {{"public", "class Suite"}}},
+    // A method named like a macro keeps its parameters, its inline body and what follows it.
+    {"cpp_methods_named_like_macros", true,
+     "#define close(x) my_close(x)\nclass T;\n"
+     "struct rt { void close () override { delete this; } T *next_one (); int FOO() const; void BAR() { } };\n",
+     {}, {"void close () override", "void override T"}, "struct rt",
+     {{"void", "close()", 0, 0}, {"T", "*next_one()", 0, 0}, {"int", "FOO() const", 0, 0}, {"void", "BAR()", 0, 0}},
+     {}, nullptr, {}},
+    // The tag of a method's return type stays the type's.
+    {"cpp_method_returning_a_tagged_type", true,
+     "enum E { A };\nclass op { public: enum E opcode () const; struct S *make () const; };\n", {},
+     {"enum opcode"}, "class op", {{"enum E", "opcode() const", 4, 0}, {"struct S", "*make() const", 4, 0}}, {},
+     nullptr, {}},
     // Function typedefs.
     {"function_typedef_names", false,
      "typedef int (fn)(int);\ntypedef void (CDECL *f1)(void);\ntypedef long FN2(int);\n", {},
@@ -592,6 +686,88 @@ TEST_P(PlainNameTable, NamesWhatTheSourceDeclares)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlainNameTable, ::testing::ValuesIn(kPlainNameCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// A name that the two branches of a conditional give two types (both branches are read without
+// -P) keeps the type of the first branch; the second is a redefinition of the name.
+struct BranchCase {
+    const char* label;
+    bool cpp;
+    const char* source;
+    std::vector<std::pair<const char*, const char*>> same, apart;
+    const char* owner;  // its members after the parse
+    std::vector<MemberView> members;
+    const char* warned;      // the name warned as redefined, or null
+    std::uint32_t first_line;  // the place of its first definition in t.c
+};
+
+const BranchCase kBranchCases[] = {
+    {"typedef_then_anonymous_enum", false,
+     "#ifdef OLD_CC\ntypedef int bool;\n#else\ntypedef enum { bool_false, bool_true } bool;\n#endif\n"
+     "struct conn { int port; bool ok; };\n",
+     {{"bool", "int"}}, {}, "int", {}, "bool", 2},
+    {"anonymous_enum_then_typedef", false,
+     "#ifndef OLD_CC\ntypedef enum { no, yes } bool;\n#else\ntypedef int bool;\n#endif\n",
+     {}, {{"bool", "int"}}, "bool", {{"[enum]", "no", 0, 0}, {"[enum]", "yes", 0, 0}},
+     "bool", 2},
+    {"define_basic_then_struct", false,
+     "struct dynbuf { int len; };\n#ifdef X\n#define REQTYPE void\n#else\n#define REQTYPE struct dynbuf\n#endif\n",
+     {{"REQTYPE", "void"}}, {{"void", "struct dynbuf"}}, "struct dynbuf", {{"int", "len", 0, 0}},
+     "REQTYPE", 3},
+    {"two_tagged_typedefs", false,
+     "struct a { int x; };\nstruct b { long y; };\n#if A\ntypedef struct a T;\n#else\ntypedef struct b T;\n#endif\n",
+     {{"T", "struct a"}}, {{"struct a", "struct b"}}, "struct b", {{"long", "y", 0, 0}},
+     "T", 4},
+    {"tagged_then_anonymous", false,
+     "#if A\ntypedef struct tag T;\n#else\ntypedef struct { int z; } T;\n#endif\n",
+     {{"T", "struct tag"}}, {}, "struct tag", {}, "T", 2},
+    // A macro defined again keeps its first value, silently when the texts are no types of
+    // their own yet.
+    {"define_twice", false,
+     "#ifdef ELF64\n#define Elf_Dyn Elf64_Dyn\n#else\n#define Elf_Dyn Elf32_Dyn\n#endif\n",
+     {{"Elf_Dyn", "Elf64_Dyn"}}, {{"Elf64_Dyn", "Elf32_Dyn"}}, "", {}, nullptr, 0},
+    // A typedef of a macro's name types the macro's text.
+    {"define_then_typedef", false, "#ifdef Z_PREFIX\n#define Byte z_Byte\n#endif\ntypedef unsigned char Byte;\n",
+     {{"Byte", "unsigned char"}, {"z_Byte", "unsigned char"}}, {}, "", {}, nullptr, 0},
+    // Synonyms of one type, the tag and its typedef stay as they are.
+    {"synonyms_stay", false,
+     "typedef unsigned int uInt;\n#define UINT unsigned int\ntypedef uInt myint;\n"
+     "typedef struct tagX { int a; } X, *PX;\n",
+     {{"uInt", "unsigned int"}, {"UINT", "uInt"}, {"myint", "unsigned int"}, {"X", "struct tagX"}, {"PX", "struct tagX"}},
+     {{"unsigned int", "struct tagX"}}, "struct tagX", {{"int", "a", 0, 0}}, nullptr, 0},
+    {"cpp_tag_and_typedef_stay", true, "struct S { int a; };\ntypedef struct S S;\ntypedef S *PS;\n",
+     {{"S", "struct S"}, {"PS", "S *"}}, {}, "struct S", {{"int", "a", 0, 0}}, nullptr, 0},
+};
+
+class BranchTable : public ParserTest, public ::testing::WithParamInterface<BranchCase> {};
+
+TEST_P(BranchTable, NameKeepsTheTypeOfItsFirstBranch)
+{
+    const BranchCase& c = GetParam();
+    cplusplus(c.cpp);
+    testing::internal::CaptureStdout();
+    parse(c.source);
+    std::string out = testing::internal::GetCapturedStdout();
+    for (const auto& [a, b] : c.same) EXPECT_TRUE(same_def(a, b)) << a << " / " << b;
+    for (const auto& [a, b] : c.apart) {
+        ASSERT_NE(find(a), nullptr) << a;
+        ASSERT_NE(find(b), nullptr) << b;
+        EXPECT_FALSE(same_def(a, b)) << a << " / " << b;
+    }
+    EXPECT_EQ(members(c.owner), c.members);
+    if (c.warned) {
+        const std::string warning = std::string("warning: data type '") + c.warned +
+                                    "' redefinition, first definition in <" + dir + "/t.c, " +
+                                    std::to_string(c.first_line) + ">\n";
+        EXPECT_NE(out.find(warning), std::string::npos) << out;
+        EXPECT_EQ(g_multi_defined_count, 1u);
+    } else {
+        EXPECT_EQ(out.find("redefinition"), std::string::npos) << out;
+    }
+    cplusplus(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BranchTable, ::testing::ValuesIn(kBranchCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

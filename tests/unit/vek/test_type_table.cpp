@@ -697,3 +697,106 @@ TEST_F(TypeTable, StringTableInternsOnce)
     EXPECT_EQ(name_list_find(same_chain[1], g_string_table[h]->next)->text, same_chain[1]);
     EXPECT_EQ(name_list_find("size", g_string_table[h]->next), nullptr);
 }
+
+namespace {
+
+// A name given a type again: steps of type_add_synonym (NAME becomes a synonym of the entry of
+// TARGET; an empty TARGET only uses NAME), each at its line of /src/a.h.
+struct RetypeStep {
+    std::uint32_t line;
+    const char* name;
+    const char* target;
+};
+
+struct RetypeCase {
+    const char* label;
+    bool cpp;
+    std::vector<const char*> with_members;  // types given one member first
+    std::vector<RetypeStep> steps;
+    std::vector<std::pair<const char*, const char*>> same, apart;
+    const char* warnings;                   // printed by the steps
+};
+
+const RetypeCase kRetypeCases[] = {
+    {"two_basic_types", false, {}, {{2, "Z_U4", "unsigned"}, {4, "Z_U4", "unsigned long"}},
+     {{"Z_U4", "unsigned"}}, {{"unsigned", "unsigned long"}},
+     "/src/a.h(4): warning: data type 'Z_U4' redefinition, first definition in </src/a.h, 2>\n"},
+    {"basic_then_type_with_members", false, {"struct dynbuf"},
+     {{3, "REQTYPE", "void"}, {5, "REQTYPE", "struct dynbuf"}}, {{"REQTYPE", "void"}},
+     {{"void", "struct dynbuf"}},
+     "/src/a.h(5): warning: data type 'REQTYPE' redefinition, first definition in </src/a.h, 3>\n"},
+    {"type_with_members_then_basic", false, {"struct conn"},
+     {{3, "conn_t", "struct conn"}, {6, "conn_t", "int"}}, {{"conn_t", "struct conn"}},
+     {{"int", "struct conn"}},
+     "/src/a.h(6): warning: data type 'conn_t' redefinition, first definition in </src/a.h, 3>\n"},
+    // An aggregate without members yet is a type of its own too.
+    {"declared_aggregate_then_basic", false, {}, {{3, "handle", "struct opaque"}, {6, "handle", "long"}},
+     {{"handle", "struct opaque"}}, {{"long", "struct opaque"}},
+     "/src/a.h(6): warning: data type 'handle' redefinition, first definition in </src/a.h, 3>\n"},
+    // A type that nothing settles yet may be the other one: the second typedef joins them, as
+    // a typedef joins a name used before it.
+    {"two_unknown_types", false, {}, {{3, "T", "A"}, {5, "T", "B"}}, {{"T", "A"}, {"A", "B"}}, {}, ""},
+    {"basic_then_unknown_type", false, {}, {{3, "word", "unsigned short"}, {5, "word", "WORD16"}},
+     {{"word", "unsigned short"}, {"unsigned short", "WORD16"}}, {}, ""},
+    // Synonyms of one type stay one type.
+    {"synonyms_of_one_type", false, {},
+     {{1, "uInt", "unsigned int"}, {2, "UINT", "unsigned int"}, {3, "myint", "uInt"}, {4, "uInt", "UINT"}},
+     {{"uInt", "unsigned int"}, {"myint", "unsigned int"}, {"UINT", "uInt"}}, {}, ""},
+    // A name used before its typedef takes the typedef's type.
+    {"used_then_typedefd", false, {}, {{1, "ulg", ""}, {5, "ulg", "unsigned long"}},
+     {{"ulg", "unsigned long"}}, {}, ""},
+    {"used_then_typedefd_to_aggregate", false, {"struct tagS"}, {{1, "S", ""}, {5, "S", "struct tagS"}},
+     {{"S", "struct tagS"}}, {}, ""},
+    // In C++ bool is a basic type: it is no synonym of int; in C it is.
+    {"cpp_bool_is_its_own", true, {}, {{2, "bool", "int"}}, {}, {{"bool", "int"}}, ""},
+    {"c_bool_is_a_typedef", false, {}, {{2, "bool", "int"}}, {{"bool", "int"}}, {}, ""},
+};
+
+class RetypeTable : public TypeTable, public ::testing::WithParamInterface<RetypeCase> {};
+
+TEST_P(RetypeTable, NameKeepsItsFirstTypeAndTwoTypesStayTwo)
+{
+    const RetypeCase& c = GetParam();
+    if (c.cpp) opt_set(opt_cplusplus);
+    for (const char* owner : c.with_members) member(add(owner), "int", "x");
+    std::string out = capture_stdout_of([&] {
+        for (const RetypeStep& s : c.steps) {
+            at("/src/a.h", s.line);
+            std::string name = s.name;
+            if (!*s.target) {
+                add(s.name);
+                continue;
+            }
+            TypeEntry* target = add(s.target);
+            TypeEntry* syn = type_add_synonym(name, target);
+            // The parser marks a name that took the type as introduced by typedef or #define,
+            // written here.
+            if (syn->def == target->def) {
+                syn->is_synonym = 1;
+                type_stamp_name(syn);
+            }
+        }
+    });
+    EXPECT_EQ(out, c.warnings);
+    auto def_of = [](const char* n) {
+        TypeEntry* e = type_lookup(n);
+        return e ? e->def : nullptr;
+    };
+    for (const auto& [a, b] : c.same) {
+        ASSERT_NE(def_of(a), nullptr) << a;
+        EXPECT_EQ(def_of(a), def_of(b)) << a << " / " << b;
+    }
+    for (const auto& [a, b] : c.apart) {
+        ASSERT_NE(def_of(a), nullptr) << a;
+        ASSERT_NE(def_of(b), nullptr) << b;
+        EXPECT_NE(def_of(a), def_of(b)) << a << " / " << b;
+    }
+    // Members stay with their own type.
+    for (const char* owner : c.with_members) EXPECT_EQ(member_types(type_lookup(owner)).size(), 1u) << owner;
+    EXPECT_EQ(g_multi_defined_count, *c.warnings ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RetypeTable, ::testing::ValuesIn(kRetypeCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace

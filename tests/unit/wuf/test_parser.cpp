@@ -111,6 +111,16 @@ const std::vector<ParserCase> kCases = {
      "int __attribute__((pure)) q(void);\n",
      {{"un", D | S, "static int", 1, ""}, {"q", P, "int", 3, ""}},
      {"__attribute__", "pk", "p"}},
+    // A macro word with its group where no function name can stand: before a tag, or right
+    // after an aggregate's body.
+    {"a macro's group before a tag or after a body is no function", false,
+     "struct __aligned(8) s4 { int w; };\nstruct s5 { int v; } __aligned(8);\n"
+     "struct s5 make(void);\nint f(void) { return make().v; }\n",
+     {{"make", P | C, "struct s5", 3, ""}, {"f", D, "int", 4, "make"}}, {"__aligned", "s4", "s5"}},
+    {"a macro's group before a tag or after a body is no function (C++)", true,
+     "struct __aligned(8) s4 { int w; };\nclass s5 { int v; } __aligned(8);\n"
+     "class s5 make(void);\nint f(void) { return make().v; }\n",
+     {{"make", P | C, "class s5", 3, ""}, {"f", D, "int", 4, "make"}}, {"__aligned", "s4", "s5"}},
     {"a name followed by a macro of its parameter list in double parentheses", false,
      "local void bi_flush OF((deflate_state *s));\n"
      "ZEXTERN const char * ZEXPORT zlibVersion OF((void));\n"

@@ -1,0 +1,24 @@
+// One reading of the words of a declaration text as a plain reader names them: macro words and
+// a macro word's parenthesised group are no part of a name, wherever they stand (after a star,
+// before a tag, before or after a member's declarator).
+#pragma once
+#include <cstddef>
+#include <string>
+
+// What a declaration text holds from the position the reading starts at.
+enum class DeclPart {
+    member,      // type words, then one declarator (a member's first declarator)
+    declarator,  // one declarator alone (after ',', after a nested body's '}', a typedef's)
+    head,        // an aggregate keyword and its tag words, no declarator
+};
+
+// Drops from TEXT, from position FROM up to an initializer's '=' or a bit field's ':', the macro
+// words (with their groups) that name nothing. Keywords may carry the member parser's marker
+// '#'. A word that looks like a macro stays where the declaration needs it for a name; of two
+// such words the last is the name. Macro words before a member's stars stay in its type text.
+void decl_drop_macro_words(std::string& text, std::size_t from, DeclPart part);
+
+// True when a C++ head of two identifiers (class API Foo;) names the class after an export
+// macro: the first is more like a macro than the second and no one- or two-letter word (a class
+// name more often: class C c;).
+bool decl_is_export_macro_pair(const std::string& first, const std::string& second);
