@@ -185,7 +185,7 @@ bool dbf_create(const std::string& name, const DbfFieldTemplate* layout)
     return true;
 }
 
-DbfTable* dbf_open(const std::string& name, bool read_only)
+DbfTable* dbf_open(const std::string& name, bool read_only, bool warn_size)
 {
     // A table of a database being written is still under its temporary name.
     FILE* f = std::fopen(outfile_pending_name(name).c_str(), read_only ? "rb" : "r+b");
@@ -202,10 +202,13 @@ DbfTable* dbf_open(const std::string& name, bool read_only)
     std::uint32_t hlen = get16(header + 8), rlen = get16(header + 10), count = get32(header + 4);
     if (hlen < 34 + 32 || rlen < 2) return fail();
     std::uint32_t fields = (hlen - 33) / 32;
-    if (32 + 32 * static_cast<std::uint64_t>(fields) > hlen || file_size < 0 ||
-        static_cast<std::uint64_t>(file_size) <
-            hlen + static_cast<std::uint64_t>(rlen) * count)
-        return fail();
+    if (32 + 32 * static_cast<std::uint64_t>(fields) > hlen || file_size < 0) return fail();
+    const std::uint64_t records_end = hlen + static_cast<std::uint64_t>(rlen) * count;
+    if (warn_size && static_cast<std::uint64_t>(file_size) != records_end + 1)
+        msg_print("warning: database file %s is %llu bytes long, its header gives %llu (record count %lu)\n", name.c_str(),
+                  static_cast<unsigned long long>(file_size), static_cast<unsigned long long>(records_end + 1),
+                  static_cast<unsigned long>(count));
+    if (static_cast<std::uint64_t>(file_size) < records_end) return fail();
     std::vector<std::uint8_t> desc(32 * static_cast<std::size_t>(fields));
     if (std::fseek(f, 32, SEEK_SET) != 0 || std::fread(desc.data(), 1, desc.size(), f) != desc.size())
         return fail();
@@ -396,8 +399,37 @@ bool dbf_get_number(DbfTable* t, std::string_view key, std::int32_t& out)
 {
     const std::uint8_t* d = find_field(t, key);
     if (!d || d[11] != 'N') return false;
-    std::string text(&t->record_buffer[get16(d + 18)], d[16]);
-    out = static_cast<std::int32_t>(static_cast<std::uint32_t>(std::strtoll(text.c_str(), nullptr, 10)));
+    std::string_view field(&t->record_buffer[get16(d + 18)], d[16]);
+    // Right-aligned: blanks before, an optional sign, digits. Stored values span the signed and
+    // the unsigned 32-bit ranges (stamps are signed, counts unsigned).
+    std::size_t i = field.find_first_not_of(' ');
+    std::string_view text = i == std::string_view::npos ? std::string_view() : field.substr(i);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    out = 0;
+    if (text.empty()) return true;
+    const bool negative = text[0] == '-';
+    std::string_view digits = text[0] == '-' || text[0] == '+' ? text.substr(1) : text;
+    const char* problem = digits.empty() ? "is not a number" : nullptr;
+    std::uint64_t value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') {
+            problem = "is not a number";
+            break;
+        }
+        value = value * 10 + static_cast<unsigned>(c - '0');
+        if (value > (negative ? 0x80000000u : 0xFFFFFFFFu)) {
+            problem = "does not fit 32 bits";
+            break;
+        }
+    }
+    if (problem) {
+        msg_print("warning: database file %s, column %s, record %u: '%.*s' %s, read as 0\n", t->name.c_str(),
+                  field_name(d).c_str(), unsigned(t->current_record), static_cast<int>(text.size()), text.data(),
+                  problem);
+        return true;
+    }
+    const std::uint32_t bits = static_cast<std::uint32_t>(value);
+    out = static_cast<std::int32_t>(negative ? 0u - bits : bits);
     return true;
 }
 
@@ -443,10 +475,11 @@ DbfTable* dbf_open_table(const DbfFieldTemplate* layout, const char* default_nam
     errno = 0;
     if (mode == 2 && !dbf_create(name, layout)) {
         msg_print("error: cannot create database file %s%s\n", name.c_str(),
-                  main_missing_folder_note(name, errno).c_str());
+                  main_output_folder_note(name, errno).c_str());
         return nullptr;
     }
-    DbfTable* t = dbf_open(name, read_only && mode != 2);
+    // A table of an earlier run may have been damaged since: its size is checked against its header.
+    DbfTable* t = dbf_open(name, read_only && mode != 2, mode != 2);
     if (!t) {
         msg_print("error: cannot open database file %s\n", name.c_str());
         return nullptr;

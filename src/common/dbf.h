@@ -43,8 +43,10 @@ std::uint16_t dbf_record_length(const DbfTable* table);
 
 bool dbf_create(const std::string& name, const DbfFieldTemplate* layout);
 // Opens and validates a table; null when it cannot be opened or its header, descriptors or size
-// do not hold together. A read-only table can be read but not written.
-DbfTable* dbf_open(const std::string& name, bool read_only = false);
+// do not hold together. A read-only table can be read but not written. With WARN_SIZE a file
+// whose size is not the header's (header length + record count x record length + end byte) is
+// reported by name; one too short for the records the header counts is not opened.
+DbfTable* dbf_open(const std::string& name, bool read_only = false, bool warn_size = false);
 bool dbf_verify_structure(const DbfTable* table, const DbfFieldTemplate* layout);
 bool dbf_close(DbfTable* table);
 // Fills the record buffer with blanks, so that no byte of an earlier record reaches the next.
@@ -69,7 +71,9 @@ bool dbf_set_id(DbfTable* table, std::string_view key, std::uint32_t value);
 std::uint32_t dbf_field_max(const DbfTable* table, std::string_view key);
 bool dbf_update_field(DbfTable* table, std::uint32_t n, std::string_view key, std::int32_t value);
 // 'C': at most size - 1 characters into a text, trailing blanks removed. 'N': the number into a
-// 1, 2 or 4 byte integer, chosen by min(size, width).
+// 1, 2 or 4 byte integer, chosen by min(size, width). An 'N' field that holds no number (blanks
+// count as 0) or one beyond 32 bits is reported with the table, the column and the record, and
+// read as 0.
 bool dbf_get_field(DbfTable* table, std::string_view key, void* dest, std::size_t size);
 // The same for callers that want the values directly.
 bool dbf_get_text(DbfTable* table, std::string_view key, std::string& out);

@@ -11,7 +11,7 @@
 #include "common/state.h"
 #include "platform/fs.h"
 
-std::string main_missing_folder_note(const std::string& path, int err)
+std::string main_output_folder_note(const std::string& path, int err)
 {
     if (err != ENOENT && err != ENOTDIR) return {};
     std::string drive, dir;
@@ -19,6 +19,17 @@ std::string main_missing_folder_note(const std::string& path, int err)
     std::string folder = drive + dir;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     if (folder.empty() || fs_is_dir(folder)) return {};
+    // The cause is the nearest part of the folder's path that is there: a file or a device where
+    // a folder should be, or, when that part is a folder, the folder below it that is missing.
+    for (std::string part = folder; !part.empty();) {
+        if (fs_exists(part)) {
+            if (!fs_is_dir(part)) return " (" + part + " is no folder)";
+            break;
+        }
+        std::size_t slash = part.find_last_of('/');
+        if (slash == std::string::npos || slash == 0) break;
+        part.erase(slash);
+    }
     return " (folder " + folder + " does not exist)";
 }
 
@@ -28,7 +39,7 @@ void main_report_open_failure(const char* fmt, const std::string& name, const st
     // The probe only names the reason: the older file of that name stays (nothing was written).
     int err = file_probe_failed_open(path, false, errno);
     std::string reason = fs_error_text(err);
-    reason.insert(reason.size() - 1, main_missing_folder_note(path, err));
+    reason.insert(reason.size() - 1, main_output_folder_note(path, err));
     msg_print(fmt, name.c_str(), reason.c_str());
     note_output_failed();
 }

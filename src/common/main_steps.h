@@ -14,8 +14,9 @@ bool main_open_list_file(char* buffer, std::size_t size);
 // records the failure for the exit code.
 void main_report_open_failure(const char* fmt, const std::string& name, const std::string& tried = {});
 // After an output PATH could not be opened with ERR: " (folder F does not exist)" when its folder
-// is missing, else empty.
-std::string main_missing_folder_note(const std::string& path, int err);
+// is missing, " (P is no folder)" when a part P of the folder's path is a file or a device, else
+// empty.
+std::string main_output_folder_note(const std::string& path, int err);
 // Closes the list file: renamed over the older one at once, or with -time after the runtime lines.
 void main_close_list_file();
 // Ends the progress line and writes the banner and the creation date into the list file.

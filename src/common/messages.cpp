@@ -12,6 +12,7 @@
 #include "common/state.h"
 
 FILE* g_log_fp = nullptr;
+std::string g_log_path;
 std::uint8_t g_log_echo = 0;
 std::uint8_t g_disk_full_guard = 0;
 
@@ -21,6 +22,7 @@ std::uint32_t g_time_preprocessing = 0, g_time_analysis = 0, g_time_output = 0, 
 void msg_reset()
 {
     g_log_fp = nullptr;
+    g_log_path.clear();
     g_log_echo = 0;
 }
 

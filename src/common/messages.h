@@ -17,6 +17,7 @@ struct FileStop {};
 
 // ---- output channels ----
 extern FILE* g_log_fp;               // the -L log, null when none is open
+extern std::string g_log_path;       // its absolute name, empty when none is open
 extern std::uint8_t g_log_echo;      // -L+: results go to the screen and the log
 // Start values of the two above: no log (one left open is not closed here).
 void msg_reset();

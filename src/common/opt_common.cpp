@@ -94,6 +94,8 @@ void opt_open_log(const std::string& text)
         return;
     }
     g_log_fp = fp;
+    // Kept absolute: -WD= may change the directory after it.
+    g_log_path = fs_current_dir() + "/" + log_name;
     if (echo)
         g_log_echo = 1;
     log_print("%s\n\n", g_banner.c_str());

@@ -69,8 +69,9 @@ Pending* by_stream(FILE* stream)
     return nullptr;
 }
 
-// The temporary file beside FINAL: ".NAME.part-XXXXXX", created exclusively with MODE.
-int create_temp(const std::string& dest, mode_t mode, std::string& temp)
+// The temporary file beside FINAL: ".NAME.part-XXXXXX", created exclusively with MODE and, where
+// OLDER names the file it replaces, that file's owner and group.
+int create_temp(const std::string& dest, mode_t mode, const struct stat* older, std::string& temp)
 {
     std::size_t slash = dest.rfind('/');
     std::string dir = dest.substr(0, slash + 1);
@@ -79,6 +80,13 @@ int create_temp(const std::string& dest, mode_t mode, std::string& temp)
     std::string name = dir + "." + base + ".part-XXXXXX";
     int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return -1;
+    // The owner first: a change of owner clears the set-id bits that the mode gives back. A
+    // process that may not give files away (EPERM) keeps the group where it may, else its own.
+    if (older && (older->st_uid != ::geteuid() || older->st_gid != ::getegid())) {
+        bool kept = ::fchown(fd, older->st_uid, older->st_gid) == 0 ||
+                    ::fchown(fd, static_cast<uid_t>(-1), older->st_gid) == 0;
+        static_cast<void>(kept);
+    }
     // mkostemp creates the file for its owner only; the output gets the bits its target has.
     ::fchmod(fd, mode);
     temp = name;
@@ -159,7 +167,7 @@ FILE* outfile_open(const std::string& target, const char* mode)
     sigset_t before;
     sig_hold_exit_signals(&before);
     std::string temp;
-    int fd = create_temp(dest, perms, temp);
+    int fd = create_temp(dest, perms, exists ? &st : nullptr, temp);
     int slot = fd < 0 ? -1 : sig_add_cleanup_path(temp);
     int err = errno;
     sig_release_exit_signals(before);

@@ -10,11 +10,12 @@
 // Opens the output TARGET for writing (MODE "w" or "wb"). A missing name or a regular file is
 // written under a temporary name beside it (".NAME.part-XXXXXX", created exclusively, so that it
 // never goes through a symbolic link or over a file that exists), with the older file's
-// permission bits, else 0666 less the umask. A symbolic link to a regular file keeps the link: the
-// file it names is replaced. A target that exists and is no regular file (a terminal, a pipe,
-// /dev/null, /dev/stdout) is written directly, and so is a writable file in a folder that takes
-// no new file. Null with errno set when the output cannot be written (a directory, a file that
-// may not be written, a folder that is missing or takes no file); nothing is created then.
+// permission bits, else 0666 less the umask, and with its owner and group where the process may
+// set them. A symbolic link to a regular file keeps the link: the file it names is replaced. A
+// target that exists and is no regular file (a terminal, a pipe, /dev/null, /dev/stdout) is
+// written directly, and so is a writable file in a folder that takes no new file. Null with
+// errno set when the output cannot be written (a directory, a file that may not be written, a
+// folder that is missing or takes no file); nothing is created then.
 FILE* outfile_open(const std::string& target, const char* mode);
 // Closes an output of outfile_open and renames it over its target; STREAM becomes null. Nothing
 // for a null stream; a stream that outfile_open did not stage is only closed. A failed close or

@@ -177,12 +177,19 @@ bool inc_find_include_file(std::string& name, bool quoted)
             name = found;
             path_true_case(name);
             FileRecord* r = filereg_lookup(name);
-            inc_note_main_include(r);
-            if (r->FLAG & FILE_SCANNED) return false;
             // Without preprocessing, guards and #pragma once mean nothing: a file read again
             // would be read with all it includes at every inclusion. It is read once per
             // source; a later inclusion is counted and gets its node, without children.
-            if (!opt_on(opt_preprocess) && g_read_for_source.count(r)) {
+            const bool read_before = !opt_on(opt_preprocess) && g_read_for_source.count(r);
+            if (g_include_level >= kIncludeLevelMax && !read_before && !(r->FLAG & FILE_SCANNED)) {
+                // Not read, so not booked: as the preprocessors leave such an include out.
+                msg_error("include file nesting level too deep: %s skipped (at most %u levels)",
+                          name.c_str(), unsigned(kIncludeLevelMax));
+                return false;
+            }
+            inc_note_main_include(r);
+            if (r->FLAG & FILE_SCANNED) return false;
+            if (read_before) {
                 inc_count_main_include(r);
                 inctree_push(r);
                 inctree_pop();

@@ -10,7 +10,12 @@
 #include "common/increc.h"
 
 // ---- search ----
-// NAME in: the operand as written; out: the path found. True when the file is to be scanned.
+// The deepest include level that plain reading enters, as the GNU-derived preprocessor's input
+// stack of 400 levels holds the source and 399 nested includes: each level is a nested scan, so
+// the bound keeps any chain of includes within the stack.
+constexpr std::uint32_t kIncludeLevelMax = 399;
+// NAME in: the operand as written; out: the path found. True when the file is to be scanned. An
+// include that would be read beyond kIncludeLevelMax is reported and skipped (false).
 bool inc_find_include_file(std::string& name, bool quoted);
 // True (with the level-1 warning) when PATH is the current file or an outer context's file.
 bool inc_is_recursive(const std::string& path);

@@ -1,5 +1,7 @@
 // The include reports of the list file: the source - include file dependency list (-M) and the
 // include file hierarchy tree (-filetree).
+#include <vector>
+
 #include "common/boxes.h"
 #include "common/filereg.h"
 #include "common/messages.h"
@@ -38,10 +40,29 @@ void rep_include_dependencies()
     if (any) fputs_checked("\n", g_out_list);
 }
 
+// The nodes below one tree line, level by level. The walk keeps its own stack: a tree read
+// from a database may be as deep as the level stack allows.
 static void rep_include_tree_level(IncludeNode* first)
 {
     term_drop_pending_key();
-    for (IncludeNode* n = first; n; n = n->next) {
+    // The node being written at each open level; null once the level's last sibling is done.
+    std::vector<IncludeNode*> open{first};
+    while (!open.empty()) {
+        IncludeNode* n = open.back();
+        if (!n) {
+            open.pop_back();
+            if (open.empty()) break;
+            // The subtree of the node that the outer level stands at is done.
+            IncludeNode* owner = open.back();
+            g_tree_levels[g_tree_level].continues = 0;
+            if (owner->next) {
+                tree_newline_indent(false);
+                g_indent_gap = 1;
+            }
+            --g_tree_level;
+            open.back() = owner->next;
+            continue;
+        }
         std::int32_t col = tree_newline_indent(true);
         if (n->next) {
             fprintf_checked(g_out_list, "%c ", g_tree_chars[FC_TEE_RIGHT]);
@@ -56,14 +77,11 @@ static void rep_include_tree_level(IncludeNode* first)
             ++g_tree_level;
             g_tree_levels[g_tree_level].column = col + 3;
             g_tree_levels[g_tree_level].continues = 1;
-            rep_include_tree_level(n->child);
-            g_tree_levels[g_tree_level].continues = 0;
-            if (n->next) {
-                tree_newline_indent(false);
-                g_indent_gap = 1;
-            }
-            --g_tree_level;
+            term_drop_pending_key();
+            open.push_back(n->child);
+            continue;
         }
+        open.back() = n->next;
     }
 }
 

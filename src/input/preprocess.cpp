@@ -219,6 +219,9 @@ int cpp_check_out_name(const std::string& source, const std::string& out_name)
         msg_print("error: equal names for source and temporary preprocessor file: %s\n", other->c_str());
         return -3;
     }
+    // Without -K the name of an earlier file is never taken (temporary_out_name finds a free
+    // one): only a file the user asked to keep must be one that can be written in place.
+    if (!opt_on(opt_keep_cpp_output)) return 0;
     std::string abs = path_make_absolute(out_name);
     if (S_ISLNK(lst.st_mode) && !fs_is_dir(out_name)) {
         // Writing through a link would change a file that this run does not own.

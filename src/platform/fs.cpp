@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -60,6 +61,63 @@ bool fs_same_file(const std::string& a, const std::string& b)
 {
     FsStat sa, sb;
     return fs_stat(a, &sa) && fs_stat(b, &sb) && sa.dev == sb.dev && sa.ino == sb.ino;
+}
+
+// Appends the components of PATH to PENDING in reverse order, so that the first one is last.
+static void push_components(const std::string& path, std::vector<std::string>& pending)
+{
+    std::vector<std::string> parts;
+    for (std::size_t i = 0; i < path.size();) {
+        std::size_t j = path.find('/', i);
+        if (j == std::string::npos) j = path.size();
+        if (j > i) parts.push_back(path.substr(i, j - i));
+        i = j + 1;
+    }
+    pending.insert(pending.end(), parts.rbegin(), parts.rend());
+}
+
+static bool read_link(const std::string& path, std::string& target)
+{
+    std::vector<char> buf(256);
+    for (;;) {
+        ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
+        if (n < 0) return false;
+        if (static_cast<std::size_t>(n) < buf.size()) {
+            target.assign(buf.data(), static_cast<std::size_t>(n));
+            return !target.empty();
+        }
+        buf.resize(buf.size() * 2);
+    }
+}
+
+std::string fs_resolved_path(const std::string& path)
+{
+    std::vector<std::string> pending;
+    push_components(!path.empty() && path[0] == '/' ? path : fs_current_dir() + "/" + path, pending);
+    // The part resolved so far, "" standing for the root; it holds no link, so ".." is its parent.
+    std::string done;
+    // As the system does, a chain of links ends after 40 of them.
+    int links = 0;
+    while (!pending.empty()) {
+        std::string c = std::move(pending.back());
+        pending.pop_back();
+        if (c == ".") continue;
+        if (c == "..") {
+            done.erase(std::min(done.size(), done.rfind('/')));
+            continue;
+        }
+        std::string next = done + "/" + c;
+        struct stat st;
+        std::string target;
+        if (links < 40 && ::lstat(next.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && read_link(next, target)) {
+            ++links;
+            if (target[0] == '/') done.clear();
+            push_components(target, pending);
+            continue;
+        }
+        done = std::move(next);
+    }
+    return done.empty() ? "/" : done;
 }
 
 static std::string fold_case(std::string_view name)

@@ -32,6 +32,10 @@ int fs_remove(const std::string& path);
 
 // True when both names reach one existing file (same device and inode).
 bool fs_same_file(const std::string& a, const std::string& b);
+// The absolute path that PATH names: relative to the working directory, with its symbolic links
+// followed and "." and ".." folded as the system resolves them, as far as its components exist;
+// the components after the first missing one are folded as text.
+std::string fs_resolved_path(const std::string& path);
 
 // Looks a path up as written, then with a case-insensitive match of each component that is not
 // found as written (so sources written on Windows find their headers). On success OUT receives

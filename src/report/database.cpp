@@ -74,16 +74,21 @@ void db_discard_tables()
 
 // ---------------------------------------------------------------- writer
 
-bool db_begin_write(const char* cmd_default, const char* cmd_suffix, const char* src_default,
-                    const char* src_suffix)
+std::vector<std::string> db_file_names()
+{
+    std::vector<std::string> names;
+    const DbTableSpec* specs = db_table_specs();
+    for (int i = 0; i < kDbTables; ++i) names.push_back(db_build_file_name(specs[i].default_name, specs[i].suffix));
+    const char* const* side = db_side_files();
+    names.push_back(db_build_file_name(side[0], side[1]));
+    names.push_back(db_build_file_name(side[2], side[3]));
+    return names;
+}
+
+bool db_begin_write()
 {
     msg_print_err("writing database %s\n", g_db_write_base.c_str());
-    g_write_names.clear();
-    const DbTableSpec* specs = db_table_specs();
-    for (int i = 0; i < kDbTables; ++i)
-        g_write_names.push_back(db_build_file_name(specs[i].default_name, specs[i].suffix));
-    g_write_names.push_back(db_build_file_name(cmd_default, cmd_suffix));
-    g_write_names.push_back(db_build_file_name(src_default, src_suffix));
+    g_write_names = db_file_names();
     outfile_hold_begin();
     if (!db_open_tables(2)) {
         msg_print("error opening database\n");
@@ -94,7 +99,8 @@ bool db_begin_write(const char* cmd_default, const char* cmd_suffix, const char*
         note_output_failed();
         return false;
     }
-    db_write_side_files(cmd_default, cmd_suffix, src_default, src_suffix);
+    const char* const* side = db_side_files();
+    db_write_side_files(side[0], side[1], side[2], side[3]);
     return true;
 }
 
@@ -201,10 +207,10 @@ void db_end_write(bool ok)
     g_files_by_id.clear();
 }
 
-void db_write_model(std::vector<EntityEntry*>& array, const char* const side_files[4], bool with_pp,
+void db_write_model(std::vector<EntityEntry*>& array, bool with_pp,
                     bool (*program_phase)(std::vector<EntityEntry*>&))
 {
-    if (!db_begin_write(side_files[0], side_files[1], side_files[2], side_files[3])) return;
+    if (!db_begin_write()) return;
     db_number_names_and_files();
     entity_sort(array, cmp_entry_by_name);
     for (EntityEntry* e : array) {

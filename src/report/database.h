@@ -25,6 +25,10 @@ constexpr int kDbTables = 6;
 extern DbfTable* g_db_tables[kDbTables];
 // Each program's six tables (the entries, definitions, elements, files, includes and names).
 const DbTableSpec* db_table_specs();
+// Each program's two side files: the options' default name and suffix, then the sources'.
+const char* const* db_side_files();
+// The files a write makes under the base in force: the six tables, then the two side files.
+std::vector<std::string> db_file_names();
 
 // A failed read: "error %s database - execution stopped" with "opening" or "reading".
 struct DbReadError {
@@ -43,8 +47,7 @@ void db_discard_tables();
 // ---- writer ----
 // "writing database %s", the tables created and the side files written; false (after "error
 // opening database") when a table cannot be created.
-bool db_begin_write(const char* cmd_default, const char* cmd_suffix, const char* src_default,
-                    const char* src_suffix);
+bool db_begin_write();
 // Numbers the interned texts (walk over the chains) and the files (registry order) 1, 2, ...
 void db_number_names_and_files();
 // Sets the columns of the record buffer from the first field on; every column of the table is
@@ -76,7 +79,7 @@ void db_write_include_tree(std::uint32_t source_id, IncludeNode* first);
 void db_end_write(bool ok);
 // The whole write: the frame, the numbering (names, files, then the name-sorted entries and
 // their definitions in order of first use), the program's phase 1, then phases 2 and 3.
-void db_write_model(std::vector<EntityEntry*>& array, const char* const side_files[4], bool with_pp,
+void db_write_model(std::vector<EntityEntry*>& array, bool with_pp,
                     bool (*program_phase)(std::vector<EntityEntry*>&));
 
 // ---- reader ----

@@ -478,9 +478,11 @@ void stat_write_directory_information(const char* noun)
     fputs_checked("\n\n", out);
 }
 
+std::string scanned_file_list_name() { return g_program_name + "FILES.LST"; }
+
 void write_scanned_file_list()
 {
-    std::string name = g_program_name + "FILES.LST";
+    std::string name = scanned_file_list_name();
     errno = 0;
     FILE* fp = outfile_open(name, "w");
     if (!fp) {

@@ -3,6 +3,7 @@
 // code; they hand in the noun of their items ("data types", "types", "functions").
 #pragma once
 #include <cstdint>
+#include <string>
 
 // The scanned size of a source: its own bytes and lines plus those of every file of its include
 // list times the inclusion count, each entry counted at least once. 0 and 0 for an include file.
@@ -32,3 +33,4 @@ void stat_collect_directories();
 void stat_write_directory_information(const char* noun);
 // <program>FILES.LST: every registry record, by directory (-FILESDIR) or by name (-FILES).
 void write_scanned_file_list();
+std::string scanned_file_list_name();

@@ -31,13 +31,6 @@ void lower_in_place(std::string& text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
 }
 
-std::string page_path(const std::string& name)
-{
-    std::string path = g_html_path.empty() ? name : g_html_path + "/" + name;
-    path_simplify(path);
-    return path;
-}
-
 void write_style_link(FILE* stream)
 {
     if (!g_css_list_file.empty())
@@ -63,16 +56,24 @@ std::string html_page_name(const char* fixed)
     return name;
 }
 
+std::string html_page_path(const std::string& name)
+{
+    std::string path = g_html_path.empty() ? name : g_html_path + "/" + name;
+    path_simplify(path);
+    return path;
+}
+
+std::string html_index_page_name() { return html_page_name("INDEX.HTM"); }
+
 FILE* html_open_file(const std::string& name, const char* mode)
 {
-    std::string path = page_path(name);
-    return outfile_open(path, mode);
+    return outfile_open(html_page_path(name), mode);
 }
 
 void html_report_open_failure(const char* fmt, const std::string& name)
 {
     // The probe looks at the path that was tried, never at a file of that name elsewhere.
-    main_report_open_failure(fmt, name, page_path(name));
+    main_report_open_failure(fmt, name, html_page_path(name));
 }
 
 std::array<FILE**, 7> html_streams()
@@ -328,7 +329,7 @@ void html_write_names_page(std::vector<EntityEntry*>& array)
 
 void html_write_index_frame(std::vector<EntityEntry*>& array)
 {
-    std::string name = g_html_prefix + "index.htm";
+    std::string name = html_index_page_name();
     FILE* s = html_open_file(name, "w");
     if (!s) {
         html_report_open_failure("\nerror opening output file %s: %s", name);

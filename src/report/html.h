@@ -24,6 +24,10 @@ extern FILE *g_out_html_tree, *g_out_html_names, *g_out_html_files, *g_out_html_
 
 // Lower-cases g_html_prefix in place and returns prefix + FIXED, lower-cased.
 std::string html_page_name(const char* fixed);
+// The path of a page in the -HTML directory (simplified).
+std::string html_page_path(const std::string& name);
+// The index frame's page (prefix + "index.htm").
+std::string html_index_page_name();
 // Opens a page in the -HTML directory (simplified path); null when it cannot be opened.
 FILE* html_open_file(const std::string& name, const char* mode);
 // After a failed html_open_file: delete-probes the path that was tried and prints FMT with the

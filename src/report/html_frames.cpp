@@ -217,11 +217,23 @@ void html_write_frameset()
     write_contents(p);
 }
 
+std::vector<std::string> html_frameset_names()
+{
+    const std::string p = prefix();
+    return {p + "main.htm", p + "navig.htm", p + "cont.htm"};
+}
+
+std::string html_help_project_name()
+{
+    std::string name = prefix() + ".hhp";
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
 void html_write_help_project()
 {
     const std::string p = prefix();
-    std::string name = p + ".hhp";
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string name = html_help_project_name();
     // Beside the pages it names, so that its relative names resolve.
     FILE* f = open_frame_file(name);
     if (!f) return;

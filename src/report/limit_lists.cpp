@@ -8,6 +8,7 @@
 #include "common/filereg.h"
 #include "common/messages.h"
 #include "common/outfile.h"
+#include "common/state.h"
 #include "platform/fs.h"
 #include "platform/terminal.h"
 #include "report/entity.h"
@@ -36,6 +37,8 @@ void file_section(FILE* out, const FileLimits& limits, const std::string& headin
 }
 
 }  // namespace
+
+std::string limits_file_name() { return g_program_name + "LIMIT.LST"; }
 
 FILE* limits_open(const std::string& name)
 {

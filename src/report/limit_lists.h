@@ -30,6 +30,8 @@ struct FileLimits {
 // Opens a limit file (NAME in the current directory) and announces it; null when it cannot be
 // opened (reported and skipped).
 FILE* limits_open(const std::string& name);
+// The program's metric-limit file: <program>LIMIT.LST.
+std::string limits_file_name();
 // The sections of the file limits that are set, in the order bytes, lines, LOC, items, comment
 // portion, each over every record of the registry in list order.
 void limits_write_file_sections(FILE* out, const FileLimits& limits);

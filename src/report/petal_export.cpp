@@ -199,14 +199,25 @@ void write_relation_views(PetalOut& out, const PetalTexts& t, const std::vector<
 
 }  // namespace
 
-void petal_write_file(PetalFile kind, const std::vector<PetalObject>& objects)
+namespace {
+
+const PetalTexts& texts_of(PetalFile kind)
 {
     static const PetalTexts kInheritState = inherit_state_texts();
-    const PetalTexts& t = kind == PetalFile::uses_class      ? kUsesClass
-                          : kind == PetalFile::uses_state    ? kUsesState
-                          : kind == PetalFile::inherit_class ? kInheritClass
-                                                             : kInheritState;
-    const std::string name = g_program_name + t.suffix;
+    return kind == PetalFile::uses_class      ? kUsesClass
+           : kind == PetalFile::uses_state    ? kUsesState
+           : kind == PetalFile::inherit_class ? kInheritClass
+                                              : kInheritState;
+}
+
+}  // namespace
+
+std::string petal_file_name(PetalFile kind) { return g_program_name + texts_of(kind).suffix; }
+
+void petal_write_file(PetalFile kind, const std::vector<PetalObject>& objects)
+{
+    const PetalTexts& t = texts_of(kind);
+    const std::string name = petal_file_name(kind);
     msg_print(t.announcement, name.c_str());
     FILE* file = export_open(name);
     if (!file) return;

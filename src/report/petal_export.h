@@ -2,6 +2,7 @@
 // the writers each program supplies under the same names (VEK: type uses and inheritance, WUF:
 // calls).
 #pragma once
+#include <string>
 #include <vector>
 
 #include "report/entity.h"
@@ -37,3 +38,5 @@ enum class PetalFile { uses_class, uses_state, inherit_class, inherit_state };
 // views. A view is written only for a target that has a view of its own in the file, so every
 // @N that the file names is defined in it.
 void petal_write_file(PetalFile kind, const std::vector<PetalObject>& objects);
+// The name of that file.
+std::string petal_file_name(PetalFile kind);

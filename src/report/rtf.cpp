@@ -180,12 +180,17 @@ void rtf_write_about_topics(const char* program_name)
     fputs_checked("}\n", s);
 }
 
-void rtf_write_help_project()
+std::string rtf_help_project_name()
 {
     std::string drive, dir, name, ext;
     path_split(g_rtf_file, &drive, &dir, &name, &ext);
     // Beside the RTF file, so that the [FILES] entry names it from where the compiler reads it.
-    std::string project = drive + dir + name + ".HPJ";
+    return drive + dir + name + ".HPJ";
+}
+
+void rtf_write_help_project()
+{
+    std::string project = rtf_help_project_name();
     errno = 0;
     FILE* s = outfile_open(project, "w");
     if (!s) {
@@ -194,6 +199,8 @@ void rtf_write_help_project()
     }
     fputs_checked("[OPTIONS]\ncompress=high\n", s);
     fprintf_checked(s, "title=%s\n", g_long_title.c_str());
+    std::string name, ext;
+    path_split(g_rtf_file, nullptr, nullptr, &name, &ext);
     fprintf_checked(s, "\n[FILES]\n%s%s\n", name.c_str(), ext.c_str());
     outfile_close(s);
 }

@@ -43,6 +43,8 @@ std::string rtf_escape_path(std::string_view dir);
 void rtf_write_about_topics(const char* program_name);
 // The Windows Help project beside the RTF file, naming it as it is on disk.
 void rtf_write_help_project();
+// Its name: the RTF file's with the extension .HPJ.
+std::string rtf_help_project_name();
 
 
 // One navigation hotlink line: {\b\f1\fs20 {\uldb TEXT}{\v TARGET}\n\par}.

@@ -69,21 +69,6 @@ void state_free_shared()
     if (drop) cpp_remove_output();
 }
 
-bool report_output_names_clash()
-{
-    const char* clash = nullptr;
-    if (opt_on(opt_html) && g_output_file == g_html_name_main)
-        clash = "output file and HTML-output file";
-    else if (opt_on(opt_rtf) && g_output_file == g_rtf_file)
-        clash = "output file and RTF-output file";
-    else if (opt_on(opt_html) && opt_on(opt_rtf) && g_html_name_main == g_rtf_file)
-        clash = "HTML-output file and RTF-output file";
-    if (!clash) return false;
-    msg_print("error: identical names for %s\n", clash);
-    note_output_failed();
-    return true;
-}
-
 void report_flush_outputs()
 {
     fflush_checked(g_out_list);

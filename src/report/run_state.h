@@ -12,10 +12,6 @@ void state_init_shared(const std::string& program, const std::string& long_title
 // closes the log and the list file, and deletes the preprocessor's temporary file after a stop
 // or a -P run without -K (only a file this run wrote).
 void state_free_shared();
-// The name clashes among the list file, the HTML main page and the RTF file: prints the first one
-// found ("error: identical names for ..."), records the failure for the exit code and returns
-// true; false when the names are apart.
-bool report_output_names_clash();
 // Flushes the three outputs that the tree and the list reports write (the list file, the HTML
 // calltree page, the RTF file) between report groups, so that a full disk stops the run there.
 void report_flush_outputs();

@@ -8,6 +8,7 @@
 #include "common/main_steps.h"
 #include "common/messages.h"
 #include "common/outfile.h"
+#include "common/state.h"
 #include "report/text_fields.h"
 
 namespace {
@@ -21,6 +22,8 @@ std::string percent(std::uint64_t part, std::uint64_t whole)
 }
 
 }  // namespace
+
+std::string text_file_name(const char* table) { return g_program_name + table + ".TXT"; }
 
 FILE* text_file_open(const std::string& name, bool* announced)
 {

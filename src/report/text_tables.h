@@ -8,6 +8,8 @@
 // later ones ", %s" (ANNOUNCED keeps track). A file that cannot be opened is reported with
 // "\nerror opening output file %s: %s" and null is returned.
 FILE* text_file_open(const std::string& name, bool* announced);
+// The -e file of one table: <program> + TABLE ("ITEMS", "FILES", "DIRS") + ".TXT".
+std::string text_file_name(const char* table);
 // The scanned sources and the files with definitions, in registry order.
 void write_files_table(FILE* out, char separator);
 // One row per directory record.

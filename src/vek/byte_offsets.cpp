@@ -254,6 +254,10 @@ const TypeDef* anonymous_member(const MemberRec* m)
 
 // The rows of one chosen type. The members of an anonymous structure are rows of the owner in
 // their order; those of an anonymous union are alternatives that begin at the same offset.
+// Anonymous members inside anonymous members: the parser nests bodies no deeper than this, and a
+// database read back is held to the same depth, so that the writer's recursion stays bounded.
+constexpr std::size_t kMaxAnonymousNesting = 1000;
+
 struct TypeWriter {
     FILE* out;
     const std::string& type;  // the chosen type's name
@@ -296,6 +300,11 @@ struct TypeWriter {
             const TypeDef* anon = anonymous_member(m);
             for (const TypeDef* p : path)
                 if (p == anon) anon = nullptr;
+            if (anon && path.size() >= kMaxAnonymousNesting) {
+                msg_print("warning: anonymous members of data type '%s' nested more than %u levels deep, skipped\n",
+                          type.c_str(), unsigned(kMaxAnonymousNesting));
+                continue;
+            }
             if (!anon && is_static_member(m) && !is_method_declarator(mname)) continue;
             if (!anon && !is_bit_field(mname) && !is_method_declarator(mname) &&
                 !is_member_designator(mname)) {
@@ -415,6 +424,8 @@ void offs_write_member(FILE* stream, std::string_view text, bool with_index)
     fprintf_checked(stream, "%s%s", out.c_str(), with_index ? "," : ");\n");
 }
 
+std::string offs_program_name() { return opt_on(opt_cplusplus) ? "VEK_OFFS.CPP" : "VEK_OFFS.C"; }
+
 void offs_write_program(std::vector<EntityEntry*>& array)
 {
     StrList& names = g_byte_offset_types;
@@ -427,7 +438,7 @@ void offs_write_program(std::vector<EntityEntry*>& array)
                 strlist_append(e->name, &names);
     }
 
-    const std::string file = opt_on(opt_cplusplus) ? "VEK_OFFS.CPP" : "VEK_OFFS.C";
+    const std::string file = offs_program_name();
     errno = 0;
     FILE* out = outfile_open(file, "w");
     if (!out) {

@@ -30,7 +30,7 @@ const char* name_of(const FileRecord* f) { return f ? f->name.c_str() : ""; }
 
 void write_metrics_limits(std::vector<EntityEntry*>& array)
 {
-    FILE* out = limits_open("VEKLIMIT.LST");
+    FILE* out = limits_open(limits_file_name());
     if (!out) return;
     entity_sort(array, cmp_entry_by_name);
     FileLimits l;

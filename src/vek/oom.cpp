@@ -17,9 +17,9 @@
 
 OomSystemMetrics g_oom_metrics;
 
-namespace {
-
 const char kOomFile[] = "VEKOOM.TXT";
+
+namespace {
 
 bool is_oom_class(const TypeEntry* e)
 {

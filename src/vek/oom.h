@@ -23,5 +23,6 @@ bool is_method_member(std::string_view name);
 void oom_compute(std::vector<EntityEntry*>& array);
 // VEKOOM.TXT, one line per class entry in the array's current order, then the system values.
 void oom_write(std::vector<EntityEntry*>& array);
+extern const char kOomFile[];
 // The class metrics page (-C++ -oom with -HTML), classes in the array's order.
 void html_write_class_metrics_page(std::vector<EntityEntry*>& array);

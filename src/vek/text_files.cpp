@@ -22,7 +22,7 @@ void rpt_formatted_text_files(std::vector<EntityEntry*>& array)
 
     entity_sort(array, cmp_entry_by_name);
     reset_visit_flags();
-    if (FILE* out = text_file_open(g_program_name + "ITEMS.TXT", &announced)) {
+    if (FILE* out = text_file_open(text_file_name("ITEMS"), &announced)) {
         write_text_row(out, {"DATA TYPE", "FILE", "LINE"}, s);
         for (const EntityEntry* e : array) {
             const EntityDef* d = e->def;
@@ -32,11 +32,11 @@ void rpt_formatted_text_files(std::vector<EntityEntry*>& array)
         }
         outfile_close(out);
     }
-    if (FILE* out = text_file_open(g_program_name + "FILES.TXT", &announced)) {
+    if (FILE* out = text_file_open(text_file_name("FILES"), &announced)) {
         write_files_table(out, s);
         outfile_close(out);
     }
-    if (FILE* out = text_file_open(g_program_name + "DIRS.TXT", &announced)) {
+    if (FILE* out = text_file_open(text_file_name("DIRS"), &announced)) {
         write_dirs_table(out, s);
         outfile_close(out);
     }

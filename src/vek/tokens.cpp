@@ -77,22 +77,29 @@ int handle_define()
     return 1;
 }
 
+// Set while an attribute group is passed over: an attribute word inside it is one more token of
+// the group, so that nested groups cost no nested calls.
+bool g_in_attribute_group = false;
+
 // The parser's state that a nested file's parse would overwrite: kept aside while it runs.
 struct NestedParseGuard {
     StrList bases;
     std::uint8_t in_brackets, lenient;
+    bool in_attribute_group;
     NestedParseGuard() : bases(std::move(g_pending_bases)), in_brackets(g_in_brackets),
-                         lenient(g_literal_lenient)
+                         lenient(g_literal_lenient), in_attribute_group(g_in_attribute_group)
     {
         g_pending_bases = StrList();
         g_in_brackets = 0;
         g_literal_lenient = 0;
+        g_in_attribute_group = false;
     }
     ~NestedParseGuard()
     {
         g_pending_bases = std::move(bases);
         g_in_brackets = in_brackets;
         g_literal_lenient = lenient;
+        g_in_attribute_group = in_attribute_group;
     }
 };
 
@@ -232,6 +239,11 @@ int pass_attribute()
 {
     if (tok_next_raw() == -1) return -1;
     if (g_token != "(") return 1;
+    struct GroupScope {
+        bool outer = g_in_attribute_group;
+        GroupScope() { g_in_attribute_group = true; }
+        ~GroupScope() { g_in_attribute_group = outer; }
+    } scope;
     for (int depth = 1; depth > 0;) {
         if (tok_next() == -1) return -1;
         if (g_token == ";" || g_token == "{" || g_token == "}") return 1;
@@ -289,7 +301,7 @@ int tok_next()
     if (tok_next_raw() == -1) return -1;
     for (;;) {
         if (g_token.empty() || g_token[0] != '#') {
-            if (!is_attribute_word()) return 1;
+            if (!is_attribute_word() || g_in_attribute_group) return 1;
             if (pass_attribute() == -1) return -1;
             continue;
         }

@@ -292,10 +292,15 @@ const DbTableSpec* db_table_specs()
     return kSpecs;
 }
 
-bool db_write_database(EntityArray& array)
+const char* const* db_side_files()
 {
     static const char* const kSideFiles[4] = {"JOLSX.CMD", "SX.CMD", "JOLSX.SRC", "SX.SRC"};
-    db_write_model(array, kSideFiles, true, write_types);
+    return kSideFiles;
+}
+
+bool db_write_database(EntityArray& array)
+{
+    db_write_model(array, true, write_types);
     return true;
 }
 

@@ -11,7 +11,10 @@
 #include "platform/terminal.h"
 #include "report/graph_export.h"
 #include "report/petal_export.h"
+#include "vek/byte_offsets.h"
 #include "vek/class_passes.h"
+#include "vek/oom.h"
+#include "vek/vek_options.h"
 #include "vek/type_table.h"
 
 namespace {
@@ -189,4 +192,17 @@ void petal_write_inheritance_class_diagram(std::vector<EntityEntry*>& array)
 void petal_write_inheritance_state_machine(std::vector<EntityEntry*>& array)
 {
     petal_write_file(PetalFile::inherit_state, inheritance_objects(array, true));
+}
+
+std::vector<OutputName> vek_output_names()
+{
+    std::vector<OutputName> own;
+    if (opt_on(opt_rational)) {
+        own.push_back({"Rational Rose file", petal_file_name(PetalFile::inherit_class)});
+        own.push_back({"Rational Rose file", petal_file_name(PetalFile::inherit_state)});
+    }
+    if (opt_on(opt_oo_metrics)) own.push_back({"OO-Metrics file", kOomFile});
+    if (!g_byte_offset_types.empty() || g_byte_offset_recursive)
+        own.push_back({"byte offset program", offs_program_name()});
+    return own;
 }

@@ -26,6 +26,7 @@
 #include "report/rtf.h"
 #include "report/run_state.h"
 #include "vek/report_driver.h"
+#include "vek/vek_exports.h"
 #include "vek/summary.h"
 #include "vek/vek_database.h"
 #include "vek/vek_options.h"
@@ -77,7 +78,7 @@ void run(int argc, char** argv)
         opt_clear(opt_class_graph);
         opt_clear(opt_oo_metrics);
     }
-    if (report_output_names_clash()) throw NormalEnd{};
+    if (report_output_names_clash(vek_output_names())) throw NormalEnd{};
 
     if (opt_on(opt_read_db)) {
         g_time_misc += clock_lap_ms();

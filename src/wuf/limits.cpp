@@ -43,7 +43,7 @@ void function_section(FILE* out, std::vector<EntityEntry*>& firsts, std::uint32_
 
 void write_metrics_limits(std::vector<EntityEntry*>& array)
 {
-    FILE* out = limits_open("WUFLIMIT.LST");
+    FILE* out = limits_open(limits_file_name());
     if (!out) return;
     entity_sort(array, cmp_entry_by_name);
     FileLimits l;

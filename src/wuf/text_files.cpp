@@ -41,7 +41,7 @@ void rpt_formatted_text_files(std::vector<EntityEntry*>& array)
 {
     const char c = g_field_separator;
     bool announced = false;
-    FILE* out = text_file_open("WUFITEMS.TXT", &announced);
+    FILE* out = text_file_open(text_file_name("ITEMS"), &announced);
     if (!out) return;
     entity_sort(array, cmp_entry_by_name);
     write_text_row(out,
@@ -59,10 +59,10 @@ void rpt_formatted_text_files(std::vector<EntityEntry*>& array)
     outfile_close(out);
 
     // A file that cannot be opened ends the -e output: the files after it are not written.
-    if (!(out = text_file_open("WUFFILES.TXT", &announced))) return;
+    if (!(out = text_file_open(text_file_name("FILES"), &announced))) return;
     write_files_table(out, c);
     outfile_close(out);
-    if (!(out = text_file_open("WUFDIRS.TXT", &announced))) return;
+    if (!(out = text_file_open(text_file_name("DIRS"), &announced))) return;
     write_dirs_table(out, c);
     outfile_close(out);
     msg_print("\n");

@@ -304,13 +304,18 @@ void free_indexes()
 
 const DbTableSpec* db_table_specs() { return kSpecs; }
 
-bool db_write_database(EntityArray& array)
+const char* const* db_side_files()
 {
     static const char* const kSideFiles[4] = {"JOLFX.CMD", "FX.CMD", "JOLFX.SRC", "FX.SRC"};
+    return kSideFiles;
+}
+
+bool db_write_database(EntityArray& array)
+{
     // Every type text is a node before the nodes are numbered.
     for (EntityEntry* e : array)
         if (FunctionDef* d = fdef(e)) str_intern_node(d->type_text ? d->type_text : "");
-    db_write_model(array, kSideFiles, true, write_functions);
+    db_write_model(array, true, write_functions);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "common/strtab.h"
 #include "platform/terminal.h"
 #include "wuf/func_table.h"
+#include "wuf/wuf_state.h"
 
 namespace {
 
@@ -135,4 +136,11 @@ void petal_write_uses_class_diagram(std::vector<EntityEntry*>& array)
 void petal_write_uses_state_machine(std::vector<EntityEntry*>& array)
 {
     petal_write_file(PetalFile::uses_state, call_objects(array));
+}
+
+std::vector<OutputName> wuf_output_names()
+{
+    std::vector<OutputName> own;
+    if (opt_on(opt_ctags)) own.push_back({"CTAGS-output file", g_ctags_file});
+    return own;
 }

@@ -29,6 +29,7 @@
 #include "wuf/report_driver.h"
 #include "wuf/summary.h"
 #include "wuf/wuf_database.h"
+#include "wuf/wuf_exports.h"
 #include "wuf/wuf_options.h"
 #include "wuf/wuf_state.h"
 
@@ -105,11 +106,8 @@ void run(int argc, char** argv)
         msg_print("option -CTAGS cannot work together with option -P, -CTAGS will be ignored\n");
         opt_clear(opt_ctags);
     }
-    if (report_output_names_clash()) return;
-    if (opt_tags_ctags_clash()) {
-        note_output_failed();
+    if (report_output_names_clash(wuf_output_names()))
         return;
-    }
     if (opt_on(opt_read_db)) {
         g_time_misc += clock_lap_ms();
         db_read_database();

@@ -352,17 +352,6 @@ void ignore_list_read_line(FILE* stream)
         strlist_append(line, &g_ignore_names);
 }
 
-bool opt_tags_ctags_clash()
-{
-    if (!opt_on(opt_tags) || !opt_on(opt_ctags))
-        return false;
-    // One file on disk under two spellings ("TAGS", "./TAGS") is a clash as well.
-    if (path_make_absolute(g_tags_file) != path_make_absolute(g_ctags_file))
-        return false;
-    msg_print("error: identical names for TAGS-output file and CTAGS-output file\n");
-    return true;
-}
-
 void opt_parse(std::string& text)
 {
     if (text.empty())

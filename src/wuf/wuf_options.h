@@ -14,9 +14,6 @@ void help_in_table_order();
 void wuf_help_by_category();
 // -i@ list handler: one line of the list into g_ignore_names.
 void ignore_list_read_line(FILE* stream);
-// One of main's output-name clash tests: -TAGS and -CTAGS writing one file. Prints the message
-// and returns true when they clash (main then ends the run as for its other clashes).
-bool opt_tags_ctags_clash();
 
 // The case of assembler names: 1 as written, 2 upper case (-asmupper), 4 lower case (-asmlower).
 extern std::uint32_t g_asm_name_case;

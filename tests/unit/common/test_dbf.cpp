@@ -299,6 +299,106 @@ TEST_F(DbfTest, DamagedTablesAreRefused)
     dbf_close(t);
 }
 
+// A table whose size is not what its header gives (header length + count x record length + end
+// byte) is named; one with more bytes than the header counts is still read as the header counts.
+TEST_F(DbfTest, SizeAgainstHeaderIsReported)
+{
+    ASSERT_TRUE(dbf_create(name_, kSmall));
+    DbfTable* t = dbf_open(name_);
+    ASSERT_NE(t, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        dbf_clear_record(t);
+        ASSERT_TRUE(dbf_append_record(t, nullptr));
+    }
+    dbf_close(t);
+    // kSmall: header 32 * 3 + 34 = 130, records 1 + 5 + 5 + 11 = 22; three records and the end
+    // byte make 197 bytes.
+    const std::string good = bytes_of(name_);
+    ASSERT_EQ(good.size(), 197u);
+    std::string fewer = good;
+    fewer[4] = 1;
+    struct Case {
+        const char* what;
+        std::string data;
+        bool opens;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"as written", good, true, ""},
+        {"count lowered", fewer, true,
+         "warning: database file " + name_ + " is 197 bytes long, its header gives 153 (record count 1)\n"},
+        {"no end byte", good.substr(0, 196), true,
+         "warning: database file " + name_ + " is 196 bytes long, its header gives 197 (record count 3)\n"},
+        {"bytes after", good + "xyz", true,
+         "warning: database file " + name_ + " is 200 bytes long, its header gives 197 (record count 3)\n"},
+        {"records cut", good.substr(0, 180), false,
+         "warning: database file " + name_ + " is 180 bytes long, its header gives 197 (record count 3)\n"},
+    };
+    for (const Case& c : cases) {
+        write_bytes(name_, c.data);
+        // Only an open that asks for it reports (the writer's own opens and probes do not).
+        testing::internal::CaptureStdout();
+        DbfTable* quiet = dbf_open(name_, true);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.what;
+        dbf_close(quiet);
+        testing::internal::CaptureStdout();
+        DbfTable* read = dbf_open(name_, true, true);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message) << c.what;
+        EXPECT_EQ(read != nullptr, c.opens) << c.what;
+        if (read) EXPECT_EQ(dbf_record_count(read), c.what == std::string("count lowered") ? 1u : 3u) << c.what;
+        dbf_close(read);
+    }
+}
+
+// A number column that holds no number, or one beyond 32 bits, is named with its record and read
+// as 0; blanks, a sign and both 32-bit ranges are numbers.
+TEST_F(DbfTest, NumberFieldsThatHoldNoNumber)
+{
+    ASSERT_TRUE(dbf_create(name_, kSmall));
+    DbfTable* t = dbf_open(name_);
+    ASSERT_NE(t, nullptr);
+    struct Case {
+        const char* field;  // the 11 characters of FTIME
+        std::int32_t value;
+        const char* problem;
+    };
+    const std::vector<Case> cases = {
+        {"         42", 42, nullptr},
+        {"           ", 0, nullptr},
+        {"        -17", -17, nullptr},
+        {"        +17", 17, nullptr},
+        {"4294967295 ", -1, nullptr},
+        {"-2147483648", INT32_MIN, nullptr},
+        {"        abc", 0, "'abc' is not a number"},
+        {"          -", 0, "'-' is not a number"},
+        {"        1e9", 0, "'1e9' is not a number"},
+        {"      1 2  ", 0, "'1 2' is not a number"},
+        {"4294967296 ", 0, "'4294967296' does not fit 32 bits"},
+        {"-2147483649", 0, "'-2147483649' does not fit 32 bits"},
+    };
+    for (const Case& c : cases) {
+        dbf_clear_record(t);
+        std::memcpy(&t->record_buffer[1 + 5 + 5], c.field, 11);
+        ASSERT_TRUE(dbf_append_record(t, nullptr));
+    }
+    dbf_close(t);
+    t = dbf_open(name_, true);
+    ASSERT_NE(t, nullptr);
+    for (std::uint32_t n = 1; n <= cases.size(); ++n) {
+        const Case& c = cases[n - 1];
+        ASSERT_TRUE(dbf_read_record(t, nullptr, n));
+        std::int32_t v = 99;
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(dbf_get_number(t, "FTIME", v)) << c.field;
+        std::string expect = c.problem ? "warning: database file " + name_ + ", column FTIME, record " +
+                                             std::to_string(n) + ": " + c.problem + ", read as 0\n"
+                                       : "";
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), expect) << c.field;
+        EXPECT_EQ(v, c.value) << c.field;
+    }
+    dbf_close(t);
+}
+
 TEST_F(DbfTest, OpenTableModesAndMessages)
 {
     g_db_write_base = dir_ + "/my";

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "common/paths.h"
 #include "platform/fs.h"
@@ -318,6 +319,46 @@ TEST_F(GeneratedFileTest, OpenedWithoutFollowingLinks)
     }
     EXPECT_TRUE(fs_same_file("link.II", "victim.c"));
     EXPECT_FALSE(fs_same_file("new.II", "victim.c"));
+}
+
+}  // namespace
+
+namespace {
+
+// The name an output is written under, as the system resolves it: links followed (also a
+// dangling one, whose target the output would create), ".." taken from the real parent, and
+// what does not exist folded as text.
+TEST_F(PathsTest, ResolvedPathFollowsLinksAsTheSystemDoes)
+{
+    ASSERT_EQ(mkdir("real", 0755), 0);
+    ASSERT_EQ(mkdir("real/sub", 0755), 0);
+    ASSERT_EQ(symlink("real/sub", "to_sub"), 0);
+    ASSERT_EQ(symlink("gone.out", "dangling"), 0);
+    ASSERT_EQ(symlink((dir_ + "/real").c_str(), "absolute"), 0);
+    ASSERT_EQ(symlink("loop2", "loop1"), 0);
+    ASSERT_EQ(symlink("loop1", "loop2"), 0);
+    struct Case {
+        std::string path;
+        std::string resolved;
+    };
+    const std::vector<Case> cases = {
+        {"x.out", dir_ + "/x.out"},
+        {"./x.out", dir_ + "/x.out"},
+        {"real/../x.out", dir_ + "/x.out"},
+        {"real//sub/./y", dir_ + "/real/sub/y"},
+        // ".." after a link is the parent of where the link leads, not the link's folder.
+        {"to_sub/../x.out", dir_ + "/real/x.out"},
+        {"dangling", dir_ + "/gone.out"},
+        {"absolute/sub", dir_ + "/real/sub"},
+        {"missing/../x.out", dir_ + "/x.out"},
+        {dir_ + "/real/sub/../../x.out", dir_ + "/x.out"},
+        {"/", "/"},
+        {"/..", "/"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fs_resolved_path(c.path), c.resolved) << c.path;
+    // A ring of links ends, as the system ends it, after 40 steps (on one of its names).
+    const std::string ring = fs_resolved_path("loop1");
+    EXPECT_TRUE(ring == dir_ + "/loop1" || ring == dir_ + "/loop2") << ring;
 }
 
 }  // namespace

@@ -213,28 +213,40 @@ TEST_F(Preprocess, OutputNameGuards)
     ASSERT_EQ(symlink("missing", "dangling.II"), 0);
     ASSERT_EQ(symlink("dir.II", "todir.II"), 0);
     const std::string src = dir_ + "/src.c";
+    // The name of a source is refused in any case; a folder or a link only with -K, which asks
+    // for that very file: without it another name is taken.
     struct Case {
         const char* name;
         int result;
         std::string message;
+        bool refused_without_keep;
     };
+    const std::string equal = "error: equal names for source and temporary preprocessor file: " + src + "\n";
     const std::vector<Case> cases = {
-        {"absent.II", 0, ""},
-        {"stale.II", 0, ""},
-        {"src.c", -3, "error: equal names for source and temporary preprocessor file: " + src + "\n"},
-        {"hard.II", -3, "error: equal names for source and temporary preprocessor file: " + src + "\n"},
-        {"tosrc.II", -3, "error: equal names for source and temporary preprocessor file: " + src + "\n"},
-        {"dir.II", -3, "error: temporary preprocessor filename is also directory name: " + dir_ + "/dir.II\n"},
-        {"todir.II", -3, "error: temporary preprocessor filename is also directory name: " + dir_ + "/todir.II\n"},
-        {"link.II", -3, "error: temporary preprocessor file is a symbolic link: " + dir_ + "/link.II\n"},
-        {"dangling.II", -3, "error: temporary preprocessor file is a symbolic link: " + dir_ + "/dangling.II\n"},
+        {"absent.II", 0, "", false},
+        {"stale.II", 0, "", false},
+        {"src.c", -3, equal, true},
+        {"hard.II", -3, equal, true},
+        {"tosrc.II", -3, equal, true},
+        {"dir.II", -3, "error: temporary preprocessor filename is also directory name: " + dir_ + "/dir.II\n", false},
+        {"todir.II", -3, "error: temporary preprocessor filename is also directory name: " + dir_ + "/todir.II\n", false},
+        {"link.II", -3, "error: temporary preprocessor file is a symbolic link: " + dir_ + "/link.II\n", false},
+        {"dangling.II", -3, "error: temporary preprocessor file is a symbolic link: " + dir_ + "/dangling.II\n", false},
     };
-    for (const Case& c : cases) {
-        testing::internal::CaptureStdout();
-        int r = cpp_check_out_name(src, c.name);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message) << c.name;
-        EXPECT_EQ(r, c.result) << c.name;
+    for (bool keep : {true, false}) {
+        if (keep)
+            opt_set(opt_keep_cpp_output);
+        else
+            opt_clear(opt_keep_cpp_output);
+        for (const Case& c : cases) {
+            const bool refused = keep || c.refused_without_keep;
+            testing::internal::CaptureStdout();
+            int r = cpp_check_out_name(src, c.name);
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), refused ? c.message : "") << c.name << " keep " << keep;
+            EXPECT_EQ(r, refused ? c.result : 0) << c.name << " keep " << keep;
+        }
     }
+    opt_clear(opt_keep_cpp_output);
 }
 
 TEST_F(Preprocess, LoadingReadsTheWholeFileAsText)

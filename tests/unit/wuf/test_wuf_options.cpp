@@ -22,6 +22,7 @@
 #include "common/state.h"
 #include "wuf/cmd_items.h"
 #include "wuf/func_table.h"
+#include "wuf/wuf_exports.h"
 #include "wuf/wuf_options.h"
 #include "wuf/wuf_state.h"
 
@@ -515,7 +516,7 @@ TEST_F(WufOptions, TagsAndCtagsNamingOneFileClash)
         wuf_init_globals();
         run_options(c.options);
         ::testing::internal::CaptureStdout();
-        EXPECT_EQ(opt_tags_ctags_clash(), c.clash);
+        EXPECT_EQ(report_output_names_clash(wuf_output_names()), c.clash);
         EXPECT_EQ(::testing::internal::GetCapturedStdout(),
                   c.clash ? "error: identical names for TAGS-output file and CTAGS-output file\n" : "");
     }

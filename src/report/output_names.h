@@ -1,0 +1,25 @@
+// The files a run is asked to write, and the refusal of a run in which two of them are one file:
+// the one written last would replace the other, and the first would be lost.
+#pragma once
+#include <string>
+#include <vector>
+
+// One output of the run: what the clash message calls it and the name it is written under.
+struct OutputName {
+    const char* label;  // "output file", "HTML-output file", ...
+    std::string path;
+};
+
+// The outputs both programs write as the options ask, in this order: the list file, the HTML
+// main page, the RTF file (so the clashes among those three are told in their own words), the
+// other pages and the frameset, the help projects, the graph and model files, TAGS, the metric
+// limits, the scanned-file list, the -e text files, the log and the database's files.
+void output_names_shared(std::vector<OutputName>& out);
+// True when A and B are one file: the same path once links, "." and ".." are resolved, or two
+// names of one existing file. A device, pipe or socket is no file that one output would
+// replace: it never clashes.
+bool output_names_same_file(const std::string& a, const std::string& b);
+// The shared outputs and the program's OWN ones, in that order: for the first pair (in order of
+// the later one, then of the earlier one) that names one file, prints "error: identical names for
+// %s and %s\n" with their labels, records the failure for the exit code and returns true.
+bool report_output_names_clash(const std::vector<OutputName>& own);

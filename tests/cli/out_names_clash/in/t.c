@@ -1,0 +1,2 @@
+struct t { int a; };
+int f(void) { return 0; }
