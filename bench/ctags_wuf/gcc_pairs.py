@@ -9,7 +9,7 @@ gcc never sees a macro, so a call that WUF records of a macro name has nothing t
 gcc's calls through pointers name no function and are left out as well.
 Prints recall (gcc's pairs that WUF finds) and precision (WUF's pairs that gcc confirms), and the
 functions that the tree shows as recursive calls where gcc has no call of the function by itself.
-With PAIRS_OUT set, the pairs of one side only are written to that file.
+With PAIRS_OUT set, the pairs of one side only and the pairs both confirm are written to that file.
 """
 import os
 import re
@@ -78,6 +78,8 @@ def main():
                 f.write(f"wuf only: {a} -> {b}\n")
             for a, b in sorted(g - w):
                 f.write(f"gcc only: {a} -> {b}\n")
+            for a, b in sorted(both):
+                f.write(f"both: {a} -> {b}\n")
 
 
 if __name__ == "__main__":

@@ -3,12 +3,13 @@
 # Lua (src/*.c with -I src), bzip2 (all .c and .h) and Linux (kernel/, mm/ and include/), the
 # ctags function definitions that `wuf -F` misses or lists under another name, how its calltree
 # shows them (not at all, under another name, at another place), and the counts of wuf's
-# prototype and implicit-declaration warnings. For zlib also the recall and precision of the
-# calltree's caller-callee pairs against gcc's call graph (gcc -fcallgraph-info -fno-builtin over
-# zlib's .c files), once for the run above and once for `wuf -F -I<zlib> <zlib>/*.c`.
+# prototype and implicit-declaration warnings. For zlib, Lua and bzip2 also the recall and
+# precision of the calltree's caller-callee pairs against gcc's call graph (gcc -fcallgraph-info
+# -fno-builtin over their .c files), for zlib once more for `wuf -F -I<zlib> <zlib>/*.c`.
 # Usage: bench/ctags_wuf/run.sh [path to wuf] [corpus names...]; default corpora: zlib lua bzip2
 # linux. The lists of misses are left in a temporary folder whose name is printed; BEFORE=folder
-# names such a folder of an earlier run: a definition missed now and not then is lost.
+# names such a folder of an earlier run: a definition missed now and not then is lost, and so is
+# a call pair that gcc confirmed then and not now.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 wuf="${1:-$here/../../build/wuf}"
@@ -22,6 +23,16 @@ command -v ctags >/dev/null || apt-get install -y universal-ctags >/dev/null
 limit="${WUF_TIMEOUT:-600}"
 out="$(mktemp -d /tmp/ctagswuf.XXXXXX)"
 echo "misses in $out/<corpus>/misses.txt"
+# lost_pairs NOW REL: the call pairs gcc confirmed in the run of BEFORE (its file REL) that this
+# run's file NOW no longer has.
+lost_pairs() {
+    [ -n "${BEFORE:-}" ] && [ -f "$BEFORE/$2" ] || return 0
+    local lost
+    lost="$(LC_ALL=C comm -23 <(grep '^both: ' "$BEFORE/$2" | LC_ALL=C sort) \
+                              <(grep '^both: ' "$1" | LC_ALL=C sort))"
+    echo "    pairs gcc confirmed before and not now: $(printf '%s' "$lost" | grep -c . || true)"
+    [ -z "$lost" ] || printf '%s\n' "$lost" | head -n 10 | sed 's/^/      /'
+}
 for name in "${corpora[@]}"; do
     src="$("$corpus_tool" "$name" | tail -n 1)"
     dir="$out/$name"
@@ -49,21 +60,31 @@ for name in "${corpora[@]}"; do
         echo "  found before and missed now: $(printf '%s' "$lost" | grep -c . || true)"
         [ -z "$lost" ] || printf '%s\n' "$lost" | head -n 10 | sed 's/^/    /'
     fi
-    if [ "$name" = zlib ]; then
+    case "$name" in
+        zlib) gcc_src="$src"; gcc_inc="$src" ;;
+        lua) gcc_src="$src/src"; gcc_inc="$src/src" ;;
+        bzip2) gcc_src="$src"; gcc_inc="$src" ;;
+        *) gcc_src="" ;;
+    esac
+    if [ -n "$gcc_src" ]; then
         # gcc's exact call graph of the same .c files, without built-in functions (so that
-        # memcpy and the like stay calls).
+        # memcpy and the like stay calls); a file gcc cannot compile here is left out.
         mkdir -p "$dir/gcc" "$dir/with-I"
-        find "$src" -maxdepth 1 -name '*.c' | sort > "$dir/c-files.lst"
+        find "$gcc_src" -maxdepth 1 -name '*.c' | sort > "$dir/c-files.lst"
         while read -r c; do
-            gcc -c -w -O0 -fcallgraph-info -fno-builtin -I"$src" "$c" \
-                -o "$dir/gcc/$(basename "$c" .c).o"
+            gcc -c -w -O0 -fcallgraph-info -fno-builtin -I"$gcc_inc" "$c" \
+                -o "$dir/gcc/$(basename "$c" .c).o" 2>/dev/null || echo "  gcc cannot compile $c"
         done < "$dir/c-files.lst"
         echo "  against gcc, the run above:"
         PAIRS_OUT="$dir/pairs.txt" python3 "$here/gcc_pairs.py" "$dir/WUF.LST" "$dir"/gcc/*.ci
-        (cd "$dir/with-I" && timeout "$limit" "$wuf" -F -I"$src" "@$dir/c-files.lst" \
-            </dev/null >stdout.txt 2>stderr.txt) || true
-        echo "  against gcc, wuf -F -I<zlib> <zlib>/*.c:"
-        PAIRS_OUT="$dir/with-I/pairs.txt" python3 "$here/gcc_pairs.py" "$dir/with-I/WUF.LST" \
-            "$dir"/gcc/*.ci
+        lost_pairs "$dir/pairs.txt" "$name/pairs.txt"
+        if [ "$name" = zlib ]; then
+            (cd "$dir/with-I" && timeout "$limit" "$wuf" -F -I"$src" "@$dir/c-files.lst" \
+                </dev/null >stdout.txt 2>stderr.txt) || true
+            echo "  against gcc, wuf -F -I<zlib> <zlib>/*.c:"
+            PAIRS_OUT="$dir/with-I/pairs.txt" python3 "$here/gcc_pairs.py" "$dir/with-I/WUF.LST" \
+                "$dir"/gcc/*.ci
+            lost_pairs "$dir/with-I/pairs.txt" "$name/with-I/pairs.txt"
+        fi
     fi
 done
