@@ -8,7 +8,8 @@
 # -fno-builtin over their .c files), for zlib once more for `wuf -F -I<zlib> <zlib>/*.c`.
 # Usage: bench/ctags_wuf/run.sh [path to wuf] [corpus names...]; default corpora: zlib lua bzip2
 # linux. The lists of misses are left in a temporary folder whose name is printed; BEFORE=folder
-# names such a folder of an earlier run: a definition missed now and not then is lost, and so is
+# names such a folder of an earlier run: a definition missed now (or listed at a #define) that
+# was found at its place then is lost, and so is
 # a call pair that gcc confirmed then and not now.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -55,8 +56,9 @@ for name in "${corpora[@]}"; do
     [ -f "$dir/WUF.LST" ] || { echo "  no WUF.LST"; continue; }
     python3 "$here/compare.py" "$dir/ctags.json" "$dir/WUF.LST" "$dir/stdout.txt" "$dir/misses.txt"
     if [ -n "${BEFORE:-}" ] && [ -f "$BEFORE/$name/misses.txt" ]; then
-        lost="$(LC_ALL=C comm -13 <(grep -v "listed at its #define" "$BEFORE/$name/misses.txt" | LC_ALL=C sort) \
-                                  <(grep -v "listed at its #define" "$dir/misses.txt" | LC_ALL=C sort))"
+        # A definition listed only at the #define of its name was not found at its place then.
+        at_place() { sed 's/ (listed at its #define)$//' "$1" | LC_ALL=C sort -u; }
+        lost="$(LC_ALL=C comm -13 <(at_place "$BEFORE/$name/misses.txt") <(at_place "$dir/misses.txt"))"
         echo "  found before and missed now: $(printf '%s' "$lost" | grep -c . || true)"
         [ -z "$lost" ] || printf '%s\n' "$lost" | head -n 10 | sed 's/^/    /'
     fi
