@@ -69,7 +69,7 @@ Pending* by_stream(FILE* stream)
     return nullptr;
 }
 
-// The temporary file beside FINAL: ".NAME.part-XXXXXX", created exclusively with MODE and, where
+// The temporary file beside DEST: ".NAME.part-XXXXXX", created exclusively with MODE and, where
 // OLDER names the file it replaces, that file's owner and group.
 int create_temp(const std::string& dest, mode_t mode, const struct stat* older, std::string& temp)
 {
