@@ -103,7 +103,7 @@ void opt_open_log(const std::string& text)
     }
     g_log_fp = fp;
     // Kept absolute: -WD= may change the directory after it.
-    g_log_path = fs_current_dir() + "/" + log_name;
+    g_log_path = fs_absolute(log_name);
     if (echo)
         g_log_echo = 1;
     log_print("%s\n\n", g_banner.c_str());
