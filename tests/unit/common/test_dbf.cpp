@@ -334,7 +334,9 @@ TEST_F(DbfTest, SizeAgainstHeaderIsReported)
         DbfTable* read = dbf_open(name_, true, true);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message) << c.what;
         EXPECT_EQ(read != nullptr, c.opens) << c.what;
-        if (read) EXPECT_EQ(dbf_record_count(read), c.what == std::string("count lowered") ? 1u : 3u) << c.what;
+        if (read) {
+            EXPECT_EQ(dbf_record_count(read), c.what == std::string("count lowered") ? 1u : 3u) << c.what;
+        }
         dbf_close(read);
     }
 }
