@@ -100,7 +100,6 @@ void main_print_runtime(const std::string& list_name, bool no_output)
     time_print(stream, "total run", static_cast<std::int32_t>(total));
     print_screen_and(stream, "\n");
     if (stream) fclose_checked(stream);
-    outfile_commit({list_name});
 }
 
 void main_settle_list_file()

@@ -6,8 +6,8 @@
 #include <string>
 
 // Opens g_output_file for writing as g_out_list with BUFFER (SIZE bytes) as its stream buffer;
-// on failure delete-probes the name, prints "\nerror opening output file %s: %s" and returns
-// false.
+// on failure probes the name for the reason, prints "\nerror opening output file %s: %s" and
+// returns false.
 bool main_open_list_file(char* buffer, std::size_t size);
 // The one report of an output file that could not be opened: probes TRIED (the path the open
 // used; NAME when empty) for the reason, prints FMT ("...%s: %s") with NAME and the reason, and

@@ -55,6 +55,14 @@ std::uint32_t opt_read_decimal(std::string_view text, std::uint32_t limit)
     return static_cast<std::uint32_t>(n);
 }
 
+// The end of the digits that stand in TEXT from FROM on: what opt_read_decimal read there.
+static std::size_t digits_end(const std::string& text, std::size_t from)
+{
+    while (from < text.size() && std::isdigit(static_cast<unsigned char>(text[from])))
+        ++from;
+    return from;
+}
+
 void opt_include_dirs_from_env(const char* name, bool prepend, bool warn)
 {
     env_split_options(
@@ -95,7 +103,7 @@ void opt_open_log(const std::string& text)
     }
     g_log_fp = fp;
     // Kept absolute: -WD= may change the directory after it.
-    g_log_path = fs_current_dir() + "/" + log_name;
+    g_log_path = fs_absolute(log_name);
     if (echo)
         g_log_echo = 1;
     log_print("%s\n\n", g_banner.c_str());
@@ -168,10 +176,7 @@ void opt_nesting_limit(const std::string& arg)
     }
     std::uint32_t n = opt_read_decimal(arg, 9999);
     g_max_nest = n >= 9999 ? 9998 : n >= 1 ? n - 1 : 0;
-    std::size_t digits = 0;
-    while (digits < arg.size() && std::isdigit(static_cast<unsigned char>(arg[digits])))
-        ++digits;
-    opt_rest_ignored(text, 1 + digits);
+    opt_rest_ignored(text, digits_end(text, 1));
 }
 
 void opt_graph_file(const std::string& text, std::size_t prefix, const OptBit& on, const OptBit* plus,
@@ -265,10 +270,7 @@ bool opt_limit(const std::string& text, const OptLimit* table, std::size_t count
             v = 100;
         *l.value = v;
         opt_set(opt_limits);
-        std::size_t used = 7;
-        while (used < text.size() && std::isdigit(static_cast<unsigned char>(text[used])))
-            ++used;
-        opt_rest_ignored(text, used);
+        opt_rest_ignored(text, digits_end(text, 7));
         return true;
     }
     return false;

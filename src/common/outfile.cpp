@@ -36,14 +36,6 @@ bool g_hold = false;
 // Longest file part kept in a temporary name, so that the prefix and suffix still fit NAME_MAX.
 constexpr std::size_t kMaxBaseInTemp = 200;
 
-std::string absolute(const std::string& path)
-{
-    if (!path.empty() && path[0] == '/') return path;
-    std::string cwd = fs_current_dir();
-    if (cwd.empty() || cwd.back() != '/') cwd += '/';
-    return cwd + path;
-}
-
 mode_t creation_mode()
 {
     static const mode_t mode = [] {
@@ -69,7 +61,7 @@ Pending* by_stream(FILE* stream)
     return nullptr;
 }
 
-// The temporary file beside FINAL: ".NAME.part-XXXXXX", created exclusively with MODE and, where
+// The temporary file beside DEST: ".NAME.part-XXXXXX", created exclusively with MODE and, where
 // OLDER names the file it replaces, that file's owner and group.
 int create_temp(const std::string& dest, mode_t mode, const struct stat* older, std::string& temp)
 {
@@ -155,7 +147,7 @@ FILE* outfile_open(const std::string& target, const char* mode)
         if (::access(dest.c_str(), W_OK) != 0) return nullptr;
         perms = st.st_mode & 07777;
     }
-    dest = absolute(dest);
+    dest = fs_absolute(dest);
 
     // A later output of the same name supersedes one that waits, finished, for its commit. One
     // still being written keeps its file: the one closed last takes the name.

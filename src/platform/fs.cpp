@@ -26,6 +26,14 @@ std::string fs_current_dir()
     }
 }
 
+std::string fs_absolute(const std::string& path)
+{
+    if (!path.empty() && path[0] == '/') return path;
+    std::string cwd = fs_current_dir();
+    if (cwd.empty() || cwd.back() != '/') cwd += '/';
+    return cwd + path;
+}
+
 int fs_change_dir(const std::string& path) { return ::chdir(path.c_str()) == 0 ? 0 : -1; }
 
 bool fs_stat(const std::string& path, FsStat* out)
@@ -93,7 +101,7 @@ static bool read_link(const std::string& path, std::string& target)
 std::string fs_resolved_path(const std::string& path)
 {
     std::vector<std::string> pending;
-    push_components(!path.empty() && path[0] == '/' ? path : fs_current_dir() + "/" + path, pending);
+    push_components(fs_absolute(path), pending);
     // The part resolved so far, "" standing for the root; it holds no link, so ".." is its parent.
     std::string done;
     // As the system does, a chain of links ends after 40 of them.
@@ -347,7 +355,7 @@ void fs_probe_forget(const std::string& path)
     ProbeScope& scope = probe_scope();
     if (scope.dirs.empty()) return;
     scope.followed.clear();
-    std::string abs = path.empty() || path[0] == '/' ? path : fs_current_dir() + "/" + path;
+    std::string abs = path.empty() ? path : fs_absolute(path);
     const std::size_t slash = abs.rfind('/');
     if (slash == std::string::npos) {
         scope.dirs.clear();
@@ -408,7 +416,7 @@ bool fs_find_entry(const std::string& dir, const std::string& name, std::string&
     }
     // The cache is keyed by absolute folder names: a relative one means another folder after a
     // change of the working directory.
-    const auto* names = folded_listing(base[0] == '/' ? base : fs_current_dir() + "/" + base);
+    const auto* names = folded_listing(fs_absolute(base));
     if (!names) return false;
     auto it = names->find(fold_case(name));
     if (it == names->end()) return false;

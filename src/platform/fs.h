@@ -20,6 +20,9 @@ struct FsStat {
 
 // The working directory with '/' separators (any length); empty when it cannot be read.
 std::string fs_current_dir();
+// PATH as an absolute name: a relative one is put below the working directory as it is written,
+// with no "." or ".." folded and no link followed (the name the system would take it for).
+std::string fs_absolute(const std::string& path);
 // 0 on success, -1 on failure (errno set).
 int fs_change_dir(const std::string& path);
 

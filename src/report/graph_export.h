@@ -27,7 +27,7 @@ void davinci_write_node(EntityEntry* entry, FILE* out);
 // Sorts the array by name, then numbers it afresh: the k-th entry gets export_id k, each
 // definition at its first entry the next node_number.
 void export_number_entities(std::vector<EntityEntry*>& array);
-// Opens an export file for writing; one that cannot be opened is probed with deletion and
+// Opens an export file for writing; one that cannot be opened is probed for the reason and
 // reported ("error opening %s: %s"), and null is returned.
 FILE* export_open(const std::string& name);
 

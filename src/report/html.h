@@ -30,8 +30,8 @@ std::string html_page_path(const std::string& name);
 std::string html_index_page_name();
 // Opens a page in the -HTML directory (simplified path); null when it cannot be opened.
 FILE* html_open_file(const std::string& name, const char* mode);
-// After a failed html_open_file: delete-probes the path that was tried and prints FMT with the
-// page name and the system's error text ("\nerror opening ... %s: %s").
+// After a failed html_open_file: probes the path that was tried for the reason and prints FMT
+// with the page name and the system's error text ("\nerror opening ... %s: %s").
 void html_report_open_failure(const char* fmt, const std::string& name);
 
 // The seven page streams and names, for start-up and clean-up.

@@ -2,7 +2,6 @@
 // below that switches pages with a little JavaScript, and the HTML Help project file.
 #include "report/html_frames.h"
 
-#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -223,12 +222,7 @@ std::vector<std::string> html_frameset_names()
     return {p + "main.htm", p + "navig.htm", p + "cont.htm"};
 }
 
-std::string html_help_project_name()
-{
-    std::string name = prefix() + ".hhp";
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name;
-}
+std::string html_help_project_name() { return html_page_name(".HHP"); }
 
 void html_write_help_project()
 {

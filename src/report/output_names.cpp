@@ -84,11 +84,6 @@ bool same_file(const Identity& a, const Identity& b)
 
 }  // namespace
 
-bool output_names_same_file(const std::string& a, const std::string& b)
-{
-    return same_file(identity_of(a), identity_of(b));
-}
-
 bool report_output_names_clash(const std::vector<OutputName>& own)
 {
     std::vector<OutputName> outputs;

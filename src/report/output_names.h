@@ -15,11 +15,10 @@ struct OutputName {
 // other pages and the frameset, the help projects, the graph and model files, TAGS, the metric
 // limits, the scanned-file list, the -e text files, the log and the database's files.
 void output_names_shared(std::vector<OutputName>& out);
-// True when A and B are one file: the same path once links, "." and ".." are resolved, or two
-// names of one existing file. A device, pipe or socket is no file that one output would
-// replace: it never clashes.
-bool output_names_same_file(const std::string& a, const std::string& b);
 // The shared outputs and the program's OWN ones, in that order: for the first pair (in order of
 // the later one, then of the earlier one) that names one file, prints "error: identical names for
-// %s and %s\n" with their labels, records the failure for the exit code and returns true.
+// %s and %s\n" with their labels, records the failure for the exit code and returns true. Two
+// names are one file when they are the same path once links, "." and ".." are resolved, or two
+// names of one existing file; a device, pipe or socket is no file that one output would replace,
+// so it never clashes.
 bool report_output_names_clash(const std::vector<OutputName>& own);

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "common/dbf.h"
 #include "common/paths.h"
 #include "common/state.h"
+#include "file_bytes.h"
 
 namespace {
 
@@ -26,17 +26,6 @@ const DbfFieldTemplate kSmall[] = {
 const DbfFieldTemplate kSmallPlus[] = {{"NAME", 'C', 5, 0},   {"LINE", 'N', 5, 0},
                                        {"FTIME", 'N', 11, 0}, {"EXTRA", 'N', 3, 0},
                                        {nullptr, 0, 0, 0}};
-
-std::string bytes_of(const std::string& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_bytes(const std::string& name, const std::string& data)
-{
-    std::ofstream(name, std::ios::binary | std::ios::trunc) << data;
-}
 
 class DbfTest : public ::testing::Test {
 protected:
@@ -345,7 +334,9 @@ TEST_F(DbfTest, SizeAgainstHeaderIsReported)
         DbfTable* read = dbf_open(name_, true, true);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message) << c.what;
         EXPECT_EQ(read != nullptr, c.opens) << c.what;
-        if (read) EXPECT_EQ(dbf_record_count(read), c.what == std::string("count lowered") ? 1u : 3u) << c.what;
+        if (read) {
+            EXPECT_EQ(dbf_record_count(read), c.what == std::string("count lowered") ? 1u : 3u) << c.what;
+        }
         dbf_close(read);
     }
 }

@@ -12,27 +12,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
 #include "common/messages.h"
 #include "common/outfile.h"
 #include "platform/exit_signals.h"
+#include "file_bytes.h"
 
 namespace {
-
-std::string bytes_of(const std::string& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_bytes(const std::string& name, const std::string& data)
-{
-    std::ofstream(name, std::ios::binary | std::ios::trunc) << data;
-}
 
 mode_t mode_of(const std::string& name)
 {
