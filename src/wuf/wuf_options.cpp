@@ -1,5 +1,5 @@
 // WUF's option parser: the meaning of every option word, the help table and its categories,
-// the two help entry points, the -i@ list handler and the TAGS / CTAGS name test.
+// the two help entry points and the -i@ list handler.
 #include "wuf/wuf_options.h"
 
 #include <iterator>
