@@ -739,24 +739,37 @@ namespace {
 // Bits of a name's own recordings that its own definition keeps (calls are counted afresh).
 constexpr std::uint32_t kOwnKindBits = FK_PROTOTYPE | FK_MACRO | FK_LINK | FK_LIBRARY;
 
-// Removes the callers of MARKED from D's caller list in one pass, and rebuilds its index.
+// Removes the callers of MARKED from D's caller list. A long list is reached through its index,
+// which holds its nodes in list order, so that the work follows the callers removed and not the
+// length of the list (a definition that many names leave one by one); a short one is walked.
 void drop_callers(FunctionDef* d, const std::unordered_set<const FunctionEntry*>& marked)
 {
-    CallerNode** link = &d->used_by;
-    while (CallerNode* n = *link) {
-        if (marked.count(fentry(n->user))) {
-            *link = n->next;
-            --d->caller_count;
-        } else {
-            link = &n->next;
+    if (FuncCallerIndex* idx = d->caller_index) {
+        for (const FunctionEntry* m : marked) {
+            auto [it, end] = idx->by_name.equal_range(CallerKey(m->name));
+            while (it != end) {
+                if (it->second->user != m) {
+                    ++it;
+                    continue;
+                }
+                CallerNode* n = it->second;
+                (it == idx->by_name.begin() ? d->used_by : std::prev(it)->second->next) = n->next;
+                it = idx->by_name.erase(it);
+                --d->caller_count;
+            }
+        }
+    } else {
+        CallerNode** link = &d->used_by;
+        while (CallerNode* n = *link) {
+            if (marked.count(fentry(n->user))) {
+                *link = n->next;
+                --d->caller_count;
+            } else {
+                link = &n->next;
+            }
         }
     }
     d->last_caller = nullptr;
-    if (FuncCallerIndex* idx = d->caller_index) {
-        idx->by_name.clear();
-        for (CallerNode* n = d->used_by; n; n = n->next)
-            idx->by_name.emplace_hint(idx->by_name.end(), CallerKey(n->user->name), n);
-    }
     if (!d->used_by)
         d->kind &= ~FK_CALLED;
 }

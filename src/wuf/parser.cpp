@@ -2,7 +2,9 @@
 // '(' whether a function is defined or prototyped, and records the calls and metrics of bodies.
 #include "wuf/parser.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -30,10 +32,15 @@ bool contains_word(const std::string& text, const char* w)
     return text.find(w) != std::string::npos;
 }
 
+// The words that begin an aggregate's head.
+const char* const kAggregateWords[] = {"struct", "union", "enum", "class", "interface"};
+
 bool has_aggregate_word(const std::string& t)
 {
-    return contains_word(t, "struct") || contains_word(t, "union") || contains_word(t, "enum") ||
-           contains_word(t, "class") || contains_word(t, "interface");
+    for (const char* w : kAggregateWords)
+        if (contains_word(t, w))
+            return true;
+    return false;
 }
 
 // "asm", "_asm", "__asm" or "__asm__" as a whole blank-separated word of the text.
@@ -294,8 +301,8 @@ bool macro_group_of_aggregate(const DeclState& st, const std::string& text, std:
     if (!st.after_body.empty() && rest == st.after_body) return true;
     std::size_t b = rest.find_last_of(" *(");
     const std::string_view before = std::string_view(rest).substr(b == std::string::npos ? 0 : b + 1);
-    return before == "struct" || before == "union" || before == "enum" || before == "class" ||
-           before == "interface";
+    return std::any_of(std::begin(kAggregateWords), std::end(kAggregateWords),
+                       [&](const char* w) { return before == w; });
 }
 
 // Records the function of a classified declarator. Returns false when the parse must end.
@@ -427,9 +434,8 @@ void record_declarator(DeclState& st, std::uint32_t kind, bool comma_next)
 
 void name_anonymous_aggregate(std::string& text)
 {
-    static const char* const kWords[] = {"struct", "union", "enum", "class", "interface"};
     const char* w = nullptr;
-    for (const char* k : kWords)
+    for (const char* k : kAggregateWords)
         if (text.find(k) != std::string::npos) {
             w = k;
             break;

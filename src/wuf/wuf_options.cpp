@@ -1,8 +1,9 @@
 // WUF's option parser: the meaning of every option word, the help table and its categories,
-// the two help entry points, the -i@ list handler and the TAGS / CTAGS name test.
+// the two help entry points and the -i@ list handler.
 #include "wuf/wuf_options.h"
 
 #include <iterator>
+#include <string_view>
 
 #include "common/boxes.h"
 #include "common/cmdline.h"
@@ -256,34 +257,38 @@ void option_L(const std::string& text)
         strlist_append(arg, &g_lib_functions);
 }
 
+// The -NO... keywords, each read as a prefix of the option text: the bit it sets or clears.
+struct NoKeyword {
+    const char* word;
+    const OptBit* bit;
+    bool set;
+};
+
+const NoKeyword kNoKeywords[] = {
+    {"NOGNUCPP", &opt_gnu_cpp, false},     {"NOLIB", &opt_no_lib, true},
+    {"NOUNSAFE", &opt_no_unsafe, true},    {"NODIGRAPH", &opt_no_digraph, true},
+    {"NOREPLACE", &opt_no_replace, true},  {"NOCPPCMT", &opt_cpp_comments, false},
+    {"NOCPPONCE", &opt_pragma_once, false}, {"NOPROT", &opt_no_prot_warn, true},
+};
+
 void option_N(const std::string& text)
 {
-    if (opt_starts_with(text, "NOGNUCPP"))
-        opt_clear(opt_gnu_cpp);
-    else if (opt_starts_with(text, "NOLIB"))
-        opt_set(opt_no_lib);
-    else if (opt_starts_with(text, "NOUNSAFE"))
-        opt_set(opt_no_unsafe);
-    else if (opt_starts_with(text, "NODIGRAPH"))
-        opt_set(opt_no_digraph);
-    else if (opt_starts_with(text, "NOREPLACE"))
-        opt_set(opt_no_replace);
-    else if (opt_starts_with(text, "NOCPPCMT"))
-        opt_clear(opt_cpp_comments);
-    else if (opt_starts_with(text, "NOCPPONCE"))
-        opt_clear(opt_pragma_once);
-    else if (opt_starts_with(text, "NOPROT"))
-        opt_set(opt_no_prot_warn);
-    else if (text == "NOREL")
+    for (const NoKeyword& k : kNoKeywords)
+        if (opt_starts_with(text, k.word)) {
+            if (k.set)
+                opt_set(*k.bit);
+            else
+                opt_clear(*k.bit);
+            opt_rest_ignored(text, std::string_view(k.word).size());
+            return;
+        }
+    // NOREL must be the whole text.
+    if (text == "NOREL") {
         opt_set(opt_no_rel);
-    else
-        opt_set(opt_no_output);
-    // NOREL must be the whole text, so it is none of the prefixes.
-    static const char* const kNoKeywords[] = {"NOGNUCPP", "NOLIB",     "NOUNSAFE", "NODIGRAPH",
-                                              "NOREPLACE", "NOCPPCMT", "NOCPPONCE", "NOPROT",
-                                              nullptr};
-    if (text != "NOREL")
-        opt_rest_ignored(text, opt_keyword_used(text, kNoKeywords));
+        return;
+    }
+    opt_set(opt_no_output);
+    opt_rest_ignored(text, 1);
 }
 
 void option_a(const std::string& text)

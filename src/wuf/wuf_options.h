@@ -1,5 +1,4 @@
-// WUF's option parser, its help tables and help entry points, the -i@ list handler and the test
-// of the TAGS and CTAGS file names.
+// WUF's option parser, its help tables and help entry points and the -i@ list handler.
 #pragma once
 #include <cstdint>
 #include <cstdio>

@@ -443,4 +443,27 @@ TEST_F(FuncTable, NoImplicitDeclarationForAMacro)
         << err;
 }
 
+// Names that leave a long caller list one by one (each alias of tgt gets a body of its own): the
+// first, a middle and the last caller leave, the others stay in name order, and callers added
+// afterwards take their places among them (at the front, and where a caller left).
+TEST_F(FuncTable, CallersLeaveALongListOneByOne)
+{
+    std::string text;
+    for (int i = 0; i < 20; ++i) {
+        const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+        text += "#define a" + n + " tgt\nvoid p" + n + "(void) { a" + n + "(); }\n";
+    }
+    text += "void q(void) { tgt(); }\n"
+            "int a00(void) { return 0; }\nint a05(void) { return 5; }\nint a19(void) { return 9; }\n"
+            "void o(void) { tgt(); a07(); }\nvoid p05b(void) { tgt(); }\n";
+    scan("l.c", text);
+    EXPECT_EQ(callers("tgt"), "o p01 p02 p03 p04 p05b p06 p07 p08 p09 p10 p11 p12 p13 p14 p15 p16 "
+                              "p17 p18 q");
+    EXPECT_EQ(def("tgt")->caller_count, 20u);
+    EXPECT_EQ(callers("a00"), "p00");
+    EXPECT_EQ(callers("a05"), "p05");
+    EXPECT_EQ(callers("a19"), "p19");
+    EXPECT_EQ(def("a07"), def("tgt"));
+}
+
 }  // namespace
