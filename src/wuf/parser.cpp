@@ -826,7 +826,9 @@ Flow skip_initializer(DeclState& st)
         }
     }
     if (tok_is(";")) {
+        // The declaration ends: what followed an aggregate's body ends with it.
         text.clear();
+        st.after_body.clear();
         return Flow::go_on;
     }
     remove_last_word(text);

@@ -121,6 +121,11 @@ const std::vector<ParserCase> kCases = {
      "struct __aligned(8) s4 { int w; };\nclass s5 { int v; } __aligned(8);\n"
      "class s5 make(void);\nint f(void) { return make().v; }\n",
      {{"make", P | C, "class s5", 3, ""}, {"f", D, "int", 4, "make"}}, {"__aligned", "s4", "s5"}},
+    // The text after a body belongs to that declaration only: a later prototype of the same
+    // tag whose name looks like a macro is a prototype.
+    {"the text after a body ends with its declaration", false,
+     "struct s5 { int v; };\nstruct s5 MAKE(int a);\nint f(void) { return MAKE(1).v; }\n",
+     {{"MAKE", P | C, "struct s5", 2, ""}, {"f", D, "int", 3, "MAKE"}}, {"s5"}},
     {"a name followed by a macro of its parameter list in double parentheses", false,
      "local void bi_flush OF((deflate_state *s));\n"
      "ZEXTERN const char * ZEXPORT zlibVersion OF((void));\n"
