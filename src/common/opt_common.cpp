@@ -218,11 +218,6 @@ std::size_t opt_keyword_used(const std::string& text, const char* const* keyword
     return 1;
 }
 
-std::size_t opt_variant_used(const std::string& rest, char ch)
-{
-    return !rest.empty() && rest[0] == ch ? 2 : 1;
-}
-
 void opt_illegal(const std::string& text)
 {
     if (text.empty())
@@ -250,13 +245,16 @@ bool opt_name_list(char letter, const std::string& text, const std::string& rest
     return true;
 }
 
-void opt_set_with_variant(const OptBit& on, const OptBit& variant, const std::string& rest, char ch)
+void opt_set_with_variant(const OptBit& on, const OptBit& variant, const std::string& text,
+                          const std::string& rest, char ch)
 {
     opt_set(on);
-    if (!rest.empty() && rest[0] == ch)
+    const bool with_variant = !rest.empty() && rest[0] == ch;
+    if (with_variant)
         opt_set(variant);
     else
         opt_clear(variant);
+    opt_rest_ignored(text, with_variant ? 2 : 1);
 }
 
 bool opt_limit(const std::string& text, const OptLimit* table, std::size_t count)
@@ -473,8 +471,7 @@ void opt_parse_common(const std::string& text, const OptGraphStars& stars)
         msg_print("option -%c is no longer available\n", letter);
         break;
     case 'Z':
-        opt_set_with_variant(opt_members, opt_members_sorted, rest, 's');
-        opt_rest_ignored(text, opt_variant_used(rest, 's'));
+        opt_set_with_variant(opt_members, opt_members_sorted, text, rest, 's');
         break;
     case 'd':
         option_d(text, rest, stars);

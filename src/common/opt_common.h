@@ -60,9 +60,6 @@ void opt_rest_ignored(const std::string& text, std::size_t used);
 // The length of the first of KEYWORDS (ended by a null) that TEXT begins with; 1 (the letter
 // alone) when none does.
 std::size_t opt_keyword_used(const std::string& text, const char* const* keywords);
-// The length of the variant form of a single-letter option: 2 when REST begins with CH (-Cs,
-// -Zs, -cs, -na), else 1.
-std::size_t opt_variant_used(const std::string& rest, char ch);
 
 // The illegal-option message ("''" for a lone '-') and the fatal stop.
 [[noreturn]] void opt_illegal(const std::string& text);
@@ -70,8 +67,10 @@ std::size_t opt_variant_used(const std::string& rest, char ch);
 // file was read or the name was new. REST is TEXT after its letter.
 bool opt_name_list(char letter, const std::string& text, const std::string& rest,
                    CmdStreamHandler handler, StrList& list);
-// Sets ON, and VARIANT when REST begins with CH, else clears VARIANT (-Cs, -Zs, -cs, -na).
-void opt_set_with_variant(const OptBit& on, const OptBit& variant, const std::string& rest, char ch);
+// Sets ON, and VARIANT when REST begins with CH, else clears VARIANT (-Cs, -Zs, -cs, -na); a
+// rest of TEXT beyond the form read is named as opt_rest_ignored names it.
+void opt_set_with_variant(const OptBit& on, const OptBit& variant, const std::string& text,
+                          const std::string& rest, char ch);
 
 // A metric limit: a keyword of 7 letters followed by the decimal value.
 struct OptLimit {

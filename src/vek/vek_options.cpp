@@ -219,8 +219,7 @@ void opt_parse(std::string& text)
         } else if (text == "CPPWARN") {
             opt_set(opt_cpp_warn);
         } else {
-            opt_set_with_variant(opt_file_tables, opt_file_tables_by_line, rest, 's');
-            opt_rest_ignored(text, opt_variant_used(rest, 's'));
+            opt_set_with_variant(opt_file_tables, opt_file_tables_by_line, text, rest, 's');
         }
         break;
     case 'L':
@@ -296,8 +295,7 @@ void opt_parse(std::string& text)
         } else if (text == "charwarn") {
             opt_set(opt_char_warn);
         } else {
-            opt_set_with_variant(opt_call_count, opt_call_count_sorted, rest, 's');
-            opt_rest_ignored(text, opt_variant_used(rest, 's'));
+            opt_set_with_variant(opt_call_count, opt_call_count_sorted, text, rest, 's');
         }
         break;
     case 'f':
@@ -326,8 +324,7 @@ void opt_parse(std::string& text)
         opt_set(opt_start_name);
         break;
     case 'n':
-        opt_set_with_variant(opt_nesting, opt_nesting_all, rest, 'a');
-        opt_rest_ignored(text, opt_variant_used(rest, 'a'));
+        opt_set_with_variant(opt_nesting, opt_nesting_all, text, rest, 'a');
         break;
     case 'o':
         if (opt_starts_with(text, "oom")) {

@@ -237,8 +237,7 @@ void option_C(const std::string& text, const std::string& rest)
         if (text.size() > 5)
             g_ctags_file = text.substr(5);
     } else {
-        opt_set_with_variant(opt_file_tables, opt_file_tables_by_line, rest, 's');
-        opt_rest_ignored(text, opt_variant_used(rest, 's'));
+        opt_set_with_variant(opt_file_tables, opt_file_tables_by_line, text, rest, 's');
     }
 }
 
@@ -320,8 +319,7 @@ void option_c(const std::string& text, const std::string& rest)
     } else if (opt_starts_with(text, "calldef=")) {
         opt_calldef(opt_rest_after(text, 8));
     } else {
-        opt_set_with_variant(opt_call_count, opt_call_count_sorted, rest, 's');
-        opt_rest_ignored(text, opt_variant_used(rest, 's'));
+        opt_set_with_variant(opt_call_count, opt_call_count_sorted, text, rest, 's');
     }
 }
 
@@ -455,8 +453,7 @@ void opt_parse(std::string& text)
             if (!opt_on(opt_reverse))
                 opt_set(opt_no_undefined);
         } else {
-            opt_set_with_variant(opt_nesting, opt_nesting_all, rest, 'a');
-            opt_rest_ignored(text, opt_variant_used(rest, 'a'));
+            opt_set_with_variant(opt_nesting, opt_nesting_all, text, rest, 'a');
         }
         break;
     case 'u':
