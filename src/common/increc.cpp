@@ -111,6 +111,12 @@ bool inc_count_main_include(FileRecord* record)
     return true;
 }
 
+void inc_count_unread_include(FileRecord* record)
+{
+    inc_count_main_include(record);
+    if (inctree_push(record)) inctree_pop();
+}
+
 // ---- include trees ----
 
 IncludeNode* inctree_new_root(FileRecord* record)

@@ -36,6 +36,9 @@ void incdir_prepend(const char* dir);
 // ---- bookkeeping of the top-level source (g_main_record) ----
 IncludeRef* inc_note_main_include(FileRecord* record);
 bool inc_count_main_include(FileRecord* record);
+// An inclusion whose text is not read again (read before for this source, or an include-once
+// file the preprocessor left out): it is counted and gets its node, without children.
+void inc_count_unread_include(FileRecord* record);
 // The entry of FILE in OWNER's include list, appended with count 0 when missing. Every change to
 // an includes list goes through here (the lists keep a look-up index beside them).
 IncludeRef* inc_list_add(FileRecord* owner, FileRecord* file);

@@ -190,9 +190,7 @@ bool inc_find_include_file(std::string& name, bool quoted)
             inc_note_main_include(r);
             if (r->FLAG & FILE_SCANNED) return false;
             if (read_before) {
-                inc_count_main_include(r);
-                inctree_push(r);
-                inctree_pop();
+                inc_count_unread_include(r);
                 return false;
             }
             return true;

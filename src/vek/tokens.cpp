@@ -156,10 +156,7 @@ int handle_pragma()
         if (r == -1) return -1;
         end_directive_at_newline();
         if (r == 1) {
-            FileRecord* rec = filereg_lookup(name);
-            inc_count_main_include(rec);
-            inctree_push(rec);
-            inctree_pop();
+            inc_count_unread_include(filereg_lookup(name));
             if (ctx->line > 0) --ctx->line;
         }
         break;

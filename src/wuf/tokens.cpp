@@ -121,10 +121,7 @@ int handle_marker(MarkerKind mk)
         if (r < 0)
             return -1;
         if (r == 1) {
-            FileRecord* rec = marker_record(name);
-            inc_count_main_include(rec);
-            if (inctree_push(rec))
-                inctree_pop();
+            inc_count_unread_include(marker_record(name));
             lower_line(1);
         }
         break;
