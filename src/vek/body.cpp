@@ -73,6 +73,25 @@ bool is_aggregate_word(std::string_view w)
     return w == "struct" || w == "union" || w == "enum" || w == "class" || w == "interface";
 }
 
+// The words of T between its blanks.
+std::vector<std::string> blank_words(const std::string& t)
+{
+    std::vector<std::string> words;
+    for (std::size_t p = 0; p < t.size();) {
+        std::size_t e = t.find(' ', p);
+        if (e == std::string::npos) e = t.size();
+        if (e > p) words.push_back(t.substr(p, e - p));
+        p = e + 1;
+    }
+    return words;
+}
+
+// True for a name or a qualified name: letters, digits, '_', '$' and ':' only.
+bool is_name_word(const std::string& w)
+{
+    return std::all_of(w.begin(), w.end(), [](char c) { return decl_is_name_char(c) || c == ':'; });
+}
+
 // True when the member text T begins with an aggregate keyword (marked or not).
 bool starts_with_aggregate_word(const std::string& t)
 {
@@ -114,13 +133,7 @@ bool is_brace_initializer(const std::string& marked)
 {
     std::string t = marked;
     decl_unmark(t);
-    std::vector<std::string> words;
-    for (std::size_t p = 0; p < t.size();) {
-        std::size_t e = t.find(' ', p);
-        if (e == std::string::npos) e = t.size();
-        if (e > p) words.push_back(t.substr(p, e - p));
-        p = e + 1;
-    }
+    const std::vector<std::string> words = blank_words(t);
     std::size_t k = 0;
     while (k < words.size() && (words[k] == "static" || words[k] == "const" || words[k] == "mutable" ||
                                 words[k] == "inline" || words[k] == "volatile"))
@@ -132,7 +145,7 @@ bool is_brace_initializer(const std::string& marked)
     for (std::size_t i = k + 1; i < words.size(); ++i) {
         const std::string& w = words[i];
         if (w == "final" || w == "class" || w == "struct" || macro_looks_like(w)) continue;
-        if (std::all_of(w.begin(), w.end(), [](char c) { return decl_is_name_char(c) || c == ':'; })) ++names;
+        if (is_name_word(w)) ++names;
     }
     return names >= 2;
 }
@@ -155,21 +168,13 @@ void drop_pointer_qualifiers(std::string& name)
 // The tag after an aggregate keyword is one name: struct dst __rcu is struct dst.
 void drop_tag_macro_words(std::string& type)
 {
-    std::vector<std::string> words;
-    std::size_t p = 0;
-    while (p < type.size()) {
-        std::size_t e = type.find(' ', p);
-        if (e == std::string::npos) e = type.size();
-        if (e > p) words.push_back(type.substr(p, e - p));
-        p = e + 1;
-    }
+    std::vector<std::string> words = blank_words(type);
     bool changed = false;
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (!is_aggregate_word(words[i])) continue;
         std::size_t j = i + 1;
         std::vector<std::string> tag;
-        while (j < words.size() && std::all_of(words[j].begin(), words[j].end(),
-                                               [](char c) { return decl_is_name_char(c) || c == ':'; }) &&
+        while (j < words.size() && is_name_word(words[j]) &&
                words[j] != "const" && words[j] != "volatile")
             tag.push_back(words[j++]);
         if (tag.size() < 2) continue;
@@ -546,17 +551,10 @@ bool declare_forward(Body& b, const Decl& d)
     if (d.op || d.friend_ || d.ctor || d.paren != 0 || d.colon_seen) return false;
     std::string t = d.text;
     decl_unmark(t);
-    std::vector<std::string> words;
-    for (std::size_t p = 0; p < t.size();) {
-        std::size_t e = t.find(' ', p);
-        if (e == std::string::npos) e = t.size();
-        words.push_back(t.substr(p, e - p));
-        p = e + 1;
-    }
+    const std::vector<std::string> words = blank_words(t);
     if (words.size() < 2 || words.size() > 3 || !is_aggregate_word(words[0])) return false;
     for (std::size_t i = 1; i < words.size(); ++i)
-        if (words[i].empty() || is_aggregate_word(words[i]) || scan_keyword_lookup(words[i], false) != 0 ||
-            !std::all_of(words[i].begin(), words[i].end(), [](char c) { return decl_is_name_char(c) || c == ':'; }))
+        if (is_aggregate_word(words[i]) || scan_keyword_lookup(words[i], false) != 0 || !is_name_word(words[i]))
             return false;
     if (words.size() == 3 && !(cpp_mode() && decl_is_export_macro_pair(words[1], words[2]))) return false;
     if (!cpp_mode()) return true;
