@@ -46,13 +46,13 @@ std::string_view spelling(const std::string& t, const Item& it)
     return w;
 }
 
-// Keywords whose group belongs to them (an operand, an attribute, an exception list), not to a
-// declarator.
+// Keywords whose group belongs to them (an operand, an alignment, an exception list), not to a
+// declarator. (Attribute words never get here with their groups: the token stream passes over
+// them.)
 bool takes_group(std::string_view w)
 {
-    static const char* const words[] = {"__attribute__", "__attribute", "__declspec", "typeof", "__typeof",
-                                        "__typeof__", "decltype", "alignas", "_Alignas", "__alignof",
-                                        "__alignof__", "sizeof", "throw", "noexcept", "_Atomic"};
+    static const char* const words[] = {"typeof", "__typeof", "__typeof__", "decltype", "alignas", "_Alignas",
+                                        "__alignof", "__alignof__", "sizeof", "throw", "noexcept", "_Atomic"};
     return std::any_of(std::begin(words), std::end(words), [w](const char* k) { return w == k; });
 }
 
