@@ -787,6 +787,22 @@ bool macro_group_before_tag(const std::vector<HeadItem>& items)
     return true;
 }
 
+// The read position at a current '(' with the token itself, to come back to it.
+struct GroupStart {
+    TokMark mark = tok_mark();
+    std::string token = g_token;
+    std::uint32_t token_class = g_token_class;
+
+    // The '(' is current again; false when the read position cannot go back.
+    bool rewind() const
+    {
+        if (!tok_rewind(mark)) return false;
+        g_token = token;
+        g_token_class = token_class;
+        return true;
+    }
+};
+
 // Collects the words and stars of an aggregate head after its keyword, up to the first other
 // token (left current). Qualifiers after the tag are passed over, and so is a macro-like word
 // with its group after a declarator; in a C++ class head "::" joins the words of a qualified
@@ -825,9 +841,7 @@ int collect_head(std::vector<HeadItem>& items, bool qualified_names)
         } else if (tok_is('(') && macro_group_before_tag(items)) {
             // A tag, a body or a base list after the group shows the macro's group; anything
             // else a parenthesised declarator after a tag spelled like a macro (struct FOO (*f)).
-            const TokMark at_group = tok_mark();
-            const std::string paren = g_token;
-            const std::uint32_t paren_class = g_token_class;
+            const GroupStart at_group;
             int r = skip_parameter_list();
             if (r == -1) return -1;
             if (r == 2) break;
@@ -837,25 +851,18 @@ int collect_head(std::vector<HeadItem>& items, bool qualified_names)
                 before_ok = false;
                 continue;
             }
-            if (tok_rewind(at_group)) {
-                g_token = paren;
-                g_token_class = paren_class;
-            }
+            at_group.rewind();
             break;
         } else if (tok_is('(') && attribute_group_follows(items)) {
             // A '{' after the group shows a function's parameter list (struct page *
             // __meminit __populate(...) { ... }): the head ends at its '('.
-            const TokMark at_group = tok_mark();
-            const std::string paren = g_token;
-            const std::uint32_t paren_class = g_token_class;
+            const GroupStart at_group;
             int r = skip_parameter_list();
             if (r == -1) return -1;
             if (r == 1) {
                 if (tok_next() == -1) return -1;
                 const bool body = tok_is('{');
-                if (tok_rewind(at_group)) {
-                    g_token = paren;
-                    g_token_class = paren_class;
+                if (at_group.rewind()) {
                     if (body) break;
                     if (skip_parameter_list() == -1) return -1;
                 } else {
