@@ -168,6 +168,8 @@ void drop_pointer_qualifiers(std::string& name)
 // The tag after an aggregate keyword is one name: struct dst __rcu is struct dst.
 void drop_tag_macro_words(std::string& type)
 {
+    // A keyword and two tag words at least: most types have no blank to split at.
+    if (std::count(type.begin(), type.end(), ' ') < 2) return;
     std::vector<std::string> words = blank_words(type);
     bool changed = false;
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -548,7 +550,8 @@ void add_forward_synonym(const std::string& name, TypeEntry* e)
 // known outside the body as Owner::Name, which a later "class Owner::Name { ... }" defines.
 bool declare_forward(Body& b, const Decl& d)
 {
-    if (d.op || d.friend_ || d.ctor || d.paren != 0 || d.colon_seen) return false;
+    if (d.op || d.friend_ || d.ctor || d.paren != 0 || d.colon_seen || !starts_with_aggregate_word(d.text))
+        return false;
     std::string t = d.text;
     decl_unmark(t);
     const std::vector<std::string> words = blank_words(t);
