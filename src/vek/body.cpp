@@ -650,8 +650,7 @@ int parse_nested(Body& b, Decl& d)
     bool declared = false;
     int depth = 0;
     auto add = [&]() {
-        decl_drop_macro_words(member, 0, DeclPart::declarator);
-        member.erase(std::remove(member.begin(), member.end(), ' '), member.end());
+        member = decl_declarator_text(std::move(member));
         // A word #defined in the files read is no declarator of its own: } __packed;
         if (macro_is_defined(member)) member.clear();
         if (member.empty()) return;

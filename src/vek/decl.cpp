@@ -294,7 +294,7 @@ struct DeclaratorState {
 // Adds the current token to the text of a typedef declarator: a '[' group is passed over (ARRAY
 // set), a parameter list (or a macro word's group) is kept as "()", and identifiers, numbers and
 // the declarator operators are appended without blanks, two identifiers with one between them
-// until the declarator's words are read (declarator_text). 1; 2 when a ';' or a brace ended a
+// until the declarator's words are read (decl_declarator_text). 1; 2 when a ';' or a brace ended a
 // parameter list early (left current); -1 at the end.
 int add_declarator_token(std::string& text, DeclaratorState& st)
 {
@@ -312,15 +312,6 @@ int add_declarator_token(std::string& text, DeclaratorState& st)
         (g_token_class == TC_OPERATOR && std::strchr(kDeclaratorOps, g_token[0])))
         text += g_token;
     return 1;
-}
-
-// The declarator that TEXT names: one identifier, the macro words beside it left out with their
-// groups (FAR t_name, csd_t __aligned(8), FAR *p), joined without blanks.
-std::string declarator_text(std::string text)
-{
-    decl_drop_macro_words(text, 0, DeclPart::declarator);
-    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
-    return text;
 }
 
 }  // namespace
@@ -347,7 +338,7 @@ int decl_peek_typedef_name(std::string& text)
             if (r == -1 || (r == 2 && tok_is(';'))) break;
         }
         if (r == -1) break;
-        text = declarator_text(text);
+        text = decl_declarator_text(std::move(text));
         // A digit-led declarator names nothing, a function declarator names a function type:
         // the aggregate takes the next one's name.
         const bool names_it = !text.empty() && !std::isdigit(static_cast<unsigned char>(text[0])) &&
@@ -416,7 +407,7 @@ int read_declarators(TypeEntry* entry, bool same_place, std::string text)
     DeclaratorState st;
     for (;;) {
         if (tok_is(';') || tok_is(',')) {
-            register_declarator(declarator_text(text), entry, same_place, st.array);
+            register_declarator(decl_declarator_text(text), entry, same_place, st.array);
             text.clear();
             st = DeclaratorState();
             if (tok_is(';')) return 1;

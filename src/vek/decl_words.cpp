@@ -309,6 +309,13 @@ void decl_drop_macro_words(std::string& text, std::size_t from, DeclPart part)
     drop_macro_words(text, from, part, 0);
 }
 
+std::string decl_declarator_text(std::string text)
+{
+    decl_drop_macro_words(text, 0, DeclPart::declarator);
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
+}
+
 bool decl_is_export_macro_pair(const std::string& first, const std::string& second)
 {
     return first.size() >= 3 && macro_likeness(first) > macro_likeness(second);

@@ -18,6 +18,10 @@ enum class DeclPart {
 // such words the last is the name. Macro words before a member's stars stay in its type text.
 void decl_drop_macro_words(std::string& text, std::size_t from, DeclPart part);
 
+// The declarator that TEXT, one declarator alone, names: the macro words beside its identifier
+// left out with their groups (FAR t_name, csd_t __aligned(8), FAR *p), joined without blanks.
+std::string decl_declarator_text(std::string text);
+
 // True when a C++ head of two identifiers (class API Foo;) names the class after an export
 // macro: the first is more like a macro than the second and no one- or two-letter word (a class
 // name more often: class C c;).
