@@ -262,25 +262,14 @@ void cut_initializer(const Decl& d, std::string& text)
 std::string blot_dimensions(const std::string& text)
 {
     std::string out = text;
-    int depth = 0;
-    char quote = 0;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const char c = text[i];
-        if (depth == 0) {
-            if (c == '[') depth = 1;
-            continue;
-        }
-        if (quote) {
-            if (c == '\\' && i + 1 < out.size()) out[i++] = '0';
-            else if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '[') {
-            ++depth;
-        } else if (c == ']' && --depth == 0) {
-            continue;
-        }
-        out[i] = '0';
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '[') continue;
+        const std::size_t end = decl_dimension_end(text, i);
+        // An unclosed dimension runs to the end of the text.
+        const std::size_t stop = end == std::string::npos ? text.size() : end - 1;
+        for (std::size_t k = i + 1; k < stop; ++k) out[k] = '0';
+        if (end == std::string::npos) break;
+        i = end - 1;
     }
     return out;
 }

@@ -17,6 +17,7 @@
 #include "input/scan.h"
 #include "report/entity.h"
 #include "report/escape.h"
+#include "vek/decl_words.h"
 #include "vek/type_table.h"
 #include "vek/vek_options.h"
 
@@ -120,26 +121,6 @@ const char* const kPrelude[] = {
     "",
 };
 
-// The index just past the ']' that closes the '[' at I, or npos. A dimension is any text:
-// brackets nest in it ("a[sizeof(b[2])]") and a literal in it may hold one.
-std::size_t dimension_end(std::string_view text, std::size_t i)
-{
-    int depth = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"' || c == '\'') {
-            for (++i; i < text.size() && text[i] != c; ++i)
-                if (text[i] == '\\') ++i;
-            if (i >= text.size()) return std::string_view::npos;
-        } else if (c == '[') {
-            ++depth;
-        } else if (c == ']' && --depth == 0) {
-            return i + 1;
-        }
-    }
-    return std::string_view::npos;
-}
-
 // The declarator with its dimensions emptied ("hex[(8*2)+1]" gives "hex[]"): what a dimension
 // holds (parentheses, ':', strings) tells nothing of whether the member is a method or a bit field.
 std::string without_dimensions(std::string_view text)
@@ -150,7 +131,7 @@ std::string without_dimensions(std::string_view text)
             out.push_back(text[i++]);
             continue;
         }
-        const std::size_t end = dimension_end(text, i);
+        const std::size_t end = decl_dimension_end(text, i);
         out += "[]";
         i = end == std::string_view::npos ? text.size() : end;
     }
@@ -214,7 +195,7 @@ bool is_member_designator(std::string_view name)
     while (i < name.size()) {
         if (name[i] == '[') {
             // The dimension itself never reaches the program: it is written as [0] or dropped.
-            std::size_t end = dimension_end(name, i);
+            std::size_t end = decl_dimension_end(name, i);
             if (end == std::string_view::npos) return false;
             i = end;
         } else if (name[i] == ')') {
@@ -417,7 +398,7 @@ void offs_write_member(FILE* stream, std::string_view text, bool with_index)
     if (with_index) {
         while (i < text.size() && text[i] == '[') {
             out += "[0]";
-            std::size_t end = dimension_end(text, i);
+            std::size_t end = decl_dimension_end(text, i);
             i = end == std::string_view::npos ? text.size() : end;
         }
     }

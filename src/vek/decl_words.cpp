@@ -309,6 +309,24 @@ void decl_drop_macro_words(std::string& text, std::size_t from, DeclPart part)
     drop_macro_words(text, from, part, 0);
 }
 
+std::size_t decl_dimension_end(std::string_view text, std::size_t i)
+{
+    int depth = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"' || c == '\'') {
+            for (++i; i < text.size() && text[i] != c; ++i)
+                if (text[i] == '\\') ++i;
+            if (i >= text.size()) return std::string_view::npos;
+        } else if (c == '[') {
+            ++depth;
+        } else if (c == ']' && --depth == 0) {
+            return i + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
 std::string decl_declarator_text(std::string text)
 {
     decl_drop_macro_words(text, 0, DeclPart::declarator);
