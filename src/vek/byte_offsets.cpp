@@ -17,6 +17,7 @@
 #include "input/scan.h"
 #include "report/entity.h"
 #include "report/escape.h"
+#include "vek/decl.h"
 #include "vek/decl_words.h"
 #include "vek/type_table.h"
 #include "vek/vek_options.h"
@@ -178,11 +179,7 @@ bool is_template(const EntityDef* d)
     return d && ((d->kind & TK_TEMPLATE) || static_cast<const TypeDef*>(d)->templated);
 }
 
-bool word_char(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
-}
-bool word_start(unsigned char c) { return word_char(c) && !(c >= '0' && c <= '9'); }
+bool word_start(char c) { return decl_is_name_char(c) && !(c >= '0' && c <= '9'); }
 
 // True when a member text gives a designator that names the member itself: past leading '*',
 // '&', '(' and blanks an identifier, after it only array dimensions, ')' and "()". A text read
@@ -190,8 +187,8 @@ bool word_start(unsigned char c) { return word_char(c) && !(c >= '0' && c <= '9'
 bool is_member_designator(std::string_view name)
 {
     std::size_t i = name.find_first_not_of("*&( ");
-    if (i == std::string_view::npos || !word_start(static_cast<unsigned char>(name[i]))) return false;
-    while (i < name.size() && word_char(static_cast<unsigned char>(name[i]))) ++i;
+    if (i == std::string_view::npos || !word_start(name[i])) return false;
+    while (i < name.size() && decl_is_name_char(name[i])) ++i;
     while (i < name.size()) {
         if (name[i] == '[') {
             // The dimension itself never reaches the program: it is written as [0] or dropped.
@@ -361,7 +358,7 @@ bool offs_is_type_text(std::string_view name)
     bool after_word = false;  // the previous character ends a word (or a closing '>')
     for (std::size_t i = 0; i < name.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(name[i]);
-        if (word_char(c)) {
+        if (decl_is_name_char(c)) {
             if (!after_word && !word_start(c) && angle == 0) return false;
             after_word = true;
         } else if (c == ' ') {
