@@ -599,7 +599,7 @@ int parse_nested(Body& b, Decl& d)
         type_add_tag_synonyms(n, e, kind);
         // A forward declaration of this class earlier in the body named it by its owner.
         std::string forward = nested_name(b, text);
-        if (!forward.empty() && type_lookup(forward)) add_forward_synonym(forward, e);
+        if (!forward.empty()) add_forward_synonym(forward, e);
     }
     strlist_free(&g_pending_bases);
     if (!bases.empty()) {
