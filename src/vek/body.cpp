@@ -73,6 +73,25 @@ bool is_aggregate_word(std::string_view w)
     return w == "struct" || w == "union" || w == "enum" || w == "class" || w == "interface";
 }
 
+// The words of T between its blanks.
+std::vector<std::string> blank_words(const std::string& t)
+{
+    std::vector<std::string> words;
+    for (std::size_t p = 0; p < t.size();) {
+        std::size_t e = t.find(' ', p);
+        if (e == std::string::npos) e = t.size();
+        if (e > p) words.push_back(t.substr(p, e - p));
+        p = e + 1;
+    }
+    return words;
+}
+
+// True for a name or a qualified name: letters, digits, '_', '$' and ':' only.
+bool is_name_word(const std::string& w)
+{
+    return std::all_of(w.begin(), w.end(), [](char c) { return decl_is_name_char(c) || c == ':'; });
+}
+
 // True when the member text T begins with an aggregate keyword (marked or not).
 bool starts_with_aggregate_word(const std::string& t)
 {
@@ -114,13 +133,7 @@ bool is_brace_initializer(const std::string& marked)
 {
     std::string t = marked;
     decl_unmark(t);
-    std::vector<std::string> words;
-    for (std::size_t p = 0; p < t.size();) {
-        std::size_t e = t.find(' ', p);
-        if (e == std::string::npos) e = t.size();
-        if (e > p) words.push_back(t.substr(p, e - p));
-        p = e + 1;
-    }
+    const std::vector<std::string> words = blank_words(t);
     std::size_t k = 0;
     while (k < words.size() && (words[k] == "static" || words[k] == "const" || words[k] == "mutable" ||
                                 words[k] == "inline" || words[k] == "volatile"))
@@ -132,7 +145,7 @@ bool is_brace_initializer(const std::string& marked)
     for (std::size_t i = k + 1; i < words.size(); ++i) {
         const std::string& w = words[i];
         if (w == "final" || w == "class" || w == "struct" || macro_looks_like(w)) continue;
-        if (std::all_of(w.begin(), w.end(), [](char c) { return decl_is_name_char(c) || c == ':'; })) ++names;
+        if (is_name_word(w)) ++names;
     }
     return names >= 2;
 }
@@ -155,21 +168,15 @@ void drop_pointer_qualifiers(std::string& name)
 // The tag after an aggregate keyword is one name: struct dst __rcu is struct dst.
 void drop_tag_macro_words(std::string& type)
 {
-    std::vector<std::string> words;
-    std::size_t p = 0;
-    while (p < type.size()) {
-        std::size_t e = type.find(' ', p);
-        if (e == std::string::npos) e = type.size();
-        if (e > p) words.push_back(type.substr(p, e - p));
-        p = e + 1;
-    }
+    // A keyword and two tag words at least: most types have no blank to split at.
+    if (std::count(type.begin(), type.end(), ' ') < 2) return;
+    std::vector<std::string> words = blank_words(type);
     bool changed = false;
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (!is_aggregate_word(words[i])) continue;
         std::size_t j = i + 1;
         std::vector<std::string> tag;
-        while (j < words.size() && std::all_of(words[j].begin(), words[j].end(),
-                                               [](char c) { return decl_is_name_char(c) || c == ':'; }) &&
+        while (j < words.size() && is_name_word(words[j]) &&
                words[j] != "const" && words[j] != "volatile")
             tag.push_back(words[j++]);
         if (tag.size() < 2) continue;
@@ -255,25 +262,14 @@ void cut_initializer(const Decl& d, std::string& text)
 std::string blot_dimensions(const std::string& text)
 {
     std::string out = text;
-    int depth = 0;
-    char quote = 0;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const char c = text[i];
-        if (depth == 0) {
-            if (c == '[') depth = 1;
-            continue;
-        }
-        if (quote) {
-            if (c == '\\' && i + 1 < out.size()) out[i++] = '0';
-            else if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '[') {
-            ++depth;
-        } else if (c == ']' && --depth == 0) {
-            continue;
-        }
-        out[i] = '0';
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '[') continue;
+        const std::size_t end = decl_dimension_end(text, i);
+        // An unclosed dimension runs to the end of the text.
+        const std::size_t stop = end == std::string::npos ? text.size() : end - 1;
+        for (std::size_t k = i + 1; k < stop; ++k) out[k] = '0';
+        if (end == std::string::npos) break;
+        i = end - 1;
     }
     return out;
 }
@@ -543,20 +539,14 @@ void add_forward_synonym(const std::string& name, TypeEntry* e)
 // known outside the body as Owner::Name, which a later "class Owner::Name { ... }" defines.
 bool declare_forward(Body& b, const Decl& d)
 {
-    if (d.op || d.friend_ || d.ctor || d.paren != 0 || d.colon_seen) return false;
+    if (d.op || d.friend_ || d.ctor || d.paren != 0 || d.colon_seen || !starts_with_aggregate_word(d.text))
+        return false;
     std::string t = d.text;
     decl_unmark(t);
-    std::vector<std::string> words;
-    for (std::size_t p = 0; p < t.size();) {
-        std::size_t e = t.find(' ', p);
-        if (e == std::string::npos) e = t.size();
-        words.push_back(t.substr(p, e - p));
-        p = e + 1;
-    }
+    const std::vector<std::string> words = blank_words(t);
     if (words.size() < 2 || words.size() > 3 || !is_aggregate_word(words[0])) return false;
     for (std::size_t i = 1; i < words.size(); ++i)
-        if (words[i].empty() || is_aggregate_word(words[i]) || scan_keyword_lookup(words[i], false) != 0 ||
-            !std::all_of(words[i].begin(), words[i].end(), [](char c) { return decl_is_name_char(c) || c == ':'; }))
+        if (is_aggregate_word(words[i]) || scan_keyword_lookup(words[i], false) != 0 || !is_name_word(words[i]))
             return false;
     if (words.size() == 3 && !(cpp_mode() && decl_is_export_macro_pair(words[1], words[2]))) return false;
     if (!cpp_mode()) return true;
@@ -609,7 +599,7 @@ int parse_nested(Body& b, Decl& d)
         type_add_tag_synonyms(n, e, kind);
         // A forward declaration of this class earlier in the body named it by its owner.
         std::string forward = nested_name(b, text);
-        if (!forward.empty() && type_lookup(forward)) add_forward_synonym(forward, e);
+        if (!forward.empty()) add_forward_synonym(forward, e);
     }
     strlist_free(&g_pending_bases);
     if (!bases.empty()) {
@@ -649,8 +639,7 @@ int parse_nested(Body& b, Decl& d)
     bool declared = false;
     int depth = 0;
     auto add = [&]() {
-        decl_drop_macro_words(member, 0, DeclPart::declarator);
-        member.erase(std::remove(member.begin(), member.end(), ' '), member.end());
+        member = decl_declarator_text(std::move(member));
         // A word #defined in the files read is no declarator of its own: } __packed;
         if (macro_is_defined(member)) member.clear();
         if (member.empty()) return;

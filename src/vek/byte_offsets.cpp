@@ -17,6 +17,8 @@
 #include "input/scan.h"
 #include "report/entity.h"
 #include "report/escape.h"
+#include "vek/decl.h"
+#include "vek/decl_words.h"
 #include "vek/type_table.h"
 #include "vek/vek_options.h"
 
@@ -120,26 +122,6 @@ const char* const kPrelude[] = {
     "",
 };
 
-// The index just past the ']' that closes the '[' at I, or npos. A dimension is any text:
-// brackets nest in it ("a[sizeof(b[2])]") and a literal in it may hold one.
-std::size_t dimension_end(std::string_view text, std::size_t i)
-{
-    int depth = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"' || c == '\'') {
-            for (++i; i < text.size() && text[i] != c; ++i)
-                if (text[i] == '\\') ++i;
-            if (i >= text.size()) return std::string_view::npos;
-        } else if (c == '[') {
-            ++depth;
-        } else if (c == ']' && --depth == 0) {
-            return i + 1;
-        }
-    }
-    return std::string_view::npos;
-}
-
 // The declarator with its dimensions emptied ("hex[(8*2)+1]" gives "hex[]"): what a dimension
 // holds (parentheses, ':', strings) tells nothing of whether the member is a method or a bit field.
 std::string without_dimensions(std::string_view text)
@@ -150,7 +132,7 @@ std::string without_dimensions(std::string_view text)
             out.push_back(text[i++]);
             continue;
         }
-        const std::size_t end = dimension_end(text, i);
+        const std::size_t end = decl_dimension_end(text, i);
         out += "[]";
         i = end == std::string_view::npos ? text.size() : end;
     }
@@ -197,11 +179,7 @@ bool is_template(const EntityDef* d)
     return d && ((d->kind & TK_TEMPLATE) || static_cast<const TypeDef*>(d)->templated);
 }
 
-bool word_char(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
-}
-bool word_start(unsigned char c) { return word_char(c) && !(c >= '0' && c <= '9'); }
+bool word_start(char c) { return decl_is_name_char(c) && !(c >= '0' && c <= '9'); }
 
 // True when a member text gives a designator that names the member itself: past leading '*',
 // '&', '(' and blanks an identifier, after it only array dimensions, ')' and "()". A text read
@@ -209,12 +187,12 @@ bool word_start(unsigned char c) { return word_char(c) && !(c >= '0' && c <= '9'
 bool is_member_designator(std::string_view name)
 {
     std::size_t i = name.find_first_not_of("*&( ");
-    if (i == std::string_view::npos || !word_start(static_cast<unsigned char>(name[i]))) return false;
-    while (i < name.size() && word_char(static_cast<unsigned char>(name[i]))) ++i;
+    if (i == std::string_view::npos || !word_start(name[i])) return false;
+    while (i < name.size() && decl_is_name_char(name[i])) ++i;
     while (i < name.size()) {
         if (name[i] == '[') {
             // The dimension itself never reaches the program: it is written as [0] or dropped.
-            std::size_t end = dimension_end(name, i);
+            std::size_t end = decl_dimension_end(name, i);
             if (end == std::string_view::npos) return false;
             i = end;
         } else if (name[i] == ')') {
@@ -380,7 +358,7 @@ bool offs_is_type_text(std::string_view name)
     bool after_word = false;  // the previous character ends a word (or a closing '>')
     for (std::size_t i = 0; i < name.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(name[i]);
-        if (word_char(c)) {
+        if (decl_is_name_char(c)) {
             if (!after_word && !word_start(c) && angle == 0) return false;
             after_word = true;
         } else if (c == ' ') {
@@ -417,7 +395,7 @@ void offs_write_member(FILE* stream, std::string_view text, bool with_index)
     if (with_index) {
         while (i < text.size() && text[i] == '[') {
             out += "[0]";
-            std::size_t end = dimension_end(text, i);
+            std::size_t end = decl_dimension_end(text, i);
             i = end == std::string_view::npos ? text.size() : end;
         }
     }

@@ -294,7 +294,7 @@ struct DeclaratorState {
 // Adds the current token to the text of a typedef declarator: a '[' group is passed over (ARRAY
 // set), a parameter list (or a macro word's group) is kept as "()", and identifiers, numbers and
 // the declarator operators are appended without blanks, two identifiers with one between them
-// until the declarator's words are read (declarator_text). 1; 2 when a ';' or a brace ended a
+// until the declarator's words are read (decl_declarator_text). 1; 2 when a ';' or a brace ended a
 // parameter list early (left current); -1 at the end.
 int add_declarator_token(std::string& text, DeclaratorState& st)
 {
@@ -312,15 +312,6 @@ int add_declarator_token(std::string& text, DeclaratorState& st)
         (g_token_class == TC_OPERATOR && std::strchr(kDeclaratorOps, g_token[0])))
         text += g_token;
     return 1;
-}
-
-// The declarator that TEXT names: one identifier, the macro words beside it left out with their
-// groups (FAR t_name, csd_t __aligned(8), FAR *p), joined without blanks.
-std::string declarator_text(std::string text)
-{
-    decl_drop_macro_words(text, 0, DeclPart::declarator);
-    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
-    return text;
 }
 
 }  // namespace
@@ -347,7 +338,7 @@ int decl_peek_typedef_name(std::string& text)
             if (r == -1 || (r == 2 && tok_is(';'))) break;
         }
         if (r == -1) break;
-        text = declarator_text(text);
+        text = decl_declarator_text(std::move(text));
         // A digit-led declarator names nothing, a function declarator names a function type:
         // the aggregate takes the next one's name.
         const bool names_it = !text.empty() && !std::isdigit(static_cast<unsigned char>(text[0])) &&
@@ -416,7 +407,7 @@ int read_declarators(TypeEntry* entry, bool same_place, std::string text)
     DeclaratorState st;
     for (;;) {
         if (tok_is(';') || tok_is(',')) {
-            register_declarator(declarator_text(text), entry, same_place, st.array);
+            register_declarator(decl_declarator_text(text), entry, same_place, st.array);
             text.clear();
             st = DeclaratorState();
             if (tok_is(';')) return 1;
@@ -787,6 +778,22 @@ bool macro_group_before_tag(const std::vector<HeadItem>& items)
     return true;
 }
 
+// The read position at a current '(' with the token itself, to come back to it.
+struct GroupStart {
+    TokMark mark = tok_mark();
+    std::string token = g_token;
+    std::uint32_t token_class = g_token_class;
+
+    // The '(' is current again; false when the read position cannot go back.
+    bool rewind() const
+    {
+        if (!tok_rewind(mark)) return false;
+        g_token = token;
+        g_token_class = token_class;
+        return true;
+    }
+};
+
 // Collects the words and stars of an aggregate head after its keyword, up to the first other
 // token (left current). Qualifiers after the tag are passed over, and so is a macro-like word
 // with its group after a declarator; in a C++ class head "::" joins the words of a qualified
@@ -825,9 +832,7 @@ int collect_head(std::vector<HeadItem>& items, bool qualified_names)
         } else if (tok_is('(') && macro_group_before_tag(items)) {
             // A tag, a body or a base list after the group shows the macro's group; anything
             // else a parenthesised declarator after a tag spelled like a macro (struct FOO (*f)).
-            const TokMark at_group = tok_mark();
-            const std::string paren = g_token;
-            const std::uint32_t paren_class = g_token_class;
+            const GroupStart at_group;
             int r = skip_parameter_list();
             if (r == -1) return -1;
             if (r == 2) break;
@@ -837,25 +842,18 @@ int collect_head(std::vector<HeadItem>& items, bool qualified_names)
                 before_ok = false;
                 continue;
             }
-            if (tok_rewind(at_group)) {
-                g_token = paren;
-                g_token_class = paren_class;
-            }
+            at_group.rewind();
             break;
         } else if (tok_is('(') && attribute_group_follows(items)) {
             // A '{' after the group shows a function's parameter list (struct page *
             // __meminit __populate(...) { ... }): the head ends at its '('.
-            const TokMark at_group = tok_mark();
-            const std::string paren = g_token;
-            const std::uint32_t paren_class = g_token_class;
+            const GroupStart at_group;
             int r = skip_parameter_list();
             if (r == -1) return -1;
             if (r == 1) {
                 if (tok_next() == -1) return -1;
                 const bool body = tok_is('{');
-                if (tok_rewind(at_group)) {
-                    g_token = paren;
-                    g_token_class = paren_class;
+                if (at_group.rewind()) {
                     if (body) break;
                     if (skip_parameter_list() == -1) return -1;
                 } else {

@@ -46,13 +46,13 @@ std::string_view spelling(const std::string& t, const Item& it)
     return w;
 }
 
-// Keywords whose group belongs to them (an operand, an attribute, an exception list), not to a
-// declarator.
+// Keywords whose group belongs to them (an operand, an alignment, an exception list), not to a
+// declarator. (Attribute words never get here with their groups: the token stream passes over
+// them.)
 bool takes_group(std::string_view w)
 {
-    static const char* const words[] = {"__attribute__", "__attribute", "__declspec", "typeof", "__typeof",
-                                        "__typeof__", "decltype", "alignas", "_Alignas", "__alignof",
-                                        "__alignof__", "sizeof", "throw", "noexcept", "_Atomic"};
+    static const char* const words[] = {"typeof", "__typeof", "__typeof__", "decltype", "alignas", "_Alignas",
+                                        "__alignof", "__alignof__", "sizeof", "throw", "noexcept", "_Atomic"};
     return std::any_of(std::begin(words), std::end(words), [w](const char* k) { return w == k; });
 }
 
@@ -307,6 +307,31 @@ void drop_macro_words(std::string& text, std::size_t from, DeclPart part, int de
 void decl_drop_macro_words(std::string& text, std::size_t from, DeclPart part)
 {
     drop_macro_words(text, from, part, 0);
+}
+
+std::size_t decl_dimension_end(std::string_view text, std::size_t i)
+{
+    int depth = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"' || c == '\'') {
+            for (++i; i < text.size() && text[i] != c; ++i)
+                if (text[i] == '\\') ++i;
+            if (i >= text.size()) return std::string_view::npos;
+        } else if (c == '[') {
+            ++depth;
+        } else if (c == ']' && --depth == 0) {
+            return i + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+std::string decl_declarator_text(std::string text)
+{
+    decl_drop_macro_words(text, 0, DeclPart::declarator);
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
 }
 
 bool decl_is_export_macro_pair(const std::string& first, const std::string& second)

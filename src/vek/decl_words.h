@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // What a declaration text holds from the position the reading starts at.
 enum class DeclPart {
@@ -17,6 +18,14 @@ enum class DeclPart {
 // '#'. A word that looks like a macro stays where the declaration needs it for a name; of two
 // such words the last is the name. Macro words before a member's stars stay in its type text.
 void decl_drop_macro_words(std::string& text, std::size_t from, DeclPart part);
+
+// The declarator that TEXT, one declarator alone, names: the macro words beside its identifier
+// left out with their groups (FAR t_name, csd_t __aligned(8), FAR *p), joined without blanks.
+std::string decl_declarator_text(std::string text);
+
+// The index just past the ']' that closes the '[' at I of TEXT, or npos. A dimension is any
+// text: brackets nest in it ("a[sizeof(b[2])]") and a literal in it may hold one.
+std::size_t decl_dimension_end(std::string_view text, std::size_t i);
 
 // True when a C++ head of two identifiers (class API Foo;) names the class after an export
 // macro: the first is more like a macro than the second and no one- or two-letter word (a class

@@ -638,6 +638,7 @@ void type_attach_pending_bases(TypeEntry* owner)
                     chosen = candidate;
                     break;
                 }
+                if (last.size() == name.size()) break;  // unqualified: the one name is tried
             }
             if (!chosen.empty()) break;
         }

@@ -651,16 +651,6 @@ const PlainNameCase kPlainNameCases[] = {
 
 void PrintTo(const PlainNameCase& c, std::ostream* os) { *os << c.label; }
 
-Bases bases_of_entry(const std::string& name)
-{
-    Bases v;
-    TypeEntry* e = type_lookup(name);
-    if (!e || !e->tdef()) return v;
-    for (BaseClassNode* b = e->tdef()->bases; b; b = b->next)
-        v.push_back({b->access ? b->access : "", b->base ? b->base->name : ""});
-    return v;
-}
-
 class PlainNameTable : public ParserTest, public ::testing::WithParamInterface<PlainNameCase> {};
 
 TEST_P(PlainNameTable, NamesWhatTheSourceDeclares)
@@ -680,7 +670,7 @@ TEST_P(PlainNameTable, NamesWhatTheSourceDeclares)
         EXPECT_TRUE(e->is_synonym) << n;
     }
     if (c.derived) {
-        EXPECT_EQ(bases_of_entry(c.derived), c.bases);
+        EXPECT_EQ(bases_of(c.derived), c.bases);
     }
     cplusplus(false);
 }
