@@ -210,12 +210,18 @@ void opt_rest_ignored(const std::string& text, std::size_t used)
               text.c_str() + used, text.substr(0, used).c_str());
 }
 
-std::size_t opt_keyword_used(const std::string& text, const char* const* keywords)
+bool opt_keyword_bit(const std::string& text, const OptKeywordBit* table, std::size_t count)
 {
-    for (; *keywords; ++keywords)
-        if (opt_starts_with(text, *keywords))
-            return std::string_view(*keywords).size();
-    return 1;
+    for (const OptKeywordBit* k = table; k != table + count; ++k) {
+        if (!opt_starts_with(text, k->word)) continue;
+        if (k->set)
+            opt_set(*k->bit);
+        else
+            opt_clear(*k->bit);
+        opt_rest_ignored(text, std::string_view(k->word).size());
+        return true;
+    }
+    return false;
 }
 
 void opt_illegal(const std::string& text)

@@ -57,9 +57,15 @@ void opt_ignored(const std::string& text);
 // TEXT was read as its first USED characters; a rest beyond them is named in a warning:
 // "warning option '-TEXT': 'REST' ignored, read as '-FORM'". Nothing when there is no rest.
 void opt_rest_ignored(const std::string& text, std::size_t used);
-// The length of the first of KEYWORDS (ended by a null) that TEXT begins with; 1 (the letter
-// alone) when none does.
-std::size_t opt_keyword_used(const std::string& text, const char* const* keywords);
+// A keyword read as a prefix of an option's text (the -NO... options): the bit it sets or clears.
+struct OptKeywordBit {
+    const char* word;
+    const OptBit* bit;
+    bool set;
+};
+// Applies the first keyword of TABLE (COUNT entries) that TEXT begins with, naming a rest beyond
+// it as opt_rest_ignored does; false when none does.
+bool opt_keyword_bit(const std::string& text, const OptKeywordBit* table, std::size_t count);
 
 // The illegal-option message ("''" for a lone '-') and the fatal stop.
 [[noreturn]] void opt_illegal(const std::string& text);

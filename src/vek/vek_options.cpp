@@ -175,8 +175,12 @@ const OptLimit kLimits[] = {
 };
 
 // The -N keywords that are prefixes (NOREL must be the whole text, so it is none of them).
-const char* const kNoKeywords[] = {"NOCPPCMT", "NOCPPONCE", "NODIGRAPH", "NOGNUCPP", "NOREPLACE",
-                                   "NOUNSAFE", nullptr};
+// The -NO... keywords, each read as a prefix of the option text: the bit it sets or clears.
+const OptKeywordBit kNoKeywords[] = {
+    {"NOCPPCMT", &opt_cpp_comments, false}, {"NOCPPONCE", &opt_pragma_once, false},
+    {"NODIGRAPH", &opt_no_digraph, true},   {"NOGNUCPP", &opt_gnu_cpp, false},
+    {"NOREPLACE", &opt_no_replace, true},   {"NOUNSAFE", &opt_no_unsafe, true},
+};
 
 const OptGraphStars kGraphStars = {&opt_vcg_star, &opt_gml_star, &opt_dot_star, &opt_davinci_star};
 
@@ -226,15 +230,14 @@ void opt_parse(std::string& text)
         opt_open_log(text);
         break;
     case 'N':
-        if (opt_starts_with(text, "NOCPPCMT")) opt_clear(opt_cpp_comments);
-        else if (opt_starts_with(text, "NOCPPONCE")) opt_clear(opt_pragma_once);
-        else if (opt_starts_with(text, "NODIGRAPH")) opt_set(opt_no_digraph);
-        else if (opt_starts_with(text, "NOGNUCPP")) opt_clear(opt_gnu_cpp);
-        else if (text == "NOREL") opt_set(opt_no_rel);
-        else if (opt_starts_with(text, "NOREPLACE")) opt_set(opt_no_replace);
-        else if (opt_starts_with(text, "NOUNSAFE")) opt_set(opt_no_unsafe);
-        else opt_set(opt_no_output);
-        if (text != "NOREL") opt_rest_ignored(text, opt_keyword_used(text, kNoKeywords));
+        // NOREL must be the whole text; any other -N... is -N.
+        if (opt_keyword_bit(text, kNoKeywords, std::size(kNoKeywords))) break;
+        if (text == "NOREL") {
+            opt_set(opt_no_rel);
+            break;
+        }
+        opt_set(opt_no_output);
+        opt_rest_ignored(text, 1);
         break;
     case 'O':
         if (!rest.empty() && rest[0] == '@') {

@@ -3,7 +3,6 @@
 #include "wuf/wuf_options.h"
 
 #include <iterator>
-#include <string_view>
 
 #include "common/boxes.h"
 #include "common/cmdline.h"
@@ -257,13 +256,7 @@ void option_L(const std::string& text)
 }
 
 // The -NO... keywords, each read as a prefix of the option text: the bit it sets or clears.
-struct NoKeyword {
-    const char* word;
-    const OptBit* bit;
-    bool set;
-};
-
-const NoKeyword kNoKeywords[] = {
+const OptKeywordBit kNoKeywords[] = {
     {"NOGNUCPP", &opt_gnu_cpp, false},     {"NOLIB", &opt_no_lib, true},
     {"NOUNSAFE", &opt_no_unsafe, true},    {"NODIGRAPH", &opt_no_digraph, true},
     {"NOREPLACE", &opt_no_replace, true},  {"NOCPPCMT", &opt_cpp_comments, false},
@@ -272,15 +265,8 @@ const NoKeyword kNoKeywords[] = {
 
 void option_N(const std::string& text)
 {
-    for (const NoKeyword& k : kNoKeywords)
-        if (opt_starts_with(text, k.word)) {
-            if (k.set)
-                opt_set(*k.bit);
-            else
-                opt_clear(*k.bit);
-            opt_rest_ignored(text, std::string_view(k.word).size());
-            return;
-        }
+    if (opt_keyword_bit(text, kNoKeywords, std::size(kNoKeywords)))
+        return;
     // NOREL must be the whole text.
     if (text == "NOREL") {
         opt_set(opt_no_rel);
