@@ -44,6 +44,7 @@ void ctx_init(FileContext* ctx)
     ctx->replay = 0;
     ctx->brace_depth = 0;
     ctx->cond_braces.reset();
+    ctx->cond_text = CondText();
     ctx->in_directive = 0;
     ctx->extern_c_blocks = 0;
     ctx->in_memory = 0;

@@ -51,12 +51,20 @@ constexpr std::uint32_t FILE_NAME_SHARED = 4;
 // holding its innermost frame.
 struct CondBraces {
     std::int32_t depth_at_if = 0;      // the brace depth at the #if
+    std::uint64_t tokens_at_branch = 0;  // the file's CondText::tokens where the branch read began
     std::uint32_t level = 1;           // 1 for the outermost open conditional
     // Conditionals opened inside this one beyond the nesting that is followed (all their
     // branches are read), so that a file of unclosed #if lines cannot grow the list without end.
     std::uint32_t untracked = 0;
     const FileRecord* record = nullptr;  // the file of the context that opened it
     std::shared_ptr<const CondBraces> outer;
+};
+
+// The text of a file read so far as the conditionals of plain reading see it: how many tokens it
+// has and whether the last one leaves a declaration open (is none of ';', '{' and '}').
+struct CondText {
+    std::uint64_t tokens = 0;
+    std::uint8_t open = 0;
 };
 
 // The nesting of conditionals that is followed; deeper ones are only counted.
@@ -82,6 +90,7 @@ struct FileContext {
     std::uint8_t replay = 0;
     std::int32_t brace_depth = 0;
     std::shared_ptr<const CondBraces> cond_braces;  // open conditionals (plain reading)
+    CondText cond_text;                              // the text read, for cond_braces
     std::uint8_t in_directive = 0;
     std::uint8_t extern_c_blocks = 0;
     std::uint8_t in_memory = 0;

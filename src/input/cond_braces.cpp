@@ -25,7 +25,21 @@ int finish_directive_line(FileContext* ctx)
     return 1;
 }
 
+// A token after which no declaration is left open.
+bool ends_declaration()
+{
+    if (g_token_class != TC_OPERATOR && g_token_class != TC_BRACE) return false;
+    return g_token == ";" || (!g_token.empty() && (g_token[0] == '{' || g_token[0] == '}'));
+}
+
 }  // namespace
+
+void cond_note_token(FileContext* ctx)
+{
+    if (!ctx || ctx->in_directive || at_newline()) return;
+    ++ctx->cond_text.tokens;
+    ctx->cond_text.open = ends_declaration() ? 0 : 1;
+}
 
 bool cond_is_conditional_word(std::string_view word)
 {
@@ -51,6 +65,7 @@ bool cond_brace_directive(FileContext* ctx, std::string_view word)
         }
         auto frame = std::make_shared<CondBraces>();
         frame->depth_at_if = ctx->brace_depth;
+        frame->tokens_at_branch = ctx->cond_text.tokens;
         frame->level = top ? top->level + 1 : 1;
         frame->record = ctx->record;
         frame->outer = top;
@@ -60,8 +75,15 @@ bool cond_brace_directive(FileContext* ctx, std::string_view word)
     if (!top) return false;
     if (word == "elif" || word == "else") {
         // Reaching a later branch by reading means that every branch before it was read: only
-        // the one just ended can have moved the depth.
-        return !top->untracked && ctx->brace_depth != top->depth_at_if;
+        // the one just ended can have moved the depth or left a declaration open.
+        if (top->untracked) return false;
+        if (ctx->brace_depth != top->depth_at_if) return true;
+        bool has_text = ctx->cond_text.tokens != top->tokens_at_branch;
+        if (top->depth_at_if == 0 && has_text && ctx->cond_text.open) return true;
+        auto frame = std::make_shared<CondBraces>(*top);
+        frame->tokens_at_branch = ctx->cond_text.tokens;
+        ctx->cond_braces = std::move(frame);
+        return false;
     }
     if (word == "endif") {
         if (top->untracked) {

@@ -1,7 +1,9 @@
 // Conditionals in plain reading: the first branch of a conditional is always read, a later one
 // (#elif, #else) only while every branch read so far left the brace depth where the #if found
-// it; otherwise the rest of the conditional is passed over to its #endif. So both parsers meet a
-// head written in each branch once, and the brace depth follows the text that was read.
+// it and, at file level (outside every brace), ended no declaration's text halfway (its last
+// token is ';', '{' or '}', or it has no token); otherwise the rest of the conditional is passed
+// over to its #endif. So both parsers meet a head written in each branch once, and the brace
+// depth follows the text that was read.
 #pragma once
 #include <string_view>
 
@@ -9,6 +11,10 @@
 
 // True for the directive words that open, continue or close a conditional.
 bool cond_is_conditional_word(std::string_view word);
+// Notes the current token for the conditionals of CTX when it belongs to the text (a token
+// outside directive lines, not a newline). The token streams call it for every token they
+// scan, those they drop included, so that the last token of a branch is known at its end.
+void cond_note_token(FileContext* ctx);
 // Applies the conditional directive WORD to CTX's conditional stack. True when the branch that
 // this #elif or #else line begins is not to be read: the caller then passes over it with
 // cond_pass_branch. Nothing happens with -P (preprocessed text has no conditionals), for other

@@ -309,6 +309,7 @@ void enter_marker_context(FileContext* cur)
     m.replay = cur->replay;
     m.brace_depth = cur->brace_depth;
     m.cond_braces = cur->cond_braces;
+    m.cond_text = cur->cond_text;
     m.in_directive = cur->in_directive;
     m.extern_c_blocks = cur->extern_c_blocks;
     m.in_memory = cur->in_memory;

@@ -262,6 +262,7 @@ int tok_next_raw()
         std::uint32_t cls = g_token_class;
         bool literal = cls == TC_STRING || cls == TC_CHAR;
         if (!directive && is_newline_token()) continue;
+        cond_note_token(ctx);
         bool keep = (directive && cls == TC_STRING) || (g_in_brackets && literal);
         if (!keep && (literal || cls == TC_ILLEGAL)) continue;
         if (directive) {
@@ -343,6 +344,7 @@ TokMark tok_mark()
     m.comment_bytes = c->comment_bytes;
     m.brace_depth = c->brace_depth;
     m.cond_braces = c->cond_braces;
+    m.cond_text = c->cond_text;
     return m;
 }
 
@@ -362,5 +364,6 @@ bool tok_rewind(const TokMark& m)
     c->comment_bytes = m.comment_bytes;
     c->brace_depth = m.brace_depth;
     c->cond_braces = m.cond_braces;
+    c->cond_text = m.cond_text;
     return true;
 }

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-struct FileContext;
-struct CondBraces;
+#include "common/filereg.h"
+
 
 // Set by the member parser while it reads the text between '[' and ']' of a declarator: string
 // and character literals then reach the parser as words.
@@ -31,6 +31,7 @@ struct TokMark {
     std::uint32_t line = 0, phys_lines = 0, code_lines = 0, comment_bytes = 0;
     std::int32_t brace_depth = 0;
     std::shared_ptr<const CondBraces> cond_braces;
+    CondText cond_text;
 };
 
 // The current read position (after the token just read).

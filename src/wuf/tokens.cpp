@@ -183,6 +183,7 @@ ReadState tok_save_state()
     s.pushback = c->pushback;
     s.brace_depth = c->brace_depth;
     s.cond_braces = c->cond_braces;
+    s.cond_text = c->cond_text;
     s.token = g_token;
     s.token_class = g_token_class;
     s.ident_offset = g_ident_offset;
@@ -206,6 +207,7 @@ void tok_restore_state(const ReadState& s)
     c->pushback = s.pushback;
     c->brace_depth = s.brace_depth;
     c->cond_braces = s.cond_braces;
+    c->cond_text = s.cond_text;
     g_token = s.token;
     g_token_class = s.token_class;
     g_ident_offset = s.ident_offset;
@@ -215,6 +217,15 @@ void tok_restore_state(const ReadState& s)
 namespace {
 
 bool is_decl_keyword(const std::string& text) { return scan_keyword_lookup(text, true) != 0; }
+
+// The scanner's next token, noted for the conditionals of plain reading when it is text.
+int scan_text_token()
+{
+    if (scan_token() < 0)
+        return -1;
+    cond_note_token(g_cur_file);
+    return 1;
+}
 
 }  // namespace
 
@@ -253,7 +264,7 @@ int next_code_token()
     for (;;) {
         if (!have) {
             scan_pass_blank_lines();
-            if (scan_token() < 0)
+            if (scan_text_token() < 0)
                 return -1;
             FileContext* ctx = g_cur_file;
             if (is_newline_token()) {
@@ -281,7 +292,7 @@ int next_code_token()
         if (!pass) {
             if (cls == TC_KEYWORD && strcasecmp(g_token.c_str(), "extern") == 0) {
                 after_else = false;
-                if (scan_token() < 0)
+                if (scan_text_token() < 0)
                     return -1;
                 if (is_newline_token()) {
                     if (ctx && ctx->in_directive)
@@ -291,7 +302,7 @@ int next_code_token()
                 if (g_token_class == TC_STRING) {
                     // extern "C": a single declaration goes on, a '{' opens a block.
                     for (;;) {
-                        if (scan_token() < 0)
+                        if (scan_text_token() < 0)
                             return -1;
                         if (g_token_class == TC_IDENT || g_token_class == TC_KEYWORD) {
                             have = true;
@@ -313,7 +324,7 @@ int next_code_token()
                 // for a declarator.
                 after_else = false;
                 do {
-                    if (scan_token() < 0)
+                    if (scan_text_token() < 0)
                         return -1;
                 } while (is_newline_token());
                 if (!tok_is("(")) {
@@ -323,7 +334,7 @@ int next_code_token()
                 std::uint8_t lenient = g_literal_lenient;
                 g_literal_lenient = 1;
                 for (int depth = 1; depth > 0;) {
-                    if (scan_token() < 0) {
+                    if (scan_text_token() < 0) {
                         g_literal_lenient = lenient;
                         return -1;
                     }

@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-struct CondBraces;
+#include "common/filereg.h"
+
 struct FunctionEntry;
 
 // 1 with the next token for the parser, -1 at the end of the input.
@@ -35,6 +36,7 @@ struct ReadState {
     char pushback = ' ';
     std::int32_t brace_depth = 0;
     std::shared_ptr<const CondBraces> cond_braces;
+    CondText cond_text;
     std::string token;
     std::uint32_t token_class = 0, ident_offset = 0, control_count = 0;
 };
