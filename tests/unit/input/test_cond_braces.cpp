@@ -1,6 +1,7 @@
 // Conditionals in plain reading: the first branch is read, a later one only while the branches
-// read before it left the brace depth where the #if found it; the rest is passed over to the
-// #endif with its lines counted. Nested conditionals, the look-ahead mark and -P.
+// read before it left the brace depth where the #if found it and, at file level, ended no
+// declaration halfway; the rest is passed over to the #endif with its lines counted. Nested
+// conditionals, the look-ahead mark and -P.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -56,13 +57,15 @@ protected:
         return true;
     }
 
-    // Reads TEXT the way both token streams do: braces move the depth, each directive line is
-    // counted, conditional lines go through the module and a branch it refuses is passed over.
+    // Reads TEXT the way both token streams do: every token is noted, braces move the depth,
+    // each directive line is counted, conditional lines go through the module and a branch it
+    // refuses is passed over.
     Read read(const std::string& text)
     {
         load(text);
         Read r;
         while (scan_token() != -1) {
+            cond_note_token(&ctx);
             if (ctx.in_directive && g_token == "#") {
                 ++ctx.directive_lines;
                 if (scan_token() == -1) break;
@@ -140,6 +143,46 @@ TEST_F(CondBracesTest, BranchShapes)
          "#if A\n#else\n#ifdef B\ng {\n#else\nh {\n#endif\n}\n#endif\nz;\n", "g z", 0},
         {"a branch inside an open block measures from that block",
          "f {\n#if A\nif (x) {\n#else\nif (y) {\n#endif\nwork;\n}\n}\ng;\n", "f if x work g", 0},
+        // At file level a branch that ends inside a declaration (its last token none of ';', '{'
+        // and '}') makes the later branches unread too.
+        {"ANSI and K&R heads: the body after #endif belongs to the first",
+         "int\n#ifdef __STDC__\nf (int a)\n#else\nf (a)\n     int a;\n#endif\n{\n  return g (a);\n}\n",
+         "int f int a return g a", 0},
+        {"static heads in both branches",
+         "#if defined(__STDC__)\nstatic void s(void)\n#else\nstatic void s()\n#endif\n{\n  k();\n}\n",
+         "static void s void k", 0},
+        {"a head in both branches before a lone #if loop that an #else closes",
+         "#if CB\nstatic int step (void)\n#else\nstatic int loop (void)\n#endif\n{\n#if !CB\n"
+         "while (more) {\n#endif\nwork;\n#if CB\nreturn 0;\n#else\n}\nreturn done;\n#endif\n}\n"
+         "next;\n",
+         "static int step void while more work return return done next", 0},
+        {"complete declarations in every branch are all read",
+         "#ifdef WIDE\ntypedef long cell;\n#else\ntypedef int cell;\n#endif\n#if A\nint v1;\n"
+         "#elif B\nlong v2;\n#else\nshort v3;\n#endif\n",
+         "typedef long cell typedef int cell int v1 long v2 short v3", 0},
+        {"a struct head in both branches with its brace after #endif",
+         "#ifdef __cplusplus\nstruct s1 : public base\n#else\nstruct s1\n#endif\n{ int a; };\n",
+         "struct s1 public base int a", 0},
+        {"an #elif chain: a complete declaration, then a head, then the rest unread",
+         "#if A\nint a;\n#elif B\nint b(int x)\n#elif C\nint c(int x)\n#else\nint d(x)\n#endif\n"
+         "{ }\n",
+         "int a int b int x", 0},
+        {"empty and directive-only branches end no declaration",
+         "int\n#if A\n#else\nf(void);\n#endif\nint\n#ifdef X\n#define Y 1\n#else\ng(void);\n"
+         "#endif\n",
+         "int f void int g void", 0},
+        {"nested heads: both levels pass over their alternatives",
+         "#ifdef A\n#ifdef B\nint f(int x)\n#else\nint f(x) int x;\n#endif\n#else\nlong f(long x)\n"
+         "#endif\n{ }\nz;\n",
+         "int f int x z", 0},
+        {"a nested conditional without text leaves the head open",
+         "#if A\nint f(int a)\n#ifdef TRACE\n#endif\n#else\nint f(a) int a;\n#endif\n{ }\n",
+         "int f int a", 0},
+        {"a head ended inside a nested branch that is read last",
+         "#if A\nint x;\n#ifdef B\n#else\nint f(int a)\n#endif\n#else\nlong g;\n#endif\n{ }\n",
+         "int x int f int a", 0},
+        {"inside braces every branch is read, a head or not",
+         "void g(void) {\n#if A\nfoo(1)\n#else\nbar(2)\n#endif\n;\n}\n", "void g void foo bar", 0},
         {"a branch passed over up to the end of the input",
          "#if A\nf {\n#else\ng {\n", "f", 1, true},
     };
