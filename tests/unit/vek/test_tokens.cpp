@@ -142,22 +142,38 @@ TEST_F(Tokens, ConditionalBranchesKeepTheBraceDepth)
     EXPECT_EQ(members("struct C"), (std::vector<MemberView>{{"int", "c", 0, 0}}));
 }
 
-// A head written in both branches is read once, with the first branch's name and bases; the
-// declarations after the conditional keep their own places.
+// A head written in both branches is read once, with the first branch's name and bases, also
+// when its brace follows the #endif; the declarations after the conditional keep their own
+// places.
 TEST_F(Tokens, AHeadInBothBranchesIsReadOnce)
 {
     struct Case {
         const char* name;
         bool cpp;
         const char* text;
+        std::uint32_t line;  // of struct s1
     };
     const Case cases[] = {
         {"C", false,
          "#ifdef X\nstruct s1 {\n#else\nstruct s1 {\n#endif\nint a; };\n"
-         "int f(void) { return 0; }\nstruct s2 { int b; };\n"},
+         "int f(void) { return 0; }\nstruct s2 { int b; };\n",
+         2},
         {"C++ with a base in the first branch", true,
          "struct base { int z; };\n#ifdef __cplusplus\nstruct s1 : public base {\n#else\n"
-         "struct s1 {\n#endif\nint a; };\nint f(void) { return 0; }\nstruct s2 { int b; };\n"},
+         "struct s1 {\n#endif\nint a; };\nint f(void) { return 0; }\nstruct s2 { int b; };\n",
+         3},
+        {"C, the brace after #endif", false,
+         "#ifdef X\nstruct s1\n#else\nstruct s1\n#endif\n{ int a; };\n"
+         "int f(void) { return 0; }\nstruct s2 { int b; };\n",
+         6},
+        {"C++ with a base, the brace after #endif", true,
+         "struct base { int z; };\n#ifdef __cplusplus\nstruct s1 : public base\n#else\n"
+         "struct s1\n#endif\n{ int a; };\nint f(void) { return 0; }\nstruct s2 { int b; };\n",
+         7},
+        {"after ANSI and K&R function heads", false,
+         "int\n#ifdef __STDC__\nf (int a)\n#else\nf (a)\n     int a;\n#endif\n{\n  return a;\n}\n"
+         "struct s1 { int a; };\nint f(void) { return 0; }\nstruct s2 { int b; };\n",
+         11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,7 +185,7 @@ TEST_F(Tokens, AHeadInBothBranchesIsReadOnce)
         EXPECT_EQ(members("struct s1"), (std::vector<MemberView>{{"int", "a", 0, 0}}));
         ASSERT_NE(find("struct s1"), nullptr);
         EXPECT_EQ(find("struct s1")->def_count, 0u);
-        EXPECT_EQ(find("struct s1")->tdef()->line, c.cpp ? 3u : 2u);
+        EXPECT_EQ(find("struct s1")->tdef()->line, c.line);
         EXPECT_EQ(members("struct s2"), (std::vector<MemberView>{{"int", "b", 0, 0}}));
         EXPECT_EQ(find("int f (void )"), nullptr);
         std::vector<std::string> bases;
@@ -180,6 +196,17 @@ TEST_F(Tokens, AHeadInBothBranchesIsReadOnce)
                                : std::vector<std::string>{});
         reset_tables();
     }
+}
+
+// Branches of complete declarations are all read: the typedef written in both is defined twice.
+TEST_F(Tokens, CompleteDeclarationsInEveryBranchAreRead)
+{
+    parse("#ifdef WIDE\ntypedef long cell;\n#else\ntypedef int cell;\n#endif\n"
+          "#if A\nstruct v1 { int a; };\n#else\nstruct v2 { long b; };\n#endif\n");
+    ASSERT_NE(find("cell"), nullptr);
+    EXPECT_EQ(find("cell")->def_count, 2u);  // 2 at the first redefinition
+    EXPECT_EQ(members("struct v1"), (std::vector<MemberView>{{"int", "a", 0, 0}}));
+    EXPECT_EQ(members("struct v2"), (std::vector<MemberView>{{"long", "b", 0, 0}}));
 }
 
 // A look-ahead passes over the same branches as the reading after it, counts no directive line
@@ -209,6 +236,31 @@ TEST_F(Tokens, ALookAheadPassesOverTheSameBranches)
     EXPECT_EQ(ctx->directive_lines, 3u);
     EXPECT_EQ(ctx->cond_lines, 3u);
     EXPECT_EQ(ctx->line, 9u);
+    src_close(ctx);
+    g_cur_file = src_pop_file();
+}
+
+// A look-ahead from inside a head takes back what it read of the text too: the head the mark
+// stands in is still open when the reading after it meets the #else.
+TEST_F(Tokens, ALookAheadFromInsideAHeadLeavesItOpen)
+{
+    std::string path = write("h.c", "#if A\nf (int a)\n#else\ng (a) int a;\n#endif\n{ }\n");
+    FileContext* ctx = src_push_file(path);
+    ctx->stream = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(ctx->stream, nullptr);
+    g_cur_file = ctx;
+    std::vector<std::string> ahead, again;
+    while (tok_next() == 1 && g_token != ")") {}
+    ASSERT_EQ(g_token, ")");
+    TokMark m = tok_mark();
+    ctx->replay = 1;
+    while (tok_next() == 1)
+        if (g_token != "\n" && g_token != "#") ahead.push_back(g_token);
+    ctx->replay = 0;
+    ASSERT_TRUE(tok_rewind(m));
+    while (tok_next() == 1) again.push_back(g_token);
+    EXPECT_EQ(ahead, (std::vector<std::string>{"{", "}"}));
+    EXPECT_EQ(again, ahead);
     src_close(ctx);
     g_cur_file = src_pop_file();
 }

@@ -184,6 +184,31 @@ TEST_F(TokenStream, BranchShapes)
          "    if (y2()) {\n#  endif\n      z1();\n    }\n#else\n  if (x2()) {\n#  if Z\n  }\n"
          "#  endif\n#endif\n  }\n  return 0;\n}\nint u(void) { return o(); }\n",
          {{"o", "x1 y1 z1"}, {"u", "o"}}},
+        // At file level a branch that ends inside a head makes the later branches unread.
+        {"ANSI and K&R heads, static heads: the body after #endif belongs to the first",
+         "int\n#ifdef __STDC__\nf (int a)\n#else\nf (a)\n     int a;\n#endif\n{\n  return g (a);\n}\n"
+         "#if defined(__STDC__)\nstatic void s(void)\n#else\nstatic void s()\n#endif\n{\n  k();\n}\n",
+         {{"f", "g"}, {"s", "k"}}},
+        {"a head in both branches before a lone #if loop that an #else closes",
+         "#if CB\nstatic int step (void)\n#else\nstatic int loop (void)\n#endif\n{\n#if !CB\n"
+         "  while (more ()) {\n#endif\n    work ();\n#if CB\n    return 0;\n#else\n  }\n"
+         "  done ();\n#endif\n  return 1;\n}\nint u(void) { return step (); }\n",
+         {{"step", "more work done"}, {"u", "step"}}},
+        {"complete declarations in both branches are all read",
+         "#ifdef WIDE\ntypedef long cell;\nlong wide(long);\n#else\ntypedef int cell;\n"
+         "int narrow(int);\n#endif\nint p(void) { return wide(1) + narrow(2); }\n",
+         {{"p", "wide narrow"}}},
+        {"nested heads: both levels pass over their alternatives",
+         "#ifdef A\n#  ifdef B\nint n(int x)\n#  else\nint n2(x) int x;\n#  endif\n#else\n"
+         "long n3(long x)\n#endif\n{\n  return h1(x);\n}\n",
+         {{"n", "h1"}}},
+        {"an #elif chain: a declaration, then a head, then the rest unread",
+         "#if A\nint a0;\n#elif B\nint ch(int x)\n#else\nint ch2(int x)\n#endif\n{\n"
+         "  return h2(x);\n}\n",
+         {{"ch", "h2"}}},
+        {"inside a body every branch is read",
+         "int ib(int x)\n{\n  return\n#if A\n    i1(x)\n#else\n    i2(x)\n#endif\n  ;\n}\n",
+         {{"ib", "i1 i2"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,7 +222,7 @@ TEST_F(TokenStream, BranchShapes)
             EXPECT_EQ(def(function)->kind & FK_DEFINED, FK_DEFINED) << function;
             EXPECT_EQ(callees(function), calls) << function;
         }
-        for (const char* unread : {"q", "c1", "d1", "y2", "x2"})
+        for (const char* unread : {"q", "c1", "d1", "y2", "x2", "loop", "n2", "n3", "ch2"})
             EXPECT_EQ(find(unread), nullptr) << unread;
     }
 }
