@@ -459,8 +459,8 @@ bool first_colon_before_digit(const std::string& text)
 }
 
 // True when the member text T, read up to a '(', names the constructor or the destructor of a
-// class whose constructor is named WORD. Specifiers before the name (explicit K, inline ~K) are
-// no part of it.
+// class whose constructor is named WORD. Specifiers before the name (explicit K, inline ~K) and
+// template arguments after it are no part of it.
 bool names_ctor_or_dtor(std::string_view t, const std::string& word)
 {
     for (bool again = true; again;) {
@@ -473,6 +473,8 @@ bool names_ctor_or_dtor(std::string_view t, const std::string& word)
         }
     }
     if (!t.empty() && t[0] == '~') t.remove_prefix(1);
+    // A class template's constructor may carry its arguments: V<T>().
+    if (!t.empty() && t.back() == '>') t = t.substr(0, t.find('<'));
     return !word.empty() && t == word;
 }
 
