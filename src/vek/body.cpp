@@ -513,14 +513,26 @@ void join_token(Body& b, Decl& d, bool force_blank)
 enum Outcome { DONE = 1, MISSING = 2 };
 
 // From a current '(' or '{', reads to the token that closes it; parentheses and braces nest in
-// each other (a(T{1, 2}), a([] { return 1; })). Returns DONE, or -1.
+// each other (a(T{1, 2}), a([] { return 1; })). A ';' outside every brace ends the declaration
+// and a '}' that closes no brace of the group closes the class: both stop the reading, so a
+// group left open ends where the member does. Returns DONE, MISSING at such a '}', or -1.
 int skip_group()
 {
-    int depth = 1;
-    while (depth > 0) {
+    int parens = tok_is('(') ? 1 : 0, braces = tok_is('{') ? 1 : 0;
+    while (parens + braces > 0) {
         if (tok_next() == -1) return -1;
-        if (tok_is('(') || tok_is('{')) ++depth;
-        else if (tok_is(')') || tok_is('}')) --depth;
+        if (tok_is('(')) {
+            ++parens;
+        } else if (tok_is(')')) {
+            if (parens > 0) --parens;
+        } else if (tok_is('{')) {
+            ++braces;
+        } else if (tok_is('}')) {
+            if (braces == 0) return MISSING;
+            --braces;
+        } else if (tok_is(';') && braces == 0) {
+            return DONE;
+        }
     }
     return DONE;
 }
@@ -539,14 +551,14 @@ int skip_function_tail(bool in_list)
         if (tok_is(';')) return DONE;
         if (tok_is('}')) return MISSING;
         const bool group = tok_is('(') || tok_is('{');
-        if (group && state == in_name && angles == 0) {
-            // An initialiser's value.
-            if (skip_group() == -1) return -1;
-            state = after_item;
+        if ((group && state == in_name && angles == 0) || tok_is('(')) {
+            // An initialiser's value, or the group of noexcept(...) or throw(...).
+            const int r = skip_group();
+            if (r == -1 || r == MISSING) return r;
+            if (tok_is(';')) return DONE;
+            if (state == in_name && angles == 0) state = after_item;
         } else if (tok_is('{')) {
             return decl_skip_braces() == -1 ? -1 : DONE;
-        } else if (tok_is('(')) {
-            if (skip_group() == -1) return -1;  // noexcept(...), throw(...)
         } else if (tok_is(':') || (tok_is(',') && state != outside_list)) {
             state = item_expected;
             angles = 0;

@@ -102,9 +102,11 @@ const BodyCase kBodyCases[] = {
     // name{...} items, qualified and template names, braces inside parentheses.
     {"cpp_initialiser_lists", true,
      "struct S : B<int> { S() : a{}, b{} {} S(int x) : B<int>{x}, a(x), b{T{1, 2}} { run(); } "
-     "S(long x) : ::ns::Base(x), a(f(x) ? 1 : 2) {} int a; int b; };\n",
+     "S(long x) : ::ns::Base(x), a(f(x) ? 1 : 2) {} S(char c) noexcept(true) : C<(1 > 0)>{c}, "
+     "a([] { return 1; }()) {} int a; int b; };\n",
      "struct S",
      {{"[C++ constructor]", "S()", 0, 0},
+      {"[C++ constructor]", "S()", 0, 1},
       {"[C++ constructor]", "S()", 0, 1},
       {"[C++ constructor]", "S()", 0, 1},
       {"int", "a", 0, 0},
@@ -188,6 +190,17 @@ TEST_F(Body, InitialiserListOfAMethodNotNamedAsItsClassKeepsTheMembers)
     EXPECT_EQ(m[0].name, "Pq()");
     EXPECT_EQ(m[1], (MemberView{"int", "x", 0, 0}));
     EXPECT_EQ(m[2], (MemberView{"int", "y", 0, 0}));
+    EXPECT_EQ(members("struct After"), (std::vector<MemberView>{{"int", "a", 0, 0}}));
+}
+
+TEST_F(Body, InitialiserLeftOpenEndsWithItsMember)
+{
+    // A group that never closes ends at the ';' of its declaration or at the class's '}'.
+    cplusplus(true);
+    parse("struct P { P() : x(1 ; int x; };\nstruct Q { Q() : y(2 };\nstruct After { int a; };\n");
+    EXPECT_EQ(members("struct P"),
+              (std::vector<MemberView>{{"[C++ constructor]", "P()", 0, 0}, {"int", "x", 0, 0}}));
+    EXPECT_EQ(members("struct Q"), (std::vector<MemberView>{{"[C++ constructor]", "Q()", 0, 0}}));
     EXPECT_EQ(members("struct After"), (std::vector<MemberView>{{"int", "a", 0, 0}}));
 }
 
