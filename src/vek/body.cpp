@@ -198,7 +198,8 @@ void drop_tag_macro_words(std::string& type)
 
 struct Body {
     TypeEntry* owner = nullptr;
-    std::string owner_word;      // last word of the owner's name: the constructor's name
+    std::string owner_word;      // last word of the owner's name ("Own::In" for class Own::In)
+    std::string ctor_word;       // its last name after "::": the constructor's name ("In")
     std::uint32_t access = ACC_NONE;
 };
 
@@ -322,9 +323,13 @@ std::size_t register_member(Body& b, Decl& d)
         std::size_t sp = std::string::npos;
         bool colon_split = false;
         if (d.op || text.find(") const") != std::string::npos) {
+            // The markers go; one between two words leaves the blank a keyword needs there
+            // (f() const noexcept).
             std::string t;
-            for (char c : text)
-                if (c != '#') t += c;
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                if (text[i] != '#') t += text[i];
+                else if (i + 1 < text.size() && decl_is_name_char(text[i + 1])) t += ' ';
+            }
             std::string u;
             int depth = 0;
             bool filled = false;
@@ -402,8 +407,9 @@ std::size_t register_member(Body& b, Decl& d)
         str_trim_right(name);
         pure = true;
     }
-    if (d.friend_ && name.find(' ') == std::string::npos && type == "friend class") {
-        name = "friend class " + name;
+    if (d.friend_ && name.find(' ') == std::string::npos &&
+        (type == "friend class" || type == "friend struct" || type == "friend union")) {
+        name = type + " " + name;
         type = "[C++ friend]";
     }
     for (std::size_t p; (p = name.find(" )")) != std::string::npos;) name.erase(p, 1);
@@ -452,6 +458,26 @@ bool first_colon_before_digit(const std::string& text)
            std::isdigit(static_cast<unsigned char>(text[c + 1]));
 }
 
+// True when the member text T, read up to a '(', names the constructor or the destructor of a
+// class whose constructor is named WORD. Specifiers before the name (explicit K, inline ~K) and
+// template arguments after it are no part of it.
+bool names_ctor_or_dtor(std::string_view t, const std::string& word)
+{
+    for (bool again = true; again;) {
+        again = false;
+        for (std::string_view w : {"explicit", "inline", "constexpr", "consteval"}) {
+            if (t.substr(0, w.size()) != w || t.size() == w.size() || decl_is_name_char(t[w.size()])) continue;
+            t.remove_prefix(w.size());
+            while (!t.empty() && (t[0] == '#' || t[0] == ' ')) t.remove_prefix(1);
+            again = true;
+        }
+    }
+    if (!t.empty() && t[0] == '~') t.remove_prefix(1);
+    // A class template's constructor may carry its arguments: V<T>().
+    if (!t.empty() && t.back() == '>') t = t.substr(0, t.find('<'));
+    return !word.empty() && t == word;
+}
+
 // Appends the current token to the member text by the joining rules.
 void join_token(Body& b, Decl& d, bool force_blank)
 {
@@ -462,10 +488,7 @@ void join_token(Body& b, Decl& d, bool force_blank)
         if (!tok_is('(')) t += '#';
         d.after_sizeof = false;
     }
-    if (cpp && tok_is('(') && !d.ctor && !d.first_paren &&
-        (t == b.owner_word || (t.size() == b.owner_word.size() + 1 && t[0] == '~' &&
-                               t.compare(1, std::string::npos, b.owner_word) == 0)))
-        d.ctor = true;
+    if (cpp && tok_is('(') && !d.ctor && !d.first_paren && names_ctor_or_dtor(t, b.ctor_word)) d.ctor = true;
     if (cpp && (std::string_view(g_token) == "new" || std::string_view(g_token) == "delete")) force_blank = true;
     if (d.ctor && tok_is('(')) {
         // A constructor's name is followed by its "()" directly.
@@ -489,28 +512,90 @@ void join_token(Body& b, Decl& d, bool force_blank)
 
 enum Outcome { DONE = 1, MISSING = 2 };
 
-// Skips a constructor's parameters (counting them) and its initializers and body.
+// From a current '(' or '{', reads to the token that closes it; parentheses and braces nest in
+// each other (a(T{1, 2}), a([] { return 1; })). A ';' outside every brace ends the declaration
+// and a '}' that closes no brace of the group closes the class: both stop the reading, so a
+// group left open ends where the member does. Returns DONE, MISSING at such a '}', or -1.
+int skip_group()
+{
+    int parens = tok_is('(') ? 1 : 0, braces = tok_is('{') ? 1 : 0;
+    while (parens + braces > 0) {
+        if (tok_next() == -1) return -1;
+        if (tok_is('(')) {
+            ++parens;
+        } else if (tok_is(')')) {
+            if (parens > 0) --parens;
+        } else if (tok_is('{')) {
+            ++braces;
+        } else if (tok_is('}')) {
+            if (braces == 0) return MISSING;
+            --braces;
+        } else if (tok_is(';') && braces == 0) {
+            return DONE;
+        }
+    }
+    return DONE;
+}
+
+// Reads what follows a member function's parameter list (qualifiers, "= default", a
+// constructor's initialiser list) up to its ';', or to its inline body, which is skipped: the
+// '{' after the whole initialiser list, whose items are written name(...) or name{...} (the name
+// may be qualified and carry template arguments). IN_LIST: the list's ':' was the last token.
+// Returns DONE, MISSING when a '}' closes the class, or -1.
+int skip_function_tail(bool in_list)
+{
+    enum { outside_list, item_expected, in_name, after_item } state = in_list ? item_expected : outside_list;
+    int angles = 0;
+    for (;;) {
+        if (tok_next() == -1) return -1;
+        if (tok_is(';')) return DONE;
+        if (tok_is('}')) return MISSING;
+        const bool group = tok_is('(') || tok_is('{');
+        if ((group && state == in_name && angles == 0) || tok_is('(')) {
+            // An initialiser's value, or the group of noexcept(...) or throw(...).
+            const int r = skip_group();
+            if (r == -1 || r == MISSING) return r;
+            if (tok_is(';')) return DONE;
+            if (state == in_name && angles == 0) state = after_item;
+        } else if (tok_is('{')) {
+            return decl_skip_braces() == -1 ? -1 : DONE;
+        } else if (tok_is(':') || (tok_is(',') && state != outside_list)) {
+            state = item_expected;
+            angles = 0;
+        } else if (state == item_expected && (g_token_class == TC_IDENT || starts_with(g_token, "::"))) {
+            state = in_name;
+        } else if (state == in_name) {
+            if (tok_is('<')) ++angles;
+            else if (tok_is('>') && angles > 0) --angles;
+            else if (decl_tok_is(">>")) angles = angles > 2 ? angles - 2 : 0;
+        }
+    }
+}
+
+// Reads a constructor's or destructor's parameters (counting them), then what follows them up
+// to the end of the declaration.
 int finish_ctor(Decl& d)
 {
     d.text += ')';
     int depth = 1;
     bool first = true;
-    for (;;) {
+    while (depth > 0) {
         if (tok_next() == -1) return -1;
-        if (tok_is(';') || tok_is('{') || tok_is('}')) break;
+        if (tok_is(';')) return DONE;
         if (first) {
             if (decl_tok_is_word()) d.params = 1;
             first = false;
         }
-        // Only the parameter list counts, not the initializers after it.
-        if (depth == 0) continue;
-        if (tok_is('(')) ++depth;
-        else if (tok_is(')')) --depth;
-        else if (tok_is(',') && depth == 1) ++d.params;
+        // Braces nest here too: a default argument may be written {}.
+        if (tok_is('(') || tok_is('{') || tok_is('[')) {
+            ++depth;
+        } else if (tok_is(')') || tok_is('}') || tok_is(']')) {
+            if (--depth < 0 || (depth == 0 && !tok_is(')'))) return MISSING;
+        } else if (tok_is(',') && depth == 1) {
+            ++d.params;
+        }
     }
-    if (tok_is('{')) return decl_skip_braces() == -1 ? -1 : DONE;
-    if (tok_is('}')) return MISSING;
-    return DONE;
+    return skip_function_tail(false);
 }
 
 int parse_members(Body& b, bool* missing);
@@ -769,6 +854,11 @@ int parse_declaration(Body& b)
             continue;
         }
         if (outside && cpp && std::string_view(g_token) == "friend") d.friend_ = true;
+        // override and final after a method's parameters (and const, noexcept, = 0) are no part
+        // of its name.
+        if (outside && cpp && d.first_paren && d.closed_paren && d.paren == 0 && g_token_class == TC_IDENT &&
+            (std::string_view(g_token) == "override" || std::string_view(g_token) == "final"))
+            continue;
         if (outside && d.paren == 0 && starts_with(g_token, "::")) {
             d.text += g_token;
             d.blank_wanted = true;
@@ -845,6 +935,14 @@ int parse_declaration(Body& b)
                     b.access = ACC_PROTECTED;
                 } else if (starts_with(t, "public:") || starts_with(t, "public#:")) {
                     b.access = ACC_PUBLIC;
+                } else if (cpp && d.first_paren && d.closed_paren && d.paren == 0 && !d.op) {
+                    // The initialiser list of a constructor not named as its class is.
+                    while (!d.text.empty() && (d.text.back() == ':' || d.text.back() == '#')) d.text.pop_back();
+                    int r = skip_function_tail(true);
+                    if (r == -1) return -1;
+                    register_member(b, d);
+                    if (r == MISSING && warn_level(1)) msg_error("missing ';'");
+                    return r;
                 } else {
                     d.colon_seen = true;
                     continue;
@@ -868,8 +966,9 @@ int parse_members(Body& b, bool* missing)
             int r = decl_skip_angles();
             if (r == -1) return -1;
             if (r == 2) continue;
-        } else if (std::string_view(g_token) == "typedef") {
-            // A typedef inside a body is not registered: skipped to its ';', blocks whole.
+        } else if (std::string_view(g_token) == "typedef" || (cpp && std::string_view(g_token) == "using")) {
+            // A typedef inside a body is not registered: skipped to its ';', blocks whole. A
+            // using declaration or alias declares no member either.
             for (;;) {
                 if (tok_next() == -1) return -1;
                 if (tok_is(';') || tok_is('}')) break;
@@ -945,6 +1044,8 @@ int decl_parse_body(TypeEntry* owner, bool* closed_by_missing)
     Body b;
     b.owner = owner;
     b.owner_word = type_base_word(owner->name);
+    const std::size_t scope = b.owner_word.rfind("::");
+    b.ctor_word = scope == std::string::npos ? b.owner_word : b.owner_word.substr(scope + 2);
     b.access = (kind & (TK_CLASS | TK_INTERFACE)) ? ACC_PRIVATE : ACC_NONE;
     r = parse_members(b, closed_by_missing);
     g_in_brackets = 0;

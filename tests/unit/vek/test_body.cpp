@@ -59,6 +59,74 @@ const BodyCase kBodyCases[] = {
       {"int", "g()", 1, 0},
       {"[C++ constructor]", "K()", 1, 1},
       {"int", "h()", 1, 2}}},
+    // Specifiers before a constructor's name; C++98 explicit and inline beside C++11 constexpr.
+    {"cpp_specifiers_before_constructors", true,
+     "class K { public: explicit K(int); inline K(int, int); constexpr K(); explicit K(long) : v(1) {} "
+     "inline ~K(); int v; };\n",
+     "class K",
+     {{"[C++ constructor]", "K()", 4, 1},
+      {"[C++ constructor]", "K()", 4, 2},
+      {"[C++ constructor]", "K()", 4, 0},
+      {"[C++ constructor]", "K()", 4, 1},
+      {"[C++ destructor]", "~K()", 4, 0},
+      {"int", "v", 4, 0}}},
+    // override and final after the parameters, const, noexcept or before = 0.
+    {"cpp_override_and_final", true,
+     "class D : public B { public: bool Valid() const override; void f() override; void g() final; "
+     "virtual void h() const final; void k() noexcept override; int n() const noexcept override; "
+     "void p() override = 0; void q() const final override; };\n",
+     "class D",
+     {{"bool", "Valid() const", 4, 0},
+      {"void", "f()", 4, 0},
+      {"void", "g()", 4, 0},
+      {"virtual void", "h() const", 4, 0},
+      {"void", "k()", 4, 0},
+      {"int", "n() const noexcept", 4, 0},
+      {"void", "p()", 4, 0},
+      {"void", "q() const", 4, 0}}},
+    // C++98 using declarations beside C++11 aliases: none declares a member.
+    {"cpp_using_declares_no_member", true,
+     "class U : public B { public: using B::f; using B::B; using M = int; "
+     "template <class T> using V = T; using P = struct { int z; }; int a; };\n",
+     "class U", {{"int", "a", 4, 0}}},
+    // friend class, struct and union are one case; a friend function keeps its type.
+    {"cpp_friend_aggregates", true,
+     "class F { friend class C; friend struct S; friend union N; friend struct S *make(); int a; };\n",
+     "class F",
+     {{"[C++ friend]", "friend class C", 1, 0},
+      {"[C++ friend]", "friend struct S", 1, 0},
+      {"[C++ friend]", "friend union N", 1, 0},
+      {"friend struct S", "*make()", 1, 0},
+      {"int", "a", 1, 0}}},
+    // A constructor's body is the brace after its whole initialiser list: name(...) and
+    // name{...} items, qualified and template names, braces inside parentheses.
+    {"cpp_initialiser_lists", true,
+     "struct S : B<int> { S() : a{}, b{} {} S(int x) : B<int>{x}, a(x), b{T{1, 2}} { run(); } "
+     "S(long x) : ::ns::Base(x), a(f(x) ? 1 : 2) {} S(char c) noexcept(true) : C<(1 > 0)>{c}, "
+     "a([] { return 1; }()) {} int a; int b; };\n",
+     "struct S",
+     {{"[C++ constructor]", "S()", 0, 0},
+      {"[C++ constructor]", "S()", 0, 1},
+      {"[C++ constructor]", "S()", 0, 1},
+      {"[C++ constructor]", "S()", 0, 1},
+      {"int", "a", 0, 0},
+      {"int", "b", 0, 0}}},
+    {"cpp_single_brace_initialiser", true, "struct One { One() : x{} {} int x; int y; };\n", "struct One",
+     {{"[C++ constructor]", "One()", 0, 0}, {"int", "x", 0, 0}, {"int", "y", 0, 0}}},
+    {"cpp_nested_class_initialisers_owner", true,
+     "struct Outer { struct Inner { Inner() : a{}, b{} {} int a; int b; }; int c; };\n", "struct Outer",
+     {{"int", "c", 0, 0}}},
+    {"cpp_nested_class_initialisers_inner", true,
+     "struct Outer { struct Inner { Inner() : a{}, b{} {} int a; int b; }; int c; };\n", "struct Inner",
+     {{"[C++ constructor]", "Inner()", 0, 0}, {"int", "a", 0, 0}, {"int", "b", 0, 0}}},
+    {"cpp_template_constructor_name", true,
+     "template <class T> struct V { V<T>() : x{} {} ~V<T>(); int x; };\n", "struct V",
+     {{"[C++ constructor]", "V<T>()", 0, 0}, {"[C++ destructor]", "~V<T>()", 0, 0}, {"int", "x", 0, 0}}},
+    // A class defined under its qualified name has the constructor and destructor of its last name.
+    {"cpp_qualified_class_name", true,
+     "class Own { class In; };\nclass Own::In { public: In(int a) : v(a) {} ~In(); int v; };\n",
+     "class Own::In",
+     {{"[C++ constructor]", "In()", 4, 1}, {"[C++ destructor]", "~In()", 4, 0}, {"int", "v", 4, 0}}},
     {"cpp_access_labels", true,
      "class A { int p; protected: int q; public: int r; private: int s; };\n", "class A",
      {{"int", "p", 1, 0}, {"int", "q", 2, 0}, {"int", "r", 4, 0}, {"int", "s", 1, 0}}},
@@ -110,6 +178,30 @@ TEST_F(Body, ConstructorNeedsTheWholeClassName)
     EXPECT_NE(m[0].type, "class FooBar");
     EXPECT_NE(m[0].type, "[C++ constructor]");
     EXPECT_EQ(m[1], (MemberView{"[C++ constructor]", "FooBar()", 1, 1}));
+}
+
+TEST_F(Body, InitialiserListOfAMethodNotNamedAsItsClassKeepsTheMembers)
+{
+    // Pq is no constructor of P, but its initialiser list and body end at its own brace.
+    cplusplus(true);
+    parse("struct P { Pq() : x{}, y{1} {} int x; int y; };\nstruct After { int a; };\n");
+    auto m = members("struct P");
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(m[0].name, "Pq()");
+    EXPECT_EQ(m[1], (MemberView{"int", "x", 0, 0}));
+    EXPECT_EQ(m[2], (MemberView{"int", "y", 0, 0}));
+    EXPECT_EQ(members("struct After"), (std::vector<MemberView>{{"int", "a", 0, 0}}));
+}
+
+TEST_F(Body, InitialiserLeftOpenEndsWithItsMember)
+{
+    // A group that never closes ends at the ';' of its declaration or at the class's '}'.
+    cplusplus(true);
+    parse("struct P { P() : x(1 ; int x; };\nstruct Q { Q() : y(2 };\nstruct After { int a; };\n");
+    EXPECT_EQ(members("struct P"),
+              (std::vector<MemberView>{{"[C++ constructor]", "P()", 0, 0}, {"int", "x", 0, 0}}));
+    EXPECT_EQ(members("struct Q"), (std::vector<MemberView>{{"[C++ constructor]", "Q()", 0, 0}}));
+    EXPECT_EQ(members("struct After"), (std::vector<MemberView>{{"int", "a", 0, 0}}));
 }
 
 TEST_F(Body, NestedAggregates)
