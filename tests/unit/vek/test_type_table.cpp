@@ -733,11 +733,18 @@ const RetypeCase kRetypeCases[] = {
     {"declared_aggregate_then_basic", false, {}, {{3, "handle", "struct opaque"}, {6, "handle", "long"}},
      {{"handle", "struct opaque"}}, {{"long", "struct opaque"}},
      "/src/a.h(6): warning: data type 'handle' redefinition, first definition in </src/a.h, 3>\n"},
-    // A type that nothing settles yet may be the other one: the second typedef joins them, as
-    // a typedef joins a name used before it.
-    {"two_unknown_types", false, {}, {{3, "T", "A"}, {5, "T", "B"}}, {{"T", "A"}, {"A", "B"}}, {}, ""},
+    // Types that nothing defines yet stay two as well: the name keeps the first.
+    {"two_unknown_types", false, {}, {{3, "T", "A"}, {5, "T", "B"}}, {{"T", "A"}}, {{"A", "B"}},
+     "/src/a.h(5): warning: data type 'T' redefinition, first definition in </src/a.h, 3>\n"},
     {"basic_then_unknown_type", false, {}, {{3, "word", "unsigned short"}, {5, "word", "WORD16"}},
-     {{"word", "unsigned short"}, {"unsigned short", "WORD16"}}, {}, ""},
+     {{"word", "unsigned short"}}, {{"unsigned short", "WORD16"}},
+     "/src/a.h(5): warning: data type 'word' redefinition, first definition in </src/a.h, 3>\n"},
+    {"unknown_then_basic_type", false, {}, {{3, "dma_addr_t", "u64"}, {5, "dma_addr_t", "unsigned int"}},
+     {{"dma_addr_t", "u64"}}, {{"u64", "unsigned int"}},
+     "/src/a.h(5): warning: data type 'dma_addr_t' redefinition, first definition in </src/a.h, 3>\n"},
+    {"unknown_then_type_with_members", false, {"struct CElt_s"},
+     {{1, "CElt", "size_t"}, {4, "CElt", "struct CElt_s"}}, {{"CElt", "size_t"}}, {{"size_t", "struct CElt_s"}},
+     "/src/a.h(4): warning: data type 'CElt' redefinition, first definition in </src/a.h, 1>\n"},
     // Synonyms of one type stay one type.
     {"synonyms_of_one_type", false, {},
      {{1, "uInt", "unsigned int"}, {2, "UINT", "unsigned int"}, {3, "myint", "uInt"}, {4, "uInt", "UINT"}},
