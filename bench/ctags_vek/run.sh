@@ -36,7 +36,9 @@
 # ctags' "inherits" field; names are compared without scope and template arguments.
 # Per corpus it also prints (shares.py) the basic types of the list file that share their
 # definition with another basic type ("unsigned" with "unsigned long", not "unsigned" with
-# "unsigned int") or with a type that has members, and the lines of VEK's TAGS file whose line is
+# "unsigned int") or with a type that has members, the pairs of names of one definition among
+# u8 to u64, s8 to s64, their "__" forms, size_t, int, long, unsigned int and unsigned long that
+# stand for two C types ("u32/u64", "size_t/int"), and the lines of VEK's TAGS file whose line is
 # none of ctags' lines for the same name in the same file (and the lines written twice).
 set -euo pipefail
 

@@ -1,7 +1,8 @@
 # Reads VEK.LST, VEK's TAGS file and ctags' JSON tags of one corpus; prints the basic types that
-# share their definition with another basic type or with a type that has members, and the TAGS
-# lines whose line is none of the lines ctags gives a type (or macro) of the same name in the
-# same file.
+# share their definition with another basic type or with a type that has members, the pairs of
+# fixed-width and basic type names of one definition that stand for two C types ("u32/u64",
+# "unsigned int/unsigned long", "size_t/int"), and the TAGS lines whose line is none of the lines
+# ctags gives a type (or macro) of the same name in the same file.
 import json, os, re, sys
 from collections import defaultdict
 
@@ -76,6 +77,39 @@ print('basic types sharing a definition with another type: %d in %d groups' %
       (len(shared), len({n for _, n in shared})))
 for n in sorted({n for _, n in shared})[:show]:
     print('  (%d) %s%s' % (n, ' = '.join(groups[n][:8]), ' ...' if len(groups[n]) > 8 else ''))
+
+# ---- fixed-width and basic type names made one type ----
+# The C types the names may stand for (a 64-bit type is long or long long, size_t unsigned int
+# or unsigned long, as the platform has it). Two names of one group whose types differ are a
+# pair.
+FIXED = {}
+for prefix, sign in (('u', 'unsigned '), ('s', ''), ('__u', 'unsigned '), ('__s', '')):
+    for bits, ctypes_ in ((8, ['char']), (16, ['short']), (32, ['int']), (64, ['long long', 'long'])):
+        FIXED['%s%d' % (prefix, bits)] = {(sign or 'signed ') + c if c == 'char' else sign + c
+                                          for c in ctypes_}
+FIXED['size_t'] = {'unsigned int', 'unsigned long'}
+WIDE = {('int',): 'int', ('long',): 'long', ('int', 'unsigned'): 'unsigned int',
+        ('long', 'unsigned'): 'unsigned long'}
+
+
+def ctypes(name):
+    if name in FIXED:
+        return FIXED[name]
+    if is_basic(name) and canonical(name) in WIDE:
+        return {WIDE[canonical(name)]}
+    return None
+
+
+pairs = []
+for n, names in groups.items():
+    known = [(x, ctypes(x)) for x in names if ctypes(x)]
+    for i, (a, ta) in enumerate(known):
+        for b, tb in known[i + 1:]:
+            if not ta & tb:
+                pairs.append('%s/%s (%d)' % (a, b, n))
+print('fixed-width and basic type names sharing a definition: %d pairs' % len(pairs))
+if pairs and show:
+    print('  ' + ' | '.join(sorted(pairs)[:show]))
 
 # ---- TAGS lines against ctags ----
 # The kinds of ctags' tags that name a type (a #define name can be one).

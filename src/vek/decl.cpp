@@ -450,6 +450,12 @@ std::string ident_from(const std::string& text, std::size_t p)
 void register_function_pointer(const std::string& name)
 {
     if (name.empty()) return;
+    // A name that a typedef gave another type keeps it: that type is no function pointer.
+    TypeEntry* old = type_lookup(name);
+    if (old && old->def && !(old->def->kind & TK_FUNCPTR) && type_name_is_typed(type_macro_target(old))) {
+        type_note_name_redefinition(old);
+        return;
+    }
     std::string n = name;
     TypeEntry* e = type_find_or_add(n, TK_FUNCPTR);
     e->tdef()->used = 1;
@@ -637,10 +643,11 @@ int register_alias(const Head& h, TypeEntry* e)
 int register_head(Head& h)
 {
     const bool cpp = cpp_mode();
-    // The typedef name of an anonymous body that already names another type of its own (a
-    // basic type, a tagged aggregate) keeps it: the body redefines the name, not that type.
+    // The typedef name of an anonymous body that already names another type (one of its own, or
+    // one a typedef gave it) keeps it: the body redefines the name, not that type.
     TypeEntry* e = (h.kind & TK_ANON) && h.is_typedef ? type_lookup(h.name) : nullptr;
-    const bool renamed = e && e->def && !(e->def->kind & TK_ANON) && type_def_is_settled(e->tdef());
+    const bool renamed = e && e->def && !(e->def->kind & TK_ANON) &&
+                         (type_def_is_settled(e->tdef()) || type_name_is_typed(type_macro_target(e)));
     if (renamed) {
         type_note_name_redefinition(e);
         h.decl_only = true;  // the body is skipped below without a further warning

@@ -60,16 +60,19 @@ int handle_define()
     std::uint32_t saved_line = ctx->line;
     ctx->line = directive_line;
     TypeEntry* type = type_find_or_add(value, TK_PLAIN);
-    // A macro defined again to another text keeps its first value: the two texts are not made
-    // one type (the table warns when both are types of their own).
+    // A name defined again to another text keeps its first value: the two texts stay two types,
+    // and it is a redefinition of the name. (A typedef of a macro's name types the macro's
+    // text; a #define does not.)
     TypeEntry* old = type_lookup(name);
-    if (old && old->is_synonym && old->def && old->def != type->def &&
-        !(type_def_is_settled(old->tdef()) && type_def_is_settled(type->tdef()))) {
+    if (old && old->def && old->def != type->def && type_name_is_typed(old)) {
+        type_note_name_redefinition(old);
         ctx->line = saved_line;
         return 1;
     }
     TypeEntry* syn = type_add_synonym(name, type);
     if (syn->def == type->def) {
+        // A name that had no type yet stands for the value from here on.
+        if (syn != type && !type_name_is_typed(syn)) syn->macro_value = type;
         syn->is_synonym = 1;
         type_stamp_name(syn);
     }

@@ -69,10 +69,18 @@ bool chain_before(const TypeEntry* a, const TypeEntry* b)
     return ha != hb ? ha < hb : a->order < b->order;
 }
 
+// 0: no basic type text; 1: one in C and C++; 2: one in C++ only ("bool", "wchar_t").
+int basic_name_class(std::string_view name);
+
 void note_sharer(TypeDef* d, TypeEntry* e)
 {
     d->sharers.push_back(e);
     if (!e->is_synonym) d->plain_sharers.push_back(e);
+    switch (basic_name_class(e->name)) {
+        case 1: ++d->basic_names; break;
+        case 2: ++d->cpp_basic_names; break;
+        default: break;
+    }
     if (!d->first_sharer || chain_before(e, d->first_sharer)) d->first_sharer = e;
 }
 
@@ -93,6 +101,7 @@ void rebuild_sharers()
                 e->tdef()->sharers.clear();
                 e->tdef()->plain_sharers.clear();
                 e->tdef()->first_sharer = nullptr;
+                e->tdef()->basic_names = e->tdef()->cpp_basic_names = 0;
             }
     g_tracked_entries = 0;
     g_defless_at_rebuild = 0;
@@ -239,10 +248,7 @@ bool type_def_has_basic_name(TypeDef* d)
 {
     if (!d) return false;
     ensure_sharers();
-    // The basic text usually made the definition: the first sharers decide at once.
-    for (const TypeEntry* e : d->sharers)
-        if (e->def == d && is_basic_type_name(e->name)) return true;
-    return false;
+    return d->basic_names || (opt_on(opt_cplusplus) && d->cpp_basic_names);
 }
 
 bool type_def_is_settled(TypeDef* d)
@@ -250,6 +256,20 @@ bool type_def_is_settled(TypeDef* d)
     if (!d) return false;
     constexpr std::uint32_t kOwn = TK_STRUCT | TK_UNION | TK_ENUM | TK_CLASS | TK_INTERFACE | TK_BODY;
     return d->uses || (d->kind & kOwn) || type_def_has_basic_name(d);
+}
+
+TypeEntry* type_macro_target(TypeEntry* e)
+{
+    // As deep as a preprocessor expands macros within macros; a longer chain is rare in sources
+    // and ends here at a macro name, which counts as typed.
+    constexpr int kMacroDepth = 200;
+    for (int i = 0; e && e->macro_value && i < kMacroDepth; ++i) e = e->macro_value;
+    return e;
+}
+
+bool type_name_is_typed(const TypeEntry* e)
+{
+    return e && (e->is_synonym || e->typed_through_macro);
 }
 
 TypeEntry* type_new_entry(std::string_view name, std::uint32_t chain, std::uint32_t kind)
@@ -324,16 +344,27 @@ TypeEntry* type_add_synonym(std::string& name, TypeEntry* existing)
         return type_new_synonym_entry(name, chain, existing);
     }
     if (!found->def || found->def == existing->def) return found;
-    // A name typedef'd or #defined again (as in two branches of a conditional) to another type
-    // of its own (a basic type, an aggregate, a type with members) keeps its first type: merging
-    // would make the two types one. It is a redefinition of the name.
-    const bool settled = found->def->uses || type_def_is_settled(found->tdef());
+    // A name typedef'd or #defined again (as in two branches of a conditional) keeps its first
+    // type, whatever the two types are: joining them would make the one a synonym of the other
+    // (u32 of u64, size_t of a structure). It is a redefinition of the name. A typedef of a
+    // macro's name gives its type to the text the macro stands for.
+    TypeEntry* named = type_macro_target(found);
+    if (type_name_is_typed(named)) {
+        type_note_name_redefinition(found);
+        return found;
+    }
+    // A name only used so far takes the type, unless it is a type of its own already.
+    const bool settled = type_def_is_settled(found->tdef());
     if (settled && type_def_is_settled(target)) {
         type_note_name_redefinition(found);
         return found;
     }
     if (found->def->uses) return found;
     type_merge_defs(found, existing);
+    if (named != found) {
+        named->typed_through_macro = 1;
+        type_stamp_name(named);
+    }
     return found;
 }
 
@@ -587,6 +618,8 @@ void type_merge_defs(TypeEntry* from, TypeEntry* to)
     std::swap(d->sharers, td->sharers);
     std::swap(d->plain_sharers, td->plain_sharers);
     std::swap(d->first_sharer, td->first_sharer);
+    std::swap(d->basic_names, td->basic_names);
+    std::swap(d->cpp_basic_names, td->cpp_basic_names);
     for (TypeEntry* e : td->sharers) {
         if (e->def != td) continue;
         e->def = d;
@@ -761,20 +794,31 @@ bool tname_is_ctor_dtor(std::string_view name)
     }
 }
 
-bool is_basic_type_name(std::string_view name)
+namespace {
+
+int basic_name_class(std::string_view name)
 {
     static const std::string_view kWords[] = {"void",  "char",   "short",  "int",     "long",
                                               "float", "double", "signed", "unsigned", "bool",
                                               "wchar_t"};
-    std::size_t count = opt_on(opt_cplusplus) ? 11 : 9;
-    for (std::size_t i = 0; i < count; ++i) {
+    constexpr std::size_t kCWords = 9;
+    for (std::size_t i = 0; i < std::size(kWords); ++i) {
         std::string_view w = kWords[i];
         std::size_t pos = name.find(w);
         if (pos == std::string_view::npos) continue;
         std::size_t end = pos + w.size();
-        if ((pos == 0 || name[pos - 1] == ' ') && (end == name.size() || name[end] == ' ')) return true;
+        if ((pos == 0 || name[pos - 1] == ' ') && (end == name.size() || name[end] == ' '))
+            return i < kCWords ? 1 : 2;
     }
-    return false;
+    return 0;
+}
+
+}  // namespace
+
+bool is_basic_type_name(std::string_view name)
+{
+    int c = basic_name_class(name);
+    return c == 1 || (c == 2 && opt_on(opt_cplusplus));
 }
 
 void tname_kind_codes(TypeEntry* entry)

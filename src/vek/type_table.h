@@ -103,6 +103,8 @@ struct TypeDef : EntityDef {
     std::vector<TypeEntry*> sharers;
     TypeEntry* first_sharer = nullptr;         // the sharer first in chain order
     std::vector<TypeEntry*> plain_sharers;     // sharers that were no synonyms when they came
+    // Sharers named by a basic type text: in C ("unsigned long"), and only in C++ ("bool").
+    std::uint32_t basic_names = 0, cpp_basic_names = 0;
     UseNode* members_tail = nullptr;
     TypeUserIndex* user_index = nullptr;
     std::uint32_t user_len = 0;
@@ -130,6 +132,11 @@ struct TypeEntry : EntityEntry {
     // Where a typedef or #define name stands in the declaration that gave it its type.
     FileRecord* name_file = nullptr;
     std::uint32_t name_line = 0;
+    // A name that a #define gave its type: the entry of the text it stands for. A typedef of the
+    // name gives that text its type.
+    TypeEntry* macro_value = nullptr;
+    // A typedef of a macro standing for this name gave it its type.
+    std::uint8_t typed_through_macro = 0;
 
     TypeDef* tdef() const { return static_cast<TypeDef*>(def); }
     TypeEntry* next_entry() const { return static_cast<TypeEntry*>(next); }
@@ -211,11 +218,19 @@ void model_note_redefinition(TypeEntry* entry, std::string_view name);
 // A name given a second type while it already names one of its own: warned and counted as a
 // redefinition of the name, whose own place is the first definition.
 void type_note_name_redefinition(TypeEntry* entry);
-// True when one of the names sharing D is a basic type text ("int", "unsigned long").
+// True when one of the names sharing D is a basic type text ("int", "unsigned long"); kept as
+// a count on the definition, so no sharer is visited.
 bool type_def_has_basic_name(TypeDef* d);
 // True for a definition that is a type of its own: a basic type, an aggregate, or one with
 // members or a body. A synonym never makes two of them one.
 bool type_def_is_settled(TypeDef* d);
+// The entry a declaration of E's name gives its type to: for a macro name the text it stands
+// for, followed through further macros (a chain too long or circular ends at a macro name);
+// else E itself.
+TypeEntry* type_macro_target(TypeEntry* e);
+// True when a typedef or #define already gave E's name its type (a name only used so far has
+// none). Such a name declared again with another type keeps its first one.
+bool type_name_is_typed(const TypeEntry* e);
 bool model_record_definition_place(TypeEntry* entry, FileRecord* file);
 // (entity_define_alias, the -D hook, is declared in common/hooks.h.)
 

@@ -689,7 +689,12 @@ struct BranchCase {
     std::vector<MemberView> members;
     const char* warned;      // the name warned as redefined, or null
     std::uint32_t first_line;  // the place of its first definition in t.c
+    // Further sources scanned after t.c, in order (SOURCE may be empty), and the file of the
+    // first definition when it is none of t.c.
+    std::vector<std::pair<const char*, const char*>> more = {};
+    const char* first_file = "t.c";
 };
+
 
 const BranchCase kBranchCases[] = {
     {"typedef_then_anonymous_enum", false,
@@ -711,11 +716,86 @@ const BranchCase kBranchCases[] = {
     {"tagged_then_anonymous", false,
      "#if A\ntypedef struct tag T;\n#else\ntypedef struct { int z; } T;\n#endif\n",
      {{"T", "struct tag"}}, {}, "struct tag", {}, "T", 2},
-    // A macro defined again keeps its first value, silently when the texts are no types of
-    // their own yet.
+    // A macro defined again keeps its first value, also when the texts are no types of their
+    // own yet.
     {"define_twice", false,
      "#ifdef ELF64\n#define Elf_Dyn Elf64_Dyn\n#else\n#define Elf_Dyn Elf32_Dyn\n#endif\n",
-     {{"Elf_Dyn", "Elf64_Dyn"}}, {{"Elf64_Dyn", "Elf32_Dyn"}}, "", {}, nullptr, 0},
+     {{"Elf_Dyn", "Elf64_Dyn"}}, {{"Elf64_Dyn", "Elf32_Dyn"}}, "", {}, "Elf_Dyn", 2},
+    {"typedef_then_define", false, "typedef unsigned int UINT32;\n#define UINT32 DWORD\n",
+     {{"UINT32", "unsigned int"}}, {{"unsigned int", "DWORD"}}, "", {}, "UINT32", 1},
+    // A second typedef makes no type a synonym of another, whether that type is defined
+    // later, only used, or never seen.
+    // A kernel's dma_addr_t, typedef'd before the types it names are defined.
+    {"dma_addr_t_in_branches", false,
+     "#ifdef CONFIG_ARCH_DMA_ADDR_T_64BIT\ntypedef u64 dma_addr_t;\n#else\ntypedef u32 dma_addr_t;\n#endif\n"
+     "typedef unsigned int u32;\ntypedef unsigned long long u64;\n"
+     "struct page { u64 pfn; u32 flags; dma_addr_t dma; };\n",
+     {{"dma_addr_t", "u64"}, {"u64", "unsigned long long"}, {"u32", "unsigned int"}},
+     {{"u32", "u64"}, {"unsigned int", "unsigned long long"}}, "struct page",
+     {{"u64", "pfn", 0, 0}, {"u32", "flags", 0, 0}, {"dma_addr_t", "dma", 0, 0}}, "dma_addr_t", 2},
+    {"dma_addr_t_twice", false,
+     "typedef u64 dma_addr_t;\ntypedef u32 dma_addr_t;\n"
+     "typedef unsigned int u32;\ntypedef unsigned long long u64;\n",
+     {{"dma_addr_t", "u64"}, {"u32", "unsigned int"}}, {{"u32", "u64"}, {"unsigned int", "unsigned long long"}},
+     "", {}, "dma_addr_t", 1},
+    {"basic_then_unseen_in_branches", false,
+     "#if A\ntypedef int numcert_t;\n#else\ntypedef size_t numcert_t;\n#endif\n"
+     "struct cert { size_t len; numcert_t n; };\n",
+     {{"numcert_t", "int"}}, {{"size_t", "int"}}, "struct cert",
+     {{"size_t", "len", 0, 0}, {"numcert_t", "n", 0, 0}}, "numcert_t", 2},
+    {"basic_then_unseen_twice", false, "typedef int numcert_t;\ntypedef size_t numcert_t;\n",
+     {{"numcert_t", "int"}}, {{"size_t", "int"}}, "", {}, "numcert_t", 1},
+    {"two_unseen_twice", false, "typedef DWORD HANDLE_T;\ntypedef WORD HANDLE_T;\n",
+     {{"HANDLE_T", "DWORD"}}, {{"DWORD", "WORD"}}, "", {}, "HANDLE_T", 1},
+    {"two_unseen_in_branches", false,
+     "#ifdef WIDE\ntypedef DWORD HANDLE_T;\n#else\ntypedef WORD HANDLE_T;\n#endif\n",
+     {{"HANDLE_T", "DWORD"}}, {{"DWORD", "WORD"}}, "", {}, "HANDLE_T", 2},
+    {"unseen_then_struct_in_branches", false,
+     "#ifdef X\ntypedef uint32_t u32;\n#else\ntypedef struct big u32;\n#endif\nstruct big { int q; };\n",
+     {{"u32", "uint32_t"}}, {{"uint32_t", "struct big"}}, "uint32_t", {}, "u32", 2},
+    {"unseen_then_struct_twice", false,
+     "typedef uint32_t u32;\ntypedef struct big u32;\nstruct big { int q; };\n",
+     {{"u32", "uint32_t"}}, {{"uint32_t", "struct big"}}, "struct big", {{"int", "q", 0, 0}}, "u32", 1},
+    {"unseen_then_body_in_branches", false,
+     "#ifdef X\ntypedef size_t CElt;\n#else\n"
+     "typedef struct CElt_s { unsigned short val; unsigned char nbBits; } CElt;\n#endif\n",
+     {{"CElt", "size_t"}}, {{"size_t", "struct CElt_s"}}, "size_t", {}, "CElt", 2},
+    // The same across files: the body stays with its structure, and size_t gets no members.
+    {"unseen_then_body_in_two_files", false, "",
+     {{"CElt", "size_t"}}, {{"size_t", "struct CElt_s"}}, "struct CElt_s",
+     {{"unsigned short", "val", 0, 0}, {"unsigned char", "nbBits", 0, 0}}, "CElt", 1,
+     {{"a.h", "typedef size_t CElt;\n"},
+      {"b.c", "typedef struct CElt_s { unsigned short val; unsigned char nbBits; } CElt;\n"}}, "a.h"},
+    // DS, only used by a.h, takes its first type in c.h; ZB keeps the type a.h gave it, and the
+    // warning names a.h, where ZB was first defined.
+    {"three_files", false, "",
+     {{"ZB", "DS"}, {"DS", "DC"}, {"DS", "struct D_s"}}, {{"ZB", "V4"}, {"struct V4_s", "struct D_s"}},
+     "DS", {{"int", "y", 0, 0}}, "ZB", 1,
+     {{"a.h", "typedef DS ZB;\n"},
+      {"b.c", "struct V4_s {int x;};\ntypedef struct V4_s V4;\ntypedef V4 ZB;\n"},
+      {"c.h", "struct D_s {int y;};\ntypedef struct D_s DC;\ntypedef DC DS;\n"}}, "a.h"},
+    {"three_names_in_branches", false,
+     "#ifdef A\ntypedef DS ZB;\n#else\ntypedef V4 ZB;\n#endif\nstruct V4_s {int x;};\n"
+     "typedef struct V4_s V4;\nstruct D_s {int y;};\ntypedef struct D_s DC;\ntypedef DC DS;\n",
+     {{"ZB", "DS"}, {"DS", "struct D_s"}}, {{"ZB", "V4"}}, "DS", {{"int", "y", 0, 0}}, "ZB", 2},
+    // An anonymous body or a function pointer for a name a typedef gave an unseen type.
+    {"unseen_then_anonymous_body", false, "typedef Foo T;\ntypedef struct { int z; } T;\n",
+     {{"T", "Foo"}}, {}, "Foo", {}, "T", 1},
+    {"unseen_then_function_pointer", false,
+     "#ifdef X\ntypedef u32 handler_t;\n#else\ntypedef void (*handler_t)(void);\n#endif\n",
+     {{"handler_t", "u32"}}, {}, "", {}, "handler_t", 2},
+    // Through a macro the typedef gives the macro's text its type, once: a text that has one
+    // keeps it.
+    {"macro_of_a_typed_name", false,
+     "#define HANDLE_T DWORD\ntypedef ULONG DWORD;\ntypedef WORD HANDLE_T;\n",
+     {{"HANDLE_T", "ULONG"}}, {{"ULONG", "WORD"}}, "", {}, "HANDLE_T", 1},
+    {"macro_text_typed_twice", false,
+     "#define Byte z_Byte\ntypedef unsigned char Byte;\ntypedef long z_Byte;\n",
+     {{"z_Byte", "unsigned char"}}, {{"long", "unsigned char"}}, "", {}, "z_Byte", 2},
+    // A name first only used takes its first typedef's type; a second one is a redefinition.
+    {"used_then_typedef_twice", false,
+     "struct s { ulg a; };\ntypedef unsigned long ulg;\ntypedef int ulg;\n",
+     {{"ulg", "unsigned long"}}, {{"int", "unsigned long"}}, "struct s", {{"ulg", "a", 0, 0}}, "ulg", 2},
     // A typedef of a macro's name types the macro's text.
     {"define_then_typedef", false, "#ifdef Z_PREFIX\n#define Byte z_Byte\n#endif\ntypedef unsigned char Byte;\n",
      {{"Byte", "unsigned char"}, {"z_Byte", "unsigned char"}}, {}, "", {}, nullptr, 0},
@@ -736,7 +816,8 @@ TEST_P(BranchTable, NameKeepsTheTypeOfItsFirstBranch)
     const BranchCase& c = GetParam();
     cplusplus(c.cpp);
     testing::internal::CaptureStdout();
-    parse(c.source);
+    if (*c.source) parse(c.source);
+    for (const auto& [name, text] : c.more) parse(text, name);
     std::string out = testing::internal::GetCapturedStdout();
     for (const auto& [a, b] : c.same) EXPECT_TRUE(same_def(a, b)) << a << " / " << b;
     for (const auto& [a, b] : c.apart) {
@@ -747,7 +828,8 @@ TEST_P(BranchTable, NameKeepsTheTypeOfItsFirstBranch)
     EXPECT_EQ(members(c.owner), c.members);
     if (c.warned) {
         const std::string warning = std::string("warning: data type '") + c.warned +
-                                    "' redefinition, first definition in <" + dir + "/t.c, " +
+                                    "' redefinition, first definition in <" + dir + "/" +
+                                    c.first_file + ", " +
                                     std::to_string(c.first_line) + ">\n";
         EXPECT_NE(out.find(warning), std::string::npos) << out;
         EXPECT_EQ(g_multi_defined_count, 1u);

@@ -286,6 +286,45 @@ TEST_F(TypeTable, MergedEntriesTakeTheDefinitionPlace)
     EXPECT_EQ(from->file, to->def->file);
 }
 
+// Whether a definition has a basic name is kept as it gains names, by synonyms and by merges
+// either way (a large group into a small one keeps its record).
+TEST_F(TypeTable, BasicNameOfADefinitionFollowsItsNames)
+{
+    auto group = [](const std::string& prefix) {
+        TypeEntry* head = add((prefix + "0").c_str());
+        for (int i = 1; i < 20; ++i) type_add_synonym(prefix + std::to_string(i), head);
+        return head;
+    };
+    TypeEntry* large = group("G");
+    EXPECT_FALSE(type_def_has_basic_name(large->tdef()));
+    TypeEntry* ulong = add("unsigned long");
+    type_add_synonym(std::string_view("ULONG"), ulong);
+    type_merge_defs(large, ulong);
+    EXPECT_EQ(type_lookup("G7")->def, ulong->def);
+    EXPECT_TRUE(type_def_has_basic_name(ulong->tdef()));
+    EXPECT_TRUE(type_def_is_settled(type_lookup("G7")->tdef()));
+
+    TypeEntry* other = group("H");
+    type_merge_defs(add("int"), other);  // the small one into the large one
+    EXPECT_TRUE(type_def_has_basic_name(other->tdef()));
+    TypeEntry* small = add("HW");
+    type_merge_defs(other, small);  // and that one, with its basic name, into a small one
+    EXPECT_EQ(type_lookup("int")->def, small->def);
+    EXPECT_TRUE(type_def_has_basic_name(small->tdef()));
+    TypeEntry* plain = group("K");
+    type_merge_defs(add("WORD16"), plain);
+    type_merge_defs(plain, add("WORD"));
+    EXPECT_FALSE(type_def_has_basic_name(type_lookup("K3")->tdef()));
+
+    // bool is a basic word in C++ only; the answer follows the mode.
+    TypeEntry* b = group("B");
+    type_add_synonym(std::string_view("bool"), b);
+    EXPECT_FALSE(type_def_has_basic_name(b->tdef()));
+    opt_set(opt_cplusplus);
+    EXPECT_TRUE(type_def_has_basic_name(b->tdef()));
+    opt_clear(opt_cplusplus);
+}
+
 TEST_F(TypeTable, LargeGroupMergedIntoSmallOneFollowsTheSameRules)
 {
     // Twenty names without members share one definition; every third is a typedef name.
@@ -733,11 +772,18 @@ const RetypeCase kRetypeCases[] = {
     {"declared_aggregate_then_basic", false, {}, {{3, "handle", "struct opaque"}, {6, "handle", "long"}},
      {{"handle", "struct opaque"}}, {{"long", "struct opaque"}},
      "/src/a.h(6): warning: data type 'handle' redefinition, first definition in </src/a.h, 3>\n"},
-    // A type that nothing settles yet may be the other one: the second typedef joins them, as
-    // a typedef joins a name used before it.
-    {"two_unknown_types", false, {}, {{3, "T", "A"}, {5, "T", "B"}}, {{"T", "A"}, {"A", "B"}}, {}, ""},
+    // Types that nothing defines yet stay two as well: the name keeps the first.
+    {"two_unknown_types", false, {}, {{3, "T", "A"}, {5, "T", "B"}}, {{"T", "A"}}, {{"A", "B"}},
+     "/src/a.h(5): warning: data type 'T' redefinition, first definition in </src/a.h, 3>\n"},
     {"basic_then_unknown_type", false, {}, {{3, "word", "unsigned short"}, {5, "word", "WORD16"}},
-     {{"word", "unsigned short"}, {"unsigned short", "WORD16"}}, {}, ""},
+     {{"word", "unsigned short"}}, {{"unsigned short", "WORD16"}},
+     "/src/a.h(5): warning: data type 'word' redefinition, first definition in </src/a.h, 3>\n"},
+    {"unknown_then_basic_type", false, {}, {{3, "dma_addr_t", "u64"}, {5, "dma_addr_t", "unsigned int"}},
+     {{"dma_addr_t", "u64"}}, {{"u64", "unsigned int"}},
+     "/src/a.h(5): warning: data type 'dma_addr_t' redefinition, first definition in </src/a.h, 3>\n"},
+    {"unknown_then_type_with_members", false, {"struct CElt_s"},
+     {{1, "CElt", "size_t"}, {4, "CElt", "struct CElt_s"}}, {{"CElt", "size_t"}}, {{"size_t", "struct CElt_s"}},
+     "/src/a.h(4): warning: data type 'CElt' redefinition, first definition in </src/a.h, 1>\n"},
     // Synonyms of one type stay one type.
     {"synonyms_of_one_type", false, {},
      {{1, "uInt", "unsigned int"}, {2, "UINT", "unsigned int"}, {3, "myint", "uInt"}, {4, "uInt", "UINT"}},
