@@ -583,6 +583,7 @@ int decl_parse_simple_typedef()
         std::string name = b == std::string::npos ? text : text.substr(b + 1);
         std::string type = b == std::string::npos ? std::string() : text.substr(0, b + 1);
         str_trim_collapse(type);
+        decl_qualifiers_first(type);
         if (name.empty() || type.empty()) return 1;
         target = type_find_or_add(type, TK_PLAIN);
         target->tdef()->used = 1;
@@ -594,8 +595,9 @@ int decl_parse_simple_typedef()
         while (s > 0 && decl_is_name_char(text[s - 1])) --s;
         std::string name = text.substr(s, e - s);
         std::string elem = text.substr(0, s);
-        std::string arr = elem + " " + text.substr(lb);
         str_trim_collapse(elem);
+        decl_qualifiers_first(elem);
+        std::string arr = elem + " " + text.substr(lb);
         str_trim_collapse(arr);
         if (name.empty() || elem.empty()) return 1;
         TypeEntry* at = type_find_or_add(arr, TK_PLAIN);

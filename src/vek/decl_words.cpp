@@ -354,6 +354,45 @@ std::string decl_declarator_text(std::string text)
     return text;
 }
 
+void decl_qualifiers_first(std::string& type)
+{
+    if (type.find("const") == std::string::npos && type.find("volatile") == std::string::npos) return;
+    std::string tail;
+    while (!type.empty() && (type.back() == '*' || type.back() == '&' || type.back() == ' ')) {
+        tail.insert(tail.begin(), type.back());
+        type.pop_back();
+    }
+    std::vector<std::string> words;
+    for (std::size_t p = 0; p < type.size();) {
+        std::size_t e = type.find(' ', p);
+        if (e == std::string::npos) e = type.size();
+        if (e > p) words.push_back(type.substr(p, e - p));
+        p = e + 1;
+    }
+    auto is_lead = [](const std::string& w) {
+        static const char* const lead[] = {"static",    "extern",    "inline",   "virtual",      "friend",
+                                           "mutable",   "constexpr", "constinit", "consteval",   "register",
+                                           "thread_local", "const",  "volatile"};
+        return std::any_of(std::begin(lead), std::end(lead), [&w](const char* k) { return w == k; });
+    };
+    std::size_t lead = 0;
+    while (lead < words.size() && is_lead(words[lead])) ++lead;
+    std::vector<std::string> front(words.begin(), words.begin() + static_cast<long>(lead)), rest;
+    for (std::size_t i = lead; i < words.size(); ++i)
+        (words[i] == "const" || words[i] == "volatile" ? front : rest).push_back(words[i]);
+    if (rest.empty() || front.size() == lead) {
+        type += tail;
+        return;
+    }
+    type.clear();
+    for (const std::vector<std::string>* part : {&front, &rest})
+        for (const std::string& w : *part) {
+            if (!type.empty()) type += ' ';
+            type += w;
+        }
+    type += tail;
+}
+
 bool decl_is_export_macro_pair(const std::string& first, const std::string& second)
 {
     return first.size() >= 3 && macro_likeness(first) > macro_likeness(second);
