@@ -734,7 +734,9 @@ bool tname_has_qualifier(std::string_view n)
         starts_with(n, "const ") || contains(n, " inline ") || starts_with(n, "inline "))
         return true;
     for (std::string_view w : {"mutable", "constexpr", "constinit", "consteval"})
-        if (starts_with(n, w) && n.size() > w.size() && n[w.size()] == ' ') return true;
+        if ((starts_with(n, w) && n.size() > w.size() && n[w.size()] == ' ') ||
+            contains(n, " " + std::string(w) + " "))
+            return true;
     if (!opt_on(opt_cplusplus)) return false;
     return n == "[C++ constructor]" || n == "[C++ destructor]" || n == "[C++ operator]" ||
            n == "[C++ friend]" || n == "virtual" || n == "friend" || contains(n, " virtual ") ||
