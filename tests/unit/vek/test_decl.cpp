@@ -598,6 +598,9 @@ const PlainNameCase kPlainNameCases[] = {
      {{"void", "*p", 0, 0}, {"int", "ID", 0, 0}, {"int", "IV[16]", 0, 0}, {"DWORD", "count", 0, 0},
       {"void", "(*fp)()", 0, 0}, {"int", "after", 0, 0}},
      {}, nullptr, {}},
+    // In C++ a word in capitals with its group may be a method: it stays the name.
+    {"cpp_method_in_capitals_after_a_macro_word", true, "class W { int API FOO(int a); int ID __aligned(4); };\n",
+     {}, {"int ID"}, "class W", {{"int API", "FOO()", 1, 1}, {"int", "ID", 1, 0}}, {}, nullptr, {}},
     // A macro word alone after an anonymous structure is no name: the structure stays the
     // anonymous member (a word in capitals there stays a name, see above).
     {"reserved_word_after_anonymous_member", false, "struct h { int x; struct { int e:1; } __packed; };\n", {},
