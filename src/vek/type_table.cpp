@@ -734,9 +734,8 @@ bool tname_has_qualifier(std::string_view n)
         starts_with(n, "const ") || contains(n, " inline ") || starts_with(n, "inline "))
         return true;
     for (std::string_view w : {"mutable", "constexpr", "constinit", "consteval"})
-        if ((starts_with(n, w) && n.size() > w.size() && n[w.size()] == ' ') ||
-            contains(n, " " + std::string(w) + " "))
-            return true;
+        for (std::size_t at = n.find(w); at != std::string_view::npos; at = n.find(w, at + 1))
+            if ((at == 0 || n[at - 1] == ' ') && at + w.size() < n.size() && n[at + w.size()] == ' ') return true;
     if (!opt_on(opt_cplusplus)) return false;
     return n == "[C++ constructor]" || n == "[C++ destructor]" || n == "[C++ operator]" ||
            n == "[C++ friend]" || n == "virtual" || n == "friend" || contains(n, " virtual ") ||
