@@ -207,6 +207,35 @@ print('members: %d, name holds a macro word: %d, type a bare aggregate keyword: 
 for label, v in (('macro word', macro_members), ('keyword', keyword_members)):
     if v and show:
         print('  %-10s %s' % (label, ' | '.join(v[:show])))
+# Words that belong to no name or type (__extension__, attribute lists [[...]], alignas), in a
+# member's name or type or in a type name; types named with a qualifier after their words
+# ("struct T const", "char const": the qualifier written before them); storage words that make a
+# type of their own ("mutable char", "constexpr int" as items of the tree); and anonymous
+# structures or unions whose member is named by a reserved word after the body ("} __packed;").
+alien = re.compile(r'__extension__|\[\[|\]\]|\balignas\b|\b_Alignas\b')
+QUALIFIERS = {'const', 'volatile', 'static', 'extern', 'inline', 'virtual', 'friend', 'mutable',
+              'constexpr', 'constinit', 'consteval', 'register'}
+def trailing_qualifier(name):
+    if '(' in name or name.startswith('['):
+        return False
+    words = core(name).split()
+    return len(words) >= 2 and words[-1] in ('const', 'volatile') and \
+        any(w not in QUALIFIERS for w in words[:-1])
+alien_members = sorted('%s: %s -- %s' % m for m in member_lines if alien.search(m[1]) or alien.search(m[2]))
+alien_types = sorted(n for n in names if alien.search(n))
+trailing_types = sorted(n for n in names if trailing_qualifier(n))
+storage_types = sorted(n for n in roots if re.match(r'(mutable|constexpr|constinit|consteval) ', n))
+reserved_anon = sorted('%s: %s -- %s' % m for m in member_lines
+                       if re.match(r'^__\w+$', m[1]) and re.search(r'NONAME_\d+$', m[2]))
+print('members with __extension__, [[, ]] or alignas: %d, such type names: %d' %
+      (len(alien_members), len(alien_types)))
+print('types with a qualifier after their words: %d, storage word types: %d, '
+      'anonymous members named by a reserved word: %d' %
+      (len(trailing_types), len(storage_types), len(reserved_anon)))
+for label, v in (('alien', alien_members + alien_types), ('qualifier', trailing_types),
+                 ('storage', storage_types), ('anonymous', reserved_anon)):
+    if v and show:
+        print('  %-10s %s' % (label, ' | '.join(v[:show])))
 # A type that ctags names counts as found when the tree has an item of that name, with its
 # keyword (struct s) or without it (a typedef name, a C++ tag). The list goes beside VEK.LST, so
 # that two runs can be compared.

@@ -28,6 +28,10 @@
 # A word looks like a macro when it is #defined in the files read, is written in capitals only
 # (with digits and '_'), or begins with "__". Words such as "char FAR" or "unsigned char __iomem"
 # (plain type words with a macro) are type texts as written and are not counted.
+# Counted apart too: members and type names that hold __extension__, "[[", "]]" or alignas
+# (words of no name), type names with a const or volatile after their words ("struct T const"),
+# items named with a storage word ("mutable char") and anonymous structures or unions whose
+# member is named by a reserved word after the body ("} __packed;").
 # Members of the tree's types are counted apart: a member whose name holds a macro word (beside
 # another identifier, "*__rcu m5"; glued to a name ctags knows, "*FARm3"; or standing for the
 # name with its group, "__aligned()", "(*fp)()DEPRECATED_API()") and a member whose type is a

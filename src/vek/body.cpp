@@ -110,6 +110,12 @@ bool ends_in_macro_word(const std::string& text)
            macro_looks_like(std::string_view(text).substr(w));
 }
 
+// True for an identifier that begins with "__", a name reserved to the compiler and its library.
+bool is_reserved_word(const std::string& w)
+{
+    return starts_with(w, "__") && std::all_of(w.begin(), w.end(), decl_is_name_char);
+}
+
 // True when a parenthesised declarator is followed by its parameter list, (*fp)(...): a
 // function pointer, not a method. A ")(" inside the parameters (void scan(void (*f)(int)))
 // does not count.
@@ -423,6 +429,7 @@ std::size_t register_member(Body& b, Decl& d)
     }
     // Only once the name has taken its word: in enum E f () const the tag E stays the type's.
     drop_tag_macro_words(type);
+    decl_qualifiers_first(type);
     remove_blanks_after_scope(type);
     if (type == "const") type += " int";
 
@@ -723,10 +730,14 @@ int parse_nested(Body& b, Decl& d)
     std::string member;
     bool declared = false;
     int depth = 0;
+    const bool anonymous_member = (kind & TK_ANON) && (kind & (TK_STRUCT | TK_UNION)) && !opt_on(opt_preprocess);
     auto add = [&]() {
         member = decl_declarator_text(std::move(member));
-        // A word #defined in the files read is no declarator of its own: } __packed;
-        if (macro_is_defined(member)) member.clear();
+        // A word #defined in the files read is no declarator of its own: } __packed;. Read
+        // without -P, neither is a reserved word after an anonymous structure or union (an
+        // attribute macro such as __packed, whose definition was not read): it stays the
+        // anonymous member.
+        if (macro_is_defined(member) || (anonymous_member && is_reserved_word(member))) member.clear();
         if (member.empty()) return;
         std::string t = e->name;
         type_add_member(t, member, b.owner, b.access, 0);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/filereg.h"
@@ -110,6 +111,9 @@ void mark_declarator(TypeEntry* syn, const TypeEntry* target)
 // The places of anonymous aggregates: "text|file|line" -> the numbers given there, ascending.
 std::unordered_map<std::string, std::vector<std::uint32_t>> g_noname_places;
 std::uint32_t g_noname_known = 0;  // the counter value the index reflects
+// The numbers given in the parse of the current file: a second anonymous aggregate at the same
+// line (struct { union {...}; union {...}; }) is another aggregate, not the first seen again.
+std::unordered_set<std::uint32_t> g_noname_taken;
 
 std::string noname_key(const std::string& text, const FileRecord* file, std::uint32_t line)
 {
@@ -152,16 +156,21 @@ bool decl_tok_is(const char* text) { return g_token == text; }
 
 std::vector<bool> decl_keep_name_words(const std::vector<std::string>& words, std::size_t slots)
 {
-    const std::size_t n = words.size();
+    std::vector<int> level(words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) level[i] = macro_likeness(words[i]);
+    return decl_keep_name_levels(level, slots);
+}
+
+std::vector<bool> decl_keep_name_levels(const std::vector<int>& level, std::size_t slots)
+{
+    const std::size_t n = level.size();
     std::vector<bool> keep(n, true);
     if (n <= slots) return keep;
-    std::vector<int> level(n);
-    for (std::size_t i = 0; i < n; ++i) level[i] = macro_likeness(words[i]);
     keep.assign(n, false);
     std::size_t want = slots;
     // The words least like macros are the names, the last of equals first; a macro word before
     // them is a tag spelled like one (struct __csd csd_t __aligned), then one after them.
-    for (int l = 0; l <= 2 && want > 0; ++l) {
+    for (int l = 0; l <= kMacroGroupLevel && want > 0; ++l) {
         std::size_t first = n;
         for (std::size_t i = 0; i < n; ++i)
             if (keep[i]) {
@@ -198,6 +207,7 @@ void decl_make_noname(std::string& text)
     if (it != g_noname_places.end()) {
         for (std::uint32_t cand : it->second) {
             if (cand > g_noname_counter) break;
+            if (g_noname_taken.count(cand)) continue;
             TypeEntry* e = type_lookup(text + format(" NONAME_%u", cand));
             if (e && e->tdef() && e->tdef()->file == file && e->tdef()->line == line) {
                 n = cand;
@@ -208,6 +218,7 @@ void decl_make_noname(std::string& text)
     if (n == 0) n = g_noname_counter + 1;
     if (n > g_noname_counter) g_noname_counter = n;
     noname_index_add(key, n);
+    g_noname_taken.insert(n);
     g_noname_known = g_noname_counter;
     text += format(" NONAME_%u", n);
 }
@@ -578,6 +589,7 @@ int decl_parse_simple_typedef()
         std::string name = b == std::string::npos ? text : text.substr(b + 1);
         std::string type = b == std::string::npos ? std::string() : text.substr(0, b + 1);
         str_trim_collapse(type);
+        decl_qualifiers_first(type);
         if (name.empty() || type.empty()) return 1;
         target = type_find_or_add(type, TK_PLAIN);
         target->tdef()->used = 1;
@@ -589,8 +601,9 @@ int decl_parse_simple_typedef()
         while (s > 0 && decl_is_name_char(text[s - 1])) --s;
         std::string name = text.substr(s, e - s);
         std::string elem = text.substr(0, s);
-        std::string arr = elem + " " + text.substr(lb);
         str_trim_collapse(elem);
+        decl_qualifiers_first(elem);
+        std::string arr = elem + " " + text.substr(lb);
         str_trim_collapse(arr);
         if (name.empty() || elem.empty()) return 1;
         TypeEntry* at = type_find_or_add(arr, TK_PLAIN);
@@ -1210,6 +1223,12 @@ int parse_step(bool& template_pending)
 
 int decl_parse_file()
 {
+    // An included file's parse has numbers of its own; the includer's are taken up again after.
+    struct TakenScope {
+        std::unordered_set<std::uint32_t> outer = std::move(g_noname_taken);
+        TakenScope() { g_noname_taken.clear(); }
+        ~TakenScope() { g_noname_taken = std::move(outer); }
+    } taken_scope;
     g_in_comment = 0;
     g_literal_lenient = 0;
     g_in_brackets = 0;

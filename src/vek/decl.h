@@ -35,6 +35,11 @@ int decl_skip_to_char(char c);                 // to the first token that begins
 // that are names (true) and the macro words the reader cannot expand (false): a word that looks
 // like a macro gives way to one that does not; among equals the last are the names.
 std::vector<bool> decl_keep_name_words(const std::vector<std::string>& words, std::size_t slots);
+// The same for words of the given macro likeness (0 to kMacroGroupLevel).
+std::vector<bool> decl_keep_name_levels(const std::vector<int>& level, std::size_t slots);
+// The likeness of a macro word written with its parenthesised group (__aligned(8)): it gives way
+// to every other word.
+constexpr int kMacroGroupLevel = 3;
 
 // Small token tests shared by the parsers.
 bool decl_tok_is(const char* text);

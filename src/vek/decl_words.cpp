@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/optbits.h"
 #include "input/macro_words.h"
 #include "input/scan.h"
 #include "vek/decl.h"
@@ -157,15 +158,27 @@ bool worth_reading(const std::vector<Item>& items, DeclPart part)
     return false;
 }
 
+// True when a macro word written with a group (int ID __aligned(4)) gives way to the other words
+// that may be the name. In C++ such a word may be a method with its parameters (int WINAPI
+// Get(int)); there only a reserved word (beginning with "__") gives way.
+bool group_gives_way(std::string_view w)
+{
+    return !opt_on(opt_cplusplus) || w.substr(0, 2) == "__";
+}
+
 // Of the identifiers CANDS (indices into ITEMS) where SLOTS names stand, the ones that stay
 // names: those that look like no macro always, and of the others as many as the slots still
 // need, by the shared rule.
 std::vector<bool> names_of(const std::string& t, const std::vector<Item>& items, const std::vector<std::size_t>& cands,
                            std::size_t slots)
 {
-    std::vector<std::string> words;
-    for (std::size_t k : cands) words.emplace_back(spelling(t, items[k]));
-    std::vector<bool> keep = decl_keep_name_words(words, slots);
+    std::vector<int> levels;
+    for (std::size_t k : cands) {
+        const Item& it = items[k];
+        levels.push_back(it.attached && it.level > 0 && group_gives_way(spelling(t, it)) ? kMacroGroupLevel
+                                                                                         : it.level);
+    }
+    std::vector<bool> keep = decl_keep_name_levels(levels, slots);
     for (std::size_t i = 0; i < cands.size(); ++i)
         if (items[cands[i]].level == 0) keep[i] = true;
     return keep;
@@ -266,8 +279,15 @@ void erase_span(std::string& t, std::size_t b, std::size_t e)
 {
     while (e < t.size() && t[e] == ' ') ++e;
     t.erase(b, e - b);
+    const bool star = b < t.size() && (t[b] == '*' || t[b] == '&' || t[b] == '^');
+    std::size_t left = b;
+    while (left > 0 && t[left - 1] == ' ') --left;
     if (b < t.size() && word_char(t[b])) {
         if (b > 0 && word_char(t[b - 1])) t.insert(b, 1, ' ');
+    } else if (star && left > 0 && word_char(t[left - 1])) {
+        // A type word keeps its blank before the stars: void __aligned(8) *p is void *p.
+        t.erase(left, b - left);
+        t.insert(left, 1, ' ');
     } else {
         while (b > 0 && t[b - 1] == ' ') t.erase(--b, 1);
     }
@@ -332,6 +352,45 @@ std::string decl_declarator_text(std::string text)
     decl_drop_macro_words(text, 0, DeclPart::declarator);
     text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
     return text;
+}
+
+void decl_qualifiers_first(std::string& type)
+{
+    if (type.find("const") == std::string::npos && type.find("volatile") == std::string::npos) return;
+    std::string tail;
+    while (!type.empty() && (type.back() == '*' || type.back() == '&' || type.back() == ' ')) {
+        tail.insert(tail.begin(), type.back());
+        type.pop_back();
+    }
+    std::vector<std::string> words;
+    for (std::size_t p = 0; p < type.size();) {
+        std::size_t e = type.find(' ', p);
+        if (e == std::string::npos) e = type.size();
+        if (e > p) words.push_back(type.substr(p, e - p));
+        p = e + 1;
+    }
+    auto is_lead = [](const std::string& w) {
+        static const char* const lead[] = {"static",    "extern",    "inline",   "virtual",      "friend",
+                                           "mutable",   "constexpr", "constinit", "consteval",   "register",
+                                           "thread_local", "const",  "volatile"};
+        return std::any_of(std::begin(lead), std::end(lead), [&w](const char* k) { return w == k; });
+    };
+    std::size_t lead = 0;
+    while (lead < words.size() && is_lead(words[lead])) ++lead;
+    std::vector<std::string> front(words.begin(), words.begin() + static_cast<long>(lead)), rest;
+    for (std::size_t i = lead; i < words.size(); ++i)
+        (words[i] == "const" || words[i] == "volatile" ? front : rest).push_back(words[i]);
+    if (rest.empty() || front.size() == lead) {
+        type += tail;
+        return;
+    }
+    type.clear();
+    for (const std::vector<std::string>* part : {&front, &rest})
+        for (const std::string& w : *part) {
+            if (!type.empty()) type += ' ';
+            type += w;
+        }
+    type += tail;
 }
 
 bool decl_is_export_macro_pair(const std::string& first, const std::string& second)

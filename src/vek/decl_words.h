@@ -31,3 +31,8 @@ std::size_t decl_dimension_end(std::string_view text, std::size_t i);
 // macro: the first is more like a macro than the second and no one- or two-letter word (a class
 // name more often: class C c;).
 bool decl_is_export_macro_pair(const std::string& first, const std::string& second);
+
+// Moves a const or volatile written after a type's words (struct T const, char const *) before
+// them, after the storage words, where a reader writes it first: it is the same qualifier, and
+// no part of the type's name.
+void decl_qualifiers_first(std::string& type);

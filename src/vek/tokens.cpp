@@ -226,10 +226,36 @@ int handle_directive()
     return 1;
 }
 
-// __attribute__((...)), __attribute((...)) and __declspec(...) belong to no name.
+// __attribute__((...)), __attribute((...)), __declspec(...), alignas(...) and _Alignas(...)
+// belong to no name.
 bool is_attribute_word()
 {
-    return g_token == "__attribute__" || g_token == "__attribute" || g_token == "__declspec";
+    return g_token == "__attribute__" || g_token == "__attribute" || g_token == "__declspec" ||
+           g_token == "alignas" || g_token == "_Alignas";
+}
+
+// True when the current token '[' opens an attribute list [[...]]: the next character that is no
+// blank is a second '['. It is put back, so the token stream reads on as before.
+bool opens_attribute_list()
+{
+    if (g_token != "[") return false;
+    const int c = scan_getc_nonblank();
+    if (c != SCAN_END) scan_ungetc(c);
+    return c == '[';
+}
+
+// Passes over an attribute list [[...]] whose first '[' is the current token, and reads the token
+// after its "]]" as tok_next_raw does. A ';' or a brace inside (the list never closed) is left
+// current.
+int pass_attribute_list()
+{
+    for (int depth = 1; depth > 0;) {
+        if (tok_next_raw() == -1) return -1;
+        if (g_token == ";" || g_token == "{" || g_token == "}") return 1;
+        if (g_token == "[") ++depth;
+        else if (g_token == "]") --depth;
+    }
+    return tok_next_raw();
 }
 
 // Passes over the attribute word that is the current token and its parenthesised group, and
@@ -302,7 +328,17 @@ int tok_next()
     if (tok_next_raw() == -1) return -1;
     for (;;) {
         if (g_token.empty() || g_token[0] != '#') {
-            if (!is_attribute_word() || g_in_attribute_group) return 1;
+            if (g_in_attribute_group) return 1;
+            // __extension__ marks the GNU forms that follow it; it is no word of a declaration.
+            if (g_token == "__extension__") {
+                if (tok_next_raw() == -1) return -1;
+                continue;
+            }
+            if (opens_attribute_list()) {
+                if (pass_attribute_list() == -1) return -1;
+                continue;
+            }
+            if (!is_attribute_word()) return 1;
             if (pass_attribute() == -1) return -1;
             continue;
         }

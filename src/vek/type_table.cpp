@@ -739,7 +739,10 @@ const std::string& type_base_word(std::string_view name)
 
 std::optional<std::string> tname_strip_qualifiers(std::string_view text)
 {
-    static const std::string_view kLeading[] = {"static ", "const ", "virtual ", "friend ", "inline "};
+    // The storage words of C++ (mutable, constexpr, constinit, consteval) are stripped as static is.
+    static const std::string_view kLeading[] = {"static ",    "const ",     "virtual ",  "friend ",
+                                                "inline ",    "mutable ",   "constexpr ", "constinit ",
+                                                "consteval "};
     std::string_view rest = text;
     for (bool again = true; again;) {
         again = false;
@@ -763,6 +766,9 @@ bool tname_has_qualifier(std::string_view n)
     if (contains(n, " static ") || starts_with(n, "static ") || contains(n, " const ") ||
         starts_with(n, "const ") || contains(n, " inline ") || starts_with(n, "inline "))
         return true;
+    for (std::string_view w : {"mutable", "constexpr", "constinit", "consteval"})
+        for (std::size_t at = n.find(w); at != std::string_view::npos; at = n.find(w, at + 1))
+            if ((at == 0 || n[at - 1] == ' ') && at + w.size() < n.size() && n[at + w.size()] == ' ') return true;
     if (!opt_on(opt_cplusplus)) return false;
     return n == "[C++ constructor]" || n == "[C++ destructor]" || n == "[C++ operator]" ||
            n == "[C++ friend]" || n == "virtual" || n == "friend" || contains(n, " virtual ") ||

@@ -151,6 +151,19 @@ TEST_F(Decl, SameAnonymousAggregateFromTwoSourcesKeepsItsNumber)
     EXPECT_EQ(g_noname_counter, 3u);
 }
 
+TEST_F(Decl, TwoAnonymousAggregatesOnOneLineAreTwo)
+{
+    opt_set(opt_include_scan);
+    write("h.h", "struct ru { union { long x; }; union { int y; }; };\n");
+    parse("#include \"h.h\"\n", "one.c");
+    parse("#include \"h.h\"\n", "two.c");
+    EXPECT_EQ(members("union NONAME_1"), (std::vector<MemberView>{{"long", "x", 0, 0}}));
+    EXPECT_EQ(members("union NONAME_2"), (std::vector<MemberView>{{"int", "y", 0, 0}}));
+    EXPECT_EQ(members("struct ru"), (std::vector<MemberView>{{"union NONAME_1", "NONAME_1", 0, 0},
+                                                             {"union NONAME_2", "NONAME_2", 0, 0}}));
+    EXPECT_EQ(g_noname_counter, 2u);
+}
+
 TEST_F(Decl, TemplateMarksClassesOnly)
 {
     cplusplus(true);
@@ -568,6 +581,90 @@ const PlainNameCase kPlainNameCases[] = {
      {}, {"int m3 __rcu", "struct m4", "struct s0 m4"}, "class t",
      {{"int", "m3", 1, 0}, {"struct s0", "m4", 1, 0}, {"void", "(*freeProc)()", 1, 0}, {"int", "a", 1, 0},
       {"int", "b", 1, 0}},
+     {}, nullptr, {}},
+    // A macro word with its group beside a member's name, before its stars or after its
+    // dimensions or parameters, names nothing; the name stays the name, in C and in C++.
+    {"member_macro_groups_beside_names", false,
+     "struct S { void __aligned(8) *p; int ID __aligned(4); int IV[16] __aligned(8);\n"
+     " DWORD __aligned(8) count; void (*fp)(void) __counted_by(n); int after; };\n",
+     {}, {"int ID", "void*p", "__aligned()", "IV[16]__aligned(8)"}, "struct S",
+     {{"void", "*p", 0, 0}, {"int", "ID", 0, 0}, {"int", "IV[16]", 0, 0}, {"DWORD", "count", 0, 0},
+      {"void", "(*fp)()", 0, 0}, {"int", "after", 0, 0}},
+     {}, nullptr, {}},
+    {"cpp_member_macro_groups_beside_names", true,
+     "struct S { void __aligned(8) *p; int ID __aligned(4); int IV[16] __aligned(8);\n"
+     " DWORD __aligned(8) count; void (*fp)(void) __counted_by(n); int after; };\n",
+     {}, {"int ID", "void*p", "__aligned()", "IV[16]__aligned(8)"}, "struct S",
+     {{"void", "*p", 0, 0}, {"int", "ID", 0, 0}, {"int", "IV[16]", 0, 0}, {"DWORD", "count", 0, 0},
+      {"void", "(*fp)()", 0, 0}, {"int", "after", 0, 0}},
+     {}, nullptr, {}},
+    // In C++ a word in capitals with its group may be a method: it stays the name.
+    {"cpp_method_in_capitals_after_a_macro_word", true, "class W { int API FOO(int a); int ID __aligned(4); };\n",
+     {}, {"int ID"}, "class W", {{"int API", "FOO()", 1, 1}, {"int", "ID", 1, 0}}, {}, nullptr, {}},
+    // A macro word alone after an anonymous structure is no name: the structure stays the
+    // anonymous member (a word in capitals there stays a name, see above).
+    {"reserved_word_after_anonymous_member", false, "struct h { int x; struct { int e:1; } __packed; };\n", {},
+     {}, "struct h", {{"int", "x", 0, 0}, {"struct NONAME_1", "NONAME_1", 0, 0}}, {}, nullptr, {}},
+    {"cpp_reserved_word_after_anonymous_member", true,
+     "struct h { int x; union { int e; long f; } __packed; };\n", {}, {}, "struct h",
+     {{"int", "x", 0, 0}, {"union NONAME_1", "NONAME_1", 0, 0}}, {}, nullptr, {}},
+    // A const or volatile after the type's words is the qualifier before them, no type of its own.
+    {"qualifier_after_tag_or_type", false,
+     "struct T { int t; };\nstruct U { struct T const *p; char const *c; int volatile v; static int const sc;\n"
+     " unsigned const int uc; };\ntypedef char const *PCSTR;\ntypedef struct T const CT;\n",
+     {"PCSTR", "CT"}, {"struct T const", "char const", "int volatile", "unsigned const int"}, "struct U",
+     {{"const struct T", "*p", 0, 0}, {"const char", "*c", 0, 0}, {"volatile int", "v", 0, 0},
+      {"static const int", "sc", 0, 0}, {"const unsigned int", "uc", 0, 0}},
+     {}, nullptr, {}},
+    {"cpp_qualifier_after_tag_or_type", true,
+     "struct T { int t; };\nclass U { struct T const *p; char const *c; int volatile v; static int const sc;\n"
+     " unsigned const int uc; };\ntypedef char const *PCSTR;\ntypedef struct T const CT;\n",
+     {"PCSTR", "CT"}, {"struct T const", "char const", "int volatile", "unsigned const int"}, "class U",
+     {{"const struct T", "*p", 1, 0}, {"const char", "*c", 1, 0}, {"volatile int", "v", 1, 0},
+      {"static const int", "sc", 1, 0}, {"const unsigned int", "uc", 1, 0}},
+     {}, nullptr, {}},
+    // __extension__ belongs to no name or type: the unions after it are anonymous members, and
+    // a typedef after it is a typedef.
+    {"extension_before_members_and_typedefs", false,
+     "__extension__ typedef long long ll_t;\n"
+     "struct ru { long a; __extension__ union { long x; int y; }; __extension__ union { long z; int w; }; };\n",
+     {"ll_t"}, {"__extension__ union", "__extension__ typedef long long", "union NONAME_3"}, "struct ru",
+     {{"long", "a", 0, 0}, {"union NONAME_1", "NONAME_1", 0, 0}, {"union NONAME_2", "NONAME_2", 0, 0}}, {},
+     nullptr, {}},
+    {"extension_second_union_keeps_its_members", false,
+     "struct ru { long a; __extension__ union { long x; int y; }; __extension__ union { long z; int w; }; };\n",
+     {}, {}, "union NONAME_2", {{"long", "z", 0, 0}, {"int", "w", 0, 0}}, {}, nullptr, {}},
+    {"cpp_extension_before_members_and_typedefs", true,
+     "__extension__ typedef long long ll_t;\n"
+     "struct ru { long a; __extension__ union { long x; int y; }; __extension__ union { long z; int w; }; };\n",
+     {"ll_t"}, {"__extension__ union", "union NONAME_3"}, "struct ru",
+     {{"long", "a", 0, 0}, {"union NONAME_1", "NONAME_1", 0, 0}, {"union NONAME_2", "NONAME_2", 0, 0}}, {},
+     nullptr, {}},
+    // Attribute lists and alignment specifiers belong to no name: in heads, members and typedef
+    // declarators.
+    {"attribute_lists_and_alignas", false,
+     "struct [[gnu::packed]] NA { int b; };\nstruct alignas(16) AS { int a; };\nstruct _Alignas(8) AS2 { int c; };\n"
+     "struct K { alignas(8) int al; _Alignas(long) char a2; int a [[gnu::aligned(4)]]; [[deprecated(\"x\")]] int old; };\n"
+     "typedef struct { int q; } QT [[gnu::aligned(8)]];\n",
+     {"struct NA", "struct AS", "struct AS2", "QT"}, {"struct alignas", "struct _Alignas", "alignas()", "QT[[gnu"},
+     "struct K", {{"int", "al", 0, 0}, {"char", "a2", 0, 0}, {"int", "a", 0, 0}, {"int", "old", 0, 0}}, {}, nullptr,
+     {}},
+    {"cpp_attribute_lists_and_alignas", true,
+     "class [[nodiscard]] NA { int b; };\nstruct alignas(16) AS { int a; };\nstruct _Alignas(8) AS2 { int c; };\n"
+     "class K { alignas(8) int al; [[nodiscard]] int nd() const; int a [[gnu::aligned(4)]];\n"
+     " [[deprecated(\"x\")]] int old; [[nodiscard]] virtual int f(int x) = 0; };\n"
+     "typedef struct { int q; } QT [[gnu::aligned(8)]];\n",
+     {"class NA", "struct AS", "struct AS2", "QT"}, {"class nodiscard", "struct alignas", "struct _Alignas", "nodiscard"},
+     "class K",
+     {{"int", "al", 1, 0}, {"int", "nd() const", 1, 0}, {"int", "a", 1, 0}, {"int", "old", 1, 0},
+      {"virtual int", "f()", 1, 1}},
+     {}, nullptr, {}},
+    // The storage words of C++ are no part of a type of its own, as static is not.
+    {"cpp_storage_words", true,
+     "class K { mutable char buf[16]; static constexpr int kSize = 10; constinit static long ci; int a; };\n",
+     {"char", "int", "long"}, {"constexpr int", "constinit long", "static long"}, "class K",
+     {{"mutable char", "buf[16]", 1, 0}, {"static constexpr int", "kSize", 1, 0},
+      {"constinit static long", "ci", 1, 0}, {"int", "a", 1, 0}},
      {}, nullptr, {}},
     // A class head inside a class body names the class as it does outside.
     {"cpp_export_macro_in_a_body", true,

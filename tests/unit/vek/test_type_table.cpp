@@ -573,6 +573,10 @@ TEST_F(TypeTable, NameClassification)
         {"[C++ destructor]",     false, false, false, false, true,  false, true},
         {"friend class F",       false, false, false, false, true,  false, false},
         {"S &",                  false, false, false, false, false, true,  true},
+        {"mutable char",         true,  true,  false, true,  true,  false, false},
+        {"static constexpr int", true,  true,  false, true,  true,  false, false},
+        {"char constinit x",     true,  true,  false, true,  true,  false, false},
+        {"constexpression",      false, false, false, false, false, false, false},
     };
     for (const Flag& f : flags) {
         opt_clear(opt_cplusplus);
@@ -594,7 +598,11 @@ TEST_F(TypeTable, NameClassification)
                                                        {"inline  unsigned   long", "unsigned long"},
                                                        {"int", nullptr},
                                                        {"int static", nullptr},
-                                                       {"S **", "S"}}) {
+                                                       {"S **", "S"},
+                                                       {"mutable char", "char"},
+                                                       {"static constexpr int", "int"},
+                                                       {"constinit static long", "long"},
+                                                       {"consteval int", "int"}}) {
         std::optional<std::string> r = tname_strip_qualifiers(s.text);
         EXPECT_EQ(r.has_value(), s.stripped != nullptr) << s.text;
         if (r && s.stripped) {
