@@ -112,6 +112,9 @@ void main_settle_list_file()
 void main_common_exit(void (*free_state)(), bool want_time, const std::string& list_name, bool no_output)
 {
     try {
+        // A run that stopped before its outputs were compared (a help request, an illegal
+        // option) still writes the log it was asked for.
+        log_release();
         free_state();
     } catch (const FatalStop&) {
         main_note_fatal_stop();

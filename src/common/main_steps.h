@@ -27,7 +27,8 @@ void main_print_runtime(const std::string& list_name, bool no_output);
 // After the options: when the overwrite question left no list file to write (and -N was not
 // given), the run goes on as with -N, and the exit code says that the list file is missing.
 void main_settle_list_file();
-// The common exit of both programs: FREE_STATE (the program's clean-up), the last lap, the
+// The common exit of both programs: a log still held written (the run ended before its outputs
+// were compared), FREE_STATE (the program's clean-up), the last lap, the
 // -time report (WANT_TIME; appended to LIST_NAME as main_print_runtime does) unless a fatal stop
 // ended the run, the list file renamed into place, every unfinished output's temporary file
 // removed, and the start directory.
