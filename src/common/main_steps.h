@@ -24,6 +24,9 @@ void main_list_file_head();
 // The -time report: on the screen, and appended to the list file LIST_NAME when this run wrote
 // one (LIST_NAME not empty and NO_OUTPUT off).
 void main_print_runtime(const std::string& list_name, bool no_output);
+// After the options: -N writes no list file and so neither the HTML pages nor the RTF file that
+// come with it; a -HTML or -RTF given with it is warned of as ignored.
+void main_warn_pages_without_output();
 // After the options: when the overwrite question left no list file to write (and -N was not
 // given), the run goes on as with -N, and the exit code says that the list file is missing.
 void main_settle_list_file();
