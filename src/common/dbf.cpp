@@ -395,7 +395,10 @@ bool dbf_get_text(DbfTable* t, std::string_view key, std::string& out)
     return true;
 }
 
-bool dbf_get_number(DbfTable* t, std::string_view key, std::int32_t& out)
+// The number of an 'N' field as 32 bits: signed when SIGNED_COLUMN, else a count, a line or an
+// id, which no negative number fits. A field that holds no such number is reported with the
+// table, the column and the record, and read as 0.
+static bool get_number_bits(DbfTable* t, std::string_view key, bool signed_column, std::uint32_t& out)
 {
     const std::uint8_t* d = find_field(t, key);
     if (!d || d[11] != 'N') return false;
@@ -422,6 +425,7 @@ bool dbf_get_number(DbfTable* t, std::string_view key, std::int32_t& out)
             break;
         }
     }
+    if (!problem && negative && value != 0 && !signed_column) problem = "is negative";
     if (problem) {
         msg_print("warning: database file %s, column %s, record %u: '%.*s' %s, read as 0\n", t->name.c_str(),
                   field_name(d).c_str(), unsigned(t->current_record), static_cast<int>(text.size()), text.data(),
@@ -429,8 +433,21 @@ bool dbf_get_number(DbfTable* t, std::string_view key, std::int32_t& out)
         return true;
     }
     const std::uint32_t bits = static_cast<std::uint32_t>(value);
-    out = static_cast<std::int32_t>(negative ? 0u - bits : bits);
+    out = negative ? 0u - bits : bits;
     return true;
+}
+
+bool dbf_get_number(DbfTable* t, std::string_view key, std::int32_t& out)
+{
+    std::uint32_t bits = 0;
+    bool ok = get_number_bits(t, key, true, bits);
+    out = static_cast<std::int32_t>(bits);
+    return ok;
+}
+
+bool dbf_get_count(DbfTable* t, std::string_view key, std::uint32_t& out)
+{
+    return get_number_bits(t, key, false, out);
 }
 
 bool dbf_get_field(DbfTable* t, std::string_view key, void* dest, std::size_t size)

@@ -78,6 +78,9 @@ bool dbf_get_field(DbfTable* table, std::string_view key, void* dest, std::size_
 // The same for callers that want the values directly.
 bool dbf_get_text(DbfTable* table, std::string_view key, std::string& out);
 bool dbf_get_number(DbfTable* table, std::string_view key, std::int32_t& out);
+// An 'N' field that holds a count, a line or an id: a negative number is reported as one that
+// holds no number is, and read as 0.
+bool dbf_get_count(DbfTable* table, std::string_view key, std::uint32_t& out);
 
 // Mode 2 creates the table first, mode 1 verifies its structure after opening, mode 0 only opens.
 DbfTable* dbf_open_table(const DbfFieldTemplate* layout, const char* default_name, const char* suffix,

@@ -102,6 +102,13 @@ void main_print_runtime(const std::string& list_name, bool no_output)
     if (stream) fclose_checked(stream);
 }
 
+void main_warn_pages_without_output()
+{
+    if (!opt_on(opt_no_output)) return;
+    if (opt_on(opt_html)) msg_print("warning option '-HTML': ignored, the HTML pages are not written with option -N\n");
+    if (opt_on(opt_rtf)) msg_print("warning option '-RTF': ignored, the RTF file is not written with option -N\n");
+}
+
 void main_settle_list_file()
 {
     if (!g_list_refused || opt_on(opt_no_output)) return;
@@ -112,6 +119,9 @@ void main_settle_list_file()
 void main_common_exit(void (*free_state)(), bool want_time, const std::string& list_name, bool no_output)
 {
     try {
+        // A run that stopped before its outputs were compared (a help request, an illegal
+        // option) still writes the log it was asked for.
+        log_release();
         free_state();
     } catch (const FatalStop&) {
         main_note_fatal_stop();

@@ -24,10 +24,14 @@ void main_list_file_head();
 // The -time report: on the screen, and appended to the list file LIST_NAME when this run wrote
 // one (LIST_NAME not empty and NO_OUTPUT off).
 void main_print_runtime(const std::string& list_name, bool no_output);
+// After the options: -N writes no list file and so neither the HTML pages nor the RTF file that
+// come with it; a -HTML or -RTF given with it is warned of as ignored.
+void main_warn_pages_without_output();
 // After the options: when the overwrite question left no list file to write (and -N was not
 // given), the run goes on as with -N, and the exit code says that the list file is missing.
 void main_settle_list_file();
-// The common exit of both programs: FREE_STATE (the program's clean-up), the last lap, the
+// The common exit of both programs: a log still held written (the run ended before its outputs
+// were compared), FREE_STATE (the program's clean-up), the last lap, the
 // -time report (WANT_TIME; appended to LIST_NAME as main_print_runtime does) unless a fatal stop
 // ended the run, the list file renamed into place, every unfinished output's temporary file
 // removed, and the start directory.

@@ -19,8 +19,41 @@ std::uint8_t g_disk_full_guard = 0;
 std::uint32_t g_time_preprocessing = 0, g_time_analysis = 0, g_time_output = 0, g_time_db_read = 0,
               g_time_db_write = 0, g_time_misc = 0;
 
+// The -L log while the run's outputs are not yet known not to clash: its text waits in memory,
+// and nothing is written under its name.
+namespace {
+struct HeldLog {
+    bool held = false;
+    bool append = false;
+    char* data = nullptr;
+    std::size_t size = 0;
+    // The results that went to the held log alone: the screen gets them if the log is dropped.
+    std::string unseen;
+};
+HeldLog g_held;
+
+void held_close()
+{
+    std::fclose(g_log_fp);
+    g_log_fp = nullptr;
+    std::free(g_held.data);
+    g_held.data = nullptr;
+    g_held.size = 0;
+    g_held.held = false;
+}
+}  // namespace
+
+void log_discard()
+{
+    if (!g_held.held) return;
+    held_close();
+    g_held.unseen.clear();
+    g_log_path.clear();
+}
+
 void msg_reset()
 {
+    log_discard();
     g_log_fp = nullptr;
     g_log_path.clear();
     g_log_echo = 0;
@@ -117,6 +150,8 @@ int msg_print_text(std::string_view text)
     if (!g_log_fp || g_log_echo) {
         std::fflush(stderr);
         n = write_console(stdout, text);
+    } else if (g_held.held) {
+        g_held.unseen.append(text);
     }
     if (g_log_fp) n = write_checked(g_log_fp, text);
     return n;
@@ -134,6 +169,50 @@ int log_print_text(std::string_view text)
 {
     if (!g_log_fp) return 0;
     return write_checked(g_log_fp, text);
+}
+
+bool log_hold(const std::string& path, bool append)
+{
+    if (g_log_fp) return false;
+    FILE* fp = open_memstream(&g_held.data, &g_held.size);
+    if (!fp) return false;
+    g_log_fp = fp;
+    g_log_path = path;
+    g_held.held = true;
+    g_held.append = append;
+    g_held.unseen.clear();
+    return true;
+}
+
+bool log_is_held() { return g_held.held; }
+
+void log_drop()
+{
+    if (!g_held.held) return;
+    held_close();
+    g_log_path.clear();
+    g_log_echo = 0;
+    std::string unseen = std::move(g_held.unseen);
+    g_held.unseen.clear();
+    msg_print_text(unseen);
+}
+
+void log_release()
+{
+    if (!g_held.held) return;
+    std::fflush(g_log_fp);
+    FILE* fp = std::fopen(g_log_path.c_str(), g_held.append ? "a" : "w");
+    if (!fp) {
+        log_drop();
+        msg_option_error("'-L': cannot open logging file, write to screen");
+        note_output_failed();
+        return;
+    }
+    std::string text(g_held.data, g_held.size);
+    held_close();
+    g_held.unseen.clear();
+    g_log_fp = fp;
+    write_checked(g_log_fp, text);
 }
 
 #define VW_FORMAT_ARGS(fmt, out) \

@@ -19,8 +19,23 @@ struct FileStop {};
 extern FILE* g_log_fp;               // the -L log, null when none is open
 extern std::string g_log_path;       // its absolute name, empty when none is open
 extern std::uint8_t g_log_echo;      // -L+: results go to the screen and the log
-// Start values of the two above: no log (one left open is not closed here).
+// Start values of the three above: no log (one left open is not closed here; a held one is
+// dropped).
 void msg_reset();
+// The log of -L, held until the run's outputs are known not to clash: its text goes to memory,
+// routed as to an open log, and no file is opened yet. False when a log is open or held already,
+// or no memory stream can be made.
+bool log_hold(const std::string& path, bool append);
+bool log_is_held();
+// Opens the held log's file PATH (appending or anew) and writes what it holds; later text goes
+// straight to it. A file that cannot be opened drops the log with the option error of -L.
+// Nothing when no log is held.
+void log_release();
+// Gives a held log up without writing a file: the results that went to it alone are shown on
+// the screen, and later text goes to the screen only. Nothing when no log is held.
+void log_drop();
+// Gives a held log up silently (the clean-up of a run that did not reach the common exit).
+void log_discard();
 extern std::uint8_t g_disk_full_guard;
 
 // Formats printf-style into a string of whatever length the text needs.

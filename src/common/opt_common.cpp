@@ -2,6 +2,8 @@
 // program's identity texts and option bits.
 #include "common/opt_common.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdlib>
 
@@ -86,6 +88,16 @@ void opt_include_dirs_default()
         incdir_append(dir.c_str());
 }
 
+// Whether the log PATH could be opened for writing, found without opening it: an existing file
+// that may be written, or a new name in a folder that takes files.
+static bool log_may_be_written(const std::string& path)
+{
+    if (fs_exists(path)) return !fs_is_dir(path) && ::access(path.c_str(), W_OK) == 0;
+    std::size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    return ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
 void opt_open_log(const std::string& text)
 {
     if (g_log_fp)
@@ -95,15 +107,14 @@ void opt_open_log(const std::string& text)
     bool echo = text.size() > after && text[after] == '+';
     opt_rest_ignored(text, after + (echo ? 1 : 0));
     std::string log_name = g_program_name + ".LOG";
-    FILE* fp = std::fopen(log_name.c_str(), append ? "a" : "w");
-    if (!fp) {
+    // The file itself is opened once the outputs are known not to clash: a refused run must not
+    // have replaced it. Its name is kept absolute, as -WD= may change the directory after it.
+    std::string path = fs_absolute(log_name);
+    if (!log_may_be_written(path) || !log_hold(path, append)) {
         msg_option_error("'-L': cannot open logging file, write to screen");
         note_output_failed();
         return;
     }
-    g_log_fp = fp;
-    // Kept absolute: -WD= may change the directory after it.
-    g_log_path = fs_absolute(log_name);
     if (echo)
         g_log_echo = 1;
     log_print("%s\n\n", g_banner.c_str());

@@ -33,7 +33,8 @@ void opt_include_dirs_from_env(const char* name, bool prepend, bool warn);
 // The entries of INCLUDE appended to the include folders; when INCLUDE is unset (as usual on
 // Linux), the system compiler's standard include folders in its search order.
 void opt_include_dirs_default();
-// -L, -L+, -LL, -LL+: opens "<program>.LOG" (TEXT is the option text beginning with 'L').
+// -L, -L+, -LL, -LL+: holds the log "<program>.LOG" (TEXT is the option text beginning with
+// 'L'); report_output_names_clash opens it or drops it.
 void opt_open_log(const std::string& text);
 // -W: TEXT is the rest after 'W'.
 void opt_warning_level(const std::string& rest);

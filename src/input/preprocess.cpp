@@ -207,10 +207,24 @@ std::vector<std::string> cpp_build_args(bool gnu, const std::string& input, cons
     return a;
 }
 
+// What a name that is no regular file is, for the refusal of -K: "directory name" keeps the
+// words the refusal of a folder always had.
+static std::string no_regular_file_words(const std::string& name, mode_t mode)
+{
+    if (S_ISLNK(mode)) return fs_is_dir(name) ? "filename is also directory name" : "file is a symbolic link";
+    if (S_ISDIR(mode)) return "filename is also directory name";
+    if (S_ISFIFO(mode)) return "file is a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "file is a device";
+    return "file is no regular file";
+}
+
 int cpp_check_out_name(const std::string& source, const std::string& out_name)
 {
     struct stat lst;
     if (::lstat(out_name.c_str(), &lst) != 0) return 0;  // absent: it will be created
+    // Without -K the name of a file that this run did not write is never taken, whatever it is
+    // (the source itself, a link to it, a folder): temporary_out_name finds a free one.
+    if (!opt_on(opt_keep_cpp_output) && !fs_created_by_run(out_name)) return 0;
     if (fs_same_file(out_name, source)) {
         msg_print("error: equal names for source and temporary preprocessor file: %s\n", source.c_str());
         return -3;
@@ -219,20 +233,12 @@ int cpp_check_out_name(const std::string& source, const std::string& out_name)
         msg_print("error: equal names for source and temporary preprocessor file: %s\n", other->c_str());
         return -3;
     }
-    // Without -K the name of an earlier file is never taken (temporary_out_name finds a free
-    // one): only a file the user asked to keep must be one that can be written in place.
-    if (!opt_on(opt_keep_cpp_output)) return 0;
-    std::string abs = path_make_absolute(out_name);
-    if (S_ISLNK(lst.st_mode) && !fs_is_dir(out_name)) {
-        // Writing through a link would change a file that this run does not own.
-        msg_print("error: temporary preprocessor file is a symbolic link: %s\n", abs.c_str());
-        return -3;
-    }
-    if (!S_ISREG(lst.st_mode)) {
-        msg_print("error: temporary preprocessor filename is also directory name: %s\n", abs.c_str());
-        return -3;
-    }
-    return 0;
+    // Only a file the user asked to keep must be one that can be written in place: writing
+    // through a link would change a file that this run does not own.
+    if (!opt_on(opt_keep_cpp_output) || S_ISREG(lst.st_mode)) return 0;
+    msg_print("error: temporary preprocessor %s: %s\n", no_regular_file_words(out_name, lst.st_mode).c_str(),
+              path_make_absolute(out_name).c_str());
+    return -3;
 }
 
 bool cpp_load_output(FileContext* ctx)

@@ -29,8 +29,10 @@ std::vector<std::string> cpp_build_args(bool gnu, const std::string& input, cons
 int cpp_count_alt_tokens();
 
 // Checks that OUT_NAME may be written for SOURCE (directory + name): 0 when it may, else the
-// message is printed and the result is -3. A name that reaches a source is refused; with -K so
-// is a link or anything but a regular file (without -K another name is taken instead).
+// message is printed and the result is -3. Without -K only a file this run wrote is checked (any
+// other existing name is left alone and another name taken): it is refused when it reaches a
+// source. With -K so is a name that is no regular file, in words that say what it is: a folder,
+// a symbolic link, a FIFO, a device, or "no regular file".
 int cpp_check_out_name(const std::string& source, const std::string& out_name);
 // Loads the open .II stream of CTX into its in-memory copy (nothing for an empty file, which is
 // read through the stream); the CR of every CR LF pair is dropped as a text-mode read would.

@@ -274,7 +274,12 @@ std::string db_text(DbfTable* t, const char* column)
     return s;
 }
 
-std::uint32_t db_unum(DbfTable* t, const char* column) { return static_cast<std::uint32_t>(db_number(t, column)); }
+std::uint32_t db_unum(DbfTable* t, const char* column)
+{
+    std::uint32_t v = 0;
+    dbf_get_count(t, column, v);
+    return v;
+}
 
 static FileContext g_db_context;
 
@@ -354,7 +359,8 @@ void db_read_files(bool with_pp)
         } else {
             r = filereg_lookup(drive + (drive.empty() ? "" : ":") + path + name);
         }
-        r->FTIME = db_unum(t, "FTIME");
+        // A stamp is stored as a signed number: its 32 bits.
+        r->FTIME = static_cast<std::uint32_t>(db_number(t, "FTIME"));
         r->SIZE = db_unum(t, "SIZE");
         r->CBYTES = db_unum(t, "CBYTES");
         r->LINES = db_unum(t, "LINES");

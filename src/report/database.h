@@ -104,6 +104,8 @@ FileRecord* db_find_file_by_id(std::uint32_t id);
 void db_check_up_to_date();
 // The number read from an 'N' column (0 when the column is blank); the text of a 'C' column.
 std::int32_t db_number(DbfTable* table, const char* column);
+// A count, a line or an id: a negative number is named with its table, column and record, and
+// read as 0.
 std::uint32_t db_unum(DbfTable* table, const char* column);
 std::string db_text(DbfTable* table, const char* column);
 // The current place while the reader makes records: a context that is the current file but is

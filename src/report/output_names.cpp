@@ -97,7 +97,9 @@ bool report_output_names_clash(const std::vector<OutputName>& own)
             if (!same_file(ids[i], ids[j])) continue;
             msg_print("error: identical names for %s and %s\n", outputs[i].label, outputs[j].label);
             note_output_failed();
+            log_drop();
             return true;
         }
+    log_release();
     return false;
 }

@@ -20,5 +20,6 @@ void output_names_shared(std::vector<OutputName>& out);
 // %s and %s\n" with their labels, records the failure for the exit code and returns true. Two
 // names are one file when they are the same path once links, "." and ".." are resolved, or two
 // names of one existing file; a device, pipe or socket is no file that one output would replace,
-// so it never clashes.
+// so it never clashes. The log of -L, held until now, is then dropped (the message shows on the
+// screen) or, with no clash, opened and written.
 bool report_output_names_clash(const std::vector<OutputName>& own);

@@ -56,6 +56,7 @@ void state_free_shared()
     g_sorted_entities.clear();
     g_sorted_entities.shrink_to_fit();
 
+    log_discard();
     state_close_left_open(g_log_fp);
     g_log_echo = 0;
     state_close_left_open(g_out_list);

@@ -69,6 +69,7 @@ void run(int argc, char** argv)
 
     env_split_options("VEK", " ", cmd_take_env_token, false);
     cmd_take_arguments(argc, argv);
+    main_warn_pages_without_output();
     main_settle_list_file();
     ctype_count_cpp_macros();
     strlist_append("", &g_include_dirs);

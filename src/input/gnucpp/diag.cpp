@@ -108,6 +108,16 @@ void gcpp_error(const char* fmt, ...)
     va_end(ap);
 }
 
+void gcpp_error_too_deep()
+{
+    if (g_gcpp_depth_reported) {
+        ++g_gcpp_errors;
+        return;
+    }
+    g_gcpp_depth_reported = 1;
+    gcpp_error("macro or `#include' recursion too deep");
+}
+
 void gcpp_error_from_errno(const char* name)
 {
     int e = errno;

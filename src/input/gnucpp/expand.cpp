@@ -352,7 +352,7 @@ void gcpp_special_symbol(GcppHashNode* hp, GcppFileBuffer* op)
 void gcpp_expand_macro(GcppHashNode* hp, GcppFileBuffer* op)
 {
     if (g_gcpp_indepth >= GCPP_INPUT_STACK_MAX - 1) {
-        gcpp_error("macro or `#include' recursion too deep");
+        gcpp_error_too_deep();
         return;
     }
     if (hp->type != GCPP_T_MACRO) {
@@ -436,7 +436,7 @@ void gcpp_expand_macro(GcppHashNode* hp, GcppFileBuffer* op)
     if (!trad) xbuf += "\n ";
 
     if (g_gcpp_indepth >= GCPP_INPUT_STACK_MAX - 1) {
-        gcpp_error("macro or `#include' recursion too deep");
+        gcpp_error_too_deep();
         return;
     }
     auto* text = static_cast<GcppUchar*>(xmem_malloc(xbuf.size() + 1));

@@ -290,6 +290,9 @@ extern FILE* g_gcpp_out_file;
 extern const char* g_gcpp_out_fname;
 extern FILE* g_gcpp_pcp_outfile;
 extern std::int32_t g_gcpp_errors;
+// Set once the depth error was printed in this run: a nesting that reaches the limit would
+// otherwise repeat it at every level that unwinds.
+extern std::uint8_t g_gcpp_depth_reported;
 extern const char* g_gcpp_progname;
 extern const char* g_gcpp_wchar_type;  // "int", "__wchar_t" in C++ mode
 
@@ -381,6 +384,8 @@ void gcpp_perror_with_name(const char* name);
 // ---- diagnostics: standard error and the log, in the "%s:%d: " form ----
 void gcpp_error(const char* fmt, ...) VW_PRINTF(1, 2);
 void gcpp_error_from_errno(const char* name);
+// "macro or `#include' recursion too deep", printed once per run; every time it counts as an error.
+void gcpp_error_too_deep();
 void gcpp_warning(const char* fmt, ...) VW_PRINTF(1, 2);
 void gcpp_error_with_line(int line, const char* fmt, ...) VW_PRINTF(2, 3);
 void gcpp_warning_with_line(int line, const char* fmt, ...) VW_PRINTF(2, 3);

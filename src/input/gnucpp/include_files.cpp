@@ -322,7 +322,7 @@ void gcpp_include_file(int f, GcppIncludeFile* inc, GcppFileBuffer* op, int syst
     // again, which doubles the time and the messages with each level.
     const bool reentry = inc->open_levels > 0;
     if (g_gcpp_indepth > GCPP_INPUT_STACK_MAX - 2 || (reentry && inc->open_levels >= GCPP_FILE_LEVELS_MAX)) {
-        gcpp_error("macro or `#include' recursion too deep");
+        gcpp_error_too_deep();
         close_input();
         if (reentry) gcpp_exit();
         return;
@@ -610,7 +610,7 @@ GcppFileBuffer gcpp_expand_to_temp_buffer(const GcppUchar* buf, const GcppUchar*
     obuf.buf = obuf.bufp = static_cast<GcppUchar*>(xmem_malloc(static_cast<std::size_t>(obuf.length)));
     obuf.lineno = 1;
     if (g_gcpp_indepth >= GCPP_INPUT_STACK_MAX - 1) {
-        gcpp_error("macro or `#include' recursion too deep");
+        gcpp_error_too_deep();
         return obuf;
     }
     auto* copy = static_cast<GcppUchar*>(xmem_malloc(static_cast<std::size_t>(length) + 1));

@@ -12,6 +12,7 @@ FILE* g_gcpp_out_file = nullptr;
 const char* g_gcpp_out_fname = nullptr;
 FILE* g_gcpp_pcp_outfile = nullptr;
 std::int32_t g_gcpp_errors = 0;
+std::uint8_t g_gcpp_depth_reported = 0;
 const char* g_gcpp_progname = "";
 const char* g_gcpp_wchar_type = "int";
 
@@ -74,6 +75,7 @@ void gcpp_reset_run_state()
     g_gcpp_out_fname = nullptr;
     g_gcpp_pcp_outfile = nullptr;
     g_gcpp_errors = 0;
+    g_gcpp_depth_reported = 0;
     g_gcpp_progname = "";
     g_gcpp_wchar_type = "int";
 

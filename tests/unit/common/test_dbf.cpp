@@ -390,6 +390,50 @@ TEST_F(DbfTest, NumberFieldsThatHoldNoNumber)
     dbf_close(t);
 }
 
+// A column of counts, lines or ids holds no negative number: one is named as a field that holds
+// no number is, and read as 0; "-0" is 0, and the other cases read as for a signed column.
+TEST_F(DbfTest, CountFieldsThatHoldANegativeNumber)
+{
+    ASSERT_TRUE(dbf_create(name_, kSmall));
+    DbfTable* t = dbf_open(name_);
+    ASSERT_NE(t, nullptr);
+    struct Case {
+        const char* field;  // the 11 characters of FTIME
+        std::uint32_t value;
+        const char* problem;
+    };
+    const std::vector<Case> cases = {
+        {"         42", 42, nullptr},
+        {"4294967295 ", 0xFFFFFFFFu, nullptr},
+        {"         -0", 0, nullptr},
+        {"           ", 0, nullptr},
+        {"         -5", 0, "'-5' is negative"},
+        {"-2147483648", 0, "'-2147483648' is negative"},
+        {"        abc", 0, "'abc' is not a number"},
+        {"-2147483649", 0, "'-2147483649' does not fit 32 bits"},
+    };
+    for (const Case& c : cases) {
+        dbf_clear_record(t);
+        std::memcpy(&t->record_buffer[1 + 5 + 5], c.field, 11);
+        ASSERT_TRUE(dbf_append_record(t, nullptr));
+    }
+    for (std::uint32_t n = 1; n <= cases.size(); ++n) {
+        const Case& c = cases[n - 1];
+        ASSERT_TRUE(dbf_read_record(t, nullptr, n));
+        std::uint32_t v = 99;
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(dbf_get_count(t, "FTIME", v)) << c.field;
+        std::string expect = c.problem ? "warning: database file " + name_ + ", column FTIME, record " +
+                                             std::to_string(n) + ": " + c.problem + ", read as 0\n"
+                                       : "";
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), expect) << c.field;
+        EXPECT_EQ(v, c.value) << c.field;
+    }
+    std::uint32_t v = 0;
+    EXPECT_FALSE(dbf_get_count(t, "NOSUCH", v));
+    dbf_close(t);
+}
+
 TEST_F(DbfTest, OpenTableModesAndMessages)
 {
     g_db_write_base = dir_ + "/my";

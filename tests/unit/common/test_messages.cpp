@@ -1,8 +1,11 @@
 // Message texts: format() writes what the C library's snprintf writes, also for the conversions
-// it puts together itself.
+// it puts together itself; the log of -L held until the outputs are compared.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "common/messages.h"
@@ -41,5 +44,46 @@ TEST(Format, MatchesTheLibraryForEachConversion)
     EXPECT_EQ(format("'%s' (%u)", long_name.c_str(), 1u), "'" + long_name + "' (1)");
 }
 #pragma GCC diagnostic pop
+
+// The log of -L waits in memory until the outputs are compared: dropped, it writes no file and
+// its log-only results reach the screen; released, it writes (or adds to) the file what it held.
+TEST(HeldLog, DropWritesNothingAndReleaseWritesWhatWasHeld)
+{
+    char tmpl[] = "/tmp/held_log_XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    const std::string path = dir + "/X.LOG";
+    msg_reset();
+    ASSERT_TRUE(log_hold(path, false));
+    EXPECT_FALSE(log_hold(path, false));
+    testing::internal::CaptureStdout();
+    log_print("banner\n");
+    msg_print("result %u\n", 1u);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_FALSE(std::ifstream(path).good());
+    testing::internal::CaptureStdout();
+    log_drop();
+    msg_print("after\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "result 1\nafter\n");
+    EXPECT_FALSE(std::ifstream(path).good());
+    EXPECT_EQ(g_log_fp, nullptr);
+    EXPECT_TRUE(g_log_path.empty());
+
+    std::ofstream(path) << "old\n";
+    ASSERT_TRUE(log_hold(path, true));
+    testing::internal::CaptureStdout();
+    msg_print("held\n");
+    log_release();
+    msg_print("direct\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_FALSE(log_is_held());
+    std::fclose(g_log_fp);
+    g_log_fp = nullptr;
+    msg_reset();
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "old\nheld\ndirect\n");
+    std::remove(path.c_str());
+    ::rmdir(dir.c_str());
+}
 
 }  // namespace

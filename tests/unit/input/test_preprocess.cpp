@@ -1,6 +1,7 @@
 // The preprocessor invocation: the argument vector for option and compiler-type combinations,
 // the .II name and its guards, loading the output into memory, and whole runs over small sources.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -212,26 +213,31 @@ TEST_F(Preprocess, OutputNameGuards)
     ASSERT_EQ(symlink("stale.II", "link.II"), 0);
     ASSERT_EQ(symlink("missing", "dangling.II"), 0);
     ASSERT_EQ(symlink("dir.II", "todir.II"), 0);
+    ASSERT_EQ(mkfifo("fifo.II", 0644), 0);
+    ASSERT_EQ(symlink("/dev/null", "dev.II"), 0);
     const std::string src = dir_ + "/src.c";
-    // The name of a source is refused in any case; a folder or a link only with -K, which asks
-    // for that very file: without it another name is taken.
+    // Only -K asks for that very file: without it no existing name is refused (another is taken),
+    // not even the source itself or a link to it.
     struct Case {
         const char* name;
         int result;
         std::string message;
-        bool refused_without_keep;
     };
     const std::string equal = "error: equal names for source and temporary preprocessor file: " + src + "\n";
+    const std::string pre = "error: temporary preprocessor ";
     const std::vector<Case> cases = {
-        {"absent.II", 0, "", false},
-        {"stale.II", 0, "", false},
-        {"src.c", -3, equal, true},
-        {"hard.II", -3, equal, true},
-        {"tosrc.II", -3, equal, true},
-        {"dir.II", -3, "error: temporary preprocessor filename is also directory name: " + dir_ + "/dir.II\n", false},
-        {"todir.II", -3, "error: temporary preprocessor filename is also directory name: " + dir_ + "/todir.II\n", false},
-        {"link.II", -3, "error: temporary preprocessor file is a symbolic link: " + dir_ + "/link.II\n", false},
-        {"dangling.II", -3, "error: temporary preprocessor file is a symbolic link: " + dir_ + "/dangling.II\n", false},
+        {"absent.II", 0, ""},
+        {"stale.II", 0, ""},
+        {"src.c", -3, equal},
+        {"hard.II", -3, equal},
+        {"tosrc.II", -3, equal},
+        {"dir.II", -3, pre + "filename is also directory name: " + dir_ + "/dir.II\n"},
+        {"todir.II", -3, pre + "filename is also directory name: " + dir_ + "/todir.II\n"},
+        {"link.II", -3, pre + "file is a symbolic link: " + dir_ + "/link.II\n"},
+        {"dangling.II", -3, pre + "file is a symbolic link: " + dir_ + "/dangling.II\n"},
+        {"dev.II", -3, pre + "file is a symbolic link: " + dir_ + "/dev.II\n"},
+        {"fifo.II", -3, pre + "file is a FIFO: " + dir_ + "/fifo.II\n"},
+        {"/dev/null", -3, pre + "file is a device: /dev/null\n"},
     };
     for (bool keep : {true, false}) {
         if (keep)
@@ -239,11 +245,10 @@ TEST_F(Preprocess, OutputNameGuards)
         else
             opt_clear(opt_keep_cpp_output);
         for (const Case& c : cases) {
-            const bool refused = keep || c.refused_without_keep;
             testing::internal::CaptureStdout();
             int r = cpp_check_out_name(src, c.name);
-            EXPECT_EQ(testing::internal::GetCapturedStdout(), refused ? c.message : "") << c.name << " keep " << keep;
-            EXPECT_EQ(r, refused ? c.result : 0) << c.name << " keep " << keep;
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), keep ? c.message : "") << c.name << " keep " << keep;
+            EXPECT_EQ(r, keep ? c.result : 0) << c.name << " keep " << keep;
         }
     }
     opt_clear(opt_keep_cpp_output);
@@ -362,16 +367,28 @@ TEST_F(Preprocess, NeverWritesOverASourceOfTheRun)
     write_file("a.II", "struct keep { int k; };\n");
     write_file("sub/a.c", "int a;\n");
     std::string out;
+    // With -K that name is refused, for the source itself and for the other source.
+    opt_set(opt_keep_cpp_output);
     EXPECT_EQ(run("a.II", &out), -3);
     EXPECT_EQ(out, "error: equal names for source and temporary preprocessor file: " + dir_ + "/a.II\n"
                    "error while preprocessing " + dir_ + "/a.II\n");
     EXPECT_EQ(run("sub/a.c", &out), -3);
     EXPECT_EQ(out, "error: equal names for source and temporary preprocessor file: " + dir_ + "/a.II\n"
                    "error while preprocessing " + dir_ + "/sub/a.c\n");
+    opt_clear(opt_keep_cpp_output);
+    // Without -K both are preprocessed under the free name beside it.
+    EXPECT_EQ(run("a.II", &out), 0);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(g_cpp_out_name, "a_1.II");
+    pop_all();
+    cpp_remove_output();
+    EXPECT_EQ(run("sub/a.c", &out), 0);
+    EXPECT_EQ(g_cpp_out_name, "a_1.II");
     EXPECT_EQ(read_file("a.II"), "struct keep { int k; };\n");
     pop_all();
     cpp_remove_output();
     EXPECT_TRUE(fs_exists("a.II"));
+    EXPECT_FALSE(fs_exists("a_1.II"));
 }
 
 TEST_F(Preprocess, AlternativePreprocessorRunsThroughTheInvocation)

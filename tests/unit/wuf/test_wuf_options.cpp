@@ -491,6 +491,9 @@ TEST_F(WufOptions, LogOptionOpensTheProgramsLogOnce)
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "writing screen output to file 'WUF.LOG'\n");
     ASSERT_NE(g_log_fp, nullptr);
     EXPECT_EQ(g_log_echo, 1);
+    // The file waits for the test that no two outputs are one file.
+    EXPECT_FALSE(std::ifstream("WUF.LOG").good());
+    log_release();
     std::fflush(g_log_fp);
     std::ifstream in("WUF.LOG", std::ios::binary);
     std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

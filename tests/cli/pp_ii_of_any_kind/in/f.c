@@ -1,0 +1,1 @@
+struct f { int v; };

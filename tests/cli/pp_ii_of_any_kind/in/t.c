@@ -1,0 +1,1 @@
+struct t { int v; };
