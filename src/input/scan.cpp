@@ -159,6 +159,7 @@ inline int next_char(FileContext* f);
 int scan_word(int c);
 int scan_operator(std::string& tok, int c, bool& restart);
 int scan_literal(int quote);
+int scan_raw_literal();
 
 }  // namespace
 
@@ -379,6 +380,7 @@ bool is_calling_convention(const std::string& w)
 int scan_word(int c)
 {
     FileContext* f = g_cur_file;
+    const std::uint32_t offset_before = g_ident_offset;
     std::int64_t pos = src_tell(f);
     g_ident_offset = static_cast<std::uint32_t>(pos - 1);
     scan_put_char(c);
@@ -418,6 +420,21 @@ int scan_word(int c)
             break;
         }
         scan_put_char(c);
+    }
+    // In C++ an encoding prefix (u8, u, U, L) and the raw-string forms (R, u8R, uR, UR, LR)
+    // belong to the literal that follows at once: one string or character token, as without
+    // the prefix; the offset of the last word stays that of the word before.
+    if (f->has_pushback && (f->pushback == '"' || f->pushback == '\'') && opt_on(opt_cplusplus)) {
+        const bool raw = g_token == "R" || g_token == "u8R" || g_token == "uR" || g_token == "UR" ||
+                         g_token == "LR";
+        const bool prefix = g_token == "u8" || g_token == "u" || g_token == "U" || g_token == "L";
+        const int quote = f->pushback;
+        if ((raw && quote == '"') || prefix) {
+            f->has_pushback = 0;
+            g_ident_offset = offset_before;
+            g_token.clear();
+            return raw ? scan_raw_literal() : scan_literal(quote);
+        }
     }
     unsigned char first = static_cast<unsigned char>(g_token[0]);
     if (first >= '0' && first <= '9') {
@@ -541,12 +558,22 @@ int scan_operator(std::string& tok, int c, bool& restart)
     return 1;
 }
 
+// An unclosed literal ends the file scan; it is always reported (a look-ahead leaves it to the
+// reading that follows).
+int literal_failure(const char* failure)
+{
+    if (!g_cur_file->replay) msg_error("%s - file scan stopped", failure);
+    g_token_class = TC_ILLEGAL;
+    return -1;
+}
+
 // A string or character literal after its opening QUOTE: the text between the quotes as written.
+// Text already in the token (the start of a raw string that proved none) counts as read.
 int scan_literal(int quote)
 {
     FileContext* f = g_cur_file;
-    int prev = quote;
-    bool last_kept = false;  // the last character read went into the token
+    int prev = g_token.empty() ? quote : static_cast<unsigned char>(g_token.back());
+    bool last_kept = !g_token.empty();  // the last character read went into the token
     const char* failure = nullptr;
     for (;;) {
         // A run of plain characters of the in-memory copy goes into the token in one step; the
@@ -582,11 +609,60 @@ int scan_literal(int quote)
         last_kept = g_token.size() > before;
         prev = c == '\\' && prev == '\\' ? 0 : c;  // an escaped backslash escapes nothing
     }
-    // An unclosed literal ends the file scan; it is always reported (a look-ahead leaves it to
-    // the reading that follows).
-    if (!f->replay) msg_error("%s - file scan stopped", failure);
-    g_token_class = TC_ILLEGAL;
-    return -1;
+    return literal_failure(failure);
+}
+
+// A raw string literal after R" (C++): a delimiter of up to 16 characters up to '(', then
+// everything, line ends, quotes, backslashes and comment marks included, up to ')', the
+// delimiter and '"'. The token is the text between the parentheses; the lines inside count.
+// A delimiter that cannot be one (a blank, a backslash, a quote, a line end, too long) makes
+// the literal an ordinary string from there.
+int scan_raw_literal()
+{
+    FileContext* f = g_cur_file;
+    std::string delim;
+    for (;;) {
+        int c = scan_getc();
+        if (c == '(') break;
+        if (delim.size() == 16 || c == SCAN_END || c == '"' || c == '\\' || c == ')' ||
+            (g_class[c] & CH_SPACE)) {
+            g_token = delim;
+            scan_ungetc(c);
+            return scan_literal('"');
+        }
+        delim.push_back(static_cast<char>(c));
+    }
+    // Every line the literal spans holds code.
+    const bool mark_code = !f->replay && !f->in_directive;
+    if (mark_code) f->code_on_line = 1;
+    // MATCHED counts the characters of ")delim" read last; they wait outside the token until
+    // the closing quote shows whether they end the literal.
+    std::size_t matched = 0;
+    for (;;) {
+        if (matched == 0)
+            take_run(f, [](unsigned char c) { return c > 0x1A && c != 0xFF && c != ')'; });
+        int c = next_char(f);
+        if (c == SCAN_END) return literal_failure("unexpected end of file");
+        if (c == '\n' && mark_code) f->code_on_line = 1;
+        if (matched == delim.size() + 1 && c == '"') {
+            g_token_class = TC_STRING;
+            return 1;
+        }
+        if (matched > 0 && matched <= delim.size() && c == static_cast<unsigned char>(delim[matched - 1])) {
+            ++matched;
+            continue;
+        }
+        if (matched > 0) {  // no end: what waited is text
+            scan_put_char(')');
+            for (std::size_t i = 0; i + 1 < matched; ++i) scan_put_char(delim[i]);
+        }
+        if (c == ')') {
+            matched = 1;
+            continue;
+        }
+        matched = 0;
+        scan_put_char(c);
+    }
 }
 
 }  // namespace
@@ -623,8 +699,10 @@ int scan_token()
             scan_operator(g_token, c, restart);
             if (restart) continue;
         } else if (g_class[c] & CH_IDENT) {
-            scan_word(c);
-            if (is_calling_convention(g_token)) continue;
+            result = scan_word(c);
+            if (g_token_class != TC_STRING && g_token_class != TC_CHAR && result == 1 &&
+                is_calling_convention(g_token))
+                continue;
         } else {
             g_token_class = TC_ILLEGAL;
             if (opt_on(opt_char_warn) && !f->replay && warn_level(1))

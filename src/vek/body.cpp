@@ -717,6 +717,7 @@ int parse_nested(Body& b, Decl& d)
         type_stamp_def(e->tdef());
         type_stamp_entry(e);
         if (!(kind & TK_ANON)) e->tdef()->name_line = d.line;
+        if (cpp && !(kind & TK_ANON)) e->tdef()->enclosing = b.owner;
         if (kind & (TK_CLASS | TK_STRUCT | TK_INTERFACE)) type_attach_pending_bases(e);
         if (decl_parse_body(e, &closed_by_missing) == -1) return -1;
     } else {

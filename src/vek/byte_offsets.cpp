@@ -27,6 +27,21 @@ namespace {
 // The kinds whose layout the program prints; a C++ class is measured as a structure.
 constexpr std::uint32_t kLaidOutKinds = TK_STRUCT | TK_UNION | TK_CLASS;
 
+// Where the C++ program adds its note on compiling to the fixed part.
+const char* const kCppNotePlace = nullptr;
+
+// The C++ note: the rows name private and protected members, which the program can only reach
+// with access checking switched off. That changes no layout, as redefining the access words
+// would: a base whose data members all became public is laid out as a plain structure, and a
+// derived class may then no longer place its own members in the base's tail padding.
+const char* const kCppNote[] = {
+    "",
+    "/* C++: THE ROWS NAME PRIVATE AND PROTECTED MEMBERS TOO. COMPILE THE PROGRAM WITH",
+    "   ACCESS CHECKING SWITCHED OFF, WHICH CHANGES NO LAYOUT, E.G.",
+    "     g++ -fno-access-control -include types.h VEK_OFFS.CPP",
+    "   (DEFINING private AND protected AS public CAN CHANGE THE LAYOUT OF DERIVED CLASSES) */",
+};
+
 // The fixed part, one line per text; two texts carry an inner line break. The offset macro
 // measures a member against the structure's own address (not its first member's, which fails
 // when the first member is a bit field or a method). VAROFS_F is the row of a flexible array
@@ -42,6 +57,7 @@ const char* const kPrelude[] = {
     "",
     "/* AT THIS PLACE YOU MUST DEFINE THE NECESSARY DATA TYPES AND/OR DECLARE",
     "   THE INCLUDE FILES IN WHICH THEY ARE DEFINED !! */",
+    kCppNotePlace,
     "",
     "",
     "/* macro definitions */",
@@ -340,6 +356,48 @@ struct TypeWriter {
     }
 };
 
+// The aggregate keyword a type name begins with ("struct "), or an empty text.
+std::string_view aggregate_keyword(std::string_view name)
+{
+    for (std::string_view kw : {"struct ", "union ", "class "})
+        if (name.substr(0, kw.size()) == kw) return kw;
+    return {};
+}
+
+// True when WORD is the tag of an aggregate that shares the definition D.
+bool is_tag_of(std::string_view word, const TypeDef* d)
+{
+    for (const char* kw : {"struct ", "union ", "class "}) {
+        const TypeEntry* e = type_lookup(kw + std::string(word));
+        if (e && e->def == d) return true;
+    }
+    return false;
+}
+
+// How C++ code outside the owners names D's type: an aggregate defined in the body of another is
+// known by its owners' names, "struct Deps" in class DepsLog as "struct DepsLog::Deps". NAME is
+// returned as it stands when the type is no nested one or an owner has no name of its own;
+// IN_TEMPLATE is set when an owner is a template.
+std::string program_type_name(const std::string& name, const TypeDef* d, bool* in_template)
+{
+    *in_template = false;
+    if (!opt_on(opt_cplusplus) || !d->enclosing) return name;
+    const std::string_view keyword = aggregate_keyword(name);
+    const std::string_view word = std::string_view(name).substr(keyword.size());
+    if (word.find("::") != std::string_view::npos || !is_tag_of(word, d)) return name;
+    std::string scope;
+    std::size_t depth = 0;
+    for (const TypeEntry* o = d->enclosing; o; ++depth) {
+        const TypeDef* od = o->tdef();
+        if (!od || (od->kind & TK_ANON) || depth > kMaxAnonymousNesting) return name;
+        if (is_template(od)) *in_template = true;
+        const std::string_view owner = std::string_view(o->name).substr(aggregate_keyword(o->name).size());
+        scope.insert(0, std::string(owner) + "::");
+        o = owner.find("::") == std::string_view::npos ? od->enclosing : nullptr;
+    }
+    return std::string(keyword) + scope + std::string(word);
+}
+
 }  // namespace
 
 bool offs_is_type_text(std::string_view name)
@@ -424,7 +482,13 @@ void offs_write_program(std::vector<EntityEntry*>& array)
         return;
     }
     msg_print("writing byteoffset file %s\n", file.c_str());
-    for (const char* line : kPrelude) fprintf_checked(out, "%s\n", line);
+    for (const char* line : kPrelude) {
+        if (line != kCppNotePlace) {
+            fprintf_checked(out, "%s\n", line);
+        } else if (opt_on(opt_cplusplus)) {
+            for (const char* note : kCppNote) fprintf_checked(out, "%s\n", note);
+        }
+    }
 
     unsigned long count = 0;
     // By index: -O+ appends the aggregate member types while the list is walked.
@@ -450,6 +514,12 @@ void offs_write_program(std::vector<EntityEntry*>& array)
             continue;
         }
         TypeDef* d = e->tdef();
+        bool in_template = false;
+        const std::string type = program_type_name(name, d, &in_template);
+        if (in_template) {
+            msg_print("warning: data type '%s' of option -O is a template, skipped\n", name.c_str());
+            continue;
+        }
         bool is_union = (d->kind & (TK_STRUCT | TK_CLASS)) == 0;
         const char* k = is_union ? "U" : "S";
         const FileRecord* f = d->file;
@@ -460,9 +530,9 @@ void offs_write_program(std::vector<EntityEntry*>& array)
         ++count;
         fprintf_checked(out, "void typesize%05lu(void)\n{\n  title_(\"%s\");\n", count,
                         c_string_escape(where).c_str());
-        TypeWriter writer{out, name, is_union, names, std::string(), {}};
+        TypeWriter writer{out, type, is_union, names, std::string(), {}};
         writer.write(d);
-        fprintf_checked(out, "  TOTALSIZE_(%s);\n}\n\n", name.c_str());
+        fprintf_checked(out, "  TOTALSIZE_(%s);\n}\n\n", type.c_str());
     }
 
     std::time_t now = std::time(nullptr);

@@ -311,7 +311,7 @@ int tok_next_raw()
         if (g_in_brackets && literal) {
             std::string text = g_token;
             for (char& ch : text)
-                if (ch == ' ') ch = '#';
+                if (ch == ' ' || ch == '\n') ch = '#';  // a raw string may span lines
             char quote = cls == TC_CHAR ? '\'' : '"';
             g_token.clear();
             g_token += quote;

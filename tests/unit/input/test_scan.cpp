@@ -370,6 +370,82 @@ TEST_F(Scan, UnclosedLiteralsStopTheFileAndAreAlwaysReported)
     EXPECT_EQ(scan_all("\"a\nb\""), (std::vector<Tok>{{"a b", S}}));
 }
 
+TEST_F(Scan, RawStringsAndEncodingPrefixesInCpp)
+{
+    struct Case {
+        const char* text;
+        std::vector<Tok> want;
+    };
+    // In C++ a raw string is one string token holding the text between its parentheses; quotes,
+    // braces, comment marks, backslashes and line ends inside change nothing around it.
+    const Case cpp[] = {
+        {R"T(R"("\"")";x)T", {{R"E("\"")E", S}, {";", O}, {"x", I}}},
+        {R"T(R"xy(a)"b)x"c)xy"d)T", {{R"E(a)"b)x"c)E", S}, {"d", I}}},
+        {R"T(R"x(a))x" R"x(a)x)x")T", {{"a)", S}, {"a)x", S}}},
+        {"R\"(a{\n} // c /* d\n*/ \\)\" e", {{"a{\n} // c /* d\n*/ \\", S}, {"e", I}}},
+        {R"T(u8R"(a)" uR"(b)" UR"(c)" LR"-(d)-")T", {{"a", S}, {"b", S}, {"c", S}, {"d", S}}},
+        {R"T(R"0123456789abcdef(x)0123456789abcdef")T", {{"x", S}}},
+        {R"T(R""x)T", {{"", S}, {"x", I}}},
+        // a delimiter that cannot be one makes an ordinary string
+        {R"T(R"a b" c)T", {{"a b", S}, {"c", I}}},
+        {R"T(R"abc)")T", {{"abc)", S}}},
+        {R"T(R"0123456789abcdefg(x)")T", {{"0123456789abcdefg(x)", S}}},
+        // no raw string without its prefix right before the quote
+        {R"T(R "(a)" xR"(b)")T", {{"R", I}, {"(a)", S}, {"xR", I}, {"(b)", S}}},
+        {R"T(R'x')T", {{"R", I}, {"x", C}}},
+        // the encoding prefixes belong to their literals
+        {R"T(u8"a" u"b" U"c" L"d{")T", {{"a", S}, {"b", S}, {"c", S}, {"d{", S}}},
+        {R"T(L'x' u8'y' u'z' U'w')T", {{"x", C}, {"y", C}, {"z", C}, {"w", C}}},
+        {R"T(L"cdecl" u8 x)T", {{"cdecl", S}, {"u8", I}, {"x", I}}},
+    };
+    g_warn_mask = 0;
+    opt_set(opt_cplusplus);
+    for (bool from_stream : {false, true})
+        for (const Case& cs : cpp)
+            EXPECT_EQ(scan_all(cs.text, from_stream), cs.want)
+                << "text: " << cs.text << (from_stream ? " (stream)" : " (memory)");
+
+    // the lines inside count, and each of them holds code
+    load("x = R\"(a\n\n// b\n)\";\ny");
+    tokens();
+    EXPECT_EQ(ctx.line, 5u);
+    EXPECT_EQ(ctx.code_lines, 4u);
+    EXPECT_EQ(ctx.comment_bytes, 0u);
+
+    // a prefixed literal leaves the offset of the last word where the word before put it
+    load("foo L\"x\" R\"(y)\"");
+    scan_token();
+    scan_token();
+    scan_token();
+    EXPECT_EQ(g_token, "y");
+    EXPECT_EQ(g_ident_offset, 0u);
+
+    // an unclosed raw string stops the file scan at the end of input
+    std::string out = capture([&] {
+        load("x R\"(a)\n\"");
+        ASSERT_EQ(scan_token(), 1);
+        EXPECT_EQ(scan_token(), -1);
+        EXPECT_EQ(g_token_class, TC_ILLEGAL);
+    });
+    EXPECT_EQ(out, "(2): error: unexpected end of file - file scan stopped\n");
+
+    // the token limit holds for raw strings too; the cut token still finds its end
+    opt_set(opt_ignore_overflow);
+    std::vector<Tok> toks;
+    capture([&] { toks = scan_all("R\"x(" + std::string(4001, 'r') + ")x\" b"); });
+    ASSERT_EQ(toks.size(), 2u);
+    EXPECT_EQ(toks[0], (Tok{std::string(3999, 'r'), S}));
+    EXPECT_EQ(toks[1], (Tok{"b", I}));
+    opt_clear(opt_ignore_overflow);
+
+    // C reads the words and ordinary literals as before
+    opt_clear(opt_cplusplus);
+    EXPECT_EQ(scan_all(R"T(R"(a)" L"b" u8'c')T"),
+              (std::vector<Tok>{{"R", I}, {"(a)", S}, {"L", I}, {"b", S}, {"u8", I}, {"c", C}}));
+    out = capture([&] { EXPECT_EQ(scan_all("R\"(a\nb)\""), (std::vector<Tok>{{"R", I}})); });
+    EXPECT_EQ(out, "(2): error: unexpected newline - file scan stopped\n");
+}
+
 TEST_F(Scan, IllegalCharactersAndTabsWarnOnRequest)
 {
     g_warn_mask = 0x3F;

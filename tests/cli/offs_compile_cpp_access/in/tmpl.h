@@ -1,0 +1,1 @@
+template <class T> class Holder { public: struct Cell { T v; int n; }; Cell c; };
