@@ -45,13 +45,12 @@ void print_place(FileRecord* file, std::uint32_t line, int flavour)
         fprintf_checked(out, " <%s%s, %u>", dir.c_str(), name.c_str(), line);
         break;
     case FLAVOUR_HTML: {
-        std::uint32_t id = file ? file->id : 0;
+        std::uint32_t id = html_link_file(file);
         fprintf_checked(out, " &lt;<A HREF=\"%s#f%u\">%s%s</A>, ",
                         html_page_href(g_html_name_files).c_str(), id, html_escape(dir).c_str(),
                         html_escape(name).c_str());
         html_write_source_link(out, file, line);
         fputs_checked("&gt;", out);
-        if (file) file->html_linked = 1;
         break;
     }
     case FLAVOUR_RTF: {

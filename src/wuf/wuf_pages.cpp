@@ -66,11 +66,11 @@ void html_write_name_entry(EntityEntry* e)
 {
     FILE* s = g_out_html_names;
     if (!s || e->name == g_possible_error_name) return;
-    const FileRecord* f = e->def->file;
+    FileRecord* f = e->def->file;
     ref_print_function_name(e, false, FLAVOUR_HTML, false, s, g_html_name_main.c_str());
     write_number_and_letters(s, e);
     fprintf_checked(s, " &lt;<A HREF=\"%s#f%u\">%s%s</A>, ", html_page_href(g_html_name_files).c_str(),
-                    f ? f->id : 0, html_escape(f ? f->dir : "").c_str(),
+                    html_link_file(f), html_escape(f ? f->dir : "").c_str(),
                     html_escape(f ? f->name : "").c_str());
     html_write_source_link(s, f, e->def->line);
     fputs_checked("&gt;\n", s);
