@@ -5,7 +5,10 @@
 # shows them (not at all, under another name, at another place), and the counts of wuf's
 # prototype and implicit-declaration warnings. For zlib, Lua and bzip2 also the recall and
 # precision of the calltree's caller-callee pairs against gcc's call graph (gcc -fcallgraph-info
-# -fno-builtin over their .c files), for zlib once more for `wuf -F -I<zlib> <zlib>/*.c`.
+# -fno-builtin over their .c files), for zlib once more for `wuf -F -I<zlib> <zlib>/*.c`. Each
+# corpus is read a second time with its file list reversed, and the functions whose calltree
+# place or table name differs between the two orders are counted (order_diff.py; the list is
+# left in <corpus>/order-diffs.txt).
 # Usage: bench/ctags_wuf/run.sh [path to wuf] [corpus names...]; default corpora: zlib lua bzip2
 # linux. The lists of misses are left in a temporary folder whose name is printed; BEFORE=folder
 # names such a folder of an earlier run: a definition missed now (or listed at a #define) that
@@ -54,6 +57,18 @@ for name in "${corpora[@]}"; do
     printf '%s: %s files, wuf %.1f s, exit %s%s\n' "$name" "$(wc -l < "$dir/files.lst")" "$secs" \
         "$status" "$([ "$status" = 124 ] && echo ' (timed out)' || true)"
     [ -f "$dir/WUF.LST" ] || { echo "  no WUF.LST"; continue; }
+    # The same files in reversed order: a function's name and place do not depend on the order.
+    mkdir -p "$dir/reversed"
+    tac "$dir/files.lst" > "$dir/reversed/files.lst"
+    (cd "$dir/reversed" && timeout "$limit" "$wuf" -F -C "${opts[@]}" "@$dir/reversed/files.lst" \
+        </dev/null >stdout.txt 2>stderr.txt) || true
+    if [ -f "$dir/reversed/WUF.LST" ]; then
+        python3 "$here/order_diff.py" "$dir/WUF.LST" "$dir/reversed/WUF.LST" "$dir/files.lst" \
+            "$dir/order-diffs.txt"
+        grep -v '(#define link)' "$dir/order-diffs.txt" | head -n 5 | sed 's/^/    /' || true
+    else
+        echo "  no WUF.LST for the reversed order"
+    fi
     python3 "$here/compare.py" "$dir/ctags.json" "$dir/WUF.LST" "$dir/stdout.txt" "$dir/misses.txt"
     if [ -n "${BEFORE:-}" ] && [ -f "$BEFORE/$name/misses.txt" ]; then
         # A definition listed only at the #define of its name was not found at its place then.
