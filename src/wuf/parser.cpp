@@ -236,9 +236,10 @@ int finish_declarator(bool first, bool knr, const std::unordered_set<std::string
                       std::uint32_t* kind, bool restart = false, bool list_is_params = true)
 {
     std::string between;  // the type words and '*' after the first list
+    bool group = false;   // a parenthesised group was passed over after the first list
     for (;;) {
         if (tok_is("{") && g_token_class == TC_BRACE) {
-            if (ends_in_aggregate_head(between)) {
+            if (!group && ends_in_aggregate_head(between)) {
                 // MACRO(a, b) struct s { ... }: a macro's group before an aggregate; the
                 // declaration goes on with the aggregate, whose body is read as one.
                 std::string text = between;
@@ -303,6 +304,7 @@ int finish_declarator(bool first, bool knr, const std::unordered_set<std::string
                 between += ' ';
             }
             if (tok_is("(")) {
+                group = true;
                 g_literal_lenient = 1;
                 int r = skip_parens(next_parser_token);
                 g_literal_lenient = 0;

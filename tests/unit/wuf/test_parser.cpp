@@ -166,6 +166,10 @@ const std::vector<ParserCase> kCases = {
      "GEN(F1, G1)\nstruct s { int a; };\nMAKE(x) enum class e { A } v;\n"
      "struct s *get(void) { return mk(); }\n",
      {{"get", D, "struct s *", 4, "mk"}}, {"GEN", "MAKE", "s", "e", "v"}},
+    {"a function head after a macro call is no aggregate head", false,
+     "GEN(A, struct x *, y)\nstatic union u F(void) { return 0; }\n"
+     "static union u G(void) { union u r; return r; }\n",
+     {{"G", D | S, "static union u", 3, ""}}, {"u"}},
     {"a K&R parameter of an aggregate type still makes a definition", false,
      "int f(p) struct s *p; { return g(p); }\nint h(q) struct s q; { return 0; }\n",
      {{"f", D, "int", 1, "g"}, {"h", D, "int", 2, ""}}, {}},
