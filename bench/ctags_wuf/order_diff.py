@@ -81,13 +81,18 @@ def body_place(name, place):
     return at in bodies.get(name, ()) or at in defines.get(name, ())
 
 
-several = 0
+several = first_seen = 0
 for name in sorted(set(tf) | set(tr)):
     a, b = tf.get(name, "(not shown)"), tr.get(name, "(not shown)")
     if a == b:
         continue
     if body_place(name, a) and body_place(name, b):
         several += 1
+        continue
+    if name not in bodies and name not in defines and "(not shown)" not in (a, b):
+        # Neither a body nor a #define of the name was read (a macro of a header outside the
+        # list that a #define names as its target): it stands where it was first met.
+        first_seen += 1
         continue
     diffs.append(("calltree", f"{name}: <{a}> / <{b}>", {name}))
 for place in sorted(set(nf) | set(nr)):
@@ -96,7 +101,8 @@ for place in sorted(set(nf) | set(nr)):
         diffs.append(("tables", f"{place[0]}:{place[1]}: {' '.join(a) or '-'} / {' '.join(b) or '-'}",
                       set(a) | set(b)))
 from_define = [d for d in diffs if d[2] & linked]
-print(f"  names with several bodies or #defines, shown at the first read: {several}")
+print(f"  names with several bodies or #defines, shown at the first read: {several}; names of"
+      f" neither, at their first occurrence: {first_seen}")
 for kind in ("calltree", "tables"):
     n = sum(1 for d in diffs if d[0] == kind)
     nd = sum(1 for d in from_define if d[0] == kind)

@@ -10,7 +10,7 @@
 # place or table name differs between the two orders are counted (order_diff.py; the list is
 # left in <corpus>/order-diffs.txt).
 # Usage: bench/ctags_wuf/run.sh [path to wuf] [corpus names...]; default corpora: zlib lua bzip2
-# linux. The lists of misses are left in a temporary folder whose name is printed; BEFORE=folder
+# linux (linux-kernel: kernel/ alone). The lists of misses are left in a temporary folder whose name is printed; BEFORE=folder
 # names such a folder of an earlier run: a definition missed now (or listed at a #define) that
 # was found at its place then is lost, and so is
 # a call pair that gcc confirmed then and not now.
@@ -38,7 +38,7 @@ lost_pairs() {
     [ -z "$lost" ] || printf '%s\n' "$lost" | head -n 10 | sed 's/^/      /'
 }
 for name in "${corpora[@]}"; do
-    src="$("$corpus_tool" "$name" | tail -n 1)"
+    src="$("$corpus_tool" "${name%%-*}" | tail -n 1)"
     dir="$out/$name"
     mkdir -p "$dir"
     opts=()
@@ -46,6 +46,7 @@ for name in "${corpora[@]}"; do
         zlib) find "$src" -maxdepth 1 -name '*.[ch]' | sort > "$dir/files.lst" ;;
         lua) find "$src/src" -maxdepth 1 -name '*.c' | sort > "$dir/files.lst"; opts=(-I"$src/src") ;;
         linux) find "$src/kernel" "$src/mm" "$src/include" -name '*.[ch]' | sort > "$dir/files.lst" ;;
+        linux-kernel) find "$src/kernel" -name '*.[ch]' | sort > "$dir/files.lst" ;;
         *) find "$src" -name '*.[ch]' | sort > "$dir/files.lst" ;;
     esac
     ctags --output-format=json --fields=+n --kinds-c=f -L "$dir/files.lst" -o "$dir/ctags.json"
