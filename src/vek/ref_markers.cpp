@@ -54,10 +54,9 @@ void print_place(FileRecord* file, std::uint32_t line, int flavour)
         break;
     }
     case FLAVOUR_RTF: {
-        unsigned long topic = static_cast<unsigned long>(g_rtf_id_files) + (file ? file->id : 0);
+        unsigned long topic = rtf_link_file(file);
         fprintf_checked(out, "{ <}{\\uldb %s%s}{\\v %lu}{, %u>}", rtf_escape_path(dir).c_str(),
                         rtf_escape(name).c_str(), topic, line);
-        if (file) file->rtf_linked = 1;
         break;
     }
     default: break;

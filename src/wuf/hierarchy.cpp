@@ -371,8 +371,7 @@ void ref_print_number_and_place(EntityEntry* entry, int flavour)
         } else {
             fprintf_checked(out, "{ <}{\\uldb %s%s}{\\v %lu}{, %u>}", rtf_escape_path(dir).c_str(),
                             rtf_escape(name).c_str(),
-                            static_cast<unsigned long>(g_rtf_id_files) + (f ? f->id : 0), d->line);
-            if (f) f->rtf_linked = 1;
+                            rtf_link_file(f), d->line);
         }
         if (entry->flags & FK_MULTI) {
             fputs_checked("{", out);

@@ -138,9 +138,8 @@ struct Writer {
         } else {
             fprintf_checked(out, "#{\\footnote %lu}{   (%u) %s <}{\\uldb %s%s}{\\v %lu}{, %u> <%u calls to, %u calls from>}{\n\\par}",
                             xref_id(d->item_number), d->item_number, letters, rtf_escape_path(dir).c_str(),
-                            rtf_escape(file).c_str(), static_cast<unsigned long>(g_rtf_id_files) + (f ? f->id : 0),
+                            rtf_escape(file).c_str(), rtf_link_file(f),
                             d->line, d->calls_to, d->calls_from);
-            if (f) f->rtf_linked = 1;
         }
     }
 

@@ -112,6 +112,7 @@ void rtf_write_file_index(std::vector<EntityEntry*>& array)
     entity_sort(array, cmp_entry_by_name);
     mark_table_files(array);
     if (!g_out_rtf) return;
+    files_note_numbered_places(array, &FileRecord::rtf_linked);
     rtf_begin_file_topic();
     EntriesByFile groups(array);
     for_files_by_section([](const FileRecord* f) { return f->CNT != 0 || f->rtf_linked || f->mark; }, nullptr,
