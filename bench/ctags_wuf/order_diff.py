@@ -49,14 +49,23 @@ with open(files_path) as fl:
         try:
             with open(src.strip(), encoding="latin-1") as f:
                 base = src.strip().rsplit("/", 1)[-1]
-                for number, line in enumerate(f, 1):
+                lines = f.read().split("\n")
+                number = 0
+                while number < len(lines):
+                    start = number
+                    line = lines[number]
+                    number += 1
+                    while line.endswith("\\") and number < len(lines):  # continued directive
+                        line = line[:-1] + " " + lines[number].strip()
+                        number += 1
+                    number_at = start + 1
                     if "define" in line:
                         m = link.match(line)
                         if m:
                             linked.update(m.groups())
                         m = define.match(line)
                         if m:
-                            defines.setdefault(m.group(1), set()).add((base, number))
+                            defines.setdefault(m.group(1), set()).add((base, number_at))
         except OSError:
             pass
 
