@@ -13,6 +13,8 @@ import json
 import re
 import sys
 
+from wuf_tables import read_tables
+
 ctags_path, lst_path, out_path = sys.argv[1:4]
 misses_path = sys.argv[4] if len(sys.argv) > 4 else None
 
@@ -26,47 +28,7 @@ with open(ctags_path, encoding="utf-8", errors="replace") as f:
         if j.get("_type") == "tag" and j.get("kind") == "function":
             tags.append((j["name"], j["path"], j["line"]))
 
-have = set()
-# (file, line) -> [(name, item number)] of every table row, and the aliases listed below a row.
-rows = {}
-box = re.compile(r"^[|\xb3]\s+(/.*?)\s+[|\xb3]$")
-item = re.compile(r"^(\d+)\s*:(.*?)\(\)(?:\)\(\))?\s\s[\(\[]")
-item_number = re.compile(r"\(\)(?:\)\(\))?\s\s(?:\((\d+)\)|\[(?:multiple|overload) definition of \((\d+)\)\])")
-alias = re.compile(r"^\s+(?:alias:)?\s+(\S.*?)(?:\(\))?$")
-cur_file = None
-last_line = None
-in_tables = False
-with open(lst_path, encoding="latin-1") as f:
-    for raw in f:
-        line = raw.rstrip("\n")
-        if "FILE FUNCTION TABLES (option -C" in line:
-            in_tables = True
-            continue
-        if not in_tables:
-            continue
-        m = box.match(line)
-        if m:
-            cur_file = m.group(1)
-            last_line = None
-            continue
-        m = item.match(line)
-        if m and cur_file:
-            text = m.group(2)
-            name = re.split(r"[ *(]", text)[-1]
-            last_line = int(m.group(1))
-            have.add((name, cur_file, last_line))
-            n = item_number.search(line)
-            last_item = int(n.group(1) or n.group(2)) if n else 0
-            rows.setdefault((cur_file, last_line), []).append((name, last_item))
-            continue
-        if last_line is not None and cur_file and line.startswith("         "):
-            m = alias.match(line)
-            if m:
-                have.add((m.group(1), cur_file, last_line))
-                rows.setdefault((cur_file, last_line), []).append((m.group(1), last_item))
-                continue
-        if line.startswith("["):
-            last_line = None
+have, rows = read_tables(lst_path)
 
 unbalanced = set()
 mismatch = possible = implicit = 0

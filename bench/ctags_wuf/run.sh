@@ -5,9 +5,12 @@
 # shows them (not at all, under another name, at another place), and the counts of wuf's
 # prototype and implicit-declaration warnings. For zlib, Lua and bzip2 also the recall and
 # precision of the calltree's caller-callee pairs against gcc's call graph (gcc -fcallgraph-info
-# -fno-builtin over their .c files), for zlib once more for `wuf -F -I<zlib> <zlib>/*.c`.
+# -fno-builtin over their .c files), for zlib once more for `wuf -F -I<zlib> <zlib>/*.c`. Each
+# corpus is read a second time with its file list reversed, and the functions whose calltree
+# place or table name differs between the two orders are counted (order_diff.py; the list is
+# left in <corpus>/order-diffs.txt).
 # Usage: bench/ctags_wuf/run.sh [path to wuf] [corpus names...]; default corpora: zlib lua bzip2
-# linux. The lists of misses are left in a temporary folder whose name is printed; BEFORE=folder
+# linux (linux-kernel: kernel/ alone). The lists of misses are left in a temporary folder whose name is printed; BEFORE=folder
 # names such a folder of an earlier run: a definition missed now (or listed at a #define) that
 # was found at its place then is lost, and so is
 # a call pair that gcc confirmed then and not now.
@@ -35,7 +38,7 @@ lost_pairs() {
     [ -z "$lost" ] || printf '%s\n' "$lost" | head -n 10 | sed 's/^/      /'
 }
 for name in "${corpora[@]}"; do
-    src="$("$corpus_tool" "$name" | tail -n 1)"
+    src="$("$corpus_tool" "${name%%-*}" | tail -n 1)"
     dir="$out/$name"
     mkdir -p "$dir"
     opts=()
@@ -43,6 +46,7 @@ for name in "${corpora[@]}"; do
         zlib) find "$src" -maxdepth 1 -name '*.[ch]' | sort > "$dir/files.lst" ;;
         lua) find "$src/src" -maxdepth 1 -name '*.c' | sort > "$dir/files.lst"; opts=(-I"$src/src") ;;
         linux) find "$src/kernel" "$src/mm" "$src/include" -name '*.[ch]' | sort > "$dir/files.lst" ;;
+        linux-kernel) find "$src/kernel" -name '*.[ch]' | sort > "$dir/files.lst" ;;
         *) find "$src" -name '*.[ch]' | sort > "$dir/files.lst" ;;
     esac
     ctags --output-format=json --fields=+n --kinds-c=f -L "$dir/files.lst" -o "$dir/ctags.json"
@@ -54,6 +58,18 @@ for name in "${corpora[@]}"; do
     printf '%s: %s files, wuf %.1f s, exit %s%s\n' "$name" "$(wc -l < "$dir/files.lst")" "$secs" \
         "$status" "$([ "$status" = 124 ] && echo ' (timed out)' || true)"
     [ -f "$dir/WUF.LST" ] || { echo "  no WUF.LST"; continue; }
+    # The same files in reversed order: a function's name and place do not depend on the order.
+    mkdir -p "$dir/reversed"
+    tac "$dir/files.lst" > "$dir/reversed/files.lst"
+    (cd "$dir/reversed" && timeout "$limit" "$wuf" -F -C "${opts[@]}" "@$dir/reversed/files.lst" \
+        </dev/null >stdout.txt 2>stderr.txt) || true
+    if [ -f "$dir/reversed/WUF.LST" ]; then
+        python3 "$here/order_diff.py" "$dir/WUF.LST" "$dir/reversed/WUF.LST" "$dir/files.lst" \
+            "$dir/order-diffs.txt"
+        grep -v '(#define link)' "$dir/order-diffs.txt" | head -n 5 | sed 's/^/    /' || true
+    else
+        echo "  no WUF.LST for the reversed order"
+    fi
     python3 "$here/compare.py" "$dir/ctags.json" "$dir/WUF.LST" "$dir/stdout.txt" "$dir/misses.txt"
     if [ -n "${BEFORE:-}" ] && [ -f "$BEFORE/$name/misses.txt" ]; then
         # A definition listed only at the #define of its name was not found at its place then.

@@ -31,6 +31,13 @@ const std::vector<EntityEntry*>& EntriesByFile::of(const FileRecord* file) const
     return it == groups_.end() ? none : it->second;
 }
 
+void files_note_numbered_places(const std::vector<EntityEntry*>& array,
+                                unsigned char FileRecord::*linked)
+{
+    for (const EntityEntry* e : array)
+        if (e->def && e->def->item_number != 0 && e->def->file) e->def->file->*linked = 1;
+}
+
 void for_files_by_section(const std::function<bool(const FileRecord*)>& pick,
                           const std::function<void(int)>& begin,
                           const std::function<void(FileRecord*)>& write,

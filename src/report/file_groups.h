@@ -27,6 +27,11 @@ private:
     std::unordered_map<const FileRecord*, std::vector<EntityEntry*>> groups_;
 };
 
+// Notes as linked (the byte LINKED of the record) the file of every numbered entity's place: the
+// list pages and topics link to it, so the file list must hold it.
+void files_note_numbered_places(const std::vector<EntityEntry*>& array,
+                                unsigned char FileRecord::*linked);
+
 // For each section in order: BEGIN (when set), then WRITE for every file of the registry, in
 // registry order, whose name falls into the section, that is not the pseudo file and that PICK
 // accepts; then END (when set).

@@ -16,6 +16,7 @@
 #include "platform/fs.h"
 #include "report/entity.h"
 #include "report/escape.h"
+#include "report/file_groups.h"
 
 std::string g_html_name_main, g_html_name_names, g_html_name_files, g_html_name_xref,
     g_html_name_stat, g_html_name_class, g_html_name_oom;
@@ -355,10 +356,19 @@ void html_write_index_frame(std::vector<EntityEntry*>& array)
     outfile_close(s);
 }
 
+std::uint32_t html_link_file(FileRecord* file)
+{
+    if (!file || file->dir == kUserDefinedName) return 0;
+    file->html_linked = 1;
+    return file->id;
+}
+
 void html_write_files_page_of(std::vector<EntityEntry*>& array, bool (*listed)(const FileRecord*))
 {
     FILE* s = g_out_html_files;
     if (!s) return;
+    // The pages written after this one link the places of numbered entities too.
+    files_note_numbered_places(array, &FileRecord::html_linked);
     html_begin_list_page(s, "files", g_html_name_files, "File");
     EntriesByFile groups(array);
     for_files_by_section(listed, [s](int section) { html_write_section_head(s, section); },

@@ -107,6 +107,12 @@ void html_write_goto_links(FILE* stream);
 void html_write_files_page(std::vector<EntityEntry*>& array);
 // The body of either program's files page: the files LISTED accepts, by section, each with the
 // program's file entry (the array must be in name order).
+// Every file that the names and cross-reference pages link to (the place of a numbered entity)
+// is listed, besides the files LISTED accepts.
 void html_write_files_page_of(std::vector<EntityEntry*>& array, bool (*listed)(const FileRecord*));
+// The anchor of FILE's section, for a link to the files page; the file is noted as linked, so
+// that the files page lists it. The pseudo file of command-line names has no section: its
+// links go to the top of the page (f0).
+std::uint32_t html_link_file(FileRecord* file);
 // ENTRIES: the entries of the sorted array whose definition lies in FILE, in array order.
 void html_write_file_entry(const std::vector<EntityEntry*>& entries, FileRecord* file);

@@ -136,6 +136,13 @@ void rtf_write_type_keyword(const std::string& name)
     }
 }
 
+unsigned long rtf_link_file(FileRecord* file)
+{
+    const bool listed = file && file->dir != kUserDefinedName;
+    if (listed) file->rtf_linked = 1;
+    return static_cast<unsigned long>(g_rtf_id_files) + (listed ? file->id : 0);
+}
+
 std::string rtf_escape_path(std::string_view dir)
 {
     // Every backslash is doubled by the escaping, a network name's among them.

@@ -39,6 +39,10 @@ void rtf_write_tree_prefix();
 void rtf_write_type_keyword(const std::string& name);
 // A directory as shown in a hotlink text, escaped for RTF (a network name's backslashes doubled).
 std::string rtf_escape_path(std::string_view dir);
+// The topic id of FILE's entry in the file table, for a hotlink; the file is noted as linked, so
+// that the table holds it. The pseudo file of command-line names has no entry: its links go to
+// the file table itself.
+unsigned long rtf_link_file(FileRecord* file);
 // The about and unresolved-item topics and the end of the document.
 void rtf_write_about_topics(const char* program_name);
 // The Windows Help project beside the RTF file, naming it as it is on disk.

@@ -88,13 +88,13 @@ void write_html_block(FILE* out, EntityEntry* e, EntityDef* d)
     if (!d->used_by) fputs_checked("      &lt;no callers&gt;\n", out);
     for (const UserNode* u = d->used_by; u; u = u->next)
         write_html_relation(out, u->user, static_cast<std::int32_t>(u->count), d);
-    const FileRecord* f = d->file;
+    FileRecord* f = d->file;
     fprintf_checked(out, "<A NAME=\"x%u\"></A>", d->item_number);
     write_html_ref(out, e);
     fprintf_checked(out, "  (%u)", d->item_number);
     ref_print_kind(d, FLAVOUR_HTML, out);
     fprintf_checked(out, " &lt;<A HREF=\"%s#f%u\">%s%s</A>, ", html_page_href(g_html_name_files).c_str(),
-                    f ? f->id : 0, html_escape(f ? f->dir : std::string()).c_str(),
+                    html_link_file(f), html_escape(f ? f->dir : std::string()).c_str(),
                     html_escape(f ? f->name : std::string()).c_str());
     html_write_source_link(out, f, d->line);
     fprintf_checked(out, "&gt; &lt;%u calls to, %u calls from&gt;\n", d->calls_to, d->calls_from);
@@ -121,14 +121,14 @@ void write_rtf_block(FILE* out, EntityEntry* e, EntityDef* d)
     if (!d->used_by) fputs_checked("{      <no callers>}{\n\\par}", out);
     for (const UserNode* u = d->used_by; u; u = u->next)
         write_rtf_relation(out, u->user, static_cast<std::int32_t>(u->count), d);
-    const FileRecord* f = d->file;
+    FileRecord* f = d->file;
     fprintf_checked(out, "#{\\footnote %lu}{\\uldb %s}{\\v %u}{  (%u)}", xref_id(d->item_number),
                     rtf_escape(e->name).c_str(), d->item_number, d->item_number);
     ref_print_kind(d, FLAVOUR_RTF);
     fprintf_checked(out, "{ <}{\\uldb %s%s}{\\v %lu}{, %u> <%u calls to, %u calls from>}{\n\\par}",
                     rtf_escape_path(f ? f->dir : std::string()).c_str(),
                     rtf_escape(f ? f->name : std::string()).c_str(),
-                    static_cast<unsigned long>(g_rtf_id_files) + (f ? f->id : 0), d->line, d->calls_to,
+                    rtf_link_file(f), d->line, d->calls_to,
                     d->calls_from);
     if (!d->uses) fprintf_checked(out, "{      <%s>}{\n\\par}", (d->kind & TK_ENUM) ? "-" : "no members");
     for (const UseNode* m = d->uses; m; m = m->next)

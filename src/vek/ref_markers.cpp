@@ -45,20 +45,18 @@ void print_place(FileRecord* file, std::uint32_t line, int flavour)
         fprintf_checked(out, " <%s%s, %u>", dir.c_str(), name.c_str(), line);
         break;
     case FLAVOUR_HTML: {
-        std::uint32_t id = file ? file->id : 0;
+        std::uint32_t id = html_link_file(file);
         fprintf_checked(out, " &lt;<A HREF=\"%s#f%u\">%s%s</A>, ",
                         html_page_href(g_html_name_files).c_str(), id, html_escape(dir).c_str(),
                         html_escape(name).c_str());
         html_write_source_link(out, file, line);
         fputs_checked("&gt;", out);
-        if (file) file->html_linked = 1;
         break;
     }
     case FLAVOUR_RTF: {
-        unsigned long topic = static_cast<unsigned long>(g_rtf_id_files) + (file ? file->id : 0);
+        unsigned long topic = rtf_link_file(file);
         fprintf_checked(out, "{ <}{\\uldb %s%s}{\\v %lu}{, %u>}", rtf_escape_path(dir).c_str(),
                         rtf_escape(name).c_str(), topic, line);
-        if (file) file->rtf_linked = 1;
         break;
     }
     default: break;

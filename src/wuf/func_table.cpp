@@ -556,6 +556,25 @@ FunctionEntry* func_new_sharing_entry(std::string_view name, FunctionEntry* firs
     return e;
 }
 
+// The name's entry that only calls have made, when there is one. A call makes an entry only
+// for a name that has none, so such an entry is the name's first. A static body found in
+// another unit after these calls is the function they name: had it come first, they would
+// have been bound to it (a call takes a definition outside its unit, static or not).
+static FunctionEntry* called_only_entry(std::string_view name)
+{
+    FuncNameIndex* ni = entries_named(name);
+    if (!ni || ni->all.empty())
+        return nullptr;
+    FunctionEntry* e = ni->all.front();
+    const FunctionDef* d = fdef(e);
+    constexpr std::uint32_t kDeclared =
+        FK_DEFINED | FK_PROTOTYPE | FK_MACRO | FK_LINK | FK_ASM | FK_ASM_CALLED | FK_LIBRARY;
+    if (!d || d->merged_away || (d->kind & kDeclared) || !(d->kind & FK_CALLED) ||
+        d->sharing_count != 1)
+        return nullptr;
+    return e;
+}
+
 FunctionEntry* func_record(std::string_view name_in, std::string_view type, std::uint32_t kind)
 {
     bool always = (kind & FK_ALWAYS_NEW) != 0;
@@ -564,9 +583,15 @@ FunctionEntry* func_record(std::string_view name_in, std::string_view type, std:
     FunctionEntry** chain = &g_entity_table[name_hash(name)];
     std::string type_s(type);
     FunctionEntry* e = nullptr;
-    bool is_new = false;
-    if (!*chain || always ||
-        !(e = func_lookup(name, type_s.c_str(), chain, kind & 0x8017))) {
+    bool is_new = false, adopted = false;
+    if (*chain && !always) {
+        e = func_lookup(name, type_s.c_str(), chain, kind & 0x8017);
+        if (!e && (kind & FK_DEFINED) && starts_with(type_s, "static ")) {
+            e = called_only_entry(name);
+            adopted = e != nullptr;
+        }
+    }
+    if (!e) {
         e = func_new_entry(name, type_s, chain, kind);
         is_new = true;
     } else if ((kind & FK_MACRO) && func_needs_own_definition(e)) {
@@ -617,6 +642,8 @@ FunctionEntry* func_record(std::string_view name_in, std::string_view type, std:
             d->defined_as = e;
         d->kind |= kind & ~(FK_MACRO_PARAMS | FK_LINK_CALLED);
     }
+    if (adopted)
+        fdef(e)->kind |= FK_STATIC;
     e->flags |= kind;
     if (is_new && starts_with(type_s, "static "))
         func_rebind_static_calls(e);
@@ -625,44 +652,86 @@ FunctionEntry* func_record(std::string_view name_in, std::string_view type, std:
 
 // ---- links and merges ----
 
+namespace {
+
+// Where a #define (or -D) made an entry an alias of another name: a later #define of the same
+// name to another name keeps this first link.
+struct LinkPlace {
+    const FileRecord* file;
+    std::uint32_t line;
+};
+std::unordered_map<const FunctionEntry*, LinkPlace> g_link_places;
+
+void note_link_place(const FunctionEntry* a)
+{
+    const FileContext* c = current_context();
+    g_link_places.emplace(a, LinkPlace{current_place_record(), c ? c->line : 0});
+}
+
+void warn_macro_declared(const FunctionEntry* a, const FileRecord* file, std::uint32_t line,
+                         std::uint32_t kind)
+{
+    if (!warn_level(1))
+        return;
+    std::string name = file ? file->name : std::string();
+    msg_warning("macro name '%s' already declared, first declaration in <%s, %u>, status %s\n",
+                a->name.c_str(), name.c_str(), line, func_kind_letters(kind).c_str());
+}
+
+}  // namespace
+
 FunctionEntry* func_record_link(std::string_view target, std::string_view alias_in,
                                 std::uint32_t kind, std::uint32_t line)
 {
-    FunctionEntry* b = with_line(line, [&] {
-        return func_record(target, "int", (kind & ~(FK_MACRO_PARAMS | FK_MACRO)) | FK_LINK);
-    });
-    std::string alias = alias_in.empty() ? g_possible_error_name : std::string(alias_in);
-    FunctionEntry** chain = &g_entity_table[name_hash(alias)];
-    FunctionEntry* a = func_lookup(alias, nullptr, chain, FK_DEFINED);
-    if (!a) {
-        FunctionEntry* n = func_alloc_entry(chain);
-        if (!*chain)
-            *chain = n;
-        n->name = alias;
-        n->def = fdef(b);
-        add_sharing(fdef(b), n);
-        fdef(b)->name_count++;
-        if (!(kind & FK_MACRO_PARAMS))
-            n->flags |= FK_LINK;
-        index_entry(n);
-        return b;
-    }
-    if (fdef(a) == fdef(b))
-        return b;
-    FunctionDef* ad = fdef(a);
-    if (!(ad->kind & FK_DEFINED) && (!fdef(b)->uses || !ad->uses)) {
-        if (!ad->uses) {
-            fdef(b)->kind |= ad->kind;
-            func_merge_def(a, b);
+    // Everything here, the warnings too, belongs to the line of the #define.
+    return with_line(line, [&]() -> FunctionEntry* {
+        std::string alias = alias_in.empty() ? g_possible_error_name : std::string(alias_in);
+        FunctionEntry** chain = &g_entity_table[name_hash(alias)];
+        FunctionEntry* a = func_lookup(alias, nullptr, chain, FK_DEFINED);
+        if (a) {
+            // A name #defined again to another name keeps its first link: the second links
+            // nothing, so two names that no #define linked to each other stay two functions.
+            auto first = g_link_places.find(a);
+            if (first != g_link_places.end()) {
+                std::string t(target);
+                FunctionEntry* known = func_lookup(t, nullptr, &g_entity_table[name_hash(t)], 0);
+                if (!known || fdef(known) != fdef(a)) {
+                    warn_macro_declared(a, first->second.file, first->second.line, fdef(a)->kind);
+                    return nullptr;
+                }
+            }
         }
+        FunctionEntry* b =
+            func_record(target, "int", (kind & ~(FK_MACRO_PARAMS | FK_MACRO)) | FK_LINK);
+        a = func_lookup(alias, nullptr, chain, FK_DEFINED);
+        if (!a) {
+            FunctionEntry* n = func_alloc_entry(chain);
+            if (!*chain)
+                *chain = n;
+            n->name = alias;
+            n->def = fdef(b);
+            add_sharing(fdef(b), n);
+            fdef(b)->name_count++;
+            if (!(kind & FK_MACRO_PARAMS))
+                n->flags |= FK_LINK;
+            index_entry(n);
+            note_link_place(n);
+            return b;
+        }
+        if (fdef(a) == fdef(b))
+            return b;
+        FunctionDef* ad = fdef(a);
+        if (!(ad->kind & FK_DEFINED) && (!fdef(b)->uses || !ad->uses)) {
+            if (!ad->uses) {
+                fdef(b)->kind |= ad->kind;
+                func_merge_def(a, b);
+                note_link_place(a);
+            }
+            return b;
+        }
+        warn_macro_declared(a, ad->file, ad->line, ad->kind);
         return b;
-    }
-    if (warn_level(1)) {
-        std::string file = ad->file ? ad->file->name : std::string();
-        msg_warning("macro name '%s' already declared, first declaration in <%s, %u>, status %s\n",
-                    a->name.c_str(), file.c_str(), ad->line, func_kind_letters(ad->kind).c_str());
-    }
-    return b;
+    });
 }
 
 namespace {
@@ -1156,6 +1225,7 @@ void func_free_all()
     g_declared_defs.clear();
     macro_clear_defined();
     g_type_aliases.clear();
+    g_link_places.clear();
     g_unit_top = nullptr;
     g_unit_last = nullptr;
     g_unit_files.clear();

@@ -355,10 +355,9 @@ void ref_print_number_and_place(EntityEntry* entry, int flavour)
             fputs_checked(" &lt;?&gt;", out);
         } else {
             fprintf_checked(out, " &lt;<A HREF=\"%s#f%u\">%s%s</A>, ", html_page_href(g_html_name_files).c_str(),
-                            f ? f->id : 0, html_escape(dir).c_str(), html_escape(name).c_str());
+                            html_link_file(f), html_escape(dir).c_str(), html_escape(name).c_str());
             html_write_source_link(out, f, d->line);
             fputs_checked("&gt;", out);
-            if (f) f->html_linked = 1;
         }
         if (entry->flags & FK_MULTI) fprintf_checked(out, " &lt;%u * defined&gt;", entry->def_count);
         if (d->kind & FK_OVERLOADED) fprintf_checked(out, " &lt;%u * overloaded&gt;", d->overload_count);
@@ -372,8 +371,7 @@ void ref_print_number_and_place(EntityEntry* entry, int flavour)
         } else {
             fprintf_checked(out, "{ <}{\\uldb %s%s}{\\v %lu}{, %u>}", rtf_escape_path(dir).c_str(),
                             rtf_escape(name).c_str(),
-                            static_cast<unsigned long>(g_rtf_id_files) + (f ? f->id : 0), d->line);
-            if (f) f->rtf_linked = 1;
+                            rtf_link_file(f), d->line);
         }
         if (entry->flags & FK_MULTI) {
             fputs_checked("{", out);

@@ -131,17 +131,15 @@ struct Writer {
         } else if (flavour == FLAVOUR_HTML) {
             // The anchor is closed at once so that it does not run around the rest of the line.
             fprintf_checked(out, "<A NAME=\"x%u\"></A>  (%u) %s &lt;<A HREF=\"%s#f%u\">%s%s</A>, ", d->item_number,
-                            d->item_number, letters, html_page_href(g_html_name_files).c_str(), f ? f->id : 0,
+                            d->item_number, letters, html_page_href(g_html_name_files).c_str(), html_link_file(f),
                             html_escape(dir).c_str(), html_escape(file).c_str());
             html_write_source_link(out, f, d->line);
-            if (f) f->html_linked = 1;
             fprintf_checked(out, "&gt; &lt;%u calls to, %u calls from&gt;\n", d->calls_to, d->calls_from);
         } else {
             fprintf_checked(out, "#{\\footnote %lu}{   (%u) %s <}{\\uldb %s%s}{\\v %lu}{, %u> <%u calls to, %u calls from>}{\n\\par}",
                             xref_id(d->item_number), d->item_number, letters, rtf_escape_path(dir).c_str(),
-                            rtf_escape(file).c_str(), static_cast<unsigned long>(g_rtf_id_files) + (f ? f->id : 0),
+                            rtf_escape(file).c_str(), rtf_link_file(f),
                             d->line, d->calls_to, d->calls_from);
-            if (f) f->rtf_linked = 1;
         }
     }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "common/filereg.h"
 #include "common/messages.h"
@@ -207,14 +208,57 @@ void set_restart(std::string text, std::uint32_t line, std::uint32_t phys)
 // begin with '(', '*' or a parameter's name (an annotation such as __nonnull((1)), or an
 // old-style declaration such as T (*a)() or T (a)). The words between the two lists belong to
 // the real declarator's type.
+// The words read after a parameter list end in an aggregate's head: an aggregate keyword,
+// alone or followed by its tag (struct, struct s, enum class e).
+bool ends_in_aggregate_head(const std::string& words)
+{
+    std::vector<std::string_view> last;
+    std::string_view w(words);
+    while (!w.empty() && last.size() < 3) {
+        while (!w.empty() && w.back() == ' ')
+            w.remove_suffix(1);
+        const std::size_t b = w.find_last_of(' ');
+        const std::size_t from = b == std::string_view::npos ? 0 : b + 1;
+        if (from < w.size())
+            last.push_back(w.substr(from));
+        w = w.substr(0, from);
+    }
+    auto aggregate = [](std::string_view x) {
+        return std::any_of(std::begin(kAggregateWords), std::end(kAggregateWords),
+                           [&](const char* k) { return x == k; });
+    };
+    if (last.empty() || last[0].find('*') != std::string_view::npos)
+        return false;
+    return aggregate(last[0]) || (last.size() > 1 && aggregate(last[1]));
+}
+
 int finish_declarator(bool first, bool knr, const std::unordered_set<std::string>& params,
                       std::uint32_t* kind, bool restart = false, bool list_is_params = true)
 {
     std::string between;  // the type words and '*' after the first list
+    bool group = false;   // a parenthesised group was passed over after the first list
     for (;;) {
         if (tok_is("{") && g_token_class == TC_BRACE) {
+            if (!group && ends_in_aggregate_head(between)) {
+                // MACRO(a, b) struct s { ... }: a macro's group before an aggregate; the
+                // declaration goes on with the aggregate, whose body is read as one.
+                std::string text = between;
+                str_trim_collapse(text);
+                set_restart(std::move(text), g_cur_file->line, g_cur_file->phys_lines);
+                *kind = 0;
+                return 1;
+            }
             *kind = FK_DEFINED;
             return 1;
+        }
+        if (tok_is("=") && g_token_class == TC_OPERATOR) {
+            // An initialiser: the declarator is a variable (ATTR(64) static int t[4] = {...}).
+            // "= 0", "= delete" and "= default" end a function's declaration in C++.
+            const std::string t = peek_token();
+            if (t != "0" && t != "delete" && t != ";") {
+                *kind = 0;
+                return 1;
+            }
         }
         if (tok_is(";")) {
             *kind = FK_PROTOTYPE;
@@ -260,6 +304,7 @@ int finish_declarator(bool first, bool knr, const std::unordered_set<std::string
                 between += ' ';
             }
             if (tok_is("(")) {
+                group = true;
                 g_literal_lenient = 1;
                 int r = skip_parens(next_parser_token);
                 g_literal_lenient = 0;

@@ -66,11 +66,11 @@ void html_write_name_entry(EntityEntry* e)
 {
     FILE* s = g_out_html_names;
     if (!s || e->name == g_possible_error_name) return;
-    const FileRecord* f = e->def->file;
+    FileRecord* f = e->def->file;
     ref_print_function_name(e, false, FLAVOUR_HTML, false, s, g_html_name_main.c_str());
     write_number_and_letters(s, e);
     fprintf_checked(s, " &lt;<A HREF=\"%s#f%u\">%s%s</A>, ", html_page_href(g_html_name_files).c_str(),
-                    f ? f->id : 0, html_escape(f ? f->dir : "").c_str(),
+                    html_link_file(f), html_escape(f ? f->dir : "").c_str(),
                     html_escape(f ? f->name : "").c_str());
     html_write_source_link(s, f, e->def->line);
     fputs_checked("&gt;\n", s);
@@ -112,6 +112,7 @@ void rtf_write_file_index(std::vector<EntityEntry*>& array)
     entity_sort(array, cmp_entry_by_name);
     mark_table_files(array);
     if (!g_out_rtf) return;
+    files_note_numbered_places(array, &FileRecord::rtf_linked);
     rtf_begin_file_topic();
     EntriesByFile groups(array);
     for_files_by_section([](const FileRecord* f) { return f->CNT != 0 || f->rtf_linked || f->mark; }, nullptr,

@@ -2,6 +2,7 @@
 // rebinding to a static function), type changes with their warnings, redefinitions and overloads.
 #include "wuf/func_table.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -199,11 +200,29 @@ TEST_F(FuncTable, SameTextTwiceIsNoRedefinition)
 TEST_F(FuncTable, LinkRefusedWhenAliasIsDefined)
 {
     g_warn_mask = 1;
-    std::string err = scan_err("l.c", "int F(void) { return 0; }\n#define F G\n");
+    std::string err = scan_err("l.c", "int F(void) { return 0; }\n#define F G\nint x;\n");
     EXPECT_NE(find("F")->def, find("G")->def);
-    EXPECT_NE(err.find("macro name 'F' already declared, first declaration in <l.c, 1>, status <D>"),
+    // The warning stands at the line of the #define, not at the line read after it.
+    EXPECT_NE(err.find("l.c(2): warning: macro name 'F' already declared, first declaration in "
+                       "<l.c, 1>, status <D>"),
               std::string::npos)
         << err;
+}
+
+// A second #define of a linked name links nothing and names the first one.
+TEST_F(FuncTable, LinkOfANameDefinedAgainIsRefused)
+{
+    g_warn_mask = 1;
+    std::string err = scan_err("l.c", "#ifdef A\n#define F G\n#else\n#define F H\n#endif\n"
+                                      "#define F G\n");
+    EXPECT_EQ(find("F")->def, find("G")->def);
+    EXPECT_EQ(find("H"), nullptr);
+    EXPECT_NE(err.find("l.c(4): warning: macro name 'F' already declared, first declaration in "
+                       "<l.c, 2>, status <M>"),
+              std::string::npos)
+        << err;
+    // The same link again (a header read twice) says nothing.
+    EXPECT_EQ(err.find("l.c(6)"), std::string::npos) << err;
 }
 
 TEST_F(FuncTable, LinkMergesAnUncalledAlias)
@@ -315,6 +334,7 @@ struct OwnBodyCase {
     std::vector<const char*> undefined;              // names that must stay without D
     std::vector<std::pair<const char*, const char*>> shared;   // names that share a definition
     std::vector<std::pair<const char*, const char*>> apart;    // names that must not
+    bool both_orders = false;  // the same holds with the top-level sources in reversed order
 };
 
 constexpr std::uint32_t kD = FK_DEFINED, kP = FK_PROTOTYPE, kM = FK_MACRO | FK_LINK;
@@ -380,21 +400,63 @@ const std::vector<OwnBodyCase> kOwnBodyCases = {
      {{"r.c", "#define factorial fact\nint fact(int n) { return n ? n * fact(n - 1) : 1; }\n"
               "int use(void) { return factorial(5); }\n"}},
      {{"fact", "r.c", 2, kD | FK_LINK, "fact", "fact use"}}, {}, {{"factorial", "fact"}}, {}},
+    // The file order decides nothing in the cases below.
+    {"a static body keeps its name and its callers beside a later alias",
+     {{"a.c", "void f(void) { wfd(1); }\n"},
+      {"b.h", "static int wfd(int fd) { return write(fd, 0, 0); }\n#define wcon wfd\n"}},
+     {{"wfd", "b.h", 1, kD | kM | FK_CALLED | FK_STATIC, "write", "f"}, {"f", "a.c", 1, kD, "wfd", ""}},
+     {}, {{"wcon", "wfd"}}, {}, true},
+    {"a name #defined again to another name keeps its first link",
+     {{"x.h", "#define my_alloc mmap_alloc\n"}, {"y.h", "#define my_alloc heap_alloc\n"},
+      {"u.c", "int a(void) { return mmap_alloc(1); }\nint b(void) { return heap_alloc(2); }\n"}},
+     {{"a", "u.c", 1, kD, "mmap_alloc", ""}, {"b", "u.c", 2, kD, "heap_alloc", ""}},
+     {"mmap_alloc", "heap_alloc"}, {}, {{"mmap_alloc", "heap_alloc"}}, true},
+    {"a plain alias, called before or after its #define",
+     {{"a.c", "void *get(void) { return myalloc(8); }\n"}, {"b.c", "#define myalloc malloc\n"}},
+     {{"get", "a.c", 1, kD, "myalloc", ""}}, {"malloc"}, {{"myalloc", "malloc"}}, {}, true},
+    {"macro calls at file level beside K&R, recursion and an initialised array",
+     {{"m.h", "#define ALIGN(n) __attribute__((aligned(n)))\n#define GEN(X, Y) X(Y, a)\n"},
+      {"k.c", "ALIGN(64) static const unsigned char tab[4] = {1, 2, 3, 4};\nGEN(F1, G1)\n"
+              "struct s { int a; };\nint f(a) int a; { return r(a); }\n"
+              "int r(int n) { return n ? r(n - 1) : 0; }\n"}},
+     {{"f", "k.c", 4, kD, "r", ""}, {"r", "k.c", 5, kD | FK_CALLED, "r", "f r"}},
+     {"ALIGN", "GEN"}, {}, {}, true},
 };
 
 void PrintTo(const OwnBodyCase& c, std::ostream* os) { *os << c.title; }
 
-class OwnBodies : public WufTest, public ::testing::WithParamInterface<OwnBodyCase> {};
+class OwnBodies : public WufTest, public ::testing::WithParamInterface<OwnBodyCase> {
+protected:
+    void check_own_bodies(const OwnBodyCase& c);
+};
 
 TEST_P(OwnBodies, EachBodyIsItsNamesDefinition)
 {
     const OwnBodyCase& c = GetParam();
-    opt_set(opt_include_scan);
     for (const Src& src : c.sources)
         write(src.name, src.text);
-    for (const Src& src : c.sources)
-        if (src.top)
-            scan_file(path(src.name));
+    for (int reversed = 0; reversed <= (c.both_orders ? 1 : 0); ++reversed) {
+        SCOPED_TRACE(reversed ? "reversed order" : "given order");
+        if (reversed) {
+            wuf_free_all();
+            wuf_init_globals();
+            g_warn_mask = 0;
+        }
+        opt_set(opt_include_scan);
+        std::vector<const Src*> order;
+        for (const Src& src : c.sources)
+            if (src.top)
+                order.push_back(&src);
+        if (reversed)
+            std::reverse(order.begin(), order.end());
+        for (const Src* src : order)
+            scan_file(path(src->name));
+        check_own_bodies(c);
+    }
+}
+
+void OwnBodies::check_own_bodies(const OwnBodyCase& c)
+{
     for (const OwnFn& f : c.functions) {
         SCOPED_TRACE(f.name);
         FunctionDef* d = def(f.name);

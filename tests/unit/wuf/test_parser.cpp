@@ -158,6 +158,24 @@ const std::vector<ParserCase> kCases = {
      "template <class T> T max(T a, T b);\nint after(void) { return 0; }\n"
      "template <class T> T id(T a) { return a; }\nint z(void);\n",
      {{"after", D, "int", 2, ""}, {"z", P, "int", 4, ""}}, {"max", "id"}},
+    {"a macro's group before an initialised variable is no function", false,
+     "ATTR(64) static const unsigned char tab[4] = {1, 2, 3, 4};\nATTR(8) int n = 3;\n"
+     "int k(void) { return tab[0]; }\n",
+     {{"k", D, "int", 3, ""}}, {"ATTR", "tab", "n"}},
+    {"a macro call before an aggregate's head and body is no function", false,
+     "GEN(F1, G1)\nstruct s { int a; };\nMAKE(x) enum class e { A } v;\n"
+     "struct s *get(void) { return mk(); }\n",
+     {{"get", D, "struct s *", 4, "mk"}}, {"GEN", "MAKE", "s", "e", "v"}},
+    {"a function head after a macro call is no aggregate head", false,
+     "GEN(A, struct x *, y)\nstatic union u F(void) { return 0; }\n"
+     "static union u G(void) { union u r; return r; }\n",
+     {{"G", D | S, "static union u", 3, ""}}, {"u"}},
+    {"a K&R parameter of an aggregate type still makes a definition", false,
+     "int f(p) struct s *p; { return g(p); }\nint h(q) struct s q; { return 0; }\n",
+     {{"f", D, "int", 1, "g"}, {"h", D, "int", 2, ""}}, {}},
+    {"deleted and pure functions stay declarations", true,
+     "void f() = delete;\nvoid g() = 0;\n",
+     {{"f", P, "void", 1, ""}, {"g", P, "void", 2, ""}}, {}},
     {"operators and constructors", true,
      "bool X::operator==(const X& o) const { return true; }\nX::X() : a(1), b(2) { init(); }\n",
      {{"X::operator ==", D, "bool", 1, ""}, {"X::X", D, "", 2, "init"}}, {"a", "b"}},
