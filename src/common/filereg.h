@@ -64,7 +64,10 @@ struct CondBraces {
 // has and whether the last one leaves a declaration open (is none of ';', '{' and '}').
 struct CondText {
     std::uint64_t tokens = 0;
-    std::uint8_t open = 0;
+    std::uint8_t open = 0;          // the last token left a declaration open
+    std::uint8_t plain = 0;         // the open text holds a word or mark that is no macro's
+    std::uint8_t after_macro = 0;   // the last token was a word that looks like a macro
+    std::uint32_t group_depth = 0;  // parentheses open in that word's group
 };
 
 // The nesting of conditionals that is followed; deeper ones are only counted.

@@ -4,6 +4,7 @@
 
 #include "common/filereg.h"
 #include "common/optbits.h"
+#include "input/macro_words.h"
 #include "input/scan.h"
 
 namespace {
@@ -37,8 +38,27 @@ bool ends_declaration()
 void cond_note_token(FileContext* ctx)
 {
     if (!ctx || ctx->in_directive || at_newline()) return;
-    ++ctx->cond_text.tokens;
-    ctx->cond_text.open = ends_declaration() ? 0 : 1;
+    CondText& text = ctx->cond_text;
+    ++text.tokens;
+    if (ends_declaration()) {
+        text = CondText{text.tokens};
+        return;
+    }
+    text.open = 1;
+    // Macro words and their groups alone (EXTERN_C_PUSH, DECLARE_X(a)) stand for text that the
+    // reader cannot see; they leave no declaration open that a later branch would write again.
+    if (text.group_depth) {
+        if (g_token == "(") ++text.group_depth;
+        else if (g_token == ")") --text.group_depth;
+        return;
+    }
+    if (text.after_macro && g_token_class == TC_OPERATOR && g_token == "(") {
+        text.group_depth = 1;
+        text.after_macro = 0;
+        return;
+    }
+    text.after_macro = (g_token_class & (TC_IDENT | TC_KEYWORD)) && macro_looks_like(g_token);
+    if (!text.after_macro) text.plain = 1;
 }
 
 bool cond_is_conditional_word(std::string_view word)
@@ -79,7 +99,8 @@ bool cond_brace_directive(FileContext* ctx, std::string_view word)
         if (top->untracked) return false;
         if (ctx->brace_depth != top->depth_at_if) return true;
         bool has_text = ctx->cond_text.tokens != top->tokens_at_branch;
-        if (top->depth_at_if == 0 && has_text && ctx->cond_text.open) return true;
+        if (top->depth_at_if == 0 && has_text && ctx->cond_text.open && ctx->cond_text.plain)
+            return true;
         auto frame = std::make_shared<CondBraces>(*top);
         frame->tokens_at_branch = ctx->cond_text.tokens;
         ctx->cond_braces = std::move(frame);

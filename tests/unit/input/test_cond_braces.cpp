@@ -181,6 +181,19 @@ TEST_F(CondBracesTest, BranchShapes)
         {"a head ended inside a nested branch that is read last",
          "#if A\nint x;\n#ifdef B\n#else\nint f(int a)\n#endif\n#else\nlong g;\n#endif\n{ }\n",
          "int x int f int a", 0},
+        // Macro words and their groups alone stand for text the reader cannot see: they leave no
+        // declaration open, so the later branches are read.
+        {"macro words alone around an include: the #else branch is read",
+         "#ifdef HAVE_H\nEXTERN_C_PUSH\n#include <x.h>\nEXTERN_C_POP\n#else\ntypedef int lwpid_t;\n"
+         "#endif\n",
+         "EXTERN_C_PUSH EXTERN_C_POP typedef int lwpid_t", 0},
+        {"a macro call alone, then a definition in the #elif branch",
+         "#if A\nDECLARE_X(a, (b))\n#elif B\nint f(void) { return 0; }\n#endif\nint g;\n",
+         "DECLARE_X a b int f void return int g", 0},
+        {"a head after a macro word is still a head",
+         "#ifdef A\nAPI int f(int a)\n#else\nAPI int f(a) int a;\n#endif\n{ }\n", "API int f int a", 0},
+        {"a macro word after a head's type leaves the head open",
+         "static int\n#ifdef A\nFOO(x)\n#else\nFOO(y)\n#endif\n{ }\n", "static int FOO x", 0},
         {"inside braces every branch is read, a head or not",
          "void g(void) {\n#if A\nfoo(1)\n#else\nbar(2)\n#endif\n;\n}\n", "void g void foo bar", 0},
         {"a branch passed over up to the end of the input",
