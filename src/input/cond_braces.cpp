@@ -47,6 +47,8 @@ void cond_note_token(FileContext* ctx)
     text.open = 1;
     // Macro words and their groups alone (EXTERN_C_PUSH, DECLARE_X(a)) stand for text that the
     // reader cannot see; they leave no declaration open that a later branch would write again.
+    // Only words that look like macros by their spelling count here: whether a lower-case name
+    // was #defined depends on the order in which the files are read.
     if (text.group_depth) {
         if (g_token == "(") ++text.group_depth;
         else if (g_token == ")") --text.group_depth;
@@ -57,7 +59,7 @@ void cond_note_token(FileContext* ctx)
         text.after_macro = 0;
         return;
     }
-    text.after_macro = (g_token_class & (TC_IDENT | TC_KEYWORD)) && macro_looks_like(g_token);
+    text.after_macro = (g_token_class & (TC_IDENT | TC_KEYWORD)) && macro_likeness(g_token) == 2;
     if (!text.after_macro) text.plain = 1;
 }
 

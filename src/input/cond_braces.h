@@ -1,8 +1,8 @@
 // Conditionals in plain reading: the first branch of a conditional is always read, a later one
 // (#elif, #else) only while every branch read so far left the brace depth where the #if found
 // it and, at file level (outside every brace), ended no declaration's text halfway (its last
-// token is ';', '{' or '}', or it has no token, or the text since the last of those is macro
-// words and their groups only); otherwise the rest of the conditional is passed over to its
+// token is ';', '{' or '}', or it has no token, or the text since the last of those is words in
+// capitals only or beginning with "__", with their groups); otherwise the rest of the conditional is passed over to its
 // #endif. So both parsers meet a head written in each branch once, and the brace
 // depth follows the text that was read.
 #pragma once
