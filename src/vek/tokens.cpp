@@ -244,23 +244,24 @@ bool opens_attribute_list()
     return c == '[';
 }
 
-// Passes over an attribute list [[...]] whose first '[' is the current token, and reads the token
-// after its "]]" as tok_next_raw does. A ';' or a brace inside (the list never closed) is left
-// current.
-int pass_attribute_list()
+// Passes over the group whose opening OPEN is the current token, reading with NEXT, and reads the
+// token after its closing CLOSE as tok_next_raw does (the caller goes on with it). A ';' or a
+// brace inside (the group never closed) is left current.
+int pass_group(std::string_view open, std::string_view close, int (*next)())
 {
     for (int depth = 1; depth > 0;) {
-        if (tok_next_raw() == -1) return -1;
+        if (next() == -1) return -1;
         if (g_token == ";" || g_token == "{" || g_token == "}") return 1;
-        if (g_token == "[") ++depth;
-        else if (g_token == "]") --depth;
+        if (g_token == open) ++depth;
+        else if (g_token == close) --depth;
     }
     return tok_next_raw();
 }
 
-// Passes over the attribute word that is the current token and its parenthesised group, and
-// reads the token after them as tok_next_raw does (the caller goes on with it). A ';' or a
-// brace inside the group (the group never closed) is left current.
+// Passes over an attribute list [[...]] whose first '[' is the current token.
+int pass_attribute_list() { return pass_group("[", "]", tok_next_raw); }
+
+// Passes over the attribute word that is the current token and its parenthesised group.
 int pass_attribute()
 {
     if (tok_next_raw() == -1) return -1;
@@ -270,13 +271,7 @@ int pass_attribute()
         GroupScope() { g_in_attribute_group = true; }
         ~GroupScope() { g_in_attribute_group = outer; }
     } scope;
-    for (int depth = 1; depth > 0;) {
-        if (tok_next() == -1) return -1;
-        if (g_token == ";" || g_token == "{" || g_token == "}") return 1;
-        if (g_token == "(") ++depth;
-        else if (g_token == ")") --depth;
-    }
-    return tok_next_raw();
+    return pass_group("(", ")", tok_next);
 }
 
 }  // namespace

@@ -760,19 +760,28 @@ std::optional<std::string> tname_strip_qualifiers(std::string_view text)
     return out;
 }
 
+namespace {
+
+// True when the word W stands in N with a blank after it ("static int", "int const x").
+bool has_word_before_blank(std::string_view n, std::string_view w)
+{
+    for (std::size_t at = n.find(w); at != std::string_view::npos; at = n.find(w, at + 1))
+        if ((at == 0 || n[at - 1] == ' ') && at + w.size() < n.size() && n[at + w.size()] == ' ') return true;
+    return false;
+}
+
+}  // namespace
+
 bool tname_has_qualifier(std::string_view n)
 {
     if (n == "static" || n == "const" || n == "inline" || n == "[enum]") return true;
-    if (contains(n, " static ") || starts_with(n, "static ") || contains(n, " const ") ||
-        starts_with(n, "const ") || contains(n, " inline ") || starts_with(n, "inline "))
-        return true;
-    for (std::string_view w : {"mutable", "constexpr", "constinit", "consteval"})
-        for (std::size_t at = n.find(w); at != std::string_view::npos; at = n.find(w, at + 1))
-            if ((at == 0 || n[at - 1] == ' ') && at + w.size() < n.size() && n[at + w.size()] == ' ') return true;
+    // The storage words of C++ (mutable, constexpr, constinit, consteval) count as static does.
+    for (std::string_view w : {"static", "const", "inline", "mutable", "constexpr", "constinit", "consteval"})
+        if (has_word_before_blank(n, w)) return true;
     if (!opt_on(opt_cplusplus)) return false;
     return n == "[C++ constructor]" || n == "[C++ destructor]" || n == "[C++ operator]" ||
-           n == "[C++ friend]" || n == "virtual" || n == "friend" || contains(n, " virtual ") ||
-           starts_with(n, "virtual ") || contains(n, " friend ") || starts_with(n, "friend ");
+           n == "[C++ friend]" || n == "virtual" || n == "friend" || has_word_before_blank(n, "virtual") ||
+           has_word_before_blank(n, "friend");
 }
 
 bool tname_is_pseudo_type(std::string_view n)
