@@ -232,6 +232,72 @@ bool ends_in_aggregate_head(const std::string& words)
     return aggregate(last[0]) || (last.size() > 1 && aggregate(last[1]));
 }
 
+// C++: the trailing return type read after a parameter list (auto f() -> int), which stands for
+// the word auto of the declaration's type; empty when none was written.
+std::string g_trailing_type;
+
+// The blanks that the declaration text's rules put around brackets and commas, taken out of a
+// type read whole: std::map < int , T >* becomes std::map<int, T> *.
+void tidy_type_text(std::string& t)
+{
+    std::string out;
+    for (char c : t) {
+        if (c == ' ' && !out.empty() && (out.back() == '<' || out.back() == '(' || out.back() == ' '))
+            continue;
+        if (std::strchr("<>,()[]", c) && !out.empty() && out.back() == ' ')
+            out.pop_back();
+        if (c == '*' && !out.empty() && !std::strchr(" *(", out.back()))
+            out += ' ';  // char *, as a type written in front of the name
+        out += c;
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    t = std::move(out);
+}
+
+// Reads the trailing return type after "->" up to the body, the ';', or a ',' or '=' outside
+// its brackets, which is left current; the type goes to g_trailing_type. -1 at the end of input.
+int read_trailing_type()
+{
+    std::string t;
+    int nest = 0;
+    for (;;) {
+        if (next_parser_token() < 0)
+            return -1;
+        if ((tok_is("{") && g_token_class == TC_BRACE) || tok_is(";"))
+            break;
+        if (nest == 0 && (tok_is(",") || tok_is("=")))
+            break;
+        if (tok_is("(") || tok_is("[") || tok_is("<"))
+            ++nest;
+        else if (tok_is(">>"))
+            nest = nest > 2 ? nest - 2 : 0;
+        else if (nest > 0 && (tok_is(")") || tok_is("]") || tok_is(">")))
+            --nest;
+        append_text(t, g_token, g_token_class);  // a type past the limit stays cut
+    }
+    tidy_type_text(t);
+    g_trailing_type = std::move(t);
+    return 1;
+}
+
+// Passes over a variable's declarator from the current token to the ';' that ends it at file
+// scope, initialiser braces included; with TO_BODY a '{' before any '=' ends the pass too (a
+// block that the declaration loop skips). -1 at the end of the input.
+int pass_variable(bool to_body)
+{
+    for (;;) {
+        if (tok_is(";") && depth() == 0)
+            return 1;
+        if (tok_is("="))
+            to_body = false;
+        if (to_body && tok_is("{") && g_token_class == TC_BRACE)
+            return 1;
+        if (next_parser_token() < 0)
+            return -1;
+    }
+}
+
 int finish_declarator(bool first, bool knr, const std::unordered_set<std::string>& params,
                       std::uint32_t* kind, bool restart = false, bool list_is_params = true)
 {
@@ -252,13 +318,25 @@ int finish_declarator(bool first, bool knr, const std::unordered_set<std::string
             return 1;
         }
         if (tok_is("=") && g_token_class == TC_OPERATOR) {
-            // An initialiser: the declarator is a variable (ATTR(64) static int t[4] = {...}).
-            // "= 0", "= delete" and "= default" end a function's declaration in C++.
+            // An initialiser: the declarator is a variable (ATTR(64) static int t[4] = {...}),
+            // passed over to its ';'. "= 0", "= delete" and "= default" end a function's
+            // declaration in C++.
             const std::string t = peek_token();
             if (t != "0" && t != "delete" && t != ";") {
                 *kind = 0;
-                return 1;
+                return pass_variable(false);
             }
+        }
+        if (tok_is("[") && g_token_class == TC_OPERATOR) {
+            // An array: the declarator is a variable (const char PRIV(u)[] = ...;).
+            *kind = 0;
+            return pass_variable(true);
+        }
+        if (opt_on(opt_cplusplus) && tok_is("->") && g_token_class == TC_OPERATOR) {
+            if (read_trailing_type() < 0)
+                return -1;
+            first = false;
+            continue;
         }
         if (tok_is(";")) {
             *kind = FK_PROTOTYPE;
@@ -350,6 +428,18 @@ bool macro_group_of_aggregate(const DeclState& st, const std::string& text, std:
                        [&](const char* w) { return before == w; });
 }
 
+// The word auto of a type text (static auto) replaced by a trailing return type (static int).
+void replace_auto_word(std::string& type, const std::string& trailing)
+{
+    for (std::size_t p = type.find("auto"); p != std::string::npos; p = type.find("auto", p + 1)) {
+        const std::size_t e = p + 4;
+        if ((p == 0 || type[p - 1] == ' ') && (e == type.size() || type[e] == ' ')) {
+            type.replace(p, 4, trailing);
+            return;
+        }
+    }
+}
+
 // Records the function of a classified declarator. Returns false when the parse must end.
 void record_declarator(DeclState& st, std::uint32_t kind, bool comma_next)
 {
@@ -376,6 +466,8 @@ void record_declarator(DeclState& st, std::uint32_t kind, bool comma_next)
     while (!type.empty() && type.back() == ' ')
         type.pop_back();
     st.missing_type = false;
+    if (!g_trailing_type.empty())
+        replace_auto_word(type, g_trailing_type);
     // A constructor or destructor has no return type: a word before it (a macro line such as
     // NS_BEGIN) is no part of its text.
     if (name.find("::") != std::string::npos && is_ctor_dtor_name(name)) {
@@ -453,6 +545,9 @@ void record_declarator(DeclState& st, std::uint32_t kind, bool comma_next)
             func_mark_declared(d);
             d->name_offset = st.name_pos;
         } else {
+            // A definition read in this unit declares its name here, also when an earlier unit
+            // read the same text (a static function of a header).
+            func_mark_declared(fdef(e));
             func_intern(type);
             // A body in a new place keeps its calls on the one entry; the same text read
             // again (a header included twice) has given them already.
@@ -505,6 +600,7 @@ void name_anonymous_aggregate(std::string& text)
 
 bool type_is_modifiers_only(const std::string& text)
 {
+    const bool cpp = opt_on(opt_cplusplus);
     std::size_t i = 0;
     while (i < text.size()) {
         while (i < text.size() && text[i] == ' ')
@@ -516,8 +612,9 @@ bool type_is_modifiers_only(const std::string& text)
         while (k < j && !scan_is_ident_char(static_cast<unsigned char>(text[k])))
             ++k;
         if (k < j) {
-            std::uint32_t f = scan_keyword_lookup(std::string_view(text.data() + k, j - k), true);
-            if (!(f & KW_VENDOR))
+            const std::string_view w(text.data() + k, j - k);
+            // In C++ auto is a type (auto f()), in C a storage class.
+            if (!(scan_keyword_lookup(w, true) & KW_VENDOR) || (cpp && w == "auto"))
                 return false;
         }
         i = j;
@@ -579,6 +676,7 @@ int skip_typedef()
 int classify_declarator(std::uint32_t* kind)
 {
     *kind = 0;
+    g_trailing_type.clear();
     g_restart.on = false;
     g_macro_name_dropped = false;
     std::string inner;

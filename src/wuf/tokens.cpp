@@ -36,6 +36,13 @@ bool is_newline_token()
 
 bool directive_open() { return g_cur_file && g_cur_file->in_directive; }
 
+// alignas and _Alignas name no function: outside directives the stream passes over them with
+// their group, as it does __attribute__.
+bool is_align_word()
+{
+    return g_token_class == TC_IDENT && (tok_is("alignas") || tok_is("_Alignas"));
+}
+
 bool is_inline_word()
 {
     return tok_is("inline") || tok_is("_inline") || tok_is("__inline") || tok_is("__inline__");
@@ -227,6 +234,56 @@ int scan_text_token()
     return 1;
 }
 
+// Passes over the group that the current token OPEN opens, reading the scanner's tokens (a
+// literal inside may span lines). 1 when the group closed; 0 when a ';', a brace or a directive
+// came first (the group never closed): that token is current and is read as any other; -1 at
+// the end of the input.
+int pass_group(char open, char close)
+{
+    struct Lenient {
+        std::uint8_t outer = g_literal_lenient;
+        Lenient() { g_literal_lenient = 1; }
+        ~Lenient() { g_literal_lenient = outer; }
+    } lenient;
+    for (int depth = 1; depth > 0;) {
+        if (scan_text_token() < 0)
+            return -1;
+        if (directive_open() || g_token_class == TC_BRACE || tok_is(";"))
+            return 0;
+        if (g_token.size() == 1 && g_token[0] == open)
+            ++depth;
+        else if (g_token.size() == 1 && g_token[0] == close)
+            --depth;
+    }
+    return 1;
+}
+
+// Passes over the attribute word that is the current token (__attribute__, alignas) with its
+// argument group, so that no part of it is taken for a declarator or a call. Results as
+// pass_group's; 0 also when no group follows the word.
+int pass_attribute()
+{
+    do {
+        if (scan_text_token() < 0)
+            return -1;
+    } while (is_newline_token());
+    if (!tok_is("("))
+        return 0;
+    return pass_group('(', ')');
+}
+
+// True when the current token '[' opens an attribute list [[...]]: the next character that is
+// no blank is a second '['. It is put back, so the stream reads on as before.
+bool opens_attribute_list()
+{
+    if (!tok_is("["))
+        return false;
+    const int c = scan_getc_nonblank();
+    if (c != SCAN_END)
+        scan_ungetc(c);
+    return c == '[';
+}
+
 }  // namespace
 
 bool token_ends_name(bool with_star)
@@ -320,30 +377,11 @@ int next_code_token()
                 continue;
             }
             if (tok_is("__attribute__") || tok_is("__attribute")) {
-                // An attribute goes with its argument group, so that no part of it is taken
-                // for a declarator.
                 after_else = false;
-                do {
-                    if (scan_text_token() < 0)
-                        return -1;
-                } while (is_newline_token());
-                if (!tok_is("(")) {
-                    have = true;
-                    continue;
-                }
-                std::uint8_t lenient = g_literal_lenient;
-                g_literal_lenient = 1;
-                for (int depth = 1; depth > 0;) {
-                    if (scan_text_token() < 0) {
-                        g_literal_lenient = lenient;
-                        return -1;
-                    }
-                    if (tok_is("("))
-                        ++depth;
-                    else if (tok_is(")"))
-                        --depth;
-                }
-                g_literal_lenient = lenient;
+                const int r = pass_attribute();
+                if (r < 0)
+                    return -1;
+                have = r == 0;
                 continue;
             }
             if (tok_is("if")) {
@@ -357,6 +395,14 @@ int next_code_token()
             } else {
                 after_else = false;
             }
+            continue;
+        }
+        if (is_align_word() || (cls == TC_OPERATOR && opens_attribute_list())) {
+            after_else = false;
+            const int r = cls == TC_IDENT ? pass_attribute() : pass_group('[', ']');
+            if (r < 0)
+                return -1;
+            have = r == 0;
             continue;
         }
         if (ctx && !g_token.empty()) {
@@ -422,7 +468,8 @@ int parse_define(std::uint32_t* kind)
     if (!directive_open())
         return 1;
     const std::uint32_t cls = g_token_class;
-    if (g_token[0] == '(' || g_token[0] == '{' || cls == TC_NUMBER || cls == TC_KEYWORD) {
+    if (g_token[0] == '(' || g_token[0] == '{' || cls == TC_NUMBER || cls == TC_KEYWORD ||
+        is_align_word()) {
         *kind = params ? (FK_MACRO | FK_MACRO_PARAMS) : 0;
         return 1;
     }
@@ -474,7 +521,10 @@ int scan_macro_body_calls(FunctionEntry* entry)
                    (g_token_class == TC_OPERATOR && token_ends_name(true))) {
             g_define_buffer.clear();
         } else if (g_token_class == TC_IDENT) {
-            g_define_buffer = g_token;
+            if (is_align_word())
+                g_define_buffer.clear();
+            else
+                g_define_buffer = g_token;
         }
         prev = g_token_class;
         if (!directive_open())

@@ -176,6 +176,29 @@ const std::vector<ParserCase> kCases = {
     {"deleted and pure functions stay declarations", true,
      "void f() = delete;\nvoid g() = 0;\n",
      {{"f", P, "void", 1, ""}, {"g", P, "void", 2, ""}}, {}},
+    // C++: auto is a type; a trailing return type is the function's type.
+    {"a trailing return type is the function's type", true,
+     "auto g(int a) -> int { return n(a); }\nstatic auto s(int a) -> bool { return g(a); }\n"
+     "auto p(void) -> const char *;\nauto X::m(int a) const -> std::map<int, long> *;\n"
+     "auto r(size_t) -> size_t;\n",
+     {{"g", D | C, "int", 1, "n"}, {"s", D | S, "static bool", 2, "g"},
+      {"p", P, "const char *", 3, ""}, {"X::m", P, "std::map<int, long> *", 4, ""},
+      {"r", P, "size_t", 5, ""}},
+     {"auto", "std", "int"}},
+    {"auto without a trailing return type is the type", true,
+     "auto f() { return 1; }\nstatic auto h() { return f(); }\nauto k(int a);\n",
+     {{"f", D | C, "auto", 1, ""}, {"h", D | S, "static auto", 2, "f"}, {"k", P, "auto", 3, ""}},
+     {}},
+    {"in C auto is a storage class", false, "auto f(void) { }\nauto int g(void);\n",
+     {{"f", D, "int auto", 1, ""}, {"g", P, "auto int", 2, ""}}, {}},
+    // After a parameter list '[' makes the declarator a variable, as '=' does.
+    {"an array after a macro-named declarator is a variable", false,
+     "const char PRIV(u)[] = STR_A STR_B;\nconst int PRIV(n)[2] = INIT(3);\n"
+     "static int PRIV(t)[4];\nint f(void) { return g(); }\n",
+     {{"f", D, "int", 4, "g"}}, {"PRIV", "u", "n", "t", "INIT", "STR_A", "STR_B"}},
+    {"an initialiser after a macro's group is passed over to its ';'", false,
+     "ATTR(8) int n = MAKE(3) + 1;\nint f(void) { return g(); }\n",
+     {{"f", D, "int", 2, "g"}}, {"ATTR", "MAKE", "n"}},
     {"operators and constructors", true,
      "bool X::operator==(const X& o) const { return true; }\nX::X() : a(1), b(2) { init(); }\n",
      {{"X::operator ==", D, "bool", 1, ""}, {"X::X", D, "", 2, "init"}}, {"a", "b"}},
@@ -311,6 +334,78 @@ TEST_F(ParserMetrics, WarningsOfLevelFour)
     EXPECT_NE(err.find("function 'f' return-type defaults to 'int'"), std::string::npos);
     EXPECT_NE(err.find("implicit declaration of function 'q'"), std::string::npos);
     EXPECT_EQ(err.find("implicit declaration of function 'p'"), std::string::npos);
+}
+
+TEST_F(ParserMetrics, AutoTypesHaveNoDefaultedReturnType)
+{
+    g_warn_mask = 0x8;
+    opt_set(opt_cplusplus);
+    std::string err = scan_err("a.cpp", "auto g(int a) -> int { return a; }\n"
+                                        "static auto s(int a) -> bool { return g(a); }\n"
+                                        "auto f() { return s(1); }\n");
+    EXPECT_EQ(err.find("return-type defaults"), std::string::npos) << err;
+    EXPECT_EQ(err.find("lacks type"), std::string::npos) << err;
+    EXPECT_EQ(err.find("implicit declaration"), std::string::npos) << err;
+}
+
+// An initialiser of any length after an array of a macro-named declarator is passed over; it
+// never joins the declaration text.
+TEST_F(ParserMetrics, LongArrayInitialiserEndsNoFile)
+{
+    g_warn_mask = 1;
+    std::string src = "const char PRIV(u)[] =\n";
+    for (int i = 0; i < 400; ++i)
+        src += "  STR_A" + std::to_string(i) + " STR_B\n";
+    src += ";\nint f(void) { return g(); }\n";
+    std::string err = scan_err("el.c", src);
+    EXPECT_EQ(err.find("expression too long"), std::string::npos) << err;
+    ASSERT_NE(find("f"), nullptr);
+    EXPECT_EQ(def("f")->line, 403u);
+    EXPECT_EQ(callees("f"), "g");
+}
+
+// A definition read in a unit declares its name for that unit, also when an earlier unit read
+// the same definition (a static of a header) or defined the name elsewhere.
+struct UnitCase {
+    const char* title;
+    bool preprocess, include_scan;
+    const char* header;  // h.h
+    const char* a;
+    const char* b;
+};
+
+const std::vector<UnitCase> kUnitCases = {
+    {"-P: a static function of a header included by two units", true, false,
+     "static int h(void) { return 1; }\n", "#include \"h.h\"\nint a(void) { return h(); }\n",
+     "#include \"h.h\"\nint b(void) { return h(); }\n"},
+    {"-I: a static function of a header included by two units", false, true,
+     "static int h(void) { return 1; }\n", "#include \"h.h\"\nint a(void) { return h(); }\n",
+     "#include \"h.h\"\nint b(void) { return h(); }\n"},
+    {"a second unit defines the name again", false, false, "",
+     "int h(void) { return 1; }\nint a(void) { return h(); }\n",
+     "int h(void) { return 2; }\nint b(void) { return h(); }\n"},
+};
+
+TEST_F(ParserMetrics, ADefinitionDeclaresItsNameInEachUnit)
+{
+    for (const UnitCase& c : kUnitCases) {
+        SCOPED_TRACE(c.title);
+        TearDown();
+        SetUp();
+        g_warn_mask = 0x8;
+        g_cpp_out_dir = dir_;
+        if (c.preprocess)
+            opt_set(opt_preprocess);
+        if (c.include_scan)
+            opt_set(opt_include_scan);
+        write("h.h", c.header);
+        std::string err = scan_err("a.c", c.a) + scan_err("b.c", c.b);
+        EXPECT_EQ(err.find("implicit declaration"), std::string::npos) << err;
+        EXPECT_EQ(err.find("'h' return-type defaults"), std::string::npos) << err;
+        ASSERT_NE(find("h"), nullptr);
+        EXPECT_EQ(callers("h"), "a b");
+        EXPECT_EQ(all("h").size(), 1u);
+    }
 }
 
 TEST_F(ParserMetrics, UnbalancedBraceEndsTheFile)

@@ -5,6 +5,7 @@
 #include "input/include.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "wuf_fixture.h"
@@ -83,6 +84,66 @@ TEST_F(TokenStream, LookAheadInDefineCountsNothingTwice)
     EXPECT_EQ(r->LOC, 1u);
     EXPECT_EQ(r->PP_LINES, 1u);
     EXPECT_EQ(callees("M"), "bar baz");
+}
+
+// [[...]], alignas(...) and _Alignas(...) belong to no name, in C and in C++: before a head,
+// after a parameter list and in a body the stream passes over them with their groups.
+struct AttributeCase {
+    const char* title;
+    const char* source;
+    std::vector<std::pair<const char*, std::uint32_t>> functions;  // name and line
+    const char* calls;   // "caller:callees" pairs, blank-separated callees
+    std::vector<const char*> absent;
+};
+
+const std::vector<AttributeCase> kAttributeCases = {
+    {"an attribute list before a head",
+     "[[nodiscard]] int n(int a) { return a; }\nint q(void) { return n(3); }\n"
+     "[[\n  deprecated(\"old\"), gnu::cold\n]] static int o(void) { return 0; }\n",
+     {{"n", 1}, {"q", 2}, {"o", 5}}, "q:n", {"nodiscard", "deprecated", "gnu", "cold"}},
+    {"alignas before a variable is no prototype",
+     "alignas(8) int al;\n_Alignas(16) static char b[4];\nalignas(long long) int k(void);\n",
+     {{"k", 3}}, "", {"alignas", "_Alignas", "al", "b", "long"}},
+    {"an attribute list after a parameter list",
+     "int t(int a) [[deprecated(\"x\")]];\nint u(void) [[gnu::cold]] { return t(1); }\n",
+     {{"t", 1}, {"u", 2}}, "u:t", {"deprecated", "gnu"}},
+    {"attributes and alignas in a body make no calls",
+     "void f(int c) {\n  [[maybe_unused]] alignas(16) char b[4];\n  _Alignas(8) int x;\n"
+     "  switch (c) { case 1: g(); [[fallthrough]]; default: h(x); }\n}\n",
+     {{"f", 1}}, "f:g h", {"alignas", "_Alignas", "maybe_unused", "fallthrough"}},
+    {"a nested subscript is no attribute list",
+     "void f(void) { x = a[b[1]] + k(2); y = a[ (b[1]) ]; }\n", {{"f", 1}}, "f:k", {}},
+    {"a group that never closes ends at the ';'",
+     "alignas(8 int a;\nint g(void) { return 0; }\n", {{"g", 2}}, "", {"alignas", "a"}},
+    {"alignas in a #define is no link",
+     "#define AL8 alignas(8)\n#define ALN(n) alignas(n)\nint w(void) { return 0; }\n",
+     {{"w", 3}}, "", {"alignas", "AL8"}},
+};
+
+TEST_F(TokenStream, AttributeGroupsBelongToNoName)
+{
+    for (bool cpp : {false, true}) {
+        for (const AttributeCase& c : kAttributeCases) {
+            SCOPED_TRACE(std::string(c.title) + (cpp ? " (C++)" : " (C)"));
+            TearDown();
+            SetUp();
+            if (cpp)
+                opt_set(opt_cplusplus);
+            scan("a.c", c.source);
+            for (const auto& [name, line] : c.functions) {
+                ASSERT_NE(find(name), nullptr) << name;
+                EXPECT_EQ(def(name)->line, line) << name;
+                EXPECT_EQ(file_of(name), "a.c") << name;
+            }
+            std::string calls = c.calls;
+            if (!calls.empty()) {
+                const std::size_t colon = calls.find(':');
+                EXPECT_EQ(callees(calls.substr(0, colon)), calls.substr(colon + 1));
+            }
+            for (const char* n : c.absent)
+                EXPECT_EQ(find(n), nullptr) << n;
+        }
+    }
 }
 
 TEST_F(TokenStream, MacroLineIsTheDefineLine)
