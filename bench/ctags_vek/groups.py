@@ -145,14 +145,25 @@ def base_end(seg, name_at):
 class Model:
     def __init__(self):
         self.declared = set()
+        self.macros = {}      # word-only #define name -> its words
         self.drops = 0
 
     def drop_name(self):
         self.drops += 1
         return '%s%d' % (DROP, self.drops)
 
-    def declare(self, name):
-        """True when NAME is declared here for the first time."""
+    def declare(self, name, typedef=True):
+        """True when NAME is declared here for the first time. A typedef of a macro's name
+        declares the name the macro stands for, as after preprocessing (#define Byte z_Byte);
+        a macro standing for a type text (#define u32 unsigned int) gave its name a type."""
+        if typedef:
+            for _ in range(200):
+                value = self.macros.get(name)
+                if value is None:
+                    break
+                if len(value) != 1 or value[0] in KEYWORDS:
+                    return False
+                name = value[0]
         if name in self.declared:
             return False
         self.declared.add(name)
@@ -176,11 +187,14 @@ class Model:
                 m = re.match(r'#\s*define\s+([A-Za-z_$][\w$]*)(?=[ \t])(.*)$', t[3], re.S)
                 if m and m.group(1) not in KEYWORDS:
                     value = [v for v in tokens(m.group(2)) if True]
-                    if value and all(v[0] == 'id' for v in value) and not self.declare(m.group(1)):
-                        s = t[1] + m.start(1)
-                        out.append(src[last:s])
-                        out.append(self.drop_name())
-                        last = t[1] + m.end(1)
+                    if value and all(v[0] == 'id' for v in value):
+                        if self.declare(m.group(1), typedef=False):
+                            self.macros[m.group(1)] = [v[3] for v in value]
+                        else:
+                            s = t[1] + m.start(1)
+                            out.append(src[last:s])
+                            out.append(self.drop_name())
+                            last = t[1] + m.end(1)
                 i += 1
                 continue
             if t[3] == 'typedef' and 'agg' not in stack:
@@ -242,7 +256,8 @@ class Model:
             return self.aggregate_typedef(body, rest, quals, src)
         segs = split_top(rest)
         names = [declared_name(s) for s in segs]
-        if names[0] is None:
+        # A type written with a number (a macro's value that no reader can take) is no typedef.
+        if names[0] is None or any(t[0] == 'num' for t in segs[0][:names[0]]):
             return None
         end = base_end(segs[0], names[0])
         if not end:
