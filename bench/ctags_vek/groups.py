@@ -4,10 +4,10 @@
 #       each typedef of several declarators is written as one typedef per declarator with the
 #       same base type, and a typedef name or word-only #define name declared again (in the
 #       order VEK reads the files) is renamed to a name of its own, so that it changes nothing;
-#   groups.py compare SOURCE_DB MODEL_DB SHOW   reads the SS tables of two databases (-G) and
-#       prints the names whose group differs, and the pairs of basic types of SOURCE_DB that
-#       share a definition.
-import os, re, struct, sys
+#   groups.py compare SOURCE_LST MODEL_LST SHOW   reads the hierarchies of two list files
+#       (written with -a -f) and prints the names whose group differs, and the pairs of basic
+#       types of SOURCE_LST that share a definition.
+import os, re, sys
 from collections import defaultdict
 
 DROP = 'vek_model_drop'
@@ -338,23 +338,26 @@ def make_model(filelist, outdir):
     print('model: %d files, %d declarations of a name declared before renamed' % (len(files), model.drops))
 
 
-def read_ss(db):
-    """NAME -> definition id of the SS table."""
-    data = open(os.path.join(db, 'JOLSS.DBF'), 'rb').read()
-    count, header, reclen = struct.unpack('<IHH', data[4:12])
-    fields, off = [], 32
-    while data[off] != 0x0D:
-        name = data[off:off + 11].split(b'\0')[0].decode()
-        fields.append((name, data[off + 16]))
-        off += 32
-    out = {}
-    for r in range(count):
-        rec = data[header + r * reclen:header + (r + 1) * reclen]
-        pos, vals = 1, {}
-        for name, length in fields:
-            vals[name] = rec[pos:pos + length].decode('latin-1').strip()
-            pos += length
-        out[vals['NAME']] = int(vals['ID_D'])
+ITEM = re.compile(r'^(?!\.\.\.)(\S.*?)  \((\d+)\)')
+ALIAS = re.compile(r'^(?!\.\.\.)(\S.*?)(?: <[^<>]*, \d+>)*  \.\.\.relations shown at \((\d+)\)$')
+
+
+def read_list(path):
+    """NAME -> item number of its definition, from the hierarchy of a list file written with -a
+    -f (every type, no members): an item and the names whose relations are shown at it share
+    its definition. Pseudo types and pointer texts are not listed."""
+    out, section = {}, False
+    for l in open(path, 'rb').read().decode('latin-1').split('\n'):
+        if l.startswith('|'):
+            title = l.strip('| ')
+            if title:
+                section = 'CALLTREE HIERARCHY' in l
+            continue
+        if not section:
+            continue
+        m = ITEM.match(l) or ALIAS.match(l)
+        if m:
+            out[m.group(1)] = int(m.group(2))
     return out
 
 
@@ -390,9 +393,9 @@ def canonical(name):
     return (tuple(sorted(words)), name.count('*'), ''.join(re.findall(r'\[[^\]]*\]', name)))
 
 
-def compare(source_db, model_db, show):
-    src, by_def = groups_of(read_ss(source_db))
-    mod, _ = groups_of(read_ss(model_db))
+def compare(source_list, model_list, show):
+    src, by_def = groups_of(read_list(source_list))
+    mod, _ = groups_of(read_list(model_list))
     differ = sorted(n for n in set(src) | set(mod) if src.get(n) != mod.get(n))
     print('names whose group differs from the model: %d (of %d; only in the source run: %d, only in the model: %d)'
           % (len(differ), len(set(src) | set(mod)), len([n for n in differ if n not in mod]),

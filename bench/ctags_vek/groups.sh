@@ -20,12 +20,12 @@ corpora=("$@")
 work="$(mktemp -d)"
 if [ -z "${KEEP:-}" ]; then trap 'rm -rf "$work"' EXIT; else echo "outputs kept in $work"; fi
 
-run_db() {  # folder, file list, options...
+run_list() {  # folder, file list, options...
     local dir="$1" list="$2"
     shift 2
     mkdir -p "$dir"
     mapfile -t files < "$list"
-    (cd "$dir" && "$vek" "$@" -N -G "${files[@]}" </dev/null > vek.out 2> vek.err) ||
+    (cd "$dir" && "$vek" "$@" -a -f "${files[@]}" </dev/null > vek.out 2> vek.err) ||
         { tail -n 5 "$dir/vek.err" >&2; exit 1; }
 }
 
@@ -44,8 +44,9 @@ for name in "${corpora[@]}"; do
     for order in forward reverse; do
         echo "== $name, files in $order order ($(wc -l < "$out/$order.lst") files)"
         /usr/bin/python3 "$here/groups.py" model "$out/$order.lst" "$out/model-$order"
-        run_db "$out/source-$order" "$out/$order.lst" "${opts[@]}"
-        run_db "$out/model-$order/db" "$out/model-$order/files.lst" "${opts[@]}"
-        /usr/bin/python3 "$here/groups.py" compare "$out/source-$order" "$out/model-$order/db" "${SHOW:-5}"
+        run_list "$out/source-$order" "$out/$order.lst" "${opts[@]}"
+        run_list "$out/model-$order/run" "$out/model-$order/files.lst" "${opts[@]}"
+        /usr/bin/python3 "$here/groups.py" compare "$out/source-$order/VEK.LST" \
+            "$out/model-$order/run/VEK.LST" "${SHOW:-5}"
     done
 done

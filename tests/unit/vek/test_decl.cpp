@@ -277,8 +277,8 @@ TEST_F(Decl, TypedefDeclaratorsOfAnAggregateAreMarked)
         bool declarator;
     } c_names[] = {
         {"struct line", false}, {"LINE", false},  {"LINE2", false},  {"L1", false},
-        {"PLINE", true},        {"PLINE2", true}, {"PL1", true},     {"struct line *", true},
-        {"LINE *", true},       {"PT", false},    {"PTA", true},     {"union num", false},
+        {"PLINE", true},        {"PLINE2", true}, {"PL1", false},    {"struct line *", true},
+        {"LINE *", false},      {"PT", false},    {"PTA", true},     {"union num", false},
         {"NUM", false},         {"PNUM", true},
     };
     for (bool cpp : {false, true}) {
@@ -298,6 +298,10 @@ TEST_F(Decl, TypedefDeclaratorsOfAnAggregateAreMarked)
             EXPECT_TRUE(find("PTS")->is_declarator);
             EXPECT_FALSE(find("line")->is_declarator);
         }
+        // A pointer declarator after a typedef name is read as typedef LINE *PL1; alone: the
+        // pointer text is a type of its own.
+        EXPECT_TRUE(same_def("PL1", "LINE *")) << (cpp ? " (C++)" : "");
+        EXPECT_FALSE(same_def("PL1", "LINE")) << (cpp ? " (C++)" : "");
         // A function type is a function-pointer typedef of its own.
         ASSERT_NE(find("LINEFN"), nullptr) << (cpp ? " (C++)" : "");
         EXPECT_TRUE(find("LINEFN")->tdef()->kind & TK_FUNCPTR) << (cpp ? " (C++)" : "");
@@ -932,8 +936,8 @@ const BranchCase kBranchCases[] = {
     {"list_qualified_base", false, "typedef const char *PCSTR, CC, CA[4];\n",
      {{"PCSTR", "const char *"}, {"CC", "const char"}, {"CA", "const char [4]"}},
      {{"CC", "PCSTR"}, {"CA", "CC"}}, "", {}, nullptr, 0},
-    {"cpp_list_scoped_base", true, "typedef std::string S, *PS;\n",
-     {{"S", "std::string"}, {"PS", "std::string *"}}, {{"S", "PS"}}, "", {}, nullptr, 0},
+    {"cpp_list_scoped_base", true, "typedef std::string str_t, *pstr_t;\n",
+     {{"str_t", "std::string"}, {"pstr_t", "std::string *"}}, {{"str_t", "pstr_t"}}, "", {}, nullptr, 0},
     {"list_after_function_pointer", false, "typedef int (*FP)(struct pt *p, int n), X, *PX;\n",
      {{"X", "int"}, {"PX", "int *"}}, {{"FP", "int"}, {"X", "PX"}}, "", {}, nullptr, 0},
     {"list_after_function_type", false, "typedef long FN(int), X;\n",
