@@ -108,17 +108,34 @@ def split_top(toks):
     return segs
 
 
+def looks_like_macro(word):
+    return word.startswith('__') or (word.upper() == word and any(c.isalpha() for c in word))
+
+
+def declarator_paren(seg):
+    """Index of the first '(' of SEG before its dimensions, or None."""
+    for i, t in enumerate(seg):
+        if t[3] == '[':
+            return None
+        if t[3] == '(':
+            return i
+    return None
+
+
 def declared_name(seg):
     """Index in SEG of the name a typedef declarator declares, or None."""
     ids = [i for i, t in enumerate(seg) if t[0] == 'id' and t[3] not in KEYWORDS]
     if not ids:
         return None
-    first_paren = next((i for i, t in enumerate(seg) if t[3] == '('), None)
+    first_paren = declarator_paren(seg)
     if first_paren is not None:
         inner = [i for i in ids if i > first_paren]
         before = [i for i in ids if i < first_paren]
         if before and before[-1] == first_paren - 1 and len([t for t in seg[:first_paren] if t[0] == 'id']) >= 2:
-            return before[-1]                       # int FN(int)
+            # int FN(int); a macro word with its group after the name (T x_t __aligned(8)).
+            if len(before) >= 2 and looks_like_macro(seg[before[-1]][3]):
+                return before[-2]
+            return before[-1]
         close = first_paren
         depth = 0
         for i in range(first_paren, len(seg)):
@@ -137,7 +154,7 @@ def declared_name(seg):
 def base_end(seg, name_at):
     """How many tokens of SEG, the first declarator with its type, are the base type."""
     star = next((i for i, t in enumerate(seg) if t[3] in ('*', '&')), None)
-    paren = next((i for i, t in enumerate(seg) if t[3] == '('), None)
+    paren = declarator_paren(seg)
     ends = [i for i in (star, paren, name_at) if i is not None]
     return min(ends) if ends else None
 
