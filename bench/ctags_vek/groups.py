@@ -163,6 +163,7 @@ class Model:
     def __init__(self):
         self.declared = set()
         self.macros = {}      # word-only #define name -> its words
+        self.bodies = set()   # "struct tag" texts whose body was seen
         self.drops = 0
 
     def drop_name(self):
@@ -184,6 +185,26 @@ class Model:
         if name in self.declared:
             return False
         self.declared.add(name)
+        return True
+
+    def first_body(self, head):
+        """True when HEAD, the tokens before an aggregate's '{', names no aggregate whose body
+        was seen before (an anonymous one never was)."""
+        kw = max((i for i, t in enumerate(head) if t[3] in AGGREGATES), default=None)
+        if kw is None:
+            return True
+        tag = None
+        for t in head[kw + 1:]:
+            if t[3] == ':':
+                break
+            if t[0] == 'id':
+                tag = t[3]
+        if tag is None:
+            return True
+        key = head[kw][3] + ' ' + tag
+        if key in self.bodies:
+            return False
+        self.bodies.add(key)
         return True
 
     def text_of(self, toks, src, rename):
@@ -228,6 +249,14 @@ class Model:
             if t[3] == '{':
                 words = {s[3] for s in stmt}
                 agg = bool(words & AGGREGATES) and '(' not in words and '=' not in words
+                if agg and 'agg' not in stack and not self.first_body(stmt):
+                    # A body of an aggregate defined before: the first one wins.
+                    j = self.close_of(toks, i)
+                    if j is not None:
+                        out.append(src[last:t[1]])
+                        last = toks[j][2]
+                        i = j + 1
+                        continue
                 stack.append('agg' if agg else 'other')
                 stmt = []
             elif t[3] == '}':
@@ -241,6 +270,17 @@ class Model:
             i += 1
         out.append(src[last:])
         return ''.join(out)
+
+    @staticmethod
+    def close_of(toks, i):
+        """Index of the '}' that closes the '{' at I, or None."""
+        depth = 0
+        for j in range(i, len(toks)):
+            depth += toks[j][3] == '{'
+            depth -= toks[j][3] == '}'
+            if depth == 0:
+                return j
+        return None
 
     @staticmethod
     def typedef_end(toks, i):
@@ -315,12 +355,16 @@ class Model:
             tagged = any(t[0] == 'id' for t in head[k:])
             decl_toks = rest[close + 1:]
             lead = src[rest[0][1]:rest[close][2]]      # the head and the body as written
+            redefined = not self.first_body(head)
+            if redefined:
+                lead = self.text_of(head, src, {})     # the first body wins
         else:
             # typedef struct tag T, *PT: the tag is the word after the keyword.
             if k >= len(rest) or rest[k][0] != 'id':
                 return None
             head = rest[:k + 1]
             tagged = True
+            redefined = False
             decl_toks = rest[k + 1:]
             lead = self.text_of(head, src, {})
         segs = split_top(decl_toks)
@@ -329,7 +373,7 @@ class Model:
             n = declared_name(s)
             if n is not None and not self.declare(s[n][3]):
                 rename[s[n][1]] = self.drop_name()
-        if (len(segs) == 1 or not tagged) and not rename:
+        if (len(segs) == 1 or not tagged) and not rename and not redefined:
             return None
         if not tagged:
             return 'typedef %s %s;' % (lead, ', '.join(self.text_of(s, src, rename) for s in segs))
