@@ -1,9 +1,10 @@
 # Holds VEK's type groups (the names that share one definition) against a model: every typedef
 # line split into one typedef per declarator, and the first declaration of a name wins.
-#   groups.py model FILELIST OUTDIR   writes the model's sources under OUTDIR and OUTDIR/files.lst:
+#   groups.py model FILELIST OUTDIR [c++]   writes the model's sources under OUTDIR and OUTDIR/files.lst:
 #       each typedef of several declarators is written as one typedef per declarator with the
 #       same base type, and a typedef name or word-only #define name declared again (in the
 #       order VEK reads the files) is renamed to a name of its own, so that it changes nothing;
+#       in C a further body of a tagged aggregate at file level is dropped (its head stays);
 #   groups.py compare SOURCE_LST MODEL_LST SHOW   reads the hierarchies of two list files
 #       (written with -a -f) and prints the names whose group differs, and the pairs of basic
 #       types of SOURCE_LST that share a definition.
@@ -160,7 +161,8 @@ def base_end(seg, name_at):
 
 
 class Model:
-    def __init__(self):
+    def __init__(self, cplusplus=False):
+        self.cplusplus = cplusplus
         self.declared = set()
         self.macros = {}      # word-only #define name -> its words
         self.bodies = set()   # "struct tag" texts whose body was seen
@@ -191,7 +193,8 @@ class Model:
         """True when HEAD, the tokens before an aggregate's '{', names no aggregate whose body
         was seen before (an anonymous one never was)."""
         kw = max((i for i, t in enumerate(head) if t[3] in AGGREGATES), default=None)
-        if kw is None:
+        # In C++ one name may be defined in several scopes: every body counts there.
+        if kw is None or self.cplusplus:
             return True
         tag = None
         for t in head[kw + 1:]:
@@ -383,8 +386,8 @@ class Model:
         return ' '.join(texts)
 
 
-def make_model(filelist, outdir):
-    model = Model()
+def make_model(filelist, outdir, cplusplus):
+    model = Model(cplusplus)
     files = [l.rstrip('\n') for l in open(filelist) if l.strip()]
     new = []
     for f in files:
@@ -479,6 +482,6 @@ def compare(source_list, model_list, show):
 
 if __name__ == '__main__':
     if sys.argv[1] == 'model':
-        make_model(sys.argv[2], sys.argv[3])
+        make_model(sys.argv[2], sys.argv[3], sys.argv[4:] == ['c++'])
     else:
         compare(sys.argv[2], sys.argv[3], int(sys.argv[4]))

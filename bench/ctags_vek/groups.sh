@@ -40,10 +40,11 @@ for name in "${corpora[@]}"; do
     esac | LC_ALL=C sort > "$out/forward.lst"
     tac "$out/forward.lst" > "$out/reverse.lst"
     opts=(-F)
-    [ "$name" = gdb ] && opts=(-F -C++ -b)
+    lang=()
+    if [ "$name" = gdb ]; then opts=(-F -C++ -b); lang=(c++); fi
     for order in forward reverse; do
         echo "== $name, files in $order order ($(wc -l < "$out/$order.lst") files)"
-        /usr/bin/python3 "$here/groups.py" model "$out/$order.lst" "$out/model-$order"
+        /usr/bin/python3 "$here/groups.py" model "$out/$order.lst" "$out/model-$order" "${lang[@]}"
         run_list "$out/source-$order" "$out/$order.lst" "${opts[@]}"
         run_list "$out/model-$order/run" "$out/model-$order/files.lst" "${opts[@]}"
         /usr/bin/python3 "$here/groups.py" compare "$out/source-$order/VEK.LST" \
