@@ -463,7 +463,7 @@ void register_function_pointer(const std::string& name)
     if (name.empty()) return;
     // A name that a typedef gave another type keeps it: that type is no function pointer.
     TypeEntry* old = type_lookup(name);
-    if (old && old->def && !(old->def->kind & TK_FUNCPTR) && type_name_is_typed(type_macro_target(old))) {
+    if (old && old->def && !(old->def->kind & TK_FUNCPTR) && type_name_has_type(old)) {
         type_note_name_redefinition(old);
         return;
     }
@@ -475,39 +475,57 @@ void register_function_pointer(const std::string& name)
 
 }  // namespace
 
-int decl_parse_simple_typedef()
-{
+namespace {
+
+// One declarator of a simple typedef as read: the text of the whole typedef it stands for (the
+// base type's words and its own, words and stars each followed by a blank), its words and stars
+// with their places in the text, and what its parenthesised group showed.
+struct SimpleTypedef {
+    struct Word {
+        std::string text;
+        bool ident = false;
+        std::size_t at = 0;  // where it begins in the text
+    };
     std::string text;
+    std::vector<Word> words;
     bool fp = false;
     bool group_starts_pointer = false;
     bool head_names = false;  // the word before the group is the name: int FN(int)
     std::size_t group_at = std::string::npos;
-    // The words and stars read, each marked when it is an identifier.
-    std::vector<std::pair<std::string, bool>> words;
+
     // Two identifiers at the end, of which the last is more like a macro, after a type word: a
     // name and a macro word (int count_t __rcu). Qualifiers name no type, so in
     // typedef volatile uint32_t REG32 the type and the name are the two identifiers.
-    auto declarator_then_macro = [&words]() {
+    bool declarator_then_macro() const
+    {
         std::size_t n = words.size();
-        if (n < 3 || !words[n - 1].second || !words[n - 2].second ||
-            macro_likeness(words[n - 1].first) <= macro_likeness(words[n - 2].first))
+        if (n < 3 || !words[n - 1].ident || !words[n - 2].ident ||
+            macro_likeness(words[n - 1].text) <= macro_likeness(words[n - 2].text))
             return false;
-        return std::any_of(words.begin(), words.end() - 2, [](const auto& w) {
-            return w.first != "const" && w.first != "volatile" && w.first != "restrict" &&
-                   w.first != "_Atomic" && !(!w.first.empty() && w.first[0] == '*');
+        return std::any_of(words.begin(), words.end() - 2, [](const Word& w) {
+            return w.text != "const" && w.text != "volatile" && w.text != "restrict" &&
+                   w.text != "_Atomic" && !(!w.text.empty() && w.text[0] == '*');
         });
-    };
+    }
+};
+
+// Reads one typedef from the current token to the ',' or ';' after its declarator, or to the
+// ')' that closes a function declarator's group. 1; 0 when a token showed that it registers
+// nothing; -1 at the end.
+int read_simple_typedef(SimpleTypedef& t)
+{
+    std::string& text = t.text;
     for (;;) {
         if (decl_tok_is_word() || decl_tok_is_stars()) {
+            t.words.push_back({g_token, g_token_class == TC_IDENT, text.size()});
             text += g_token;
             text += ' ';
-            words.emplace_back(g_token, g_token_class == TC_IDENT);
-        } else if (tok_is('(') && declarator_then_macro()) {
+        } else if (tok_is('(') && t.declarator_then_macro()) {
             // A macro word with its group after the name (u32 x_t __aligned(8)) is an attribute.
-            text.resize(text.size() - words.back().first.size() - 1);
-            words.pop_back();
+            text.resize(t.words.back().at);
+            t.words.pop_back();
             if (skip_parameter_list() == -1) return -1;
-            if (!tok_is(')')) return 1;
+            if (!tok_is(')')) return 0;
         } else if (std::string_view(g_token) == "::") {
             str_trim_right(text);
             text += "::";
@@ -519,21 +537,21 @@ int decl_parse_simple_typedef()
                 text += g_token;
                 if (depth == 0) break;
                 if (tok_next() == -1) return -1;
-                if (tok_is(';') || tok_is('{') || tok_is('}')) return 1;
+                if (tok_is(';') || tok_is('{') || tok_is('}')) return 0;
             }
         } else if (tok_is('(')) {
-            fp = true;
-            head_names = words.size() >= 2 && words.back().second;
+            t.fp = true;
+            t.head_names = t.words.size() >= 2 && t.words.back().ident;
             str_trim_right(text);
             if (!text.empty()) text += ' ';
-            group_at = text.size();
+            t.group_at = text.size();
             text += '(';
             int depth = 1;
             bool first = true;
             while (depth > 0) {
                 if (tok_next() == -1) return -1;
-                if (tok_is(';') || tok_is('{') || tok_is('}')) return 1;
-                if (first) group_starts_pointer = decl_tok_is_stars() || tok_is('&');
+                if (tok_is(';') || tok_is('{') || tok_is('}')) return 0;
+                if (first) t.group_starts_pointer = decl_tok_is_stars() || tok_is('&');
                 first = false;
                 if (tok_is('(')) ++depth;
                 else if (tok_is(')')) --depth;
@@ -542,56 +560,71 @@ int decl_parse_simple_typedef()
                 }
                 text += g_token;
             }
-            break;
-        } else if (tok_is(',') || tok_is(';')) {
-            break;
-        } else {
             return 1;
+        } else if (tok_is(',') || tok_is(';')) {
+            return 1;
+        } else {
+            return 0;
         }
         if (tok_next() == -1) return -1;
     }
-    str_trim_collapse(text);
-    if (text.empty()) return 1;
+}
 
-    if (fp) {
-        if (head_names && !group_starts_pointer) {
+// Registers one read typedef. Returns the number of its words that are the base type (those
+// before its first star, or before its name), 0 when it registered nothing.
+std::size_t register_simple_typedef(SimpleTypedef& t)
+{
+    std::string& text = t.text;
+    str_trim_collapse(text);
+    if (text.empty()) return 0;
+    auto first_star = [&t]() {
+        for (std::size_t i = 0; i < t.words.size(); ++i)
+            if (t.words[i].text[0] == '*') return i;
+        return t.words.size();
+    };
+
+    if (t.fp) {
+        if (t.head_names && !t.group_starts_pointer) {
             // A function type, as in typedef int FN(int): the name stands before its parameters.
-            std::string head = text.substr(0, group_at);
+            std::string head = text.substr(0, t.group_at);
             str_trim_right(head);
             std::size_t b = head.find_last_of(" *");
             register_function_pointer(ident_from(head, b == std::string::npos ? 0 : b + 1));
-            return 1;
+            return std::min(first_star(), t.words.size() - 1);
         }
         std::size_t n = text.size();
         if (n >= 2 && text[n - 1] == ')' && text[n - 2] == ')') {
-            register_function_pointer(ident_from(text, group_at + 1));
+            register_function_pointer(ident_from(text, t.group_at + 1));
         } else if (text.back() == ')') {
             std::string inner = text.substr(0, n - 1);
             std::size_t b = inner.find_last_of(" *(");
             register_function_pointer(ident_from(inner, b == std::string::npos ? 0 : b + 1));
+        } else {
+            return 0;
         }
-        return 1;
+        return first_star();
     }
 
-    if (declarator_then_macro()) {
+    if (t.declarator_then_macro()) {
         // A macro word after the name, before any dimensions: typedef int count_t __rcu [4];
-        const std::string& w = words.back().first;
+        const std::string& w = t.words.back().text;
         std::size_t at = text.rfind(w, text.find('['));
         if (at != std::string::npos) {
             text.erase(at, w.size());
             str_trim_collapse(text);
         }
+        t.words.pop_back();
     }
-    TypeEntry* target = nullptr;
+    std::string name;
     std::size_t lb = text.find('[');
     if (lb == std::string::npos) {
         std::size_t b = text.find_last_of(" *");
-        std::string name = b == std::string::npos ? text : text.substr(b + 1);
+        name = b == std::string::npos ? text : text.substr(b + 1);
         std::string type = b == std::string::npos ? std::string() : text.substr(0, b + 1);
         str_trim_collapse(type);
         decl_qualifiers_first(type);
-        if (name.empty() || type.empty()) return 1;
-        target = type_find_or_add(type, TK_PLAIN);
+        if (name.empty() || type.empty()) return 0;
+        TypeEntry* target = type_find_or_add(type, TK_PLAIN);
         target->tdef()->used = 1;
         add_synonym(name, target, false);
     } else {
@@ -599,22 +632,59 @@ int decl_parse_simple_typedef()
         while (e > 0 && text[e - 1] == ' ') --e;
         std::size_t s = e;
         while (s > 0 && decl_is_name_char(text[s - 1])) --s;
-        std::string name = text.substr(s, e - s);
+        name = text.substr(s, e - s);
         std::string elem = text.substr(0, s);
         str_trim_collapse(elem);
         decl_qualifiers_first(elem);
         std::string arr = elem + " " + text.substr(lb);
         str_trim_collapse(arr);
-        if (name.empty() || elem.empty()) return 1;
+        if (name.empty() || elem.empty()) return 0;
         TypeEntry* at = type_find_or_add(arr, TK_PLAIN);
         at->tdef()->kind |= TK_BODY;
         at->tdef()->used = 1;
         add_synonym(name, at, false);
-        target = type_find_or_add(elem, TK_PLAIN);
-        target->tdef()->used = 1;
+        type_find_or_add(elem, TK_PLAIN)->tdef()->used = 1;
     }
-    if (tok_is(',')) return decl_parse_typedef_declarators(target, false);
-    return 1;
+    std::size_t k = first_star();
+    for (std::size_t i = t.words.size(); i-- > 0;)
+        if (t.words[i].text == name) return std::min(k, i);
+    return 0;
+}
+
+}  // namespace
+
+int decl_parse_simple_typedef()
+{
+    // Each declarator of the list is read as if the typedef named it alone: after the base
+    // type's words, so that typedef long *PL, L; makes L a synonym of long, and PL[2] after it
+    // names long [2].
+    SimpleTypedef base;
+    for (;;) {
+        SimpleTypedef t = base;
+        int r = read_simple_typedef(t);
+        if (r != 1) return r;
+        const bool fp = t.fp;
+        std::size_t k = register_simple_typedef(t);
+        if (fp) {
+            // The parameter lists after a function declarator's group, and macro words with
+            // their groups, up to the ',' of a further declarator.
+            for (;;) {
+                if (tok_next() == -1) return -1;
+                if (tok_is('(')) {
+                    r = skip_parameter_list();
+                    if (r == -1) return -1;
+                    if (r == 2) break;
+                } else if (g_token_class != TC_IDENT) {
+                    break;
+                }
+            }
+        }
+        if (!tok_is(',')) return tok_is(';') ? 1 : 2;
+        if (k == 0) return 1;
+        base.words.assign(t.words.begin(), t.words.begin() + static_cast<std::ptrdiff_t>(k));
+        base.text = t.text.substr(0, base.words.back().at + base.words.back().text.size()) + " ";
+        if (tok_next() == -1) return -1;
+    }
 }
 
 // ---- the file loop ----
@@ -660,7 +730,7 @@ int register_head(Head& h)
     // one a typedef gave it) keeps it: the body redefines the name, not that type.
     TypeEntry* e = (h.kind & TK_ANON) && h.is_typedef ? type_lookup(h.name) : nullptr;
     const bool renamed = e && e->def && !(e->def->kind & TK_ANON) &&
-                         (type_def_is_settled(e->tdef()) || type_name_is_typed(type_macro_target(e)));
+                         (type_def_is_settled(e->tdef()) || type_name_has_type(e));
     if (renamed) {
         type_note_name_redefinition(e);
         h.decl_only = true;  // the body is skipped below without a further warning
@@ -735,6 +805,10 @@ int register_head(Head& h)
         if (!h.decl_only) model_note_redefinition(e, e->name);
         if (decl_skip_braces() == -1) return -1;
         if (tok_next() == -1) return -1;
+        // The typedef names after a body that redefines the type are still declared as the
+        // type, as they are after its first body.
+        if (h.is_typedef && !h.decl_only && !tok_is('{') && !tok_is(';'))
+            return decl_parse_typedef_declarators(e, false) == -1 ? -1 : READ_NEXT;
     }
     return READ_NEXT;
 }
@@ -1183,7 +1257,10 @@ int parse_step(bool& template_pending)
 
     h.kind = type_kind_of(g_token, false);
     if (h.kind == TK_PLAIN) {
-        if (h.is_typedef) return decl_parse_simple_typedef() == -1 ? -1 : READ_NEXT;
+        if (h.is_typedef) {
+            int r = decl_parse_simple_typedef();
+            return r == -1 ? -1 : r == 2 ? KEEP_CURRENT : READ_NEXT;
+        }
         if (!h.after_extern) return READ_NEXT;
         // An extern variable or function of a plain type registers nothing.
         if (skip_to_any("{;=(,") == -1) return -1;

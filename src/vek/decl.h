@@ -14,6 +14,7 @@ extern std::uint32_t g_noname_counter;
 // Parses the current file to its end (called by the per-file driver).
 int decl_parse_file();
 // A typedef of a non-aggregate type; the current token is the first word after "typedef".
+// 1; 2 when the current token follows the typedef and is still to be read; -1 at the end.
 int decl_parse_simple_typedef();
 // The declarator list that follows the type of a typedef; SAME_PLACE gives synonyms declared in
 // the definition's file the definition's line.

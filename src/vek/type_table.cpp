@@ -272,6 +272,15 @@ bool type_name_is_typed(const TypeEntry* e)
     return e && (e->is_synonym || e->typed_through_macro);
 }
 
+bool type_name_has_type(TypeEntry* e)
+{
+    TypeEntry* named = type_macro_target(e);
+    if (type_name_is_typed(named)) return true;
+    // A macro standing for a type of its own (#define off_t long) gave its name that type; one
+    // standing for a name with no type yet (#define Byte z_Byte) leaves it to a typedef.
+    return named != e && e->def && type_def_is_settled(e->tdef());
+}
+
 TypeEntry* type_new_entry(std::string_view name, std::uint32_t chain, std::uint32_t kind)
 {
     TypeEntry* e = type_alloc_entry(chain);
@@ -349,7 +358,7 @@ TypeEntry* type_add_synonym(std::string& name, TypeEntry* existing)
     // (u32 of u64, size_t of a structure). It is a redefinition of the name. A typedef of a
     // macro's name gives its type to the text the macro stands for.
     TypeEntry* named = type_macro_target(found);
-    if (type_name_is_typed(named)) {
+    if (type_name_has_type(found)) {
         type_note_name_redefinition(found);
         return found;
     }

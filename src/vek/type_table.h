@@ -232,6 +232,10 @@ TypeEntry* type_macro_target(TypeEntry* e);
 // True when a typedef or #define already gave E's name its type (a name only used so far has
 // none). Such a name declared again with another type keeps its first one.
 bool type_name_is_typed(const TypeEntry* e);
+// True when E's name has a type that a further typedef or #define must not change: a typedef
+// or #define gave it (or the text its macro stands for) one, or it is a macro standing for a
+// type of its own.
+bool type_name_has_type(TypeEntry* e);
 bool model_record_definition_place(TypeEntry* entry, FileRecord* file);
 // (entity_define_alias, the -D hook, is declared in common/hooks.h.)
 

@@ -277,8 +277,8 @@ TEST_F(Decl, TypedefDeclaratorsOfAnAggregateAreMarked)
         bool declarator;
     } c_names[] = {
         {"struct line", false}, {"LINE", false},  {"LINE2", false},  {"L1", false},
-        {"PLINE", true},        {"PLINE2", true}, {"PL1", true},     {"struct line *", true},
-        {"LINE *", true},       {"PT", false},    {"PTA", true},     {"union num", false},
+        {"PLINE", true},        {"PLINE2", true}, {"PL1", false},    {"struct line *", true},
+        {"LINE *", false},      {"PT", false},    {"PTA", true},     {"union num", false},
         {"NUM", false},         {"PNUM", true},
     };
     for (bool cpp : {false, true}) {
@@ -298,6 +298,10 @@ TEST_F(Decl, TypedefDeclaratorsOfAnAggregateAreMarked)
             EXPECT_TRUE(find("PTS")->is_declarator);
             EXPECT_FALSE(find("line")->is_declarator);
         }
+        // A pointer declarator after a typedef name is read as typedef LINE *PL1; alone: the
+        // pointer text is a type of its own.
+        EXPECT_TRUE(same_def("PL1", "LINE *")) << (cpp ? " (C++)" : "");
+        EXPECT_FALSE(same_def("PL1", "LINE")) << (cpp ? " (C++)" : "");
         // A function type is a function-pointer typedef of its own.
         ASSERT_NE(find("LINEFN"), nullptr) << (cpp ? " (C++)" : "");
         EXPECT_TRUE(find("LINEFN")->tdef()->kind & TK_FUNCPTR) << (cpp ? " (C++)" : "");
@@ -790,6 +794,7 @@ struct BranchCase {
     // first definition when it is none of t.c.
     std::vector<std::pair<const char*, const char*>> more = {};
     const char* first_file = "t.c";
+    std::uint32_t redefined = 1;  // names warned as redefined, when one is
 };
 
 
@@ -904,6 +909,92 @@ const BranchCase kBranchCases[] = {
      {{"unsigned int", "struct tagX"}}, "struct tagX", {{"int", "a", 0, 0}}, nullptr, 0},
     {"cpp_tag_and_typedef_stay", true, "struct S { int a; };\ntypedef struct S S;\ntypedef S *PS;\n",
      {{"S", "struct S"}, {"PS", "S *"}}, {}, "struct S", {{"int", "a", 0, 0}}, nullptr, 0},
+    // Each declarator of a typedef list has the type it has in a typedef of its own: written
+    // once as a list and, in the branches, once more alone, which declares nothing new.
+    {"list_pointer_then_plain", false, "typedef long *PL, L;\n",
+     {{"PL", "long *"}, {"L", "long"}}, {{"L", "PL"}, {"long", "long *"}}, "", {}, nullptr, 0},
+    {"list_pointer_then_plain_in_branches", false,
+     "#ifdef LIST\ntypedef long *PL, L;\n#else\ntypedef long *PL;\ntypedef long L;\n#endif\n",
+     {{"PL", "long *"}, {"L", "long"}}, {{"L", "PL"}, {"long", "long *"}}, "", {}, nullptr, 0},
+    {"list_alone_then_pointer_then_plain", false,
+     "#ifdef ALONE\ntypedef long *PL;\ntypedef long L;\n#else\ntypedef long *PL, L;\n#endif\n",
+     {{"PL", "long *"}, {"L", "long"}}, {{"L", "PL"}, {"long", "long *"}}, "", {}, nullptr, 0},
+    {"list_plain_then_array", false, "typedef long L, PL[2];\n",
+     {{"L", "long"}, {"PL", "long [2]"}}, {{"PL", "long"}}, "", {}, nullptr, 0},
+    {"list_plain_then_array_in_branches", false,
+     "#if LIST\ntypedef long L, PL[2];\n#else\ntypedef long L;\ntypedef long PL[2];\n#endif\n",
+     {{"L", "long"}, {"PL", "long [2]"}}, {{"PL", "long"}}, "", {}, nullptr, 0},
+    {"list_plain_pointer_array", false, "typedef int A, *B, C[3];\n",
+     {{"A", "int"}, {"B", "int *"}, {"C", "int [3]"}}, {{"B", "int"}, {"C", "int"}, {"B", "C"}}, "", {},
+     nullptr, 0},
+    {"list_plain_pointer_array_in_branches", false,
+     "#if LIST\ntypedef int A, *B, C[3];\n#else\ntypedef int A;\ntypedef int *B;\ntypedef int C[3];\n#endif\n",
+     {{"A", "int"}, {"B", "int *"}, {"C", "int [3]"}}, {{"B", "int"}, {"C", "int"}, {"B", "C"}}, "", {},
+     nullptr, 0},
+    // Qualifiers and a scope stay with the base type; the declarators after a function
+    // declarator are read too.
+    {"list_qualified_base", false, "typedef const char *PCSTR, CC, CA[4];\n",
+     {{"PCSTR", "const char *"}, {"CC", "const char"}, {"CA", "const char [4]"}},
+     {{"CC", "PCSTR"}, {"CA", "CC"}}, "", {}, nullptr, 0},
+    {"cpp_list_scoped_base", true, "typedef std::string str_t, *pstr_t;\n",
+     {{"str_t", "std::string"}, {"pstr_t", "std::string *"}}, {{"str_t", "pstr_t"}}, "", {}, nullptr, 0},
+    {"list_after_function_pointer", false, "typedef int (*FP)(struct pt *p, int n), X, *PX;\n",
+     {{"X", "int"}, {"PX", "int *"}}, {{"FP", "int"}, {"X", "PX"}}, "", {}, nullptr, 0},
+    {"list_after_function_type", false, "typedef long FN(int), X;\n",
+     {{"X", "long"}}, {{"FN", "long"}}, "", {}, nullptr, 0},
+    // A macro standing for a type of its own gave its name that type: a typedef of the name to
+    // a type not seen yet keeps it, is warned, and joins nothing; both file orders give that
+    // type the same type.
+    {"define_then_typedef_of_unseen", false,
+     "#define u32 unsigned int\ntypedef __u64 u32;\ntypedef unsigned long long __u64;\n",
+     {{"u32", "unsigned int"}, {"__u64", "unsigned long long"}},
+     {{"__u64", "unsigned int"}, {"unsigned int", "unsigned long long"}}, "", {}, "u32", 1},
+    {"define_then_typedef_of_unseen_in_branches", false,
+     "#ifdef NARROW\n#define u32 unsigned int\n#else\ntypedef __u64 u32;\n#endif\n"
+     "typedef unsigned long long __u64;\n",
+     {{"u32", "unsigned int"}, {"__u64", "unsigned long long"}},
+     {{"__u64", "unsigned int"}, {"unsigned int", "unsigned long long"}}, "", {}, "u32", 2},
+    {"define_file_then_typedef_file", false, "",
+     {{"off_t", "long"}, {"__off64_t", "long long"}}, {{"__off64_t", "long"}, {"long", "long long"}}, "",
+     {}, "off_t", 1,
+     {{"a.h", "#define off_t long\n"}, {"b.h", "typedef __off64_t off_t;\ntypedef long long __off64_t;\n"}},
+     "a.h"},
+    {"typedef_file_then_define_file", false, "",
+     {{"off_t", "long long"}, {"__off64_t", "long long"}}, {{"off_t", "long"}, {"long", "long long"}}, "",
+     {}, "off_t", 1,
+     {{"b.h", "typedef __off64_t off_t;\ntypedef long long __off64_t;\n"}, {"a.h", "#define off_t long\n"}},
+     "b.h"},
+    {"define_file_then_typedef_file_in_branches", false, "",
+     {{"off_t", "long"}, {"__off64_t", "long long"}}, {{"__off64_t", "long"}, {"long", "long long"}}, "",
+     {}, "off_t", 2,
+     {{"a.h", "#ifndef _LARGEFILE\n#define off_t long\n#endif\n"},
+      {"b.h", "#ifdef _LARGEFILE\n#else\ntypedef __off64_t off_t;\n#endif\ntypedef long long __off64_t;\n"}},
+     "a.h"},
+    {"typedef_file_then_define_file_in_branches", false, "",
+     {{"off_t", "long long"}, {"__off64_t", "long long"}}, {{"off_t", "long"}, {"long", "long long"}}, "",
+     {}, "off_t", 3,
+     {{"b.h", "#ifdef _LARGEFILE\n#else\ntypedef __off64_t off_t;\n#endif\ntypedef long long __off64_t;\n"},
+      {"a.h", "#ifndef _LARGEFILE\n#define off_t long\n#endif\n"}},
+     "b.h"},
+    {"define_then_typedef_of_function_type", false,
+     "typedef int fn(int);\n#define n unsigned int\ntypedef fn n;\n",
+     {{"n", "unsigned int"}}, {{"fn", "unsigned int"}}, "", {}, "n", 2},
+    {"define_then_function_type", false, "#define n unsigned int\ntypedef int n(int);\n",
+     {{"n", "unsigned int"}}, {}, "", {}, "n", 1},
+    // The typedef names after a body that redefines the type are declared as the type: a later
+    // typedef of them is their redefinition.
+    {"typedef_of_redefined_body", false,
+     "struct s { int a; };\ntypedef struct s { int a; } T, *PT;\ntypedef unsigned short T;\n",
+     {{"T", "struct s"}, {"PT", "struct s *"}}, {{"struct s", "unsigned short"}}, "struct s",
+     {{"int", "a", 0, 0}}, "T", 2, {}, "t.c", 2},
+    {"typedef_of_redefined_body_in_branches", false,
+     "struct s { int a; };\n#if A\ntypedef struct s { int a; } T;\n#else\ntypedef unsigned short T;\n#endif\n",
+     {{"T", "struct s"}}, {{"struct s", "unsigned short"}}, "struct s", {{"int", "a", 0, 0}}, "T", 3, {},
+     "t.c", 2},
+    {"cpp_typedef_of_redefined_body", true,
+     "struct s { int a; };\ntypedef struct s { int a; } T;\ntypedef unsigned short T;\n",
+     {{"T", "struct s"}}, {{"struct s", "unsigned short"}}, "struct s", {{"int", "a", 0, 0}}, "T", 2, {},
+     "t.c", 2},
 };
 
 class BranchTable : public ParserTest, public ::testing::WithParamInterface<BranchCase> {};
@@ -929,7 +1020,7 @@ TEST_P(BranchTable, NameKeepsTheTypeOfItsFirstBranch)
                                     c.first_file + ", " +
                                     std::to_string(c.first_line) + ">\n";
         EXPECT_NE(out.find(warning), std::string::npos) << out;
-        EXPECT_EQ(g_multi_defined_count, 1u);
+        EXPECT_EQ(g_multi_defined_count, c.redefined);
     } else {
         EXPECT_EQ(out.find("redefinition"), std::string::npos) << out;
     }

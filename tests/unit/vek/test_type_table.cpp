@@ -753,6 +753,7 @@ struct RetypeStep {
     std::uint32_t line;
     const char* name;
     const char* target;
+    bool define = false;  // a #define: NAME stands for TARGET's text from here on
 };
 
 struct RetypeCase {
@@ -804,6 +805,21 @@ const RetypeCase kRetypeCases[] = {
     // In C++ bool is a basic type: it is no synonym of int; in C it is.
     {"cpp_bool_is_its_own", true, {}, {{2, "bool", "int"}}, {}, {{"bool", "int"}}, ""},
     {"c_bool_is_a_typedef", false, {}, {{2, "bool", "int"}}, {{"bool", "int"}}, {}, ""},
+    // A macro standing for a type of its own gave its name that type: a typedef of the name to
+    // a type not seen yet is a redefinition and joins nothing.
+    {"define_basic_then_unseen", false, {},
+     {{1, "u32", "unsigned int", true}, {2, "u32", "__u64"}, {3, "__u64", "unsigned long long"}},
+     {{"u32", "unsigned int"}, {"__u64", "unsigned long long"}},
+     {{"__u64", "unsigned int"}, {"unsigned int", "unsigned long long"}},
+     "/src/a.h(2): warning: data type 'u32' redefinition, first definition in </src/a.h, 1>\n"},
+    {"define_aggregate_then_unseen", false, {"struct conn"},
+     {{1, "conn_t", "struct conn", true}, {4, "conn_t", "CONN"}}, {{"conn_t", "struct conn"}},
+     {{"CONN", "struct conn"}},
+     "/src/a.h(4): warning: data type 'conn_t' redefinition, first definition in </src/a.h, 1>\n"},
+    // A macro standing for a name without a type leaves it to the typedef.
+    {"define_unseen_then_basic", false, {},
+     {{1, "Byte", "z_Byte", true}, {2, "Byte", "unsigned char"}},
+     {{"Byte", "unsigned char"}, {"z_Byte", "unsigned char"}}, {}, ""},
 };
 
 class RetypeTable : public TypeTable, public ::testing::WithParamInterface<RetypeCase> {};
@@ -824,8 +840,9 @@ TEST_P(RetypeTable, NameKeepsItsFirstTypeAndTwoTypesStayTwo)
             TypeEntry* target = add(s.target);
             TypeEntry* syn = type_add_synonym(name, target);
             // The parser marks a name that took the type as introduced by typedef or #define,
-            // written here.
+            // written here, and a macro's name as standing for its text.
             if (syn->def == target->def) {
+                if (s.define && syn != target && !type_name_is_typed(syn)) syn->macro_value = target;
                 syn->is_synonym = 1;
                 type_stamp_name(syn);
             }
