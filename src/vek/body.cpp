@@ -1178,6 +1178,42 @@ int parse_declaration(Body& b)
     }
 }
 
+// Passes over the constraint after a current "requires" of a template head: primaries (a name
+// with its scopes and template arguments, or a parenthesised group), each after any '!',
+// joined by && and ||. The first token of the declaration is left current.
+int skip_constraint()
+{
+    for (;;) {
+        if (tok_next() == -1) return -1;
+        while (tok_is('!'))
+            if (tok_next() == -1) return -1;
+        if (tok_is('(')) {
+            int r = skip_group();
+            if (r == -1) return -1;
+            if (r == MISSING || !tok_is(')')) return DONE;
+            if (tok_next() == -1) return -1;
+        } else {
+            bool want_name = true;
+            for (;;) {
+                if (want_name && decl_tok_is_word()) {
+                    want_name = false;
+                } else if (!want_name && decl_tok_is("::")) {
+                    want_name = true;
+                } else if (!want_name && tok_is('<')) {
+                    std::string list;
+                    int r = decl_append_angles(list);
+                    if (r == -1) return -1;
+                    if (r == 2) return DONE;
+                } else {
+                    break;
+                }
+                if (tok_next() == -1) return -1;
+            }
+        }
+        if (!decl_tok_is("&&") && !decl_tok_is("||")) return DONE;
+    }
+}
+
 int parse_members(Body& b, bool* missing)
 {
     const bool cpp = cpp_mode();
@@ -1188,6 +1224,9 @@ int parse_members(Body& b, bool* missing)
             int r = decl_skip_angles();
             if (r == -1) return -1;
             if (r == 2) continue;
+            if (tok_next() == -1) return -1;
+            if (decl_tok_is("requires") && skip_constraint() == -1) return -1;
+            continue;
         } else if (std::string_view(g_token) == "typedef" || (cpp && std::string_view(g_token) == "using")) {
             // A typedef inside a body is not registered: skipped to its ';', blocks whole. A
             // using declaration or alias declares no member either.

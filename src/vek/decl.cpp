@@ -50,15 +50,16 @@ int angle_delta()
 }
 
 // The reading of an angle-bracket list. A parenthesised group inside it (decltype(U{}), (3>2))
-// holds no brackets of the list, and braces nest there; a ';', a ')' that closes no group of the
-// list, or a brace outside every group (or one that closes none of its own) ends the list early.
+// holds no brackets of the list, and braces nest there; a ';' outside them, a ')' that closes no
+// group of the list, or a brace outside every group (or one that closes none of its own) ends the
+// list early.
 struct AngleList {
     int count = 0, parens = 0, braces = 0;
 
     // Takes the current token; false when it ends the list early (it stays current).
     bool take()
     {
-        if (tok_is(';')) return false;
+        if (tok_is(';') && braces == 0) return false;
         if (tok_is('(')) {
             ++parens;
         } else if (tok_is(')')) {
@@ -294,17 +295,20 @@ int decl_append_parens(std::string& text)
     bool prev_word = false;
     for (;;) {
         if (tok_next() == -1) return -1;
-        if (tok_is(';')) return 2;
+        if (tok_is(';') && braces == 0) return 2;
         if (tok_is('(')) {
             ++parens;
         } else if (tok_is(')')) {
             --parens;
         } else if (tok_is('{')) {
             ++braces;
+            if (braces > 1) continue;
         } else if (tok_is('}')) {
             if (braces == 0) return 2;
             --braces;
         }
+        // What a brace holds (a lambda's body, an initializer) is no part of the text.
+        if (braces > 0 && !tok_is('{')) continue;
         bool word = decl_tok_is_word();
         if (word && prev_word) text += ' ';
         text += g_token;
