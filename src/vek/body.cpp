@@ -506,9 +506,10 @@ std::size_t register_member(Body& b, Decl& d)
         str_trim_right(name);
         pure = true;
     }
-    // A friend class, also one named without its keyword (friend C2;), is no member of its own.
+    // A friend class, also one named without its keyword (friend C2; friend typename T::B;), is no
+    // member of its own.
     if (d.friend_ && name.find(' ') == std::string::npos &&
-        (type == "friend class" || type == "friend struct" || type == "friend union" ||
+        (type == "friend class" || type == "friend struct" || type == "friend union" || type == "friend typename" ||
          (type == "friend" && name.find('(') == std::string::npos))) {
         name = type + " " + name;
         type = "[C++ friend]";
@@ -982,6 +983,11 @@ int parse_declaration(Body& b)
             register_member(b, d);
             return DONE;
         }
+        if (tok_is('{') && d.paren > 0) {
+            // A default argument's braces (_Pred p = {}, S s = S{1, 2}) are no body.
+            if (decl_skip_braces() == -1) return -1;
+            continue;
+        }
         if (tok_is('{')) {
             // After a ')' a brace is an inline body, unless every group was a macro's in an
             // aggregate head (struct __aligned(8) s {).
@@ -1102,12 +1108,13 @@ int parse_declaration(Body& b)
             if (tok_is('(') && d.first_paren && d.paren == 0 && outside && !macro_group) {
                 // The parameter list after a parenthesised declarator is not kept.
                 join_token(b, d, force);
-                int depth = 1;
+                int depth = 1, braces = 0;  // a default argument may hold braces
                 while (depth > 0) {
                     if (tok_next() == -1) return -1;
                     if (tok_is('(')) ++depth;
                     else if (tok_is(')')) --depth;
-                    else if (tok_is('}')) break;
+                    else if (tok_is('{')) ++braces;
+                    else if (tok_is('}') && braces-- == 0) break;
                 }
                 if (tok_is('}')) {
                     reuse = true;

@@ -48,6 +48,10 @@ const FormCase kFormCases[] = {
      {{"std::function<void(int)>", "make()", kPub, 2},
       {"decltype(1+2)", "sum() const", kPub, 0},
       {"int", "after", kPub, 0}}},
+    // Braces in a default argument are no body.
+    {"cpp11_braces_in_default_arguments", "",
+     "bool operator()(int f, P p = {}) const { return true; } void g(int a = {}, S s = S{1, 2}); int after;",
+     {{"bool", "operator ()() const", kPub, 0}, {"void", "g()", kPub, 2}, {"int", "after", kPub, 0}}},
     // Member templates: their parameter lists may hold braces and constraints.
     {"cpp98_member_template", "", "template <class U> T(U u, int); template <class U> void g(U); int in;",
      {{"[C++ constructor]", "T()", kPub, 2}, {"void", "g()", kPub, 1}, {"int", "in", kPub, 0}}},
@@ -64,8 +68,11 @@ const FormCase kFormCases[] = {
     // Friend classes, with or without their keyword, are friends.
     {"cpp98_friend_class", "class C2;", "friend class C2; int f;",
      {{"[C++ friend]", "friend class C2", kPub, 0}, {"int", "f", kPub, 0}}},
-    {"cpp11_friend_without_keyword", "class C2;", "friend C2; friend ::C2; int f;",
-     {{"[C++ friend]", "friend C2", kPub, 0}, {"[C++ friend]", "friend C2", kPub, 0}, {"int", "f", kPub, 0}}},
+    {"cpp11_friend_without_keyword", "class C2;", "friend C2; friend ::C2; friend typename C2::B; int f;",
+     {{"[C++ friend]", "friend C2", kPub, 0},
+      {"[C++ friend]", "friend C2", kPub, 0},
+      {"[C++ friend]", "friend typename C2::B", kPub, 0},
+      {"int", "f", kPub, 0}}},
     // Assertions declare nothing.
     {"cpp11_static_assert", "", "static_assert(sizeof(int) >= 2, \"}{\"); int a; static_assert(true); int b;",
      {{"int", "a", kPub, 0}, {"int", "b", kPub, 0}}},
