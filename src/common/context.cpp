@@ -46,6 +46,7 @@ void ctx_init(FileContext* ctx)
     ctx->cond_braces.reset();
     ctx->cond_text = CondText();
     ctx->in_directive = 0;
+    ctx->token_on_line = 0;
     ctx->extern_c_blocks = 0;
     ctx->in_memory = 0;
     ctx->mem_buffer.clear();

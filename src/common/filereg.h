@@ -95,6 +95,9 @@ struct FileContext {
     std::shared_ptr<const CondBraces> cond_braces;  // open conditionals (plain reading)
     CondText cond_text;                              // the text read, for cond_braces
     std::uint8_t in_directive = 0;
+    // A token other than the newline has been read on the current line: a '#' then is an
+    // operator, no directive (only the first token of a line begins one).
+    std::uint8_t token_on_line = 0;
     std::uint8_t extern_c_blocks = 0;
     std::uint8_t in_memory = 0;
     // In-memory copy (preprocessor output): the bytes, the read position and the end.

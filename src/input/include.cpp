@@ -311,6 +311,7 @@ void enter_marker_context(FileContext* cur)
     m.cond_braces = cur->cond_braces;
     m.cond_text = cur->cond_text;
     m.in_directive = cur->in_directive;
+    m.token_on_line = cur->token_on_line;
     m.extern_c_blocks = cur->extern_c_blocks;
     m.in_memory = cur->in_memory;
     m.mem_buffer.swap(text);
@@ -333,6 +334,7 @@ void leave_marker_context(FileContext* cur, FileContext* top)
     top->pushback = cur->pushback;
     top->has_pushback = cur->has_pushback;
     top->in_directive = cur->in_directive;
+    top->token_on_line = cur->token_on_line;
     cur->has_pushback = 0;
     g_cur_file = top;
 }

@@ -34,6 +34,12 @@ void macro_note_defined(std::string_view name)
         g_defined_names.emplace(name);
 }
 
+void macro_note_undefined(std::string_view name)
+{
+    auto it = g_defined_names.find(name);
+    if (it != g_defined_names.end()) g_defined_names.erase(it);
+}
+
 bool macro_is_defined(std::string_view name)
 {
     return g_defined_names.find(name) != g_defined_names.end();

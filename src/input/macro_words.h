@@ -5,6 +5,8 @@
 
 // Notes NAME as #defined in a file read (called where the directive lines are read).
 void macro_note_defined(std::string_view name);
+// Forgets NAME after an #undef: the files read after it do not take it for a macro.
+void macro_note_undefined(std::string_view name);
 // True when NAME, a name not written in capitals only, was #defined in a file read so far.
 bool macro_is_defined(std::string_view name);
 // True when WORD looks like a macro: #defined in the files read, written in capitals only

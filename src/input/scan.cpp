@@ -472,7 +472,7 @@ int scan_operator(std::string& tok, int c, bool& restart)
             scan_put_char(n);
         } else {
             scan_ungetc(n);
-            f->in_directive = 1;
+            if (!f->token_on_line) f->in_directive = 1;
         }
         break;
     case '&': case '+': case '|':
@@ -712,6 +712,10 @@ int scan_token()
             char first = g_token[0];
             if (first != '\n' && first != '\r' && first != '#') f->code_on_line = 1;
         }
+        // The newline token begins a line; every other token stands on one. Newlines inside a
+        // comment or a literal begin none: a '#' after "x; /* ... */" on a later line is no
+        // directive, as in the compilers.
+        f->token_on_line = !(g_token.size() == 1 && g_token[0] == '\n' && g_token_class == TC_OPERATOR);
         return result;
     }
 }
@@ -729,6 +733,7 @@ void scan_pass_blank_lines()
         } else if (b[p] == '\n') {
             ++p;
             count_newline(f);
+            f->token_on_line = 0;
         } else {
             break;
         }
@@ -745,6 +750,7 @@ int scan_rest_of_line()
         prev = c;
     }
     g_token.assign(1, static_cast<char>(c));
+    if (g_cur_file && c == '\n') g_cur_file->token_on_line = 0;
     return c;
 }
 

@@ -38,6 +38,24 @@ inline bool tok_in(const char* set)
            g_token_class != TC_KEYWORD && std::strchr(set, g_token[0]) != nullptr;
 }
 inline std::uint32_t current_line() { return g_cur_file ? g_cur_file->line : 0; }
+
+// Places what is registered while it lives at LINE, an earlier line of the current file (the
+// line of a typedef name whose declaration ends further down); 0 keeps the current line.
+struct LineAt {
+    std::uint32_t saved = 0;
+    explicit LineAt(std::uint32_t line)
+    {
+        if (!g_cur_file || line == 0 || line >= g_cur_file->line) return;
+        saved = g_cur_file->line;
+        g_cur_file->line = line;
+    }
+    ~LineAt()
+    {
+        if (saved) g_cur_file->line = saved;
+    }
+    LineAt(const LineAt&) = delete;
+    LineAt& operator=(const LineAt&) = delete;
+};
 inline bool is_defined(const TypeDef* d) { return d->uses != nullptr || (d->kind & TK_BODY); }
 
 // How a token moves the count of open angle brackets (">>" closes two lists).
@@ -354,6 +372,7 @@ int skip_parameter_list()
 // What one declarator has read so far beside its text.
 struct DeclaratorState {
     bool array = false;  // a '[' group was passed over
+    std::uint32_t name_line = 0;  // the line of the last identifier before the dimensions
 };
 
 // Adds the current token to the text of a typedef declarator: a '[' group is passed over (ARRAY
@@ -373,6 +392,7 @@ int add_declarator_token(std::string& text, DeclaratorState& st)
         return r;
     }
     if (g_token_class == TC_IDENT && !text.empty() && decl_is_name_char(text.back())) text += ' ';
+    if (g_token_class == TC_IDENT && !st.array) st.name_line = current_line();
     if (g_token_class == TC_IDENT || g_token_class == TC_NUMBER ||
         (g_token_class == TC_OPERATOR && std::strchr(kDeclaratorOps, g_token[0])))
         text += g_token;
@@ -472,6 +492,7 @@ int read_declarators(TypeEntry* entry, bool same_place, std::string text)
     DeclaratorState st;
     for (;;) {
         if (tok_is(';') || tok_is(',')) {
+            LineAt at_name(st.name_line);
             register_declarator(decl_declarator_text(text), entry, same_place, st.array);
             text.clear();
             st = DeclaratorState();
@@ -546,7 +567,8 @@ struct SimpleTypedef {
     bool group_starts_pointer = false;
     bool head_names = false;  // the word before the group is the name: int FN(int)
     std::size_t group_at = std::string::npos;
-
+    // The lines of the last two words before any '[': the name stands on one of them.
+    std::uint32_t last_line = 0, before_last_line = 0;
     // Two identifiers at the end, of which the last is more like a macro, after a type word: a
     // name and a macro word (int count_t __rcu). Qualifiers name no type, so in
     // typedef volatile uint32_t REG32 the type and the name are the two identifiers.
@@ -574,10 +596,15 @@ int read_simple_typedef(SimpleTypedef& t)
             t.words.push_back({g_token, g_token_class == TC_IDENT, text.size()});
             text += g_token;
             text += ' ';
+            if (text.find('[') == std::string::npos) {
+                t.before_last_line = t.last_line;
+                t.last_line = current_line();
+            }
         } else if (tok_is('(') && t.declarator_then_macro()) {
             // A macro word with its group after the name (u32 x_t __aligned(8)) is an attribute.
             text.resize(t.words.back().at);
             t.words.pop_back();
+            t.last_line = t.before_last_line;
             if (skip_parameter_list() == -1) return -1;
             if (!tok_is(')')) return 0;
         } else if (std::string_view(g_token) == "::") {
@@ -659,6 +686,8 @@ std::size_t register_simple_typedef(SimpleTypedef& t)
         return first_star();
     }
 
+    // The name is registered at its own line, also when its dimensions go on below it.
+    LineAt at_name(t.declarator_then_macro() ? t.before_last_line : t.last_line);
     if (t.declarator_then_macro()) {
         // A macro word after the name, before any dimensions: typedef int count_t __rcu [4];
         const std::string& w = t.words.back().text;

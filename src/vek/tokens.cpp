@@ -23,6 +23,13 @@ namespace {
 
 inline bool is_newline_token() { return g_token.size() == 1 && g_token[0] == '\n'; }
 
+// The current token is the '#' that begins a directive line: the scanner set the directive mark
+// at it because it is the line's first token. A '#' within a line is an operator.
+inline bool at_directive()
+{
+    return g_cur_file && g_cur_file->in_directive && g_token_class == TC_OPERATOR && g_token == "#";
+}
+
 // Adds the code lines counted so far to the LOC of the current include node's file.
 void flush_code_lines()
 {
@@ -77,6 +84,16 @@ int handle_define()
         type_stamp_name(syn);
     }
     ctx->line = saved_line;
+    return 1;
+}
+
+// #undef NAME: the name is no macro for the text read after it.
+int handle_undef()
+{
+    if (tok_next_raw() == -1) return -1;
+    if (g_token_class != TC_IDENT) return 1;
+    macro_note_undefined(g_token);
+    type_undefine_macro(type_lookup(g_token));
     return 1;
 }
 
@@ -207,6 +224,7 @@ int handle_directive()
     if (tok_next_raw() == -1) return -1;
     const std::string& word = g_token;
     if (word == "define") return handle_define();
+    if (word == "undef") return handle_undef();
     if (word == "include" && opt_on(opt_include_scan)) return handle_include();
     if (word == "line" || g_token_class == TC_NUMBER) {
         if (inc_line_marker() == -1) return -1;
@@ -322,7 +340,7 @@ int tok_next()
 {
     if (tok_next_raw() == -1) return -1;
     for (;;) {
-        if (g_token.empty() || g_token[0] != '#') {
+        if (!at_directive()) {
             if (g_in_attribute_group) return 1;
             // __extension__ marks the GNU forms that follow it; it is no word of a declaration.
             if (g_token == "__extension__") {
@@ -338,13 +356,11 @@ int tok_next()
             continue;
         }
         FileContext* ctx = g_cur_file;
-        if (!ctx) return 1;
         if (ctx->replay) {
             // A look-ahead reads text that is read again afterwards: its directives are handled
             // then. Only the conditionals are followed here too, so that the look-ahead passes
             // over the same branches and finds the same braces (the rewind puts the read
             // position, the depth and the stack back).
-            if (!ctx->in_directive) return 1;
             if (tok_next_raw() == -1) return -1;
             if (g_cur_file->in_directive && cond_brace_directive(g_cur_file, g_token) &&
                 cond_pass_branch(g_cur_file) == -1)
@@ -372,6 +388,7 @@ TokMark tok_mark()
     m.code_on_line = c->code_on_line;
     m.last_line_code = c->last_line_code;
     m.in_directive = c->in_directive;
+    m.token_on_line = c->token_on_line;
     m.line = c->line;
     m.phys_lines = c->phys_lines;
     m.code_lines = c->code_lines;
@@ -392,6 +409,7 @@ bool tok_rewind(const TokMark& m)
     c->code_on_line = m.code_on_line;
     c->last_line_code = m.last_line_code;
     c->in_directive = m.in_directive;
+    c->token_on_line = m.token_on_line;
     c->line = m.line;
     c->phys_lines = m.phys_lines;
     c->code_lines = m.code_lines;

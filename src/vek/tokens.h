@@ -28,6 +28,7 @@ struct TokMark {
     std::uint8_t code_on_line = 0;
     std::uint8_t last_line_code = 0;
     std::uint8_t in_directive = 0;
+    std::uint8_t token_on_line = 0;
     std::uint32_t line = 0, phys_lines = 0, code_lines = 0, comment_bytes = 0;
     std::int32_t brace_depth = 0;
     std::shared_ptr<const CondBraces> cond_braces;

@@ -383,6 +383,40 @@ TypeEntry* type_add_synonym(std::string_view name, TypeEntry* existing)
     return type_add_synonym(buf, existing);
 }
 
+void type_undefine_macro(TypeEntry* e)
+{
+    if (!e || !e->macro_value || !e->def) return;
+    ensure_sharers();
+    TypeDef* d = e->tdef();
+    if (d->name_count > 1) --d->name_count;
+    switch (basic_name_class(e->name)) {
+        case 1: if (d->basic_names) --d->basic_names; break;
+        case 2: if (d->cpp_basic_names) --d->cpp_basic_names; break;
+        default: break;
+    }
+    e->macro_value = nullptr;
+    e->is_synonym = 0;
+    e->flags &= ~TF_SYNONYM;
+    e->name_file = nullptr;
+    e->name_line = 0;
+    // A fresh definition, as a new name gets one; the entry stays in D's sharer list, where a
+    // sharer whose definition is another one is passed over.
+    TypeDef* nd = g_def_pool.make();
+    nd->body_lines = 1;
+    nd->used = 0;
+    nd->name_count = 1;
+    nd->kind = type_kind_of(e->name, true);
+    nd->file = e->file;
+    nd->line = e->line;
+    e->def = nd;
+    note_sharer(nd, e);
+    if (d->first_sharer == e) {
+        d->first_sharer = nullptr;
+        for (TypeEntry* s : d->sharers)
+            if (s->def == d && (!d->first_sharer || chain_before(s, d->first_sharer))) d->first_sharer = s;
+    }
+}
+
 // ---------------------------------------------------------------- members, users, bases
 
 // A new member at the end of the owner's member list.

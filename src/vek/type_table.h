@@ -171,6 +171,9 @@ TypeEntry* type_alloc_entry(std::uint32_t chain);
 std::uint32_t type_kind_of(std::string_view name, bool prefix_mode);
 TypeEntry* type_add_synonym(std::string& name, TypeEntry* existing);
 TypeEntry* type_add_synonym(std::string_view name, TypeEntry* existing);
+// #undef of a name that a #define made a synonym of its text: the name leaves that type and is a
+// name of its own again, so that a later typedef or #define of it types the name itself.
+void type_undefine_macro(TypeEntry* entry);
 TypeEntry* type_new_synonym_entry(std::string_view name, std::uint32_t chain, TypeEntry* existing);
 void type_add_trimmed(std::string_view name, std::uint32_t kind);
 void type_stamp_def(TypeDef* def);

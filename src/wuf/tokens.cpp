@@ -186,6 +186,7 @@ ReadState tok_save_state()
     s.last_line_code = c->last_line_code;
     s.has_pushback = c->has_pushback;
     s.in_directive = c->in_directive;
+    s.token_on_line = c->token_on_line;
     s.extern_c_blocks = c->extern_c_blocks;
     s.pushback = c->pushback;
     s.brace_depth = c->brace_depth;
@@ -210,6 +211,7 @@ void tok_restore_state(const ReadState& s)
     c->last_line_code = s.last_line_code;
     c->has_pushback = s.has_pushback;
     c->in_directive = s.in_directive;
+    c->token_on_line = s.token_on_line;
     c->extern_c_blocks = s.extern_c_blocks;
     c->pushback = s.pushback;
     c->brace_depth = s.brace_depth;
@@ -539,7 +541,9 @@ int next_parser_token()
     if (next_code_token() < 0)
         return -1;
     for (;;) {
-        if (g_token.empty() || g_token[0] != '#' || g_token_class != TC_OPERATOR)
+        // Only the '#' that the scanner took for a directive's (the line's first token) begins
+        // one; a '#' within a line is an operator.
+        if (g_token_class != TC_OPERATOR || !tok_is("#") || !directive_open())
             return 1;
         FileContext* ctx = g_cur_file;
         ctx->directive_lines++;
@@ -583,6 +587,12 @@ int next_parser_token()
                 }
                 g_define_buffer.clear();
             }
+        } else if (tok_is("undef")) {
+            // The name is no macro for the text read after it.
+            if (next_code_token() < 0)
+                return -1;
+            if (directive_open() && g_token_class == TC_IDENT)
+                macro_note_undefined(g_token);
         } else if (tok_is("include") && opt_on(opt_include_scan)) {
             if (follow_include() < 0)
                 return -1;

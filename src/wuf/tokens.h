@@ -32,7 +32,7 @@ struct ReadState {
     std::int64_t pos = 0;
     std::uint32_t line = 0, phys_lines = 0, code_lines = 0, comment_bytes = 0;
     std::uint8_t code_on_line = 0, last_line_code = 0, has_pushback = 0, in_directive = 0;
-    std::uint8_t extern_c_blocks = 0;
+    std::uint8_t token_on_line = 0, extern_c_blocks = 0;
     char pushback = ' ';
     std::int32_t brace_depth = 0;
     std::shared_ptr<const CondBraces> cond_braces;

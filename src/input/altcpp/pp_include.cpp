@@ -66,24 +66,32 @@ Probe probe(const std::string& candidate, std::string& found)
     return check_repeat(real);
 }
 
-// All search steps for NAME; stops at the first candidate that exists.
-Probe search_steps(const std::string& name, std::string& found)
+// All search steps for NAME; stops at the first candidate that exists. A name in angle brackets
+// (ANGLE) is looked for in the include directories before the directories of the including
+// files, as the system's compilers do: <signal.h> in sys/wait.h is the system's signal.h, not
+// sys/signal.h beside it.
+Probe search_steps(const std::string& name, bool angle, std::string& found)
 {
     if (name.empty()) return Probe::not_found;
     // An absolute name, or one with a drive or network part, is only itself.
     if (name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos) return probe(name, found);
     const PpInputFrame* current = pp_file_frame();
     std::string current_dir = current ? current->search_dirs.front() : std::string();
-    Probe r;
+    Probe r = Probe::not_found;
     // The directory of the current file, then of each enclosing file outward (a directory met
     // again gives the same candidate again, and is not probed twice).
-    if (current)
-        for (const std::string& dir : current->search_dirs)
-            if ((r = probe(dir + name, found)) != Probe::not_found) return r;
+    auto includer_dirs = [&] {
+        if (current)
+            for (const std::string& dir : current->search_dirs)
+                if ((r = probe(dir + name, found)) != Probe::not_found) return true;
+        return false;
+    };
+    if (!angle && includer_dirs()) return r;
     for (const std::string& dir : g_pp.include_dirs) {
         if (dir.size() + name.size() > kPpMaxCandidate) pp_fatal("filename work buffer overflow", "");
         if ((r = probe(join(dir, name), found)) != Probe::not_found) return r;
     }
+    if (angle && includer_dirs()) return r;
     // The main file's frame is the outermost file frame, at (or next to) the bottom of the stack.
     const PpInputFrame* main_file = nullptr;
     for (const auto& f : g_pp.frames)
@@ -252,10 +260,11 @@ void pp_do_include()
     while (!name.empty() && pp_is_blank(static_cast<unsigned char>(name.back()))) name.pop_back();
     if (c == '\n') pp_unget(c);
     std::string found;
-    Probe r = search_steps(name, found);
+    const bool angle = close == '>';
+    Probe r = search_steps(name, angle, found);
     if (r == Probe::not_found && g_pp.retry_83) {
         std::string cut = name_83(name);
-        if (cut != name) r = search_steps(cut, found);
+        if (cut != name) r = search_steps(cut, angle, found);
     }
     // The rest of the line goes before the file is entered, so that the includer goes on
     // with its next line.

@@ -491,6 +491,59 @@ TEST_F(Scan, TokenLimit)
     EXPECT_EQ(toks[0].text.size(), 3999u);
 }
 
+// A '#' begins a directive only as the first token of its line: blanks and comments may stand
+// before it, but no token, and no comment that began after a token on an earlier line. Each
+// row gives, for every '#' token in order, whether it began a directive.
+TEST_F(Scan, OnlyTheFirstTokenOfALineBeginsADirective)
+{
+    struct Case {
+        const char* text;
+        std::vector<bool> begins;
+    };
+    const Case cases[] = {
+        {"# 12 \"f\"\nx", {true}},
+        {"#line 12\n", {true}},
+        {"see ChangeLog #4 when\n# 5\n", {false, true}},
+        {"a = b #1;", {false}},
+        {"  \t/* c */ #define X", {true}},
+        {"/* a\n b */ # 3", {true}},
+        {"x; /* a\n b */ # 3", {false}},
+        {"x \\\n# 3", {false}},
+        {"#define S(a) #a\n#define T(a) a ## #a\n", {true, false, true, false}},
+        {"\"#4\" # 4\n", {false}},
+        {"## 1\n#", {true}},
+    };
+    g_warn_mask = 0;
+    for (bool from_stream : {false, true})
+        for (const Case& cs : cases) {
+            load(cs.text, from_stream);
+            std::vector<bool> got;
+            for (int guard = 0; guard < 1000; ++guard) {
+                const bool before = ctx.in_directive;
+                if (scan_token() == -1) break;
+                if (g_token == "#") got.push_back(!before && ctx.in_directive);
+                if (g_token == "\n") ctx.in_directive = 0;
+            }
+            EXPECT_EQ(got, cs.begins) << "text: " << cs.text << (from_stream ? " (stream)" : " (memory)");
+        }
+    // The raw rest of a line and the blank lines passed at once end the line too.
+    load("#error x # 1\n# 2\n");
+    ASSERT_EQ(scan_token(), 1);
+    ASSERT_EQ(scan_token(), 1);
+    EXPECT_EQ(scan_rest_of_line(), '\n');
+    ctx.in_directive = 0;
+    ASSERT_EQ(scan_token(), 1);
+    EXPECT_EQ(g_token, "#");
+    EXPECT_EQ(ctx.in_directive, 1);
+    load("x;\n\n  \n# 2\n");
+    ASSERT_EQ(scan_token(), 1);
+    ASSERT_EQ(scan_token(), 1);
+    scan_pass_blank_lines();
+    ASSERT_EQ(scan_token(), 1);
+    EXPECT_EQ(g_token, "#");
+    EXPECT_EQ(ctx.in_directive, 1);
+}
+
 TEST_F(Scan, RestOfLine)
 {
     load("#error a \\\n b\nx");

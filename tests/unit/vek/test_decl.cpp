@@ -212,6 +212,35 @@ TEST_F(Decl, SimpleTypedefs)
     EXPECT_TRUE(same_def("PSTR", "char *"));
 }
 
+// A typedef name is placed at the line where it stands, also when its dimensions or the rest of
+// its declaration go on below it (the line its tag names).
+TEST_F(Decl, TypedefNamesArePlacedAtTheirOwnLine)
+{
+    struct Case {
+        const char* source;
+        std::vector<std::pair<const char*, std::uint32_t>> names;
+    };
+    const Case cases[] = {
+        {"typedef char check_size[\nsizeof(int) == 4 ? 1 : -1];\n", {{"check_size", 1}}},
+        {"\ntypedef char c2[\n 10];\n", {{"c2", 2}}},
+        {"typedef unsigned long ul_t\n[\n2];\n", {{"ul_t", 1}}},
+        {"typedef int count_t\n__rcu [4];\n", {{"count_t", 1}}},
+        {"typedef int\n  I2;\n", {{"I2", 2}}},
+        {"typedef struct a { int x; } T[\n3], U,\n V[\n 4];\n", {{"T", 1}, {"U", 2}, {"V", 3}}},
+        {"typedef struct a\n{ int x; } A;\n", {{"A", 2}}},
+    };
+    for (const Case& c : cases) {
+        reset_tables();
+        parse(c.source);
+        for (const auto& [name, line] : c.names) {
+            TypeEntry* e = find(name);
+            ASSERT_NE(e, nullptr) << name;
+            EXPECT_TRUE(e->is_synonym) << name;
+            EXPECT_EQ(e->name_line, line) << c.source << name;
+        }
+    }
+}
+
 TEST_F(Decl, CPointerTypedefKeepsItsStar)
 {
     parse("struct S { int a; };\ntypedef struct S *PS, S1;\n");

@@ -35,6 +35,50 @@ TEST_F(Tokens, DirectiveAndConditionalLinesAreCounted)
     EXPECT_EQ(members("struct S"), (std::vector<MemberView>{{"int", "a", 0, 0}}));
 }
 
+// A '#' within a line is an operator: digits after it set no line. A line marker stands at the
+// start of its line, also after a '#' in a macro body.
+TEST_F(Tokens, OnlyALinesFirstHashBeginsALineMarker)
+{
+    std::string path = parse("#if 0\nsee ChangeLog #4 when\n#endif\nstruct s {int x;};\n"
+                             "#define STR(a) #a\nstruct t { char c[sizeof #1]; };\n# 20\n"
+                             "struct u { int y; };\n");
+    ASSERT_NE(find("struct s"), nullptr);
+    EXPECT_EQ(find("struct s")->tdef()->line, 4u);
+    ASSERT_NE(find("struct t"), nullptr);
+    EXPECT_EQ(find("struct t")->tdef()->line, 6u);
+    ASSERT_NE(find("struct u"), nullptr);
+    EXPECT_EQ(find("struct u")->tdef()->line, 20u);
+    EXPECT_EQ(record(path)->PP_LINES, 4u);
+    EXPECT_EQ(record(path)->LINES, 21u);
+}
+
+// #undef NAME: the name is no macro for the text read after it, in the same file or the next.
+TEST_F(Tokens, UndefEndsAMacroForTheTextAfterIt)
+{
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> files;  // name, text
+        const char* name;
+        const char* type;       // the type NAME is to name
+        const char* not_named;  // a text that is to share no definition with it
+    };
+    const Case cases[] = {
+        {{{"ua2.h", "#define T T__AVOID\n#undef T\n"}, {"ub.h", "typedef struct s { int a; } T;\n"}},
+         "T", "struct s", "T__AVOID"},
+        {{{"u.h", "#define T T__AVOID\n#undef T\ntypedef struct s { int a; } T;\n"}}, "T", "struct s",
+         "T__AVOID"},
+        {{{"v.h", "#define V int\n#undef V\n#define V long\n"}}, "V", "long", "int"},
+        {{{"w.h", "#define word_t unsigned\n#undef word_t\n"}, {"x.h", "typedef long word_t;\n"}},
+         "word_t", "long", "unsigned"},
+    };
+    for (const Case& c : cases) {
+        reset_tables();
+        for (const auto& [name, text] : c.files) parse(text, name);
+        EXPECT_TRUE(same_def(c.name, c.type)) << c.name << " / " << c.type;
+        EXPECT_FALSE(same_def(c.name, c.not_named)) << c.name << " / " << c.not_named;
+    }
+    EXPECT_FALSE(macro_is_defined("word_t"));
+}
+
 TEST_F(Tokens, IncludeIgnoredWithoutIncludeScanning)
 {
     write("a.h", "struct A { int a; };\n");

@@ -153,6 +153,20 @@ TEST_F(TokenStream, MacroLineIsTheDefineLine)
     EXPECT_EQ(callees("M"), "foo");
 }
 
+// A '#' within a line is an operator: digits after it set no line. A line marker stands at the
+// start of its line, also after a '#' in a macro body.
+TEST_F(TokenStream, OnlyALinesFirstHashBeginsALineMarker)
+{
+    scan("h.c", "#if 0\nsee ChangeLog #4 when\n#endif\nstruct s {int x;};\nint b(void) { return 0; }\n"
+                "#define STR(a) #a\nint c(void) { return d(#1); }\n# 20\nint e(void) { return 0; }\n");
+    for (const char* name : {"b", "c", "e"}) ASSERT_NE(find(name), nullptr) << name;
+    EXPECT_EQ(def("b")->line, 5u);
+    EXPECT_EQ(def("c")->line, 7u);
+    EXPECT_EQ(def("e")->line, 20u);
+    FileRecord* r = filereg_lookup(path("h.c"));
+    EXPECT_EQ(r->PP_LINES, 4u);
+}
+
 TEST_F(TokenStream, ControlStatementsAndDirectiveCounts)
 {
     scan("s.c",

@@ -1,0 +1,1 @@
+struct near_incdir { int n; };

@@ -1,0 +1,1 @@
+struct sig_std { int s; };

@@ -1,0 +1,1 @@
+struct near_beside { int n; };

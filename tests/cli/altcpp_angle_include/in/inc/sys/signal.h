@@ -1,0 +1,1 @@
+struct sig_beside { int b; };

@@ -1,0 +1,2 @@
+#include <sys/wait.h>
+struct m { struct wait_s w; };
