@@ -271,6 +271,18 @@ const TypeDef* anonymous_member(const MemberRec* m)
     return d;
 }
 
+// The name under which -O+ lays out the type of a member: a qualified type text ("static S",
+// "const S") gives way to the name it qualifies when that shares its definition.
+std::string recursion_name(const TypeEntry* t)
+{
+    if (!offs_is_type_text(t->name)) {
+        const std::optional<std::string> core = tname_strip_qualifiers(t->name);
+        const TypeEntry* e = core ? type_lookup(*core) : nullptr;
+        if (e && e->def == t->def && offs_is_type_text(e->name)) return e->name;
+    }
+    return t->name;
+}
+
 // The rows of one chosen type. The members of an anonymous structure are rows of the owner in
 // their order; those of an anonymous union are alternatives that begin at the same offset.
 // Anonymous members inside anonymous members: the parser nests bodies no deeper than this, and a
@@ -353,7 +365,7 @@ struct TypeWriter {
             row(m, direct_union, indent);
             TypeEntry* t = m->type();
             if (g_byte_offset_recursive && t && t->def && t->def->uses && !is_template(t->def))
-                strlist_append(t->name, &names);
+                strlist_append(recursion_name(t), &names);
         }
     }
 
@@ -499,9 +511,17 @@ void offs_write_program(std::vector<EntityEntry*>& array)
     if (names.empty()) {
         if (!g_byte_offset_recursive) return;
         entity_sort(array, cmp_entry_by_name);
+        auto chosen = [](const EntityEntry* e) {
+            return e->def && e->def->uses && (e->def->kind & kLaidOutKinds) && !is_template(e->def) &&
+                   !is_generated_tag(e->name);
+        };
+        // A qualified text of a type ("const S", "static S") shares its definition: the type is
+        // laid out under its own name, and the text is no further name of it.
+        std::unordered_set<const EntityDef*> named;
+        for (const EntityEntry* e : array)
+            if (chosen(e) && offs_is_type_text(e->name)) named.insert(e->def);
         for (EntityEntry* e : array)
-            if (e->def && e->def->uses && (e->def->kind & kLaidOutKinds) &&
-                !is_template(e->def) && !is_generated_tag(e->name))
+            if (chosen(e) && (offs_is_type_text(e->name) || !named.count(e->def)))
                 strlist_append(e->name, &names);
     }
 
