@@ -282,6 +282,95 @@ std::string blot_dimensions(const std::string& text)
     return out;
 }
 
+// Words whose parenthesised group is part of a type text: decltype(x) d, W<sizeof(long)> w,
+// _Atomic(int) c.
+bool takes_type_group(std::string_view w)
+{
+    static const char* const words[] = {"decltype", "typeof",      "__typeof", "__typeof__", "sizeof", "alignof",
+                                        "_Alignof", "__alignof__", "__alignof", "_Atomic"};
+    return std::any_of(std::begin(words), std::end(words), [w](const char* k) { return w == k; });
+}
+
+// The identifier that ends TEXT[0, END).
+std::string_view word_before(std::string_view text, std::size_t end)
+{
+    std::size_t b = end;
+    while (b > 0 && decl_is_name_char(text[b - 1])) --b;
+    return text.substr(b, end - b);
+}
+
+// True when the '<' at I of TEXT opens a template argument list: it follows a name that is no
+// "operator", and it is no "<<" or "<=".
+bool opens_template_list(const std::string& text, std::size_t i)
+{
+    if (i == 0 || !decl_is_name_char(text[i - 1]) || word_before(text, i) == "operator") return false;
+    return !(i + 1 < text.size() && (text[i + 1] == '<' || text[i + 1] == '='));
+}
+
+// The index just past the '>' that closes the list opened at I of TEXT, or npos. A
+// parenthesised group in the list (W<(3>2)>) holds none of its brackets.
+std::size_t template_list_end(const std::string& text, std::size_t i)
+{
+    int count = 0, parens = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '(') ++parens;
+        else if (c == ')' && parens > 0) --parens;
+        else if (parens == 0 && c == '<') ++count;
+        else if (parens == 0 && c == '>' && --count == 0) return i + 1;
+    }
+    return std::string::npos;
+}
+
+// The index just past the ')' that closes the '(' at I of TEXT, or npos.
+std::size_t group_end(const std::string& text, std::size_t i)
+{
+    int depth = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] == '(') ++depth;
+        else if (text[i] == ')' && --depth == 0) return i + 1;
+    }
+    return std::string::npos;
+}
+
+// TEXT with the insides of its template argument lists and the groups of its type words
+// (decltype(...), sizeof(...)) blotted out ('0', the length kept): nothing there makes the member
+// a function, splits it or counts as a parameter. An unclosed list or group runs to the end.
+std::string mask_type_groups(const std::string& text)
+{
+    std::string out = text;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::size_t from, end;
+        if (text[i] == '<' && opens_template_list(text, i)) {
+            from = i + 1;
+            end = template_list_end(text, i);
+            if (end != std::string::npos) --end;  // the '>' stays
+        } else if (text[i] == '(' && takes_type_group(word_before(text, i))) {
+            from = i;
+            end = group_end(text, i);
+        } else {
+            continue;
+        }
+        if (end == std::string::npos) end = text.size();
+        for (std::size_t k = from; k < end; ++k) out[k] = '0';
+        i = end > i ? end - 1 : i;
+    }
+    return out;
+}
+
+// The template arguments after the names of an aggregate head leave it: a specialisation
+// (struct R<T, int>) is the template's own type.
+void drop_template_args(std::string& head)
+{
+    for (std::size_t i = 0; i < head.size(); ++i) {
+        if (head[i] != '<' || !opens_template_list(head, i)) continue;
+        const std::size_t end = template_list_end(head, i);
+        head.erase(i, end == std::string::npos ? std::string::npos : end - i);
+        --i;
+    }
+    str_trim_collapse(head);
+}
+
 // Splits a collected member text into type and name and records the member. Returns the length
 // of the type part of the text (the split point), which a following declarator shares.
 std::size_t register_member(Body& b, Decl& d)
@@ -310,15 +399,16 @@ std::size_t register_member(Body& b, Decl& d)
         cut_initializer(d, text);
         // A function member: its parameters are counted and the list becomes "()".
         if (!d.ctor) {
-            std::size_t lp = text.find('('), lb = text.find('[');
+            const std::string m = mask_type_groups(text);
+            std::size_t lp = m.find('('), lb = m.find('[');
             if (lp != std::string::npos && (lb == std::string::npos || lp < lb) &&
-                text.find(") const") == std::string::npos && !declarator_in_parens(text)) {
+                m.find(") const") == std::string::npos && !declarator_in_parens(m)) {
                 params = (lp + 1 < text.size() && text[lp + 1] != ')') ? 1 : 0;
                 int depth = 1;
-                for (std::size_t i = lp + 1; i < text.size() && depth > 0; ++i) {
-                    if (text[i] == '(') ++depth;
-                    else if (text[i] == ')') --depth;
-                    else if (text[i] == ',' && depth == 1) ++params;
+                for (std::size_t i = lp + 1; i < m.size() && depth > 0; ++i) {
+                    if (m[i] == '(') ++depth;
+                    else if (m[i] == ')') --depth;
+                    else if (m[i] == ',' && depth == 1) ++params;
                 }
                 text.resize(lp + 1);
                 text += ')';
@@ -329,7 +419,7 @@ std::size_t register_member(Body& b, Decl& d)
 
         std::size_t sp = std::string::npos;
         bool colon_split = false;
-        if (d.op || text.find(") const") != std::string::npos) {
+        if (d.op || mask_type_groups(text).find(") const") != std::string::npos) {
             // The markers go; one between two words leaves the blank a keyword needs there
             // (f() const noexcept).
             std::string t;
@@ -337,10 +427,12 @@ std::size_t register_member(Body& b, Decl& d)
                 if (text[i] != '#') t += text[i];
                 else if (i + 1 < text.size() && decl_is_name_char(text[i + 1])) t += ' ';
             }
+            const std::string mt = mask_type_groups(t);
             std::string u;
             int depth = 0;
             bool filled = false;
-            for (char c : t) {
+            for (std::size_t i = 0; i < t.size(); ++i) {
+                const char c = mt[i];
                 if (c == '(') {
                     if (depth++ == 0) {
                         u += c;
@@ -360,18 +452,19 @@ std::size_t register_member(Body& b, Decl& d)
                     if (c != ' ') filled = true;
                     continue;
                 }
-                u += c;
+                u += t[i];
             }
             text = u;
+            const std::string mu = mask_type_groups(text);
             std::size_t opos = text.find("operator");
-            std::size_t limit = opos != std::string::npos ? opos : text.find('(');
+            std::size_t limit = opos != std::string::npos ? opos : mu.find('(');
             if (limit == std::string::npos) limit = text.size();
             if (limit > 0) {
-                std::size_t blank = text.rfind(' ', limit - 1);
+                std::size_t blank = mu.rfind(' ', limit - 1);
                 if (blank != std::string::npos) sp = blank;
             }
         } else {
-            const std::string blotted = blot_dimensions(text);
+            const std::string blotted = mask_type_groups(blot_dimensions(text));
             int depth = 0;
             for (std::size_t i = text.size(); i-- > 0;) {
                 char c = blotted[i];
@@ -414,8 +507,11 @@ std::size_t register_member(Body& b, Decl& d)
         str_trim_right(name);
         pure = true;
     }
+    // A friend class, also one named without its keyword (friend C2; friend typename T::B;), is no
+    // member of its own.
     if (d.friend_ && name.find(' ') == std::string::npos &&
-        (type == "friend class" || type == "friend struct" || type == "friend union")) {
+        (type == "friend class" || type == "friend struct" || type == "friend union" || type == "friend typename" ||
+         (type == "friend" && name.find('(') == std::string::npos))) {
         name = type + " " + name;
         type = "[C++ friend]";
     }
@@ -586,14 +682,25 @@ int finish_ctor(Decl& d)
 {
     d.text += ')';
     int depth = 1;
-    bool first = true;
+    bool first = true, prev_ident = false, reuse = false;
     while (depth > 0) {
-        if (tok_next() == -1) return -1;
+        if (!reuse && tok_next() == -1) return -1;
+        reuse = false;
         if (tok_is(';')) return DONE;
         if (first) {
             if (decl_tok_is_word()) d.params = 1;
             first = false;
         }
+        // A ',' in a template argument list separates no parameters (std::map<int, int> m).
+        if (tok_is('<') && prev_ident) {
+            std::string list;
+            int r = decl_append_angles(list);
+            if (r == -1) return -1;
+            prev_ident = false;
+            reuse = r == 2;
+            continue;
+        }
+        prev_ident = g_token_class == TC_IDENT;
         // Braces nest here too: a default argument may be written {}.
         if (tok_is('(') || tok_is('{') || tok_is('[')) {
             ++depth;
@@ -636,6 +743,7 @@ bool declare_forward(Body& b, const Decl& d)
         return false;
     std::string t = d.text;
     decl_unmark(t);
+    if (cpp_mode()) drop_template_args(t);
     const std::vector<std::string> words = blank_words(t);
     if (words.size() < 2 || words.size() > 3 || !is_aggregate_word(words[0])) return false;
     for (std::size_t i = 1; i < words.size(); ++i)
@@ -667,13 +775,17 @@ int parse_nested(Body& b, Decl& d)
     decl_unmark(text);
     std::string bases;
     if (d.colon_seen) {
-        std::size_t c = text.find(':');
+        // The first ':' outside the head's template arguments that is no "::".
+        const std::string m = mask_type_groups(text);
+        std::size_t c = 0;
+        while ((c = m.find(':', c)) != std::string::npos && c + 1 < m.size() && m[c + 1] == ':') c += 2;
         if (c != std::string::npos) {
             bases = text.substr(c + 1);
             text.resize(c);
             str_trim_collapse(text);
         }
     }
+    if (cpp && type_kind_of(text, true) != TK_PLAIN) drop_template_args(text);
     // The head names its tag as a head outside a body does: struct __aligned(8) s,
     // class LIB_API Wrapping.
     if (type_kind_of(text, true) != TK_PLAIN) decl_drop_macro_words(text, 0, DeclPart::head);
@@ -786,6 +898,71 @@ int parse_nested(Body& b, Decl& d)
     return missing ? MISSING : DONE;
 }
 
+// True when the member text holds an initializer ('=' outside its groups): a "->" after it
+// belongs to a lambda's head.
+bool has_initializer(const Decl& d)
+{
+    if (d.op) return false;
+    const std::string m = mask_type_groups(d.text);
+    int depth = 0;
+    for (char c : m) {
+        if (c == '(' || c == '[') ++depth;
+        else if ((c == ')' || c == ']') && depth > 0) --depth;
+        else if (c == '=' && depth == 0) return true;
+    }
+    return false;
+}
+
+// TYPE, a trailing return type, takes the place of the "auto" before the declarator of TEXT, as
+// the type is written in front: auto g() const -> int is int g() const, and the stars and
+// references stand before the name (auto f() -> T * is T *f()).
+void put_trailing_type(std::string& text, std::string type)
+{
+    const std::size_t cut = type.find_last_not_of("*&");
+    if (cut == std::string::npos) return;
+    const std::string stars = type.substr(cut + 1);
+    type.resize(cut + 1);
+    const std::string m = mask_type_groups(text);
+    const std::size_t lp = m.find('(');
+    std::size_t p = 0;
+    for (;; p += 4) {
+        p = m.find("auto", p);
+        if (p == std::string::npos || p >= lp) return;
+        if ((p == 0 || !decl_is_name_char(m[p - 1])) && (p + 4 == m.size() || !decl_is_name_char(m[p + 4]))) break;
+    }
+    std::size_t e = p + 4;
+    if (e < text.size() && text[e] == '#') ++e;
+    while (e < text.size() && text[e] == ' ') ++e;
+    text.replace(p, e - p, type + " " + stars);
+}
+
+// Reads the trailing return type after the current "->" up to the token that ends it (left
+// current: the ';', an inline body, "= 0", override, final) and puts it in place of "auto".
+int take_trailing_type(Decl& d)
+{
+    std::string type;
+    bool prev_word = false;
+    for (;;) {
+        if (tok_next() == -1) return -1;
+        if (tok_is(';') || tok_is('{') || tok_is('}') || tok_is('=') || tok_is(',')) break;
+        const std::string_view w = g_token;
+        if ((g_token_class == TC_IDENT && (w == "override" || w == "final" || w == "requires")) ||
+            (g_token_class == TC_KEYWORD && w == "try"))
+            break;
+        const bool word = decl_tok_is_word();
+        if (word && prev_word) type += ' ';
+        type += g_token;
+        prev_word = word;
+        int r = 1;
+        if (tok_is('<')) r = decl_append_angles(type);
+        else if (tok_is('(')) r = decl_append_parens(type);
+        if (r == -1) return -1;
+        if (r == 2) break;
+    }
+    put_trailing_type(d.text, type);
+    return 1;
+}
+
 // Collects one member declaration that starts with the current token and records it.
 int parse_declaration(Body& b)
 {
@@ -808,6 +985,11 @@ int parse_declaration(Body& b)
             if (!d.continuation && declare_forward(b, d)) return DONE;
             register_member(b, d);
             return DONE;
+        }
+        if (tok_is('{') && d.paren > 0) {
+            // A default argument's braces (_Pred p = {}, S s = S{1, 2}) are no body.
+            if (decl_skip_braces() == -1) return -1;
+            continue;
         }
         if (tok_is('{')) {
             // After a ')' a brace is an inline body, unless every group was a macro's in an
@@ -874,6 +1056,40 @@ int parse_declaration(Body& b)
         if (outside && cpp && d.first_paren && d.closed_paren && d.paren == 0 && g_token_class == TC_IDENT &&
             (std::string_view(g_token) == "override" || std::string_view(g_token) == "final"))
             continue;
+        // A "::" before a name after a keyword (struct ::timeval, friend ::C) says that the name
+        // is global; it is no part of the name.
+        if (outside && d.paren == 0 && decl_tok_is("::") && d.prev_keyword && !d.op) continue;
+        if (outside && tok_is('(')) {
+            std::string_view t = d.text;
+            if (!t.empty() && t.back() == '#') t.remove_suffix(1);
+            const std::string_view word = word_before(t, t.size());
+            if (takes_type_group(word)) {
+                // The group belongs to the type text: decltype(1+2) d, _Atomic(int) c.
+                if (!d.text.empty() && d.text.back() == '#') d.text.pop_back();
+                d.text += '(';
+                int r = decl_append_parens(d.text);
+                if (r == -1) return -1;
+                d.after_sizeof = d.prev_keyword = false;
+                d.blank_wanted = true;
+                reuse = r == 2;
+                continue;
+            }
+            if (cpp && d.paren == 0 && word == "explicit") {
+                // explicit(true) is explicit.
+                std::string condition = "(";
+                int r = decl_append_parens(condition);
+                if (r == -1) return -1;
+                reuse = r == 2;
+                continue;
+            }
+        }
+        if (outside && cpp && d.paren == 0 && d.first_paren && d.closed_paren && decl_tok_is("->") &&
+            !has_initializer(d)) {
+            int r = take_trailing_type(d);
+            if (r == -1) return -1;
+            reuse = true;
+            continue;
+        }
         if (outside && d.paren == 0 && starts_with(g_token, "::")) {
             d.text += g_token;
             d.blank_wanted = true;
@@ -895,12 +1111,13 @@ int parse_declaration(Body& b)
             if (tok_is('(') && d.first_paren && d.paren == 0 && outside && !macro_group) {
                 // The parameter list after a parenthesised declarator is not kept.
                 join_token(b, d, force);
-                int depth = 1;
+                int depth = 1, braces = 0;  // a default argument may hold braces
                 while (depth > 0) {
                     if (tok_next() == -1) return -1;
                     if (tok_is('(')) ++depth;
                     else if (tok_is(')')) --depth;
-                    else if (tok_is('}')) break;
+                    else if (tok_is('{')) ++braces;
+                    else if (tok_is('}') && braces-- == 0) break;
                 }
                 if (tok_is('}')) {
                     reuse = true;
@@ -971,6 +1188,42 @@ int parse_declaration(Body& b)
     }
 }
 
+// Passes over the constraint after a current "requires" of a template head: primaries (a name
+// with its scopes and template arguments, or a parenthesised group), each after any '!',
+// joined by && and ||. The first token of the declaration is left current.
+int skip_constraint()
+{
+    for (;;) {
+        if (tok_next() == -1) return -1;
+        while (tok_is('!'))
+            if (tok_next() == -1) return -1;
+        if (tok_is('(')) {
+            int r = skip_group();
+            if (r == -1) return -1;
+            if (r == MISSING || !tok_is(')')) return DONE;
+            if (tok_next() == -1) return -1;
+        } else {
+            bool want_name = true;
+            for (;;) {
+                if (want_name && decl_tok_is_word()) {
+                    want_name = false;
+                } else if (!want_name && decl_tok_is("::")) {
+                    want_name = true;
+                } else if (!want_name && tok_is('<')) {
+                    std::string list;
+                    int r = decl_append_angles(list);
+                    if (r == -1) return -1;
+                    if (r == 2) return DONE;
+                } else {
+                    break;
+                }
+                if (tok_next() == -1) return -1;
+            }
+        }
+        if (!decl_tok_is("&&") && !decl_tok_is("||")) return DONE;
+    }
+}
+
 int parse_members(Body& b, bool* missing)
 {
     const bool cpp = cpp_mode();
@@ -982,6 +1235,9 @@ int parse_members(Body& b, bool* missing)
             if (r == -1) return -1;
             b.member_template = true;
             if (r == 2) continue;
+            if (tok_next() == -1) return -1;
+            if (decl_tok_is("requires") && skip_constraint() == -1) return -1;
+            continue;
         } else if (std::string_view(g_token) == "typedef" || (cpp && std::string_view(g_token) == "using")) {
             b.member_template = false;
             // A typedef inside a body is not registered: skipped to its ';', blocks whole. A
@@ -992,6 +1248,26 @@ int parse_members(Body& b, bool* missing)
                 if (tok_is('{') && decl_skip_braces() == -1) return -1;
             }
             if (tok_is('}')) continue;
+        } else if (decl_tok_is("static_assert") || decl_tok_is("_Static_assert")) {
+            // An assertion declares nothing.
+            if (tok_next() == -1) return -1;
+            if (tok_is('(')) {
+                int r = skip_group();
+                if (r == -1) return -1;
+                if (r == MISSING) continue;
+            }
+            if (tok_is('}')) continue;
+        } else if (cpp && decl_tok_is("catch")) {
+            // A handler of a function-try-block, after the body of its function.
+            if (tok_next() == -1) return -1;
+            if (tok_is('(')) {
+                int r = skip_group();
+                if (r == -1) return -1;
+                if (r == MISSING || tok_is(';')) continue;
+                if (tok_next() == -1) return -1;
+            }
+            if (!tok_is('{')) continue;
+            if (decl_skip_braces() == -1) return -1;
         } else if (decl_tok_is_word() || tok_is('~')) {
             int r = parse_declaration(b);
             b.member_template = false;

@@ -49,17 +49,44 @@ int angle_delta()
     return 0;
 }
 
-inline bool angle_runaway() { return tok_is(';') || tok_is('{') || tok_is('}'); }
+// The reading of an angle-bracket list. A parenthesised group inside it (decltype(U{}), (3>2))
+// holds no brackets of the list, and braces nest there; a ';' outside them, a ')' that closes no
+// group of the list, or a brace outside every group (or one that closes none of its own) ends the
+// list early.
+struct AngleList {
+    int count = 0, parens = 0, braces = 0;
+
+    // Takes the current token; false when it ends the list early (it stays current).
+    bool take()
+    {
+        if (tok_is(';') && braces == 0) return false;
+        if (tok_is('(')) {
+            ++parens;
+        } else if (tok_is(')')) {
+            if (parens == 0) return false;
+            --parens;
+        } else if (tok_is('{')) {
+            if (parens == 0) return false;
+            ++braces;
+        } else if (tok_is('}')) {
+            if (braces == 0) return false;
+            --braces;
+        } else if (parens == 0) {
+            count += angle_delta();
+        }
+        return true;
+    }
+};
 
 // Skips an angle-bracket list whose '<' is the current token: 1 on its '>', 2 when a ';' or a
 // brace came first (left current), -1 at the end.
 int skip_angles_from_current()
 {
-    int count = 1;
-    while (count > 0) {
+    AngleList list;
+    list.count = 1;
+    while (list.count > 0) {
         if (tok_next() == -1) return -1;
-        if (angle_runaway()) return 2;
-        count += angle_delta();
+        if (!list.take()) return 2;
     }
     return 1;
 }
@@ -238,28 +265,55 @@ int decl_skip_braces()
 
 int decl_skip_angles()
 {
-    int count = 0;
+    AngleList list;
     do {
         if (tok_next() == -1) return -1;
-        if (angle_runaway()) return 2;
-        count += angle_delta();
-    } while (count > 0);
+        if (!list.take()) return 2;
+    } while (list.count > 0);
     return 1;
 }
 
 int decl_append_angles(std::string& text)
 {
-    int count = 1;
+    AngleList list;
+    list.count = 1;
     bool prev_word = false;
     for (;;) {
         if (tok_next() == -1) return -1;
-        if (angle_runaway()) return 2;
+        if (!list.take()) return 2;
         bool word = decl_tok_is_word();
         if (word && prev_word) text += ' ';
         text += g_token;
         prev_word = word;
-        count += angle_delta();
-        if (count <= 0) return 1;
+        if (list.count <= 0) return 1;
+    }
+}
+
+int decl_append_parens(std::string& text)
+{
+    int parens = 1, braces = 0;
+    bool prev_word = false;
+    for (;;) {
+        if (tok_next() == -1) return -1;
+        if (tok_is(';') && braces == 0) return 2;
+        if (tok_is('(')) {
+            ++parens;
+        } else if (tok_is(')')) {
+            --parens;
+        } else if (tok_is('{')) {
+            ++braces;
+            if (braces > 1) continue;
+        } else if (tok_is('}')) {
+            if (braces == 0) return 2;
+            --braces;
+        }
+        // What a brace holds (a lambda's body, an initializer) is no part of the text.
+        if (braces > 0 && !tok_is('{')) continue;
+        bool word = decl_tok_is_word();
+        if (word && prev_word) text += ' ';
+        text += g_token;
+        prev_word = word;
+        if (parens == 0) return 1;
     }
 }
 
@@ -836,7 +890,7 @@ struct GroupStart {
 // Collects the words and stars of an aggregate head after its keyword, up to the first other
 // token (left current). Qualifiers after the tag are passed over, and so is a macro-like word
 // with its group after a declarator; in a C++ class head "::" joins the words of a qualified
-// name.
+// name, and template arguments after a name are passed over.
 int collect_head(std::vector<HeadItem>& items, bool qualified_names)
 {
     TokMark before;
@@ -868,6 +922,13 @@ int collect_head(std::vector<HeadItem>& items, bool qualified_names)
             } else {
                 continue;
             }
+        } else if (qualified_names && tok_is('<') && !items.empty() && items.back().ident) {
+            // The arguments of a specialisation (R<T, int>) or of the template that a nested
+            // class is defined in (A<V>::In) are no part of the name: a template is no type of
+            // its own.
+            int r = skip_angles_from_current();
+            if (r == -1) return -1;
+            if (r == 2) break;
         } else if (tok_is('(') && macro_group_before_tag(items)) {
             // A tag, a body or a base list after the group shows the macro's group; anything
             // else a parenthesised declarator after a tag spelled like a macro (struct FOO (*f)).
@@ -1042,13 +1103,15 @@ int c_head(Head& h)
 int read_template_params(std::vector<std::string>& params)
 {
     params.clear();
-    int depth = 0;
+    AngleList list;
     bool in_default = false;
     std::string last;
     do {
         if (tok_next() == -1) return -1;
-        if (angle_runaway()) return 2;
-        int d = angle_delta();
+        const int depth = list.parens == 0 ? list.count : 0;
+        const int before = list.count;
+        if (!list.take()) return 2;
+        const int d = list.count - before;
         if (depth == 1 && (tok_is(',') || d < 0)) {
             if (!last.empty()) params.push_back(last);
             last.clear();
@@ -1058,8 +1121,7 @@ int read_template_params(std::vector<std::string>& params)
         } else if (depth == 1 && !in_default && g_token_class == TC_IDENT) {
             last = g_token;
         }
-        depth += d;
-    } while (depth > 0);
+    } while (list.count > 0);
     return 1;
 }
 

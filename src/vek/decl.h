@@ -32,6 +32,10 @@ int decl_peek_typedef_name(std::string& text);
 int decl_skip_braces();                        // from the current '{' to its '}'
 int decl_skip_angles();                        // from the next token to the '>' that balances it
 int decl_append_angles(std::string& text);     // after a current '<': the list up to its '>'
+// After a current '(' (already in TEXT): the group up to its ')', words apart by one blank, the
+// rest joined; a brace in it is kept empty (decltype([] {})). 2 when a ';' or a '}' outside
+// its braces came first (left current).
+int decl_append_parens(std::string& text);
 int decl_skip_to_char(char c);                 // to the first token that begins with C
 
 // Of WORDS, identifiers written side by side where the language allows SLOTS names, the ones

@@ -279,12 +279,24 @@ void rpt_class_relationships(std::vector<EntityEntry*>& array)
         const char* access;
     };
     std::unordered_map<const EntityDef*, std::vector<Sub>> subs;
+    // The first class of each definition in array order: a base named through a typedef (class
+    // V : public SS, SS naming class ST) is the class that the typedef names, as in the graph.
+    std::unordered_map<const EntityDef*, TypeEntry*> class_of;
+    for (EntityEntry* ee : array) {
+        TypeEntry* f = type_entry(ee);
+        if (listed_kind(f->def) && cls_is_report_class(f)) class_of.emplace(f->def, f);
+    }
+    auto base_class = [&class_of](const BaseClassNode* b) -> TypeEntry* {
+        if (!b->base || !b->base->def) return nullptr;
+        if (cls_is_report_class(b->base)) return b->base;
+        auto it = class_of.find(b->base->def);
+        return it == class_of.end() ? nullptr : it->second;
+    };
     for (EntityEntry* ee : array) {
         TypeEntry* f = type_entry(ee);
         if (!listed_kind(f->def) || !cls_is_report_class(f)) continue;
         for (BaseClassNode* b = f->tdef()->bases; b; b = b->next)
-            if (b->base && b->base->def && cls_is_report_class(b->base))
-                subs[b->base->def].push_back({f, b->access});
+            if (base_class(b)) subs[b->base->def].push_back({f, b->access});
     }
 
     reset_visit_flags();
@@ -307,9 +319,8 @@ void rpt_class_relationships(std::vector<EntityEntry*>& array)
             d->mark = 1;
             if (!d->bases) fputs_checked("      <no superclass>\n", g_out_list);
             for (BaseClassNode* b = d->bases; b; b = b->next)
-                if (b->base && cls_is_report_class(b->base))
-                    fprintf_checked(g_out_list, "      %s <%s>\n", b->base->name.c_str(),
-                                    b->access ? b->access : "");
+                if (TypeEntry* base = base_class(b))
+                    fprintf_checked(g_out_list, "      %s <%s>\n", base->name.c_str(), b->access ? b->access : "");
             fprintf_checked(g_out_list, "%s  (%u)\n", e->name.c_str(), d->item_number);
             bool any = false;
             auto it = subs.find(d);
