@@ -593,7 +593,7 @@ void offs_write_program(std::vector<EntityEntry*>& array)
         ++count;
         fprintf_checked(out, "void typesize%05lu(void)\n{\n  title_(\"%s\");\n", count,
                         c_string_escape(where).c_str());
-        const bool quiet = !written.insert(d).second || warned.count(d) != 0;
+        const bool quiet = !written.insert(d).second;
         TypeWriter writer{out, type, is_union, names, quiet, std::string(), {}};
         writer.write(d);
         fprintf_checked(out, "  TOTALSIZE_(%s);\n}\n\n", type.c_str());
