@@ -207,6 +207,7 @@ struct Body {
     std::string owner_word;      // last word of the owner's name ("Own::In" for class Own::In)
     std::string ctor_word;       // its last name after "::": the constructor's name ("In")
     std::uint32_t access = ACC_NONE;
+    bool member_template = false;  // a template parameter list stands before this declaration
 };
 
 // One member declaration being collected.
@@ -830,6 +831,8 @@ int parse_nested(Body& b, Decl& d)
         type_stamp_entry(e);
         if (!(kind & TK_ANON)) e->tdef()->name_line = d.line;
         if (cpp && !(kind & TK_ANON)) e->tdef()->enclosing = b.owner;
+        // A member template: its layout depends on its arguments, as a class template's does.
+        if (b.member_template) e->tdef()->templated = 1;
         if (kind & (TK_CLASS | TK_STRUCT | TK_INTERFACE)) type_attach_pending_bases(e);
         if (decl_parse_body(e, &closed_by_missing) == -1) return -1;
     } else {
@@ -1230,11 +1233,13 @@ int parse_members(Body& b, bool* missing)
         if (cpp && std::string_view(g_token) == "template") {
             int r = decl_skip_angles();
             if (r == -1) return -1;
+            b.member_template = true;
             if (r == 2) continue;
             if (tok_next() == -1) return -1;
             if (decl_tok_is("requires") && skip_constraint() == -1) return -1;
             continue;
         } else if (std::string_view(g_token) == "typedef" || (cpp && std::string_view(g_token) == "using")) {
+            b.member_template = false;
             // A typedef inside a body is not registered: skipped to its ';', blocks whole. A
             // using declaration or alias declares no member either.
             for (;;) {
@@ -1265,6 +1270,7 @@ int parse_members(Body& b, bool* missing)
             if (decl_skip_braces() == -1) return -1;
         } else if (decl_tok_is_word() || tok_is('~')) {
             int r = parse_declaration(b);
+            b.member_template = false;
             g_in_brackets = 0;
             if (r == -1) return -1;
             if (r == MISSING) {
@@ -1290,6 +1296,7 @@ void decl_unmark(std::string& text)
 namespace {
 constexpr unsigned kMaxBodyNesting = 1000;
 unsigned g_body_nesting = 0;
+bool g_body_is_local = false;  // the outermost body being read stands in a function body
 
 struct NestingGuard {
     NestingGuard() { ++g_body_nesting; }
@@ -1308,6 +1315,9 @@ int decl_parse_body(TypeEntry* owner, bool* closed_by_missing)
     if (g_cur_record) ++g_cur_record->CNT;
     TypeDef* def = owner->tdef();
     def->kind |= TK_BODY;
+    // The bodies nested in a type share its place.
+    if (g_body_nesting == 1) g_body_is_local = decl_in_function_body();
+    if (g_body_is_local) def->local = 1;
     type_stamp_def(def);
     type_stamp_entry(owner);
     std::uint32_t start = current_line();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <unordered_set>
 
 #include "common/boxes.h"
 #include "common/filereg.h"
@@ -70,7 +71,7 @@ const char* const kPrelude[] = {
     "unsigned long s__, b__, m__;",
     "",
     "/* function definitions */",
-    "void title_(char *location)",
+    "void title_(const char *location)",
     "{",
     "  printf(\"%s\\n\",location);",
     "  printf(\"member                                    byteoffset (dec/hex)    size\\n\");",
@@ -79,7 +80,7 @@ const char* const kPrelude[] = {
     "  m__=0L;",
     "}",
     "",
-    "void varofs_s(char *var, unsigned long x, unsigned long y, unsigned long size)",
+    "void varofs_s(const char *var, unsigned long x, unsigned long y, unsigned long size)",
     "{",
     "  if((s__ != (y-x)) && !b__)",
     "    printf(\"      %-38.38s %7lu  %08lx %7lu\\n\",\"(**** alignment bytes ****)\",s__,s__,(y-x)-s__);",
@@ -89,7 +90,7 @@ const char* const kPrelude[] = {
     "  m__=1L;",
     "}",
     "",
-    "void varofs_u(char *var, unsigned long size)",
+    "void varofs_u(const char *var, unsigned long size)",
     "{",
     "  printf(\"  %-42.42s %7lu  %08lx %7lu\\n\",var,0L,0L,size);",
     "  if(size > s__)",
@@ -98,12 +99,12 @@ const char* const kPrelude[] = {
     "  m__=1L;",
     "}",
     "",
-    "void bitfield_(char *string)",
+    "void bitfield_(const char *string)",
     "{",
     "  printf(\"  %s  (**** bitfield, no size or alignment computed ****)\\n\",string);\n  b__=1L;",
     "}",
     "",
-    "void method_(char *string)",
+    "void method_(const char *string)",
     "{",
     "  printf(\"  %s  (**** method, no size or alignment computed ****)\\n\",string);\n  b__=1L;",
     "}",
@@ -155,7 +156,20 @@ std::string without_dimensions(std::string_view text)
     return out;
 }
 
-bool is_bit_field(std::string_view name) { return without_dimensions(name).find(':') != std::string::npos; }
+// A bit field's width follows a single ':' outside parentheses ("flag:3", ":4"); a "::" of a
+// qualified name ("operator const std::locale &() const") is none.
+bool is_bit_field(std::string_view name)
+{
+    const std::string bare = without_dimensions(name);
+    int paren = 0;
+    for (std::size_t i = 0; i < bare.size(); ++i) {
+        if (bare[i] == '(') ++paren;
+        else if (bare[i] == ')') --paren;
+        else if (bare[i] == ':' && i + 1 < bare.size() && bare[i + 1] == ':') ++i;
+        else if (bare[i] == ':' && paren == 0) return true;
+    }
+    return false;
+}
 
 // A method declarator ("f()", "f() const", "~S()", "*get()", "&operator=()"): it has a
 // parenthesis outside its dimensions and, past leading '*' and '&', does not begin with one as
@@ -167,15 +181,26 @@ bool is_method_declarator(std::string_view name)
     return bare.find('(') != std::string::npos && at != std::string::npos && bare[at] != '(';
 }
 
-// A static data member has no place in the object (and taking its address needs its definition).
-bool is_static_member(const MemberRec* m)
+// True when the type text of M holds WORD as a word of its own ("static int", "friend class").
+bool type_has_word(const MemberRec* m, std::string_view word)
 {
     const TypeEntry* t = m->type();
     if (!t) return false;
     const std::string_view type = t->name;
-    for (std::size_t at = type.find("static"); at != std::string_view::npos; at = type.find("static", at + 1))
-        if ((at == 0 || type[at - 1] == ' ') && (at + 6 == type.size() || type[at + 6] == ' ')) return true;
+    const std::size_t n = word.size();
+    for (std::size_t at = type.find(word); at != std::string_view::npos; at = type.find(word, at + 1))
+        if ((at == 0 || type[at - 1] == ' ') && (at + n == type.size() || type[at + n] == ' ')) return true;
     return false;
+}
+
+// A static data member has no place in the object (and taking its address needs its definition).
+bool is_static_member(const MemberRec* m) { return type_has_word(m, "static"); }
+
+// A friend declaration (of a class or of a function) declares no member of the class.
+bool is_friend(const MemberRec* m)
+{
+    const TypeEntry* t = m->type();
+    return t && (std::string_view(t->name) == "[C++ friend]" || type_has_word(m, "friend"));
 }
 
 // A generated tag of an anonymous aggregate ("struct NONAME_3", in C++ also "NONAME_3"): such a
@@ -246,6 +271,18 @@ const TypeDef* anonymous_member(const MemberRec* m)
     return d;
 }
 
+// The name under which -O+ lays out the type of a member: a qualified type text ("static S",
+// "const S") gives way to the name it qualifies when that shares its definition.
+std::string recursion_name(const TypeEntry* t)
+{
+    if (!offs_is_type_text(t->name)) {
+        const std::optional<std::string> core = tname_strip_qualifiers(t->name);
+        const TypeEntry* e = core ? type_lookup(*core) : nullptr;
+        if (e && e->def == t->def && offs_is_type_text(e->name)) return e->name;
+    }
+    return t->name;
+}
+
 // The rows of one chosen type. The members of an anonymous structure are rows of the owner in
 // their order; those of an anonymous union are alternatives that begin at the same offset.
 // Anonymous members inside anonymous members: the parser nests bodies no deeper than this, and a
@@ -257,6 +294,7 @@ struct TypeWriter {
     const std::string& type;  // the chosen type's name
     bool is_union;
     StrList& names;           // -O+ appends the aggregate member types here
+    bool quiet;               // the type's warnings were given where another of its names was written
     std::string first;        // the first member's name, for the second macro argument
     std::vector<const TypeDef*> path;  // anonymous definitions being written (a guard)
 
@@ -295,15 +333,18 @@ struct TypeWriter {
             for (const TypeDef* p : path)
                 if (p == anon) anon = nullptr;
             if (anon && path.size() >= kMaxAnonymousNesting) {
-                msg_print("warning: anonymous members of data type '%s' nested more than %u levels deep, skipped\n",
-                          type.c_str(), unsigned(kMaxAnonymousNesting));
+                if (!quiet)
+                    msg_print("warning: anonymous members of data type '%s' nested more than %u levels deep, skipped\n",
+                              type.c_str(), unsigned(kMaxAnonymousNesting));
                 continue;
             }
+            if (!anon && is_friend(m)) continue;
             if (!anon && is_static_member(m) && !is_method_declarator(mname)) continue;
             if (!anon && !is_bit_field(mname) && !is_method_declarator(mname) &&
                 !is_member_designator(mname)) {
-                msg_print("warning: member '%s' of data type '%s' is no identifier, skipped\n",
-                          std::string(mname).c_str(), type.c_str());
+                if (!quiet)
+                    msg_print("warning: member '%s' of data type '%s' is no identifier, skipped\n",
+                              std::string(mname).c_str(), type.c_str());
                 continue;
             }
             if (overlay && !first_row) line(indent, "alternative_(u__);");
@@ -324,14 +365,16 @@ struct TypeWriter {
             row(m, direct_union, indent);
             TypeEntry* t = m->type();
             if (g_byte_offset_recursive && t && t->def && t->def->uses && !is_template(t->def))
-                strlist_append(t->name, &names);
+                strlist_append(recursion_name(t), &names);
         }
     }
 
-    // The first member's name; an anonymous member stands for its own first member.
+    // The first member's name; an anonymous member stands for its own first member. A friend
+    // declaration is no member.
     static std::string first_member_name(const TypeDef* d, unsigned depth = 0)
     {
         const MemberRec* m = d->members();
+        while (m && is_friend(m)) m = m->next_member();
         if (!m) return std::string();
         if (const TypeDef* anon = depth < 64 ? anonymous_member(m) : nullptr)
             return first_member_name(anon, depth + 1);
@@ -468,9 +511,17 @@ void offs_write_program(std::vector<EntityEntry*>& array)
     if (names.empty()) {
         if (!g_byte_offset_recursive) return;
         entity_sort(array, cmp_entry_by_name);
+        auto chosen = [](const EntityEntry* e) {
+            return e->def && e->def->uses && (e->def->kind & kLaidOutKinds) && !is_template(e->def) &&
+                   !is_generated_tag(e->name);
+        };
+        // A qualified text of a type ("const S", "static S") shares its definition: the type is
+        // laid out under its own name, and the text is no further name of it.
+        std::unordered_set<const EntityDef*> named;
+        for (const EntityEntry* e : array)
+            if (chosen(e) && offs_is_type_text(e->name)) named.insert(e->def);
         for (EntityEntry* e : array)
-            if (e->def && e->def->uses && (e->def->kind & kLaidOutKinds) &&
-                !is_template(e->def) && !is_generated_tag(e->name))
+            if (chosen(e) && (offs_is_type_text(e->name) || !named.count(e->def)))
                 strlist_append(e->name, &names);
     }
 
@@ -491,6 +542,13 @@ void offs_write_program(std::vector<EntityEntry*>& array)
     }
 
     unsigned long count = 0;
+    // A type goes by several names (its tag with and without the keyword, typedef names): its
+    // warnings are given for the first of them only.
+    std::unordered_set<const EntityDef*> warned, written;
+    auto skip = [&warned](const EntityDef* d, const char* why, const std::string& name) {
+        if (warned.insert(d).second)
+            msg_print("warning: data type '%s' of option -O %s, skipped\n", name.c_str(), why);
+    };
     // By index: -O+ appends the aggregate member types while the list is walked.
     for (std::size_t n = 0; n < names.items.size(); ++n) {
         const std::string name = names.items[n];
@@ -504,20 +562,25 @@ void offs_write_program(std::vector<EntityEntry*>& array)
         // Pointer, array and function typedefs share the definition of their type; only the
         // names of the type itself can be laid out.
         if (e->is_declarator) continue;
-        if (is_template(e->def)) {
+        TypeDef* d = e->tdef();
+        if (is_template(d)) {
             // Its layout depends on the template arguments: there is no one type to measure.
-            msg_print("warning: data type '%s' of option -O is a template, skipped\n", name.c_str());
+            skip(d, "is a template", name);
+            continue;
+        }
+        if (d->local) {
+            // A type defined in a function body cannot be named outside it.
+            skip(d, "is defined in a function body", name);
             continue;
         }
         if (!offs_is_type_text(name)) {
-            msg_print("warning: data type '%s' of option -O is no type name, skipped\n", name.c_str());
+            skip(d, "is no type name", name);
             continue;
         }
-        TypeDef* d = e->tdef();
         bool in_template = false;
         const std::string type = program_type_name(name, d, &in_template);
         if (in_template) {
-            msg_print("warning: data type '%s' of option -O is a template, skipped\n", name.c_str());
+            skip(d, "is a template", name);
             continue;
         }
         bool is_union = (d->kind & (TK_STRUCT | TK_CLASS)) == 0;
@@ -530,7 +593,8 @@ void offs_write_program(std::vector<EntityEntry*>& array)
         ++count;
         fprintf_checked(out, "void typesize%05lu(void)\n{\n  title_(\"%s\");\n", count,
                         c_string_escape(where).c_str());
-        TypeWriter writer{out, type, is_union, names, std::string(), {}};
+        const bool quiet = !written.insert(d).second;
+        TypeWriter writer{out, type, is_union, names, quiet, std::string(), {}};
         writer.write(d);
         fprintf_checked(out, "  TOTALSIZE_(%s);\n}\n\n", type.c_str());
     }

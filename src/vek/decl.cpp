@@ -788,6 +788,25 @@ enum Next { READ_NEXT = 1, KEEP_CURRENT = 2 };
 
 std::vector<std::string> g_template_params;  // of the template list just read
 
+// The namespace and linkage blocks open in the current file, by the brace depth of their '{':
+// what they hold stands at file level. Any other brace open outside the aggregate bodies is a
+// function's body (or a lambda's, or an initializer), and a type defined in it is local to it.
+std::vector<std::int32_t> g_scope_blocks;
+
+std::int32_t brace_depth() { return g_cur_file ? g_cur_file->brace_depth : 0; }
+
+void drop_closed_scope_blocks(std::int32_t depth)
+{
+    while (!g_scope_blocks.empty() && g_scope_blocks.back() > depth) g_scope_blocks.pop_back();
+}
+
+// The '{' just read opens a namespace or linkage block.
+void open_scope_block()
+{
+    drop_closed_scope_blocks(brace_depth() - 1);
+    g_scope_blocks.push_back(brace_depth());
+}
+
 // A typedef's alias (the last word of a C++ head) becomes a synonym of E. With a parameter list
 // after it the alias names a function type: a function-pointer typedef; the list is passed
 // over, so that the ',' or ';' after it is current.
@@ -1335,7 +1354,10 @@ int parse_step(bool& template_pending)
         h.is_typedef = true;
     } else if (std::string_view(g_token) == "extern") {
         if (tok_next() == -1) return -1;
-        if (tok_is('{')) return READ_NEXT;
+        if (tok_is('{')) {
+            open_scope_block();
+            return READ_NEXT;
+        }
         h.after_extern = true;
     } else if (cpp_mode() && std::string_view(g_token) == "template") {
         template_pending = true;
@@ -1389,6 +1411,14 @@ int parse_step(bool& template_pending)
 
 }  // namespace
 
+bool decl_in_function_body()
+{
+    // The braces open around the body's own '{', the current token.
+    const std::int32_t around = brace_depth() - 1;
+    drop_closed_scope_blocks(around);
+    return around > static_cast<std::int32_t>(g_scope_blocks.size());
+}
+
 int decl_parse_file()
 {
     // An included file's parse has numbers of its own; the includer's are taken up again after.
@@ -1397,6 +1427,13 @@ int decl_parse_file()
         TakenScope() { g_noname_taken.clear(); }
         ~TakenScope() { g_noname_taken = std::move(outer); }
     } taken_scope;
+    // The blocks of an including file are no blocks of this one.
+    struct BlockScope {
+        std::vector<std::int32_t> outer = std::move(g_scope_blocks);
+        BlockScope() { g_scope_blocks.clear(); }
+        ~BlockScope() { g_scope_blocks = std::move(outer); }
+    } block_scope;
+    bool namespace_head = false;  // "namespace" read, its '{' (or ';') not yet
     g_in_comment = 0;
     g_literal_lenient = 0;
     g_in_brackets = 0;
@@ -1404,6 +1441,13 @@ int decl_parse_file()
     int r = tok_next();
     while (r != -1) {
         if (std::string_view(g_token) != "class") template_pending = false;
+        drop_closed_scope_blocks(brace_depth());
+        if (cpp_mode() && std::string_view(g_token) == "namespace") {
+            namespace_head = true;
+        } else if (namespace_head && tok_in("{;=}")) {
+            if (tok_is('{')) open_scope_block();
+            namespace_head = false;
+        }
         const bool template_step = cpp_mode() && std::string_view(g_token) == "template";
         r = parse_step(template_pending);
         if (!template_step) g_template_params.clear();

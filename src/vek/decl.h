@@ -13,6 +13,9 @@ extern std::uint32_t g_noname_counter;
 
 // Parses the current file to its end (called by the per-file driver).
 int decl_parse_file();
+// True when the aggregate body whose '{' is current stands in a function body (not only in
+// namespace and linkage blocks): its type cannot be named from outside.
+bool decl_in_function_body();
 // A typedef of a non-aggregate type; the current token is the first word after "typedef".
 // 1; 2 when the current token follows the typedef and is still to be read; -1 at the end.
 int decl_parse_simple_typedef();

@@ -96,6 +96,7 @@ struct TypeDef : EntityDef {
     std::uint32_t inh_depth = 0;
     std::uint32_t name_line = 0;         // line of the type's name in its defining head; 0: unknown
     std::uint8_t templated = 0;          // declared after a template parameter list
+    std::uint8_t local = 0;              // defined in a function body (or in a type that is)
     TypeEntry* enclosing = nullptr;      // C++: the aggregate whose body defines this one
     OomMetrics oom;
     // Kept by the table beside the lists (do not touch): the entries that point here (with the

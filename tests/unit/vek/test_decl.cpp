@@ -1060,3 +1060,75 @@ INSTANTIATE_TEST_SUITE_P(Cases, BranchTable, ::testing::ValuesIn(kBranchCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
+
+namespace {
+
+// Which aggregates stand in a function body (their names cannot reach them from outside it), and
+// which are member templates: both are marked for the offset program.
+struct PlaceCase {
+    const char* label;
+    bool cpp;
+    const char* source;
+    std::vector<const char*> local;
+    std::vector<const char*> file_level;
+    std::vector<const char*> member_template = {};
+};
+
+const PlaceCase kPlaceCases[] = {
+    {"c_function_body", false, "struct G { int g; };\nint f(void) { struct L { int x; } l = {1}; return l.x; }\n"
+     "struct After { int a; };\n", {"struct L"}, {"struct G", "struct After"}},
+    {"c_knr_function_body", false, "int f(a) int a; { union U { int i; } u; return a; }\n", {"union U"}, {}},
+    {"cpp_nested_in_a_local_class", true,
+     "void f() { class L { struct In { int i; } in; int x; }; }\nstruct After { int a; };\n",
+     {"class L", "struct In", "L", "In"}, {"struct After"}},
+    {"cpp_namespaces_and_linkage_blocks", true,
+     "namespace n { struct N { int a; }; }\nnamespace a::b { inline namespace v1 { struct Q { int q; }; } }\n"
+     "extern \"C\" { struct E { int e; }; }\nnamespace { struct Anon { int a; }; }\n",
+     {}, {"struct N", "struct Q", "struct E", "struct Anon"}},
+    {"cpp_function_in_a_namespace", true,
+     "namespace n {\nvoid f() { struct L { int x; }; }\nstruct After { int a; };\n}\nstruct Out { int o; };\n",
+     {"struct L"}, {"struct After", "struct Out"}},
+    // "namespace" that opens no block: a using directive and a namespace alias.
+    {"cpp_using_directive_and_alias", true,
+     "using namespace std;\nnamespace al = std;\nint f() { struct L { int x; } l; return l.x; }\n"
+     "struct After { int a; };\n",
+     {"struct L"}, {"struct After"}},
+    {"cpp_lambda_and_member_function", true,
+     "auto g = [] { struct LL { int x; }; return 0; };\nvoid C::m() const { struct M { int m; }; }\n"
+     "struct After { int a; };\n",
+     {"struct LL", "struct M"}, {"struct After"}},
+    {"cpp_member_templates", true,
+     "struct O { template <class T> struct MT { T v; }; template <class T> T get(); struct Plain { int p; }; "
+     "template <class T> using Alias = T; struct After { int a; }; };\n",
+     {}, {"struct MT", "struct Plain", "struct After"}, {"struct MT"}},
+};
+
+class PlaceTable : public ParserTest, public ::testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(PlaceTable, MarksLocalTypesAndMemberTemplates)
+{
+    const PlaceCase& c = GetParam();
+    cplusplus(c.cpp);
+    parse(c.source);
+    auto def = [](const char* n) {
+        TypeEntry* e = find(n);
+        return e && e->tdef() && e->tdef()->members() ? e->tdef() : nullptr;
+    };
+    for (const char* n : c.local) {
+        ASSERT_NE(def(n), nullptr) << n;
+        EXPECT_TRUE(def(n)->local) << n;
+    }
+    for (const char* n : c.file_level) {
+        ASSERT_NE(def(n), nullptr) << n;
+        EXPECT_FALSE(def(n)->local) << n;
+        const bool tmpl = std::find_if(c.member_template.begin(), c.member_template.end(), [n](const char* t) {
+                              return std::string_view(t) == n;
+                          }) != c.member_template.end();
+        EXPECT_EQ(def(n)->templated != 0, tmpl) << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlaceTable, ::testing::ValuesIn(kPlaceCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace

@@ -18,7 +18,7 @@
 unsigned long s__, b__, m__;
 
 /* function definitions */
-void title_(char *location)
+void title_(const char *location)
 {
   printf("%s\n",location);
   printf("member                                    byteoffset (dec/hex)    size\n");
@@ -27,7 +27,7 @@ void title_(char *location)
   m__=0L;
 }
 
-void varofs_s(char *var, unsigned long x, unsigned long y, unsigned long size)
+void varofs_s(const char *var, unsigned long x, unsigned long y, unsigned long size)
 {
   if((s__ != (y-x)) && !b__)
     printf("      %-38.38s %7lu  %08lx %7lu\n","(**** alignment bytes ****)",s__,s__,(y-x)-s__);
@@ -37,7 +37,7 @@ void varofs_s(char *var, unsigned long x, unsigned long y, unsigned long size)
   m__=1L;
 }
 
-void varofs_u(char *var, unsigned long size)
+void varofs_u(const char *var, unsigned long size)
 {
   printf("  %-42.42s %7lu  %08lx %7lu\n",var,0L,0L,size);
   if(size > s__)
@@ -46,13 +46,13 @@ void varofs_u(char *var, unsigned long size)
   m__=1L;
 }
 
-void bitfield_(char *string)
+void bitfield_(const char *string)
 {
   printf("  %s  (**** bitfield, no size or alignment computed ****)\n",string);
   b__=1L;
 }
 
-void method_(char *string)
+void method_(const char *string)
 {
   printf("  %s  (**** method, no size or alignment computed ****)\n",string);
   b__=1L;
