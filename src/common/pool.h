@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+
+#include "common/blocks.h"
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -28,7 +30,7 @@ public:
             return slot;
         }
         if (blocks_.empty() || used_ == BlockCount) {
-            blocks_.push_back(static_cast<T*>(::operator new(sizeof(T) * BlockCount, std::align_val_t(alignof(T)))));
+            blocks_.push_back(static_cast<T*>(block_alloc(sizeof(T) * BlockCount, alignof(T))));
             used_ = 0;
         }
         T* slot = blocks_.back() + used_;
@@ -52,7 +54,7 @@ public:
             std::size_t n = b + 1 == blocks_.size() ? used_ : BlockCount;
             if constexpr (!std::is_trivially_destructible_v<T>)
                 for (std::size_t i = 0; i < n; ++i) blocks_[b][i].~T();
-            ::operator delete(blocks_[b], std::align_val_t(alignof(T)));
+            block_free(blocks_[b], sizeof(T) * BlockCount);
         }
         blocks_.clear();
         std::vector<T*>().swap(free_);
