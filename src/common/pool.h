@@ -1,15 +1,16 @@
-// A pool of records of one type, allocated in large blocks and freed together: the tables of a
-// run hold millions of small nodes that live until the run's clean-up. A record given back before
-// then is handed out again, so records dropped and made during a run do not grow the pool.
+// A pool of records of one type, allocated in large blocks (cut from the huge-page chunks of
+// common/blocks.h) and freed together: the tables of a run hold millions of small nodes that live
+// until the run's clean-up. A record given back before then is handed out again, so records
+// dropped and made during a run do not grow the pool.
 #pragma once
 #include <cstddef>
 #include <memory>
 #include <new>
-
-#include "common/blocks.h"
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "common/blocks.h"
 
 template <class T, std::size_t BlockCount = 1024>
 class Pool {
