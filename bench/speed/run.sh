@@ -1,57 +1,103 @@
 #!/usr/bin/env bash
-# Speed and memory of wuf and vek beside their peers, measured side by side in one run:
-#   -F over the .c files of kernel/, mm/ and fs/ext4 of Linux, then over every .c file of kernel/,
-#      mm/ and fs/, beside `ctags -f /dev/null -L list` (and `cflow` on the first set);
-#   -P over the .c files of binutils/binutils beside the summed time of `gcc -E` per file with the
-#      same defines and include folders.
-# Each command runs RUNS times (default 3), alternating with its peers; the best time and the
-# peak memory of that run count. Time is processor time (user + system, children included), which
-# a machine shared with other work disturbs far less than wall time; the wall time is shown too. The last lines print the ratios and whether each target holds:
-#   wuf/ctags <= 1.2 (first set), <= 1.3 (second set); wuf peak memory <= 2x the input bytes;
-#   vek/ctags <= 0.6; wuf -P and vek -P <= 0.5x gcc -E; the first set three times over (under
-#   three names of the tree) costs at most 3.3 times the time and memory of the first set, which
-#   runs again beside it for that ratio.
-# Usage: bench/speed/run.sh    (WUF=..., VEK=... name other binaries; RUNS=n)
+# Speed and memory of wuf and vek beside Universal Ctags and beside a baseline build of both,
+# measured in pairs on one pinned processor:
+#   the .c files of kernel/, mm/ and fs/ext4 of Linux (set1), then every .c file of kernel/, mm/
+#   and fs/ (set2): each round runs ctags (`ctags -f /dev/null -L list`), wuf, the baseline wuf,
+#   vek and the baseline vek one after the other, so that each command meets its peers in the
+#   same state of the machine; PAIRS rounds (default 11, at least 9);
+#   the first set three times over (under three names of the tree), beside the first set, for the
+#   growth ratio; -P over the .c files of binutils/binutils beside the summed time of `gcc -E` per
+#   file with the same defines and include folders (RUNS rounds, default 3; PP=0 leaves these two
+#   parts out).
+# Every figure is the median over the rounds: wall, user and system time, minor page faults and
+# peak memory (from /usr/bin/time). A ratio "paired" is the median of the per-round ratios of two
+# commands that ran side by side. The last lines print whether each target holds:
+#   wuf/ctags wall <= 1.2 (set1), <= 1.3 (set2); vek/ctags wall <= 0.6; both tools' peak memory
+#   <= 2x the input bytes; wuf -P and vek -P <= 0.5x gcc -E; the tripled set costs at most 3.3
+#   times the time and memory of the first set.
+# Usage: bench/speed/run.sh   (WUF=, VEK= name the binaries, BASE_WUF=, BASE_VEK= the baseline
+#   ones (default: the build of a469063 in ../a469063 beside this worktree; none found, the
+#   baseline columns are left out); OPTS= the tools' options, default -F; CPU= the processor to
+#   pin to, default the last one; PAIRS=n, RUNS=n, PP=0|1)
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 wuf="$(readlink -f "${WUF:-$root/build/wuf}")"
 vek="$(readlink -f "${VEK:-$root/build/vek}")"
+base_wuf="${BASE_WUF:-$root/../a469063/build/wuf}"
+base_vek="${BASE_VEK:-$root/../a469063/build/vek}"
+pairs="${PAIRS:-11}"
 runs="${RUNS:-3}"
+pp="${PP:-1}"
+read -r -a opts <<< "${OPTS:--F}"
 corpus="$root/../shared/tools/corpus"
 [ -x "$corpus" ] || corpus=/work/shared/tools/corpus
 for b in "$wuf" "$vek"; do
     [ -x "$b" ] || { echo "binary not found: $b (run make, or set WUF=/VEK=)" >&2; exit 1; }
 done
+have_base=1
+for b in "$base_wuf" "$base_vek"; do
+    [ -x "$b" ] || { echo "baseline not found: $b (set BASE_WUF=/BASE_VEK=); no baseline columns" >&2; have_base=0; }
+done
+if [ "$have_base" = 1 ]; then base_wuf="$(readlink -f "$base_wuf")"; base_vek="$(readlink -f "$base_vek")"; fi
+[ "$pairs" -ge 9 ] || echo "note: PAIRS=$pairs, fewer than the 9 pairs the figures are meant to rest on" >&2
 if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
     ctags --version 2>/dev/null | grep -q Universal || apt-get install -y -qq universal-ctags >/dev/null
-    command -v cflow >/dev/null || apt-get install -y -qq cflow >/dev/null
+fi
+
+# One processor for every command, so that runs do not wander between caches.
+pin=()
+if command -v taskset >/dev/null; then
+    cpu="${CPU:-$(( $(nproc) - 1 ))}"
+    pin=(taskset -c "$cpu")
+    echo "pinned to processor $cpu"
 fi
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fails=0
 
-# once LABEL CMD...: runs the command once in its own folder; keeps the best time of the label
-# in T[label] and the peak memory of that run in M[label].
-declare -A T M B W
+# once LABEL CMD...: runs the command once in its own folder and appends its figures (wall,
+# user, system, minor faults, peak KiB) to the label's record.
+declare -A REC
 once() {
     local label="$1"; shift
-    local dir="$work/run-$label" s kb wall
+    local dir="$work/run-$label"
     mkdir -p "$dir"
-    (cd "$dir" && /usr/bin/time -f "%U %S %M %e" -o "$dir/time" "$@" </dev/null >/dev/null 2>"$dir/err") || true
-    read -r u sy kb wall < <(tail -n 1 "$dir/time")
-    s=$(echo "$u + $sy" | bc)
-    if [ -z "${T[$label]:-}" ] || [ "$(echo "$s < ${T[$label]}" | bc)" = 1 ]; then
-        T[$label]=$s; M[$label]=$kb; W[$label]=$wall
-    fi
+    (cd "$dir" && "${pin[@]}" /usr/bin/time -f "%e %U %S %R %M" -o "$dir/time" "$@" </dev/null >/dev/null 2>"$dir/err") || true
+    REC[$label]+="$(tail -n 1 "$dir/time")"$'\n'
 }
-show()
-{
+
+# median LABEL FIELD: the median of one figure (1 wall, 2 user, 3 system, 4 faults, 5 peak KiB).
+median() {
+    printf '%s' "${REC[$1]}" | awk -v f="$2" 'NF {print $f}' | sort -g |
+        awk '{v[NR] = $1} END {if (NR == 0) print 0; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'
+}
+
+# paired A B FIELD: the median of the per-round ratios A/B of one figure.
+paired() {
+    paste <(printf '%s' "${REC[$1]}" | awk -v f="$3" 'NF {print $f}') \
+          <(printf '%s' "${REC[$2]}" | awk -v f="$3" 'NF {print $f}') |
+        awk '$2 > 0 {print $1 / $2}' | sort -g |
+        awk '{v[NR] = $1} END {if (NR == 0) print 0; else if (NR % 2) printf "%.4f\n", v[(NR + 1) / 2]; else printf "%.4f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2}'
+}
+
+show() {
+    printf '  %-16s %8s %8s %8s %9s %10s\n' "" "wall s" "user s" "sys s" "faults" "peak KiB"
     for l in "$@"; do
-        printf '  %-14s %8.2f s cpu  %8.2f s wall  %9s KiB\n' "$l" "${T[$l]}" "${W[$l]}" "${M[$l]}"
+        [ -n "${REC[$l]:-}" ] || continue
+        printf '  %-16s %8.2f %8.2f %8.2f %9.0f %10.0f\n' "$l" "$(median "$l" 1)" "$(median "$l" 2)" \
+            "$(median "$l" 3)" "$(median "$l" 4)" "$(median "$l" 5)"
     done
+}
+
+# show_pair A B: the paired ratios of A against B.
+show_pair() {
+    [ -n "${REC[$2]:-}" ] || return 0
+    printf '  %-30s wall %6.3f  user %6.3f  sys %6.3f  faults %6.3f  peak %6.3f\n' "$1 / $2, paired" \
+        "$(paired "$1" "$2" 1)" "$(paired "$1" "$2" 2)" "$(paired "$1" "$2" 3)" "$(paired "$1" "$2" 4)" \
+        "$(paired "$1" "$2" 5)"
 }
 
 # check TEXT VALUE LIMIT: prints the figure against its target.
@@ -67,96 +113,97 @@ linux="$("$corpus" linux | tail -n 1)"
 find "$linux/kernel" "$linux/mm" "$linux/fs/ext4" -name '*.c' | sort > "$work/set1.lst"
 find "$linux/kernel" "$linux/mm" "$linux/fs" -name '*.c' | sort > "$work/set2.lst"
 
+declare -A B
 for set in set1 set2; do
     list="$work/$set.lst"
     B[$set]=$(xargs cat < "$list" | wc -c)
-    echo "$set: $(wc -l < "$list") files, ${B[$set]} bytes"
-    # The tools alternate within each repetition so that the machine's load is shared alike.
-    for _ in $(seq "$runs"); do
+    echo "$set: $(wc -l < "$list") files, ${B[$set]} bytes, $pairs rounds, options ${opts[*]}"
+    for _ in $(seq "$pairs"); do
         once "ctags-$set" ctags -f /dev/null -L "$list"
-        once "wuf-$set" "$wuf" -F "@$list"
-        once "vek-$set" "$vek" -F "@$list"
+        once "wuf-$set" "$wuf" "${opts[@]}" "@$list"
+        if [ "$have_base" = 1 ]; then once "base-wuf-$set" "$base_wuf" "${opts[@]}" "@$list"; fi
+        once "vek-$set" "$vek" "${opts[@]}" "@$list"
+        if [ "$have_base" = 1 ]; then once "base-vek-$set" "$base_vek" "${opts[@]}" "@$list"; fi
     done
-    # cflow takes many times longer than the others: once, on the first set only.
-    if [ "$set" = set1 ]; then once "cflow-$set" cflow -o /dev/null $(cat "$list"); fi
-    show "ctags-$set" "wuf-$set" "vek-$set"
-    if [ "$set" = set1 ]; then show "cflow-$set"; fi
+    show "ctags-$set" "wuf-$set" "base-wuf-$set" "vek-$set" "base-vek-$set"
+    show_pair "wuf-$set" "ctags-$set"
+    show_pair "wuf-$set" "base-wuf-$set"
+    show_pair "vek-$set" "ctags-$set"
+    show_pair "vek-$set" "base-vek-$set"
 done
 
-# The first set three times over, under three names of the tree: the same text, three times the
-# input (every global function is then defined three times).
-mkdir -p "$work/tri"
-for copy in a b c; do
-    ln -sfn "$linux" "$work/tri/$copy"
-    sed "s|^$linux|$work/tri/$copy|" "$work/set1.lst"
-done > "$work/set3.lst"
-B[set3]=$((3 * ${B[set1]}))
-echo "set3: the first set three times, $(wc -l < "$work/set3.lst") files, ${B[set3]} bytes"
-# The first set runs again beside it, so that both sides of the growth ratio meet the machine
-# in the same state (its load changes between the phases of the bench).
-for _ in $(seq "$runs"); do
-    once wuf-set3 "$wuf" -F "@$work/set3.lst"
-    once wuf-set1b "$wuf" -F "@$work/set1.lst"
-    once vek-set3 "$vek" -F "@$work/set3.lst"
-    once vek-set1b "$vek" -F "@$work/set1.lst"
-done
-show wuf-set3 wuf-set1b vek-set3 vek-set1b
+if [ "$pp" = 1 ]; then
+    # The first set three times over, under three names of the tree: the same text, three times
+    # the input (every global function is then defined three times). The first set runs again
+    # beside it, so that both sides of the growth ratio meet the machine in the same state.
+    mkdir -p "$work/tri"
+    for copy in a b c; do
+        ln -sfn "$linux" "$work/tri/$copy"
+        sed "s|^$linux|$work/tri/$copy|" "$work/set1.lst"
+    done > "$work/set3.lst"
+    echo "set3: the first set three times, $(wc -l < "$work/set3.lst") files"
+    for _ in $(seq "$runs"); do
+        once wuf-set3 "$wuf" "${opts[@]}" "@$work/set3.lst"
+        once wuf-set1b "$wuf" "${opts[@]}" "@$work/set1.lst"
+        once vek-set3 "$vek" "${opts[@]}" "@$work/set3.lst"
+        once vek-set1b "$vek" "${opts[@]}" "@$work/set1.lst"
+    done
+    show wuf-set3 wuf-set1b vek-set3 vek-set1b
 
-# binutils/ with the preprocessing recipe; config.h, bfdver.h and bfd.h are made by the
-# package's build, so stand-ins are written here.
-bu="$("$corpus" binutils | tail -n 1)"
-gen="$work/gen"; mkdir -p "$gen"
-grep '^#undef' "$bu/binutils/config.in" | sed -n 's/^#undef \(HAVE_\(STRING\|STDLIB\|UNISTD\|FCNTL\|SYS_STAT\|SYS_TYPES\|INTTYPES\|STDINT\|LIMITS\|LOCALE\|SYS_FILE\|SYS_PARAM\|DECL_[A-Z_]*\)_H\?\)$/#define \1 1/p' > "$gen/config.h"
-printf '#define PACKAGE "binutils"\n#define VERSION "2.40"\n#define TARGET "x86_64-pc-linux-gnu"\n#define DEFAULT_BFD_ARCH bfd_i386_arch\n' >> "$gen/config.h"
-printf '#define BFD_VERSION 240000000\n#define BFD_VERSION_STRING "(GNU Binutils) 2.40"\n#define REPORT_BUGS_TO ""\n' > "$gen/bfdver.h"
-sed -e 's/@wordsize@/64/' -e 's/@bfd_default_target_size@/64/' -e 's/@bfd_file_ptr@/int64_t/' \
-    -e 's/@bfd_ufile_ptr@/uint64_t/' -e 's/@supports_plugins@/1/' "$bu/bfd/bfd-in2.h" > "$gen/bfd.h"
-ls "$bu"/binutils/*.c > "$work/pp.lst"
-defs=(-D__STDC__=1 -D__x86_64__)
-incs=("-I$gen" "-I$bu/binutils" "-I$bu/bfd" "-I$bu/include")
-cat > "$work/gcc-each.sh" <<EOF
+    # binutils/ with the preprocessing recipe; config.h, bfdver.h and bfd.h are made by the
+    # package's build, so stand-ins are written here.
+    bu="$("$corpus" binutils | tail -n 1)"
+    gen="$work/gen"; mkdir -p "$gen"
+    grep '^#undef' "$bu/binutils/config.in" | sed -n 's/^#undef \(HAVE_\(STRING\|STDLIB\|UNISTD\|FCNTL\|SYS_STAT\|SYS_TYPES\|INTTYPES\|STDINT\|LIMITS\|LOCALE\|SYS_FILE\|SYS_PARAM\|DECL_[A-Z_]*\)_H\?\)$/#define \1 1/p' > "$gen/config.h"
+    printf '#define PACKAGE "binutils"\n#define VERSION "2.40"\n#define TARGET "x86_64-pc-linux-gnu"\n#define DEFAULT_BFD_ARCH bfd_i386_arch\n' >> "$gen/config.h"
+    printf '#define BFD_VERSION 240000000\n#define BFD_VERSION_STRING "(GNU Binutils) 2.40"\n#define REPORT_BUGS_TO ""\n' > "$gen/bfdver.h"
+    sed -e 's/@wordsize@/64/' -e 's/@bfd_default_target_size@/64/' -e 's/@bfd_file_ptr@/int64_t/' \
+        -e 's/@bfd_ufile_ptr@/uint64_t/' -e 's/@supports_plugins@/1/' "$bu/bfd/bfd-in2.h" > "$gen/bfd.h"
+    ls "$bu"/binutils/*.c > "$work/pp.lst"
+    defs=(-D__STDC__=1 -D__x86_64__)
+    incs=("-I$gen" "-I$bu/binutils" "-I$bu/bfd" "-I$bu/include")
+    cat > "$work/gcc-each.sh" <<EOF
 #!/usr/bin/env bash
 while read -r f; do gcc -E ${defs[*]} ${incs[*]} "\$f" -o /dev/null 2>/dev/null || true; done < "$work/pp.lst"
 EOF
-chmod +x "$work/gcc-each.sh"
-echo "binutils/: $(wc -l < "$work/pp.lst") files"
-for _ in $(seq "$runs"); do
-    once gcc-E "$work/gcc-each.sh"
-    once wuf-P "$wuf" -P -TGNUC281 "${defs[@]}" "${incs[@]}" "-I*" "@$work/pp.lst"
-    once vek-P "$vek" -P -TGNUC281 "${defs[@]}" "${incs[@]}" "-I*" "@$work/pp.lst"
-done
-show gcc-E wuf-P vek-P
-declare -A PP_OK
-for p in wuf vek; do
-    n=$(grep -c '^processing ' "$work/run-$p-P/err" || true)
-    echo "  $p -P: $n files processed, $(grep -c 'error while preprocessing' "$work/run-$p-P/err" || true) failed to preprocess"
-    PP_OK[$p]=$([ "$n" = "$(wc -l < "$work/pp.lst")" ] && echo 1 || echo 0)
-done
+    chmod +x "$work/gcc-each.sh"
+    echo "binutils/: $(wc -l < "$work/pp.lst") files"
+    for _ in $(seq "$runs"); do
+        once gcc-E "$work/gcc-each.sh"
+        once wuf-P "$wuf" -P -TGNUC281 "${defs[@]}" "${incs[@]}" "-I*" "@$work/pp.lst"
+        once vek-P "$vek" -P -TGNUC281 "${defs[@]}" "${incs[@]}" "-I*" "@$work/pp.lst"
+    done
+    show gcc-E wuf-P vek-P
+    declare -A PP_OK
+    for p in wuf vek; do
+        n=$(grep -c '^processing ' "$work/run-$p-P/err" || true)
+        echo "  $p -P: $n files processed, $(grep -c 'error while preprocessing' "$work/run-$p-P/err" || true) failed to preprocess"
+        PP_OK[$p]=$([ "$n" = "$(wc -l < "$work/pp.lst")" ] && echo 1 || echo 0)
+    done
+fi
 
-echo "ratios:"
-check "wuf/ctags, set1" "$(ratio "${T[wuf-set1]}" "${T[ctags-set1]}")" 1.2
-check "wuf peak memory / input bytes, set1" "$(ratio "${M[wuf-set1]} * 1024" "${B[set1]}")" 2
-check "wuf/ctags, set2" "$(ratio "${T[wuf-set2]}" "${T[ctags-set2]}")" 1.3
-check "wuf peak memory / input bytes, set2" "$(ratio "${M[wuf-set2]} * 1024" "${B[set2]}")" 2
-check "vek/ctags, set1" "$(ratio "${T[vek-set1]}" "${T[ctags-set1]}")" 0.6
-check "vek/ctags, set2" "$(ratio "${T[vek-set2]}" "${T[ctags-set2]}")" 0.6
-for p in wuf vek; do
-    if [ "${PP_OK[$p]}" = 1 ]; then
-        check "$p -P / gcc -E" "$(ratio "${T[$p-P]}" "${T[gcc-E]}")" 0.5
-    else
-        printf '  %-44s stopped before the last file: MISSED\n' "$p -P / gcc -E"
-        fails=$((fails + 1))
-    fi
-done
-echo "  growth: set3 is set1 three times"
-for p in wuf vek; do
-    check "$p time set3/set1" "$(ratio "${T[$p-set3]}" "${T[$p-set1b]}")" 3.3
-    check "$p peak memory set3/set1" "$(ratio "${M[$p-set3]}" "${M[$p-set1b]}")" 3.3
-done
-grow="$(ratio "${B[set2]}" "${B[set1]}")"
-printf '  other text: set2 has %s times the bytes of set1; time set2/set1: wuf %s, vek %s, ctags %s\n' \
-    "$grow" "$(ratio "${T[wuf-set2]}" "${T[wuf-set1]}")" "$(ratio "${T[vek-set2]}" "${T[vek-set1]}")" \
-    "$(ratio "${T[ctags-set2]}" "${T[ctags-set1]}")"
-printf '  cflow beside wuf, set1: cflow takes %s times the time of wuf\n' \
-    "$(ratio "${T[cflow-set1]}" "${T[wuf-set1]}")"
+echo "targets (paired wall ratios; peak memory as the median peak against the input bytes):"
+check "wuf/ctags, set1" "$(paired wuf-set1 ctags-set1 1)" 1.2
+check "wuf peak memory / input bytes, set1" "$(ratio "$(median wuf-set1 5) * 1024" "${B[set1]}")" 2
+check "wuf/ctags, set2" "$(paired wuf-set2 ctags-set2 1)" 1.3
+check "wuf peak memory / input bytes, set2" "$(ratio "$(median wuf-set2 5) * 1024" "${B[set2]}")" 2
+check "vek/ctags, set1" "$(paired vek-set1 ctags-set1 1)" 0.6
+check "vek/ctags, set2" "$(paired vek-set2 ctags-set2 1)" 0.6
+check "vek peak memory / input bytes, set1" "$(ratio "$(median vek-set1 5) * 1024" "${B[set1]}")" 2
+check "vek peak memory / input bytes, set2" "$(ratio "$(median vek-set2 5) * 1024" "${B[set2]}")" 2
+if [ "$pp" = 1 ]; then
+    for p in wuf vek; do
+        if [ "${PP_OK[$p]}" = 1 ]; then
+            check "$p -P / gcc -E" "$(ratio "$(median "$p-P" 1)" "$(median gcc-E 1)")" 0.5
+        else
+            printf '  %-44s stopped before the last file: MISSED\n' "$p -P / gcc -E"
+            fails=$((fails + 1))
+        fi
+    done
+    echo "  growth: set3 is set1 three times"
+    for p in wuf vek; do
+        check "$p time set3/set1" "$(paired "$p-set3" "$p-set1b" 1)" 3.3
+        check "$p peak memory set3/set1" "$(paired "$p-set3" "$p-set1b" 5)" 3.3
+    done
+fi
 [ "$fails" = 0 ] && echo "all targets met" || echo "$fails targets missed"

@@ -1,5 +1,6 @@
 // File contexts (the include stack) and the source reader, which reads a context from its stream
 // or from its in-memory copy with the same operations.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <unordered_map>
@@ -57,6 +58,9 @@ void ctx_init(FileContext* ctx)
 // The innermost context, kept by push and pop so that deep include chains cost no walk. It is
 // exact whenever the stack is not empty: the stack only grows and shrinks through push and pop.
 static FileContext* g_innermost = nullptr;
+
+// The text buffer of the file closed last, kept for the next one that is read whole.
+static SourceText g_spare_text;
 
 // How often each file (directory + name) is open on the include stack.
 static std::unordered_map<std::string, std::uint32_t> g_open_paths;
@@ -139,17 +143,23 @@ bool src_load_whole(FileContext* ctx)
     // Read the rest of the stream in large blocks; the reader then works on the copy, and a
     // look-ahead that is given back costs an offset instead of a stream seek.
     off_t start = ftello(ctx->stream);
-    std::vector<unsigned char> text;
-    if (ctx->size > 0) text.reserve(static_cast<std::size_t>(ctx->size) + 1);
-    unsigned char block[1 << 16];
+    // The text of the file read last is read over: one buffer serves file after file.
+    SourceText text;
+    text.swap(g_spare_text);
+    std::size_t got = 0;
+    text.resize(std::max<std::size_t>(std::size_t(ctx->size) + 1, 1 << 16));
     for (;;) {
-        std::size_t n = std::fread(block, 1, sizeof block, ctx->stream);
-        text.insert(text.end(), block, block + n);
-        if (n < sizeof block) break;
+        if (got == text.size()) text.resize(text.size() * 2);
+        std::size_t want = text.size() - got;
+        std::size_t n = std::fread(text.data() + got, 1, want, ctx->stream);
+        got += n;
+        if (n < want) break;
     }
+    text.resize(got);
     if (std::ferror(ctx->stream)) {
         std::clearerr(ctx->stream);
         if (start >= 0) fseeko(ctx->stream, start, SEEK_SET);
+        text.swap(g_spare_text);
         return false;
     }
     ctx->mem_end = text.size();
@@ -158,6 +168,8 @@ bool src_load_whole(FileContext* ctx)
     ctx->in_memory = 1;
     return true;
 }
+
+void src_drop_spare_text() { SourceText().swap(g_spare_text); }
 
 int src_getc(FileContext* ctx)
 {
@@ -214,7 +226,9 @@ int src_eof(FileContext* ctx)
 int src_close(FileContext* ctx)
 {
     if (ctx->in_memory || !ctx->mem_buffer.empty()) {
-        std::vector<unsigned char>().swap(ctx->mem_buffer);
+        // The larger text is kept for the next file; the other one goes.
+        if (ctx->mem_buffer.capacity() > g_spare_text.capacity()) ctx->mem_buffer.swap(g_spare_text);
+        SourceText().swap(ctx->mem_buffer);
         ctx->in_memory = 0;
         ctx->mem_end = 0;
         ctx->mem_pos = 0;

@@ -174,6 +174,8 @@ int filereg_cmp_dir_name(const FileRecord* a, const FileRecord* b)
 
 void filereg_sort(bool by_dir)
 {
+    // The sources are read: the reports need the room more than a next file would.
+    src_drop_spare_text();
     std::vector<FileRecord*> recs;
     for (FileRecord* r = g_file_list; r; r = r->next) {
         recs.push_back(r);

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/blocks.h"
+
 struct IncludeNode;
 struct IncludeRef;
 
@@ -62,6 +64,9 @@ struct CondBraces {
 
 // The text of a file read so far as the conditionals of plain reading see it: how many tokens it
 // has and whether the last one leaves a declaration open (is none of ';', '{' and '}').
+// The in-memory text of a file: a file's bytes are one of the large tables of a run.
+using SourceText = std::vector<unsigned char, BlockAllocator<unsigned char>>;
+
 struct CondText {
     std::uint64_t tokens = 0;
     std::uint8_t open = 0;          // the last token left a declaration open
@@ -101,7 +106,7 @@ struct FileContext {
     std::uint8_t extern_c_blocks = 0;
     std::uint8_t in_memory = 0;
     // In-memory copy (preprocessor output): the bytes, the read position and the end.
-    std::vector<unsigned char> mem_buffer;
+    SourceText mem_buffer;
     std::size_t mem_end = 0;
     std::size_t mem_pos = 0;
 };
@@ -154,6 +159,8 @@ bool src_path_open(const std::string& abs);
 // Reads the rest of the open stream into the context's in-memory copy, which the reader then
 // uses; false (the stream stays the source) when there is no stream or the read fails.
 bool src_load_whole(FileContext* ctx);
+// Gives back the text buffer that a closed file leaves for the next one (the sources are read).
+void src_drop_spare_text();
 int src_getc(FileContext* ctx);
 int src_ungetc(FileContext* ctx, int c);
 std::int64_t src_tell(FileContext* ctx);

@@ -1,6 +1,7 @@
-// A pool of records of one type, allocated in large blocks and freed together: the tables of a
-// run hold millions of small nodes that live until the run's clean-up. A record given back before
-// then is handed out again, so records dropped and made during a run do not grow the pool.
+// A pool of records of one type, allocated in large blocks (cut from the huge-page chunks of
+// common/blocks.h) and freed together: the tables of a run hold millions of small nodes that live
+// until the run's clean-up. A record given back before then is handed out again, so records
+// dropped and made during a run do not grow the pool.
 #pragma once
 #include <cstddef>
 #include <memory>
@@ -8,6 +9,8 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "common/blocks.h"
 
 template <class T, std::size_t BlockCount = 1024>
 class Pool {
@@ -28,7 +31,7 @@ public:
             return slot;
         }
         if (blocks_.empty() || used_ == BlockCount) {
-            blocks_.push_back(static_cast<T*>(::operator new(sizeof(T) * BlockCount, std::align_val_t(alignof(T)))));
+            blocks_.push_back(static_cast<T*>(block_alloc(sizeof(T) * BlockCount, alignof(T))));
             used_ = 0;
         }
         T* slot = blocks_.back() + used_;
@@ -52,7 +55,7 @@ public:
             std::size_t n = b + 1 == blocks_.size() ? used_ : BlockCount;
             if constexpr (!std::is_trivially_destructible_v<T>)
                 for (std::size_t i = 0; i < n; ++i) blocks_[b][i].~T();
-            ::operator delete(blocks_[b], std::align_val_t(alignof(T)));
+            block_free(blocks_[b], sizeof(T) * BlockCount);
         }
         blocks_.clear();
         std::vector<T*>().swap(free_);

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/blocks.h"
+
 // A hash of a name for the tables below (FNV-1a, folded to 32 bits): the probe position takes its
 // low bits, so every byte of the name must reach them.
 inline std::uint32_t probe_name_hash(std::string_view name)
@@ -81,7 +83,7 @@ public:
     std::size_t size() const { return count_; }
     void clear()
     {
-        std::vector<Slot>().swap(slots_);
+        Slots().swap(slots_);
         count_ = 0;
     }
     // Empties the table and keeps its room.
@@ -96,10 +98,11 @@ private:
         std::uint32_t hash = 0;
         V value{};
     };
+    using Slots = std::vector<Slot, BlockAllocator<Slot>>;
     std::size_t mask() const { return slots_.size() - 1; }
     void grow()
     {
-        std::vector<Slot> old;
+        Slots old;
         old.swap(slots_);
         slots_.assign(old.empty() ? first_size_ : old.size() * 2, Slot{});
         for (const Slot& s : old) {
@@ -109,7 +112,7 @@ private:
             slots_[i] = s;
         }
     }
-    std::vector<Slot> slots_;
+    Slots slots_;
     std::size_t count_ = 0;
     std::size_t first_size_;
     std::size_t max_load_;

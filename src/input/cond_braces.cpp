@@ -44,6 +44,9 @@ void cond_note_token(FileContext* ctx)
         text = CondText{text.tokens};
         return;
     }
+    // Inside braces only the count matters: the '}' that leads back to file level starts the text
+    // afresh, and a branch is judged by its text at file level alone.
+    if (ctx->brace_depth > 0) return;
     text.open = 1;
     // Macro words and their groups alone (EXTERN_C_PUSH, DECLARE_X(a)) stand for text that the
     // reader cannot see; they leave no declaration open that a later branch would write again.
@@ -59,7 +62,7 @@ void cond_note_token(FileContext* ctx)
         text.after_macro = 0;
         return;
     }
-    text.after_macro = (g_token_class & (TC_IDENT | TC_KEYWORD)) && macro_likeness(g_token) == 2;
+    text.after_macro = (g_token_class & (TC_IDENT | TC_KEYWORD)) && macro_spelled_like(g_token);
     if (!text.after_macro) text.plain = 1;
 }
 

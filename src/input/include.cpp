@@ -287,7 +287,7 @@ void enter_marker_context(FileContext* cur)
 {
     if (cur == &g_marker_context) return;
     FileContext& m = g_marker_context;
-    std::vector<unsigned char> text;
+    SourceText text;
     text.swap(cur->mem_buffer);
     m.mem_buffer.clear();
     m.next = cur->next;

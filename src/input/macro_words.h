@@ -12,6 +12,9 @@ bool macro_is_defined(std::string_view name);
 // True when WORD looks like a macro: #defined in the files read, written in capitals only
 // (digits and '_' may stand among them), or beginning with "__".
 bool macro_looks_like(std::string_view word);
+// True when WORD looks like a macro by its spelling alone: written in capitals only, or beginning
+// with "__" (what the files read #define does not count).
+bool macro_spelled_like(std::string_view word);
 // How strongly WORD looks like a macro: 2 when it is written in capitals only or begins with
 // "__", 1 when it is only #defined in the files read (a lower-case name #defined to another
 // name is more often a renamed name than a word that vanishes), 0 otherwise.

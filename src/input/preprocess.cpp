@@ -246,7 +246,7 @@ bool cpp_load_output(FileContext* ctx)
     FILE* f = ctx->stream;
     if (!f) return false;
     std::size_t size = file_size_of_stream(f);
-    std::vector<unsigned char> buf(size + 10);
+    SourceText buf(size + 10);
     std::size_t total = 0;
     for (;;) {
         // Whatever the file holds is read, also when it has grown since its size was taken.
@@ -279,7 +279,7 @@ bool cpp_load_output(FileContext* ctx)
     return true;
 }
 
-std::uint32_t cpp_main_comment_bytes(const std::vector<unsigned char>& text, std::size_t end)
+std::uint32_t cpp_main_comment_bytes(const SourceText& text, std::size_t end)
 {
     static const std::string kMarker = "\n#pragma fileend ";
     end = std::min(end, text.size());

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/filereg.h"
+
 struct FileContext;
 struct FileRecord;
 
@@ -40,6 +42,6 @@ int cpp_check_out_name(const std::string& source, const std::string& out_name);
 bool cpp_load_output(FileContext* ctx);
 // The comment bytes of the main source that the GNU-derived preprocessor gives as the third
 // field of the main file's end marker (the last line of TEXT); 0 when the marker has none.
-std::uint32_t cpp_main_comment_bytes(const std::vector<unsigned char>& text, std::size_t end);
+std::uint32_t cpp_main_comment_bytes(const SourceText& text, std::size_t end);
 // Deletes the current .II file when this run created it.
 void cpp_remove_output();

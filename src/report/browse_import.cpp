@@ -118,7 +118,7 @@ void bsc_retrieve_file_metrics(FileRecord* record)
     if (!f) return;
     // Read to the end whatever its size is now: a file that grew since its size was taken
     // cannot overrun anything.
-    std::vector<unsigned char> text;
+    SourceText text;
     unsigned char block[1 << 16];
     for (std::size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) text.insert(text.end(), block, block + n);
     fclose_quiet(f);

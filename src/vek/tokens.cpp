@@ -3,6 +3,7 @@
 #include "vek/tokens.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "common/filereg.h"
@@ -248,15 +249,16 @@ int handle_directive()
 // belong to no name.
 bool is_attribute_word()
 {
-    return g_token == "__attribute__" || g_token == "__attribute" || g_token == "__declspec" ||
-           g_token == "alignas" || g_token == "_Alignas";
+    const std::string_view t = g_token;
+    return t == "__attribute__" || t == "__attribute" || t == "__declspec" || t == "alignas" ||
+           t == "_Alignas";
 }
 
 // True when the current token '[' opens an attribute list [[...]]: the next character that is no
 // blank is a second '['. It is put back, so the token stream reads on as before.
 bool opens_attribute_list()
 {
-    if (g_token != "[") return false;
+    if (g_token.size() != 1 || g_token[0] != '[') return false;
     const int c = scan_getc_nonblank();
     if (c != SCAN_END) scan_ungetc(c);
     return c == '[';
@@ -342,8 +344,12 @@ int tok_next()
     for (;;) {
         if (!at_directive()) {
             if (g_in_attribute_group) return 1;
+            // Every word passed over below begins with '_' or 'a', an attribute list with '[':
+            // one test of the first character lets every other token through.
+            const char first = g_token.empty() ? 0 : g_token[0];
+            if (first != '_' && first != 'a' && first != '[') return 1;
             // __extension__ marks the GNU forms that follow it; it is no word of a declaration.
-            if (g_token == "__extension__") {
+            if (std::string_view(g_token) == "__extension__") {
                 if (tok_next_raw() == -1) return -1;
                 continue;
             }

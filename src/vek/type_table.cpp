@@ -803,28 +803,26 @@ std::optional<std::string> tname_strip_qualifiers(std::string_view text)
     return out;
 }
 
-namespace {
-
-// True when the word W stands in N with a blank after it ("static int", "int const x").
-bool has_word_before_blank(std::string_view n, std::string_view w)
-{
-    for (std::size_t at = n.find(w); at != std::string_view::npos; at = n.find(w, at + 1))
-        if ((at == 0 || n[at - 1] == ' ') && at + w.size() < n.size() && n[at + w.size()] == ' ') return true;
-    return false;
-}
-
-}  // namespace
-
 bool tname_has_qualifier(std::string_view n)
 {
     if (n == "static" || n == "const" || n == "inline" || n == "[enum]") return true;
-    // The storage words of C++ (mutable, constexpr, constinit, consteval) count as static does.
-    for (std::string_view w : {"static", "const", "inline", "mutable", "constexpr", "constinit", "consteval"})
-        if (has_word_before_blank(n, w)) return true;
-    if (!opt_on(opt_cplusplus)) return false;
-    return n == "[C++ constructor]" || n == "[C++ destructor]" || n == "[C++ operator]" ||
-           n == "[C++ friend]" || n == "virtual" || n == "friend" || has_word_before_blank(n, "virtual") ||
-           has_word_before_blank(n, "friend");
+    const bool cpp = opt_on(opt_cplusplus);
+    if (cpp && (n == "[C++ constructor]" || n == "[C++ destructor]" || n == "[C++ operator]" ||
+                n == "[C++ friend]" || n == "virtual" || n == "friend"))
+        return true;
+    // A qualifier word with a blank after it ("static int", "int const x"); the storage words of
+    // C++ (mutable, constexpr, constinit, consteval) count as static does. One pass over the
+    // words: every name looked up in the table comes here.
+    std::size_t start = 0;
+    for (std::size_t i = n.find(' '); i != std::string_view::npos; start = i + 1, i = n.find(' ', start)) {
+        const std::string_view w = n.substr(start, i - start);
+        if (w.size() < 5) continue;
+        if (w == "static" || w == "const" || w == "inline" || w == "mutable" || w == "constexpr" ||
+            w == "constinit" || w == "consteval")
+            return true;
+        if (cpp && (w == "virtual" || w == "friend")) return true;
+    }
+    return false;
 }
 
 bool tname_is_pseudo_type(std::string_view n)

@@ -34,9 +34,10 @@ CalldefPair* g_calldef_list = nullptr;
 // A call node with the entry that made the call and the caller's file at that time (late
 // rebinding to a static function looks only at the calls of its own file).
 struct FuncCallSite {
-    FunctionEntry* caller;
-    CalleeNode* node;
-    const FileRecord* file;
+    FunctionEntry* caller = nullptr;
+    CalleeNode* node = nullptr;
+    const FileRecord* file = nullptr;
+    FuncCallSite* next = nullptr;  // the name's next call
 };
 
 // Entries of one spelled name in creation order: every look-up rule compares names exactly, so
@@ -49,7 +50,9 @@ struct FuncNameIndex {
         std::unordered_map<const FileRecord*, std::vector<std::pair<std::uint32_t, FunctionEntry*>>>;
     std::vector<FunctionEntry*> all;
     std::unique_ptr<Buckets> by_file;  // (position in all, entry), in creation order; made on demand
-    std::vector<FuncCallSite> calls;
+    // Pooled: most names are called a few times, and a list grows without slack.
+    FuncCallSite* calls = nullptr;
+    FuncCallSite* calls_tail = nullptr;
     std::string_view key;  // views the name of the entry that made the index
 };
 
@@ -114,6 +117,7 @@ Pool<CalleeNode> g_callee_pool;
 Pool<CallerNode> g_caller_pool;
 Pool<PlaceNode> g_place_pool;
 Pool<FuncNameIndex, 256> g_name_pool;
+Pool<FuncCallSite> g_call_site_pool;
 Pool<FuncCallerIndex, 64> g_caller_index_pool;
 
 // Tail of every chain of the entity table, so appending stays constant time; other chains
@@ -877,10 +881,10 @@ void func_split_definition(FunctionEntry* e, std::string_view type, std::uint32_
     if (!ni)
         return;
     std::unordered_set<const FunctionEntry*> seen, leaving;
-    for (const FuncCallSite& s : ni->calls) {
-        if (s.node->target != e || s.caller == e || !seen.insert(s.caller).second)
+    for (const FuncCallSite* s = ni->calls; s; s = s->next) {
+        if (s->node->target != e || s->caller == e || !seen.insert(s->caller).second)
             continue;
-        FunctionEntry* p = s.caller;
+        FunctionEntry* p = s->caller;
         func_add_caller(e, p);
         d->kind |= FK_CALLED;
         bool still_calls = false;
@@ -979,7 +983,13 @@ CalleeNode* func_add_call(std::string_view callee_name, FunctionEntry* caller, F
     }
     node->target = callee;
     node->line = current_line();
-    name_index_of(callee)->calls.push_back({caller, node, pd->file});
+    FuncNameIndex* ni = name_index_of(callee);
+    FuncCallSite* site = g_call_site_pool.make();
+    site->caller = caller;
+    site->node = node;
+    site->file = pd->file;
+    (ni->calls_tail ? ni->calls_tail->next : ni->calls) = site;
+    ni->calls_tail = site;
     func_add_caller(callee, caller);
     return node;
 }
@@ -1047,19 +1057,19 @@ void func_rebind_static_calls(FunctionEntry* e)
     if (!ni)
         return;
     // Rebinding adds no call, so the list does not change under the walk.
-    for (const FuncCallSite& s : ni->calls) {
-        if (s.file != ed->file)
+    for (const FuncCallSite* s = ni->calls; s; s = s->next) {
+        if (s->file != ed->file)
             continue;
-        FunctionEntry* p = s.caller;
+        FunctionEntry* p = s->caller;
         FunctionDef* pd = fdef(p);
-        if (p == e || !pd || pd == ed || s.node->target == e)
+        if (p == e || !pd || pd == ed || s->node->target == e)
             continue;
         if (pd->merged_away)
             continue;
         if (pd->file != ed->file || pd->line > ed->line)
             continue;
-        func_unlink_caller(fentry(s.node->target), p, s.node);
-        s.node->target = e;
+        func_unlink_caller(fentry(s->node->target), p, s->node);
+        s->node->target = e;
         e->flags |= FK_CALLED;
         ed->kind |= FK_CALLED;
         func_add_caller(e, p);
@@ -1215,6 +1225,7 @@ void func_free_all()
     g_caller_pool.clear();
     g_place_pool.clear();
     g_name_pool.clear();
+    g_call_site_pool.clear();
     g_caller_index_pool.clear();
     for (CalldefPair* p = g_calldef_list; p;) {
         CalldefPair* nx = p->next;

@@ -131,7 +131,7 @@ bool append_token(std::string& text) { return append_text(text, g_token, g_token
 // A word that a plain reader takes for a macro: written in capitals only, or beginning with
 // "__" (such words annotate a declaration and name no function of their own). A lower-case name
 // that is only #defined is more often a renamed function, so it does not count here.
-bool looks_like_macro(std::string_view w) { return macro_likeness(w) == 2; }
+bool looks_like_macro(std::string_view w) { return macro_spelled_like(w); }
 
 bool is_attribute_word(std::string_view w) { return w == "__attribute__" || w == "__attribute"; }
 

@@ -302,7 +302,7 @@ TEST_F(Preprocess, MainFileCommentBytesFromTheEndMarker)
         {"", 0},
     };
     for (const Case& c : cases) {
-        std::vector<unsigned char> buf(c.text.begin(), c.text.end());
+        SourceText buf(c.text.begin(), c.text.end());
         EXPECT_EQ(cpp_main_comment_bytes(buf, buf.size()), c.bytes) << c.text;
     }
 }
