@@ -50,6 +50,7 @@ struct FuncNameIndex {
     std::vector<FunctionEntry*> all;
     std::unique_ptr<Buckets> by_file;  // (position in all, entry), in creation order; made on demand
     std::vector<FuncCallSite> calls;
+    std::vector<FunctionEntry*> links;  // the names #defined to an entry of this name
     std::string_view key;  // views the name of the entry that made the index
 };
 
@@ -575,8 +576,10 @@ std::unordered_map<const FunctionEntry*, std::vector<FunctionEntry*>> g_linked_t
 void note_link_place(FunctionEntry* a, FunctionEntry* target)
 {
     const FileContext* c = current_context();
-    if (g_link_places.emplace(a, LinkPlace{current_place_record(), c ? c->line : 0, target}).second)
+    if (g_link_places.emplace(a, LinkPlace{current_place_record(), c ? c->line : 0, target}).second) {
         g_linked_to[target].push_back(a);
+        name_index_of(target)->links.push_back(a);
+    }
 }
 
 void warn_macro_declared(const FunctionEntry* a, const FileRecord* file, std::uint32_t line,
@@ -910,28 +913,26 @@ void drop_callers(FunctionDef* d, const std::unordered_set<const FunctionEntry*>
 
 }  // namespace
 
-void func_split_definition(FunctionEntry* e, std::string_view type, std::uint32_t kind)
+namespace {
+
+// MOVED holds names that share OLD's definition, or E, which left it already: they and the names
+// #defined to them (directly or through another alias) that share it still go to E's definition
+// D, and so do the callers of the calls written with their names. A caller stays a caller of OLD
+// only while it also calls one of the names left there.
+void move_names(std::vector<FunctionEntry*> moved, FunctionDef* old, FunctionEntry* e)
 {
-    FunctionDef* old = fdef(e);
-    FunctionDef* d = new_def();
-    // A name that came to share another name's definition is #defined (or -D) itself.
-    const std::uint32_t alias = old->owner != e ? FK_LINK : 0;
-    remove_sharing(old, e);
-    --old->name_count;
-    d->type_text = func_intern(type.empty() ? std::string_view("int") : type);
-    d->kind = (e->flags & kOwnKindBits) | alias |
-              (kind & ~(FK_MACRO_PARAMS | FK_LINK_CALLED | FK_ASM_CALLED));
-    if (type_is_static(d->type_text))
-        d->kind |= FK_STATIC;
-    d->name_count = 1;
-    d->owner = e;
-    d->defined_as = (kind & FK_DEFINED) ? e : nullptr;
-    d->file = old->file;
-    e->def = d;
-    add_sharing(d, e);
-    // The names #defined to this one (directly or through another alias) stand for it: they go
-    // with it, whatever the order in which the #defines and the body were read.
-    std::vector<FunctionEntry*> moved{e};
+    FunctionDef* d = fdef(e);
+    auto move = [&](FunctionEntry* f) {
+        remove_sharing(old, f);
+        --old->name_count;
+        f->def = d;
+        add_sharing(d, f);
+        ++d->name_count;
+        move_entry(f, old->file, d->file);
+    };
+    for (FunctionEntry* f : moved)
+        if (fdef(f) == old)
+            move(f);
     for (std::size_t i = 0; i < moved.size(); ++i) {
         auto it = g_linked_to.find(moved[i]);
         if (it == g_linked_to.end())
@@ -939,24 +940,14 @@ void func_split_definition(FunctionEntry* e, std::string_view type, std::uint32_
         for (FunctionEntry* f : it->second) {
             if (fdef(f) != old || old->defined_as == f)
                 continue;
-            remove_sharing(old, f);
-            --old->name_count;
-            f->def = d;
-            add_sharing(d, f);
-            ++d->name_count;
+            move(f);
             moved.push_back(f);
         }
     }
     for (FunctionEntry* m : moved)
         if (old->owner == m)
             old->owner = old->defined_as ? old->defined_as : old->sharing;
-    func_stamp_place(d);  // moves the entries' buckets from the old definition's file
-    if (old->declared_in_unit)
-        func_mark_declared(d);
-    e->flags |= kind;
 
-    // The calls written with these names are calls of their own definition now. A caller stays
-    // a caller of the old definition only while it also calls one of the names left there.
     std::unordered_set<const FunctionEntry*> seen, leaving;
     for (FunctionEntry* m : moved) {
         FuncNameIndex* ni = m->name_index;
@@ -978,6 +969,37 @@ void func_split_definition(FunctionEntry* e, std::string_view type, std::uint32_
     }
     if (!leaving.empty())
         drop_callers(old, leaving);
+}
+
+}  // namespace
+
+void func_split_definition(FunctionEntry* e, std::string_view type, std::uint32_t kind)
+{
+    FunctionDef* old = fdef(e);
+    FunctionDef* d = new_def();
+    // A name that came to share another name's definition is #defined (or -D) itself.
+    const std::uint32_t alias = old->owner != e ? FK_LINK : 0;
+    remove_sharing(old, e);
+    --old->name_count;
+    d->type_text = func_intern(type.empty() ? std::string_view("int") : type);
+    d->kind = (e->flags & kOwnKindBits) | alias |
+              (kind & ~(FK_MACRO_PARAMS | FK_LINK_CALLED | FK_ASM_CALLED));
+    if (type_is_static(d->type_text))
+        d->kind |= FK_STATIC;
+    d->name_count = 1;
+    d->owner = e;
+    d->defined_as = (kind & FK_DEFINED) ? e : nullptr;
+    d->file = old->file;
+    e->def = d;
+    add_sharing(d, e);
+    // The calls written with this name are calls of its own definition now, and the names
+    // #defined to it stand for it: they go with it, whatever the order in which the #defines and
+    // the body were read.
+    move_names({e}, old, e);
+    func_stamp_place(d);  // moves the entries' buckets from the old definition's file
+    if (old->declared_in_unit)
+        func_mark_declared(d);
+    e->flags |= kind;
 }
 
 // ---- calls ----
@@ -1149,6 +1171,16 @@ void func_rebind_static_calls(FunctionEntry* e)
         e->flags |= FK_CALLED;
         ed->kind |= FK_CALLED;
         func_add_caller(e, p);
+    }
+    // So do the names #defined to the name above the definition in its file, which a link took
+    // to a function of that name elsewhere, with the calls written with them.
+    for (FunctionEntry* a : ni->links) {
+        auto place = g_link_places.find(a);
+        FunctionDef* ad = fdef(a);
+        if (place == g_link_places.end() || place->second.file != ed->file || !ad || ad == ed ||
+            ad->merged_away || fdef(place->second.target) != ad || ad->defined_as == a)
+            continue;
+        move_names({a}, ad, e);
     }
 }
 

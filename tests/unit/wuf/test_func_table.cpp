@@ -434,6 +434,13 @@ const std::vector<OwnBodyCase> kOwnBodyCases = {
       {"c.c", "static int st5(void) { return f1(1); }\n"}},
      {{"st5", "c.c", 1, kD | FK_CALLED | FK_STATIC, "f1", "f5"}, {"f5", "a.c", 2, kD, "al5", ""}},
      {}, {{"al5", "st5"}}, {}, true},
+    {"an alias made above a static body of its file, beside another file's static of the name",
+     {{"c.c", "static int st1(void) { return c1(); }\nint cc(void) { return st1(); }\n"},
+      {"a.c", "#define al1 st1\n#define al0 al1\nint f(void) { return al1() + al0(); }\n"
+              "static int st1(void) { return a1(); }\n"}},
+     {{"al1", "a.c", 4, kD | FK_CALLED, "a1", "f"}, {"f", "a.c", 3, kD, "al1 al0", ""},
+      {"cc", "c.c", 2, kD, "st1", ""}},
+     {}, {{"al0", "al1"}}, {}, true},
     // A link records nothing on the name it links to: the node keeps the place of what placed it
     // first, a call, or the #define that made it (then it is the macro's).
     {"the name linked to keeps the place of its first call",
