@@ -51,6 +51,7 @@ struct FuncNameIndex {
     std::unique_ptr<Buckets> by_file;  // (position in all, entry), in creation order; made on demand
     std::vector<FuncCallSite> calls;
     std::vector<FunctionEntry*> links;  // the names #defined to an entry of this name
+    FunctionEntry* linked = nullptr;    // the entry of this name that its first #define linked
     std::string_view key;  // views the name of the entry that made the index
 };
 
@@ -579,6 +580,9 @@ void note_link_place(FunctionEntry* a, FunctionEntry* target)
     if (g_link_places.emplace(a, LinkPlace{current_place_record(), c ? c->line : 0, target}).second) {
         g_linked_to[target].push_back(a);
         name_index_of(target)->links.push_back(a);
+        FuncNameIndex* own = name_index_of(a);
+        if (!own->linked)
+            own->linked = a;
     }
 }
 
@@ -731,41 +735,28 @@ FunctionEntry* func_record_link(std::string_view target_in, std::string_view ali
         std::string alias = alias_in.empty() ? g_possible_error_name : std::string(alias_in);
         std::string target = target_in.empty() ? g_possible_error_name : std::string(target_in);
         FunctionEntry** chain = &g_entity_table[name_hash(alias)];
-        FunctionEntry* a = func_lookup(alias, nullptr, chain, FK_DEFINED);
-        if (a) {
-            // A name #defined again to another name keeps its first link: the second links
-            // nothing, so two names that no #define linked to each other stay two functions.
-            auto first = g_link_places.find(a);
-            if (first != g_link_places.end()) {
-                FunctionEntry* known = link_target(target);
-                if (!known || fdef(known) != fdef(a)) {
-                    warn_macro_declared(a, first->second.file, first->second.line, fdef(a)->kind);
-                    return nullptr;
-                }
+        // A name #defined again to another name keeps its first link, wherever that was read
+        // (also when it took a static function of another source): the second links nothing,
+        // so two names that no #define linked to each other stay two functions.
+        FuncNameIndex* ani = entries_named(alias);
+        if (FunctionEntry* first = ani ? ani->linked : nullptr) {
+            FunctionEntry* known = link_target(target);
+            if (!known || fdef(known) != fdef(first)) {
+                const LinkPlace& at = g_link_places.at(first);
+                warn_macro_declared(first, at.file, at.line, fdef(first)->kind);
+                return nullptr;
             }
         }
         // The name linked to is no macro: a link records nothing on an entry it finds, neither a
         // kind nor a place. An entry that the link makes is the macro's, at the #define.
         const std::uint32_t rec = (kind & ~(FK_MACRO_PARAMS | FK_MACRO)) | FK_LINK;
         FunctionEntry* b = link_target(target);
-        if (!b && a && a->def && !(fdef(a)->kind & FK_DEFINED) && !fdef(a)->uses) {
-            // The alias was met before (called): its definition, placed by what met it first,
-            // becomes the one the name linked to is made for.
-            FunctionDef* ad = fdef(a);
-            b = new_sharing_name(target, ad);
-            b->flags |= rec & ~FK_LINK;
-            ad->owner = b;
-            if (!(kind & FK_MACRO_PARAMS))
-                a->flags |= FK_LINK;
-            note_link_place(a, b);
-            return b;
-        }
         if (!b) {
             FunctionEntry** tchain = &g_entity_table[name_hash(target)];
             b = func_new_entry(target, "int", tchain, rec);
             b->flags |= rec;
         }
-        a = func_lookup(alias, nullptr, chain, FK_DEFINED);
+        FunctionEntry* a = func_lookup(alias, nullptr, chain, FK_DEFINED);
         if (!a) {
             FunctionEntry* n = new_sharing_name(alias, fdef(b));
             if (!(kind & FK_MACRO_PARAMS))
@@ -789,6 +780,11 @@ FunctionEntry* func_record_link(std::string_view target_in, std::string_view ali
         warn_macro_declared(a, ad->file, ad->line, ad->kind);
         return b;
     });
+}
+
+bool func_is_link_alias(const EntityEntry* e)
+{
+    return g_link_places.count(static_cast<const FunctionEntry*>(e)) != 0;
 }
 
 bool func_link_place(const EntityEntry* e, const FileRecord** file, std::uint32_t* line)

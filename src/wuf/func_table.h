@@ -106,6 +106,8 @@ FunctionEntry* func_lookup(std::string_view name, const char* type, FunctionEntr
                            std::uint32_t kind);
 FunctionEntry* func_record_link(std::string_view target, std::string_view alias, std::uint32_t kind,
                                 std::uint32_t line);
+// True when a #define (or -D) made E an alias of another name.
+bool func_is_link_alias(const EntityEntry* e);
 // The place of the #define (file and line) that made E an alias of another name, while E's
 // definition is that other name's; false for every other entry.
 bool func_link_place(const EntityEntry* e, const FileRecord** file, std::uint32_t* line);

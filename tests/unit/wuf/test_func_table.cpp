@@ -441,15 +441,16 @@ const std::vector<OwnBodyCase> kOwnBodyCases = {
      {{"al1", "a.c", 4, kD | FK_CALLED, "a1", "f"}, {"f", "a.c", 3, kD, "al1 al0", ""},
       {"cc", "c.c", 2, kD, "st1", ""}},
      {}, {{"al0", "al1"}}, {}, true},
-    // A link records nothing on the name it links to: the node keeps the place of what placed it
-    // first, a call, or the #define that made it (then it is the macro's).
+    // A link records nothing on the name it links to: that node keeps the place of what placed
+    // it. A node the link makes is the macro's, at the #define, also when only the macro's name
+    // was met before (in every file order the same).
     {"the name linked to keeps the place of its first call",
      {{"e.c", "int main(void)\n{ bar(3);\n  return 0; }\n\n#define foo bar\n"
               "int k(void) { return foo(1); }\n"}},
      {{"bar", "e.c", 2, FK_CALLED, "", "k main"}}, {"bar"}, {{"foo", "bar"}}, {}},
-    {"an alias called before its #define keeps the place of that call",
+    {"an alias called before its #define shares the macro's node",
      {{"e.c", "int main(void)\n{ foo(3);\n  return 0; }\n\n#define foo bar\n"}},
-     {{"bar", "e.c", 2, FK_CALLED, "", "main"}}, {"bar"}, {{"foo", "bar"}}, {}},
+     {{"bar", "e.c", 5, FK_LINK | FK_CALLED, "", "main"}}, {"bar"}, {{"foo", "bar"}}, {}},
     {"a name first met in a #define is the macro's, at the #define",
      {{"e.c", "\n#define foo bar\nint main(void)\n{ bar(3);\n  return 0; }\n"}},
      {{"bar", "e.c", 2, FK_LINK | FK_CALLED, "", "main"}}, {"bar"}, {{"foo", "bar"}}, {}},
