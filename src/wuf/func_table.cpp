@@ -51,7 +51,7 @@ struct FuncNameIndex {
     std::unique_ptr<Buckets> by_file;  // (position in all, entry), in creation order; made on demand
     std::vector<FuncCallSite> calls;
     std::vector<FunctionEntry*> links;  // the names #defined to an entry of this name
-    FunctionEntry* linked = nullptr;    // the entry of this name that its first #define linked
+    std::vector<FunctionEntry*> linked;  // the entries of this name that #defines linked
     std::string_view key;  // views the name of the entry that made the index
 };
 
@@ -580,9 +580,7 @@ void note_link_place(FunctionEntry* a, FunctionEntry* target)
     if (g_link_places.emplace(a, LinkPlace{current_place_record(), c ? c->line : 0, target}).second) {
         g_linked_to[target].push_back(a);
         name_index_of(target)->links.push_back(a);
-        FuncNameIndex* own = name_index_of(a);
-        if (!own->linked)
-            own->linked = a;
+        name_index_of(a)->linked.push_back(a);
     }
 }
 
@@ -735,11 +733,21 @@ FunctionEntry* func_record_link(std::string_view target_in, std::string_view ali
         std::string alias = alias_in.empty() ? g_possible_error_name : std::string(alias_in);
         std::string target = target_in.empty() ? g_possible_error_name : std::string(target_in);
         FunctionEntry** chain = &g_entity_table[name_hash(alias)];
-        // A name #defined again to another name keeps its first link, wherever that was read
-        // (also when it took a static function of another source): the second links nothing,
-        // so two names that no #define linked to each other stay two functions.
-        FuncNameIndex* ani = entries_named(alias);
-        if (FunctionEntry* first = ani ? ani->linked : nullptr) {
+        // A name #defined again to another name keeps its first link: the second links nothing,
+        // so two names that no #define linked to each other stay two functions. The first is
+        // the link the name's definition-rule look-up finds, or one read in this unit (whose
+        // target may be a static function of another source).
+        FunctionEntry* first = func_lookup(alias, nullptr, chain, FK_DEFINED);
+        if (first && !g_link_places.count(first))
+            first = nullptr;
+        if (!first)
+            if (FuncNameIndex* ani = entries_named(alias))
+                for (FunctionEntry* l : ani->linked)
+                    if (record_in_current_unit(g_link_places.at(l).file)) {
+                        first = l;
+                        break;
+                    }
+        if (first) {
             FunctionEntry* known = link_target(target);
             if (!known || fdef(known) != fdef(first)) {
                 const LinkPlace& at = g_link_places.at(first);

@@ -441,6 +441,11 @@ const std::vector<OwnBodyCase> kOwnBodyCases = {
      {{"al1", "a.c", 4, kD | FK_CALLED, "a1", "f"}, {"f", "a.c", 3, kD, "al1 al0", ""},
       {"cc", "c.c", 2, kD, "st1", ""}},
      {}, {{"al0", "al1"}}, {}, true},
+    {"each file's #define of one name to a static function of its own",
+     {{"x.c", "static int sx(void){ return gx(); }\n#define hook sx\nint fx(void){ return hook(); }\n"},
+      {"y.c", "static int sy(void){ return gy(); }\n#define hook sy\nint fy(void){ return hook(); }\n"}},
+     {{"sx", "x.c", 1, kD | FK_CALLED, "gx", "fx"}, {"sy", "y.c", 1, kD | FK_CALLED, "gy", "fy"}},
+     {}, {}, {{"sx", "sy"}}, true},
     // A link records nothing on the name it links to: that node keeps the place of what placed
     // it. A node the link makes is the macro's, at the #define, also when only the macro's name
     // was met before (in every file order the same).
