@@ -11,6 +11,7 @@
 #include "common/paths.h"
 #include "common/state.h"
 #include "input/markers.h"
+#include "input/preprocess.h"
 #include "input/scan.h"
 #include "platform/fs.h"
 
@@ -326,6 +327,10 @@ void leave_marker_context(FileContext* cur, FileContext* top)
 {
     if (cur == top) return;
     top->line = cur->line;
+    // Without preprocessing the marker context read on in the source's own text (a #line that
+    // named another file), so its physical lines are the source's; preprocessed, they were the
+    // included files' text.
+    if (!opt_on(opt_preprocess)) top->phys_lines = cur->phys_lines;
     if (cur->in_memory || !cur->mem_buffer.empty()) {
         if (top->mem_buffer.empty()) top->mem_buffer.swap(cur->mem_buffer);
         top->mem_end = cur->mem_end;
@@ -337,6 +342,14 @@ void leave_marker_context(FileContext* cur, FileContext* top)
     top->token_on_line = cur->token_on_line;
     cur->has_pushback = 0;
     g_cur_file = top;
+}
+
+// Of the lines reached in LEFT's text, the one a preprocessor added: it ends an included file's
+// open last line, which a plain reading counts without that line end.
+std::uint32_t lines_not_of_file(FileRecord* left, std::uint32_t reached)
+{
+    if (!opt_on(opt_preprocess) || left == g_main_record || reached == 0) return 0;
+    return cpp_file_ends_open(left) ? 1 : 0;
 }
 
 std::uint32_t token_number()
@@ -390,7 +403,7 @@ int inc_line_marker()
     } else {
         leave_marker_context(cur, g_top_file);
     }
-    if (left) left->LINES = g_cur_file->line;
+    if (left) left->LINES = g_cur_file->line - lines_not_of_file(left, g_cur_file->line);
     g_cur_file->line = n - 1;
     return 1;
 }

@@ -314,6 +314,54 @@ std::uint32_t cpp_main_comment_bytes(const SourceText& text, std::size_t end)
     return field == 3 ? static_cast<std::uint32_t>(value) : 0;
 }
 
+namespace {
+
+// The closing lines of the last .II text loaded (see cpp_closing_lines).
+std::uint32_t g_closing_lines = 0;
+
+// The lines at the end of TEXT that the main file's end marker takes: its own line, and the
+// empty line before it, which only the GNU-derived preprocessor writes (its marker text begins
+// with a line end; the alternative one writes a line marker there). 0 without the marker.
+std::uint32_t end_marker_lines(const SourceText& text, std::size_t end)
+{
+    static const std::string_view kMarker = "#pragma fileend";
+    end = std::min(end, text.size());
+    std::size_t stop = end;
+    std::uint32_t ends = 0;
+    while (stop > 0 && (text[stop - 1] == '\n' || text[stop - 1] == '\r')) {
+        if (text[stop - 1] == '\n') ++ends;
+        --stop;
+    }
+    std::size_t start = stop;
+    while (start > 0 && text[start - 1] != '\n') --start;
+    std::string_view line(reinterpret_cast<const char*>(text.data()) + start, stop - start);
+    if (line.substr(0, kMarker.size()) != kMarker) return 0;
+    std::uint32_t lines = std::min<std::uint32_t>(ends, 1);
+    if (start >= 2 && text[start - 2] == '\n') ++lines;
+    return lines;
+}
+
+}  // namespace
+
+bool cpp_file_ends_open(FileRecord* rec)
+{
+    if (!rec) return false;
+    if (rec->ends_open < 0) {
+        rec->ends_open = 0;
+        const std::string path = rec->dir + rec->name;
+        if (FILE* f = std::fopen(path.c_str(), "rb")) {
+            if (std::fseek(f, -1, SEEK_END) == 0) {
+                const int c = std::fgetc(f);
+                rec->ends_open = c != EOF && c != '\n' ? 1 : 0;
+            }
+            std::fclose(f);
+        }
+    }
+    return rec->ends_open == 1;
+}
+
+std::uint32_t cpp_closing_lines() { return g_closing_lines; }
+
 void cpp_remove_output()
 {
     if (!g_cpp_out_name.empty() && fs_created_by_run(g_cpp_out_name) && fs_exists(g_cpp_out_name))
@@ -324,6 +372,7 @@ void cpp_remove_output()
 int cpp_run_preprocessor()
 {
     FileContext* ctx = g_cur_file;
+    g_closing_lines = 0;
     if (!ctx || !ctx->record) return -3;
     FileRecord* rec = ctx->record;
     const std::string source = rec->dir + rec->name;
@@ -374,6 +423,9 @@ int cpp_run_preprocessor()
                 // counted, as a run without preprocessing counts them.
                 ctx->comment_bytes += cpp_main_comment_bytes(ctx->mem_buffer, ctx->mem_end);
             }
+            if (result == 0)
+                g_closing_lines = (ctx->in_memory ? end_marker_lines(ctx->mem_buffer, ctx->mem_end) : 0) +
+                                  (cpp_file_ends_open(rec) ? 1 : 0);
         }
     }
     if (result != 0) msg_print("error while preprocessing %s%s\n", rec->dir.c_str(), rec->name.c_str());

@@ -43,5 +43,14 @@ bool cpp_load_output(FileContext* ctx);
 // The comment bytes of the main source that the GNU-derived preprocessor gives as the third
 // field of the main file's end marker (the last line of TEXT); 0 when the marker has none.
 std::uint32_t cpp_main_comment_bytes(const SourceText& text, std::size_t end);
+// True when the text of REC's file ends inside a line (its last byte is no line end). Both
+// preprocessors end that line in their output, so there the file has one line more than a plain
+// reading counts. The file is looked at once.
+bool cpp_file_ends_open(FileRecord* rec);
+// The lines of the current source's .II text that are no lines of the source: the main file's
+// end marker, the empty line the GNU-derived preprocessor writes before it, and the line end the
+// preprocessor gave an open last line. The source's line count is the line reached at the end of
+// the text less these.
+std::uint32_t cpp_closing_lines();
 // Deletes the current .II file when this run created it.
 void cpp_remove_output();

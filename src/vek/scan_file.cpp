@@ -1,5 +1,6 @@
 // VEK's per-file driver: opens one file, preprocesses or reads it, runs the declaration parser
 // and books the file's counters; at include level 0 it is also the per-file recovery point.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -21,10 +22,13 @@ static void store_counters(const std::string& full)
 {
     FileContext* cur = g_cur_file;
     bool pp = opt_on(opt_preprocess);
+    // The preprocessor's closing lines at the end of the text are no lines of the source.
+    const std::uint32_t closing = pp && g_include_level == 0 ? cpp_closing_lines() : 0;
+    const std::uint32_t lines = cur->line - std::min(cur->line, closing);
     if (g_cur_record == cur->record) {
         FileRecord* r = cur->record;
         r->SIZE = file_size_by_name(full);
-        r->LINES = cur->line;
+        r->LINES = lines;
         r->CBYTES = cur->comment_bytes;
         if (!pp) {
             r->LOC = cur->code_lines;
@@ -37,7 +41,7 @@ static void store_counters(const std::string& full)
         cur->comment_bytes = g_top_file->comment_bytes;
     } else if (g_cur_record) {
         FileRecord* r = g_cur_record;
-        r->LINES = cur->line;
+        r->LINES = lines;
         if (!pp) {
             r->LOC = cur->code_lines;
             r->PP_LINES = cur->directive_lines;

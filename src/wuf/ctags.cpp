@@ -1,7 +1,8 @@
 // The CTAGS file of -CTAGS: one "name<TAB>file<TAB>/pattern/" line per defined function, in byte
-// order of the names, the pattern being the definition's source line read back from the file. Each source is
-// read once and the patterns of all its functions are cut from that copy; the file is named in
-// its on-disk spelling so that an editor opens it on a file system that tells case apart.
+// order of the names, the pattern being the text of the tag's line read back from the file it
+// names (its line number where that file cannot be read). Each source is read once and the
+// patterns of all its functions are cut from that copy; the file is named in its on-disk
+// spelling so that an editor opens it on a file system that tells case apart.
 #include "wuf/ctags.h"
 
 #include <algorithm>
@@ -101,6 +102,34 @@ std::string ctags_pattern(std::string_view text, std::size_t offset)
     return out;
 }
 
+namespace {
+
+// Where the tag of an entry points: a position in its text (the name read there), or a line of
+// a file whose text the name's offset does not belong to.
+struct TagSpot {
+    const FileRecord* file = nullptr;
+    std::uint32_t line = 0;
+    bool by_line = false;  // the pattern is the text of LINE; else the name's position
+};
+
+TagSpot tag_spot(const EntityEntry* e)
+{
+    const FunctionDef* d = fdef(e);
+    TagSpot s;
+    // A #defined name is where it is written; its definition is another name's.
+    if (func_link_place(e, &s.file, &s.line) && s.file && s.file->dir != g_user_defined_name) {
+        s.by_line = true;
+        return s;
+    }
+    s.file = d->file;
+    s.line = d->line;
+    // After a #line naming another file the name's position is one of the text being read.
+    s.by_line = d->place_elsewhere != 0;
+    return s;
+}
+
+}  // namespace
+
 void rpt_write_ctags(std::vector<EntityEntry*>& array)
 {
     errno = 0;
@@ -114,6 +143,7 @@ void rpt_write_ctags(std::vector<EntityEntry*>& array)
     clear_marks(array);
 
     // The lines of every tagged function, cut from one reading of each source.
+    std::vector<TagSpot> spots(array.size());
     std::unordered_map<const FileRecord*, std::vector<std::uint32_t>> by_file;
     for (std::uint32_t i = 0; i < array.size(); ++i) {
         const EntityEntry* e = array[i];
@@ -121,7 +151,8 @@ void rpt_write_ctags(std::vector<EntityEntry*>& array)
         if (!d || !d->file || d->file->dir == g_user_defined_name || e->name == g_possible_error_name ||
             !(d->kind & FK_DEFINED))
             continue;
-        by_file[d->file].push_back(i);
+        spots[i] = tag_spot(e);
+        by_file[spots[i].file].push_back(i);
     }
     std::vector<std::string> lines(array.size());
     std::vector<std::uint8_t> have(array.size(), 0);
@@ -129,11 +160,19 @@ void rpt_write_ctags(std::vector<EntityEntry*>& array)
     for (const auto& [file, entries] : by_file) {
         std::string path = file->dir + file->name, on_disk;
         if (fs_resolve_case(path, on_disk)) path = on_disk;
-        if (!read_whole(path, text)) continue;  // a source that cannot be read back loses its tags
-        const std::vector<std::size_t> starts = line_starts(text);
+        // A file that cannot be read back gives the line-number form, as the TAGS file does.
+        const bool readable = read_whole(path, text);
+        const std::vector<std::size_t> starts = readable ? line_starts(text) : std::vector<std::size_t>();
         for (std::uint32_t i : entries) {
-            const std::size_t off = pattern_offset(fdef(array[i]), starts, text.size());
-            lines[i] = array[i]->name + '\t' + path + '\t' + ctags_pattern(text, off) + '\n';
+            const TagSpot& s = spots[i];
+            std::string where;
+            if (!readable || (s.by_line && (s.line == 0 || s.line > starts.size())))
+                where = std::to_string(s.line);
+            else if (s.by_line)
+                where = ctags_pattern(text, starts[s.line - 1]);
+            else
+                where = ctags_pattern(text, pattern_offset(fdef(array[i]), starts, text.size()));
+            lines[i] = array[i]->name + '\t' + path + '\t' + where + '\n';
             have[i] = 1;
         }
     }

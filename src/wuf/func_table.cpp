@@ -53,6 +53,8 @@ struct FuncNameIndex {
     // Pooled: most names are called a few times, and a list grows without slack.
     FuncCallSite* calls = nullptr;
     FuncCallSite* calls_tail = nullptr;
+    std::vector<FunctionEntry*> links;  // the names #defined to an entry of this name
+    std::vector<FunctionEntry*> linked;  // the entries of this name that #defines linked
     std::string_view key;  // views the name of the entry that made the index
 };
 
@@ -425,10 +427,12 @@ void func_stamp_place(FunctionDef* def)
     if (!g_cur_file) {
         def->line = 0;
         def->abs_line = 0;
+        def->place_elsewhere = 0;
         return;
     }
     def->line = g_cur_file->line;
     def->abs_line = g_cur_file->phys_lines;
+    def->place_elsewhere = g_cur_file->record && def->file != g_cur_file->record;
 }
 
 void func_mark_declared(FunctionDef* def)
@@ -560,11 +564,47 @@ FunctionEntry* func_new_sharing_entry(std::string_view name, FunctionEntry* firs
     return e;
 }
 
-// The name's entry that only calls have made, when there is one. A call makes an entry only
-// for a name that has none, so such an entry is the name's first. A static body found in
-// another unit after these calls is the function they name: had it come first, they would
-// have been bound to it (a call takes a definition outside its unit, static or not).
-static FunctionEntry* called_only_entry(std::string_view name)
+namespace {
+
+// Where a #define (or -D) made an entry an alias of another name, and the entry of that name: a
+// later #define of the same name to another name keeps this first link, a tag of the alias names
+// this place, and when the name linked to gets a body of its own its aliases go with it.
+struct LinkPlace {
+    const FileRecord* file;
+    std::uint32_t line;
+    FunctionEntry* target;
+};
+std::unordered_map<const FunctionEntry*, LinkPlace> g_link_places;
+// The aliases linked to each entry, in the order they were linked.
+std::unordered_map<const FunctionEntry*, std::vector<FunctionEntry*>> g_linked_to;
+
+void note_link_place(FunctionEntry* a, FunctionEntry* target)
+{
+    const FileContext* c = current_context();
+    if (g_link_places.emplace(a, LinkPlace{current_place_record(), c ? c->line : 0, target}).second) {
+        g_linked_to[target].push_back(a);
+        name_index_of(target)->links.push_back(a);
+        name_index_of(a)->linked.push_back(a);
+    }
+}
+
+void warn_macro_declared(const FunctionEntry* a, const FileRecord* file, std::uint32_t line,
+                         std::uint32_t kind)
+{
+    if (!warn_level(1))
+        return;
+    std::string name = file ? file->name : std::string();
+    msg_warning("macro name '%s' already declared, first declaration in <%s, %u>, status %s\n",
+                a->name.c_str(), name.c_str(), line, func_kind_letters(kind).c_str());
+}
+
+// The name's entry that only calls and #defines have made, when there is one: its definition was
+// made for it (calls, or a #define that links another name to it), nothing declared or defined
+// it, and its other names are all #defined to it. Such an entry is the name's first, since a
+// call or link makes an entry only for a name that has none. A static body found in another
+// unit after it is the function those calls and aliases name: had it come first, they would have
+// been bound to it (a call, and a link, take a definition outside their unit, static or not).
+FunctionEntry* called_only_entry(std::string_view name)
 {
     FuncNameIndex* ni = entries_named(name);
     if (!ni || ni->all.empty())
@@ -572,12 +612,17 @@ static FunctionEntry* called_only_entry(std::string_view name)
     FunctionEntry* e = ni->all.front();
     const FunctionDef* d = fdef(e);
     constexpr std::uint32_t kDeclared =
-        FK_DEFINED | FK_PROTOTYPE | FK_MACRO | FK_LINK | FK_ASM | FK_ASM_CALLED | FK_LIBRARY;
-    if (!d || d->merged_away || (d->kind & kDeclared) || !(d->kind & FK_CALLED) ||
-        d->sharing_count != 1)
+        FK_DEFINED | FK_PROTOTYPE | FK_MACRO | FK_ASM | FK_ASM_CALLED | FK_LIBRARY;
+    if (!d || d->merged_away || (d->kind & kDeclared) || !(d->kind & (FK_CALLED | FK_LINK)) ||
+        d->owner != e)
         return nullptr;
+    for (const FunctionEntry* s = d->sharing; s; s = s->next_sharing)
+        if (s != e && !g_link_places.count(s))
+            return nullptr;
     return e;
 }
+
+}  // namespace
 
 FunctionEntry* func_record(std::string_view name_in, std::string_view type, std::uint32_t kind)
 {
@@ -649,6 +694,12 @@ FunctionEntry* func_record(std::string_view name_in, std::string_view type, std:
     if (adopted)
         fdef(e)->kind |= FK_STATIC;
     e->flags |= kind;
+    // A node that a #define made for the name it links to was the macro's only until the name
+    // got a body: it is that function's now, as when the body comes first.
+    if ((kind & FK_DEFINED) && fdef(e)->owner == e && !g_link_places.count(e)) {
+        fdef(e)->kind &= ~FK_LINK;
+        e->flags &= ~FK_LINK;
+    }
     if (is_new && starts_with(type_s, "static "))
         func_rebind_static_calls(e);
     return e;
@@ -656,70 +707,73 @@ FunctionEntry* func_record(std::string_view name_in, std::string_view type, std:
 
 // ---- links and merges ----
 
-namespace {
-
-// Where a #define (or -D) made an entry an alias of another name: a later #define of the same
-// name to another name keeps this first link.
-struct LinkPlace {
-    const FileRecord* file;
-    std::uint32_t line;
-};
-std::unordered_map<const FunctionEntry*, LinkPlace> g_link_places;
-
-void note_link_place(const FunctionEntry* a)
+// The entry a #define of an alias to NAME links to: the one a call of NAME would reach here (a
+// static function of another unit too), so that calls of the alias and of the name are one.
+static FunctionEntry* link_target(std::string_view name)
 {
-    const FileContext* c = current_context();
-    g_link_places.emplace(a, LinkPlace{current_place_record(), c ? c->line : 0});
+    return func_lookup(name, nullptr, nullptr, FK_CALLED);
 }
 
-void warn_macro_declared(const FunctionEntry* a, const FileRecord* file, std::uint32_t line,
-                         std::uint32_t kind)
+// A further entry of NAME that shares D's definition.
+static FunctionEntry* new_sharing_name(std::string_view name, FunctionDef* d)
 {
-    if (!warn_level(1))
-        return;
-    std::string name = file ? file->name : std::string();
-    msg_warning("macro name '%s' already declared, first declaration in <%s, %u>, status %s\n",
-                a->name.c_str(), name.c_str(), line, func_kind_letters(kind).c_str());
+    FunctionEntry** chain = &g_entity_table[name_hash(name)];
+    FunctionEntry* n = func_alloc_entry(chain);
+    if (!*chain)
+        *chain = n;
+    n->name = std::string(name);
+    n->def = d;
+    add_sharing(d, n);
+    d->name_count++;
+    index_entry(n);
+    return n;
 }
 
-}  // namespace
-
-FunctionEntry* func_record_link(std::string_view target, std::string_view alias_in,
+FunctionEntry* func_record_link(std::string_view target_in, std::string_view alias_in,
                                 std::uint32_t kind, std::uint32_t line)
 {
     // Everything here, the warnings too, belongs to the line of the #define.
     return with_line(line, [&]() -> FunctionEntry* {
         std::string alias = alias_in.empty() ? g_possible_error_name : std::string(alias_in);
+        std::string target = target_in.empty() ? g_possible_error_name : std::string(target_in);
         FunctionEntry** chain = &g_entity_table[name_hash(alias)];
-        FunctionEntry* a = func_lookup(alias, nullptr, chain, FK_DEFINED);
-        if (a) {
-            // A name #defined again to another name keeps its first link: the second links
-            // nothing, so two names that no #define linked to each other stay two functions.
-            auto first = g_link_places.find(a);
-            if (first != g_link_places.end()) {
-                std::string t(target);
-                FunctionEntry* known = func_lookup(t, nullptr, &g_entity_table[name_hash(t)], 0);
-                if (!known || fdef(known) != fdef(a)) {
-                    warn_macro_declared(a, first->second.file, first->second.line, fdef(a)->kind);
-                    return nullptr;
-                }
+        // A name #defined again to another name keeps its first link: the second links nothing,
+        // so two names that no #define linked to each other stay two functions. The first is
+        // the link the name's definition-rule look-up finds, or one read in this unit (whose
+        // target may be a static function of another source).
+        FunctionEntry* first = func_lookup(alias, nullptr, chain, FK_DEFINED);
+        if (first && !g_link_places.count(first))
+            first = nullptr;
+        if (!first)
+            if (FuncNameIndex* ani = entries_named(alias))
+                for (FunctionEntry* l : ani->linked)
+                    if (record_in_current_unit(g_link_places.at(l).file)) {
+                        first = l;
+                        break;
+                    }
+        if (first) {
+            FunctionEntry* known = link_target(target);
+            if (!known || fdef(known) != fdef(first)) {
+                const LinkPlace& at = g_link_places.at(first);
+                warn_macro_declared(first, at.file, at.line, fdef(first)->kind);
+                return nullptr;
             }
         }
-        FunctionEntry* b =
-            func_record(target, "int", (kind & ~(FK_MACRO_PARAMS | FK_MACRO)) | FK_LINK);
-        a = func_lookup(alias, nullptr, chain, FK_DEFINED);
+        // The name linked to is no macro: a link records nothing on an entry it finds, neither a
+        // kind nor a place. An entry that the link makes is the macro's, at the #define.
+        const std::uint32_t rec = (kind & ~(FK_MACRO_PARAMS | FK_MACRO)) | FK_LINK;
+        FunctionEntry* b = link_target(target);
+        if (!b) {
+            FunctionEntry** tchain = &g_entity_table[name_hash(target)];
+            b = func_new_entry(target, "int", tchain, rec);
+            b->flags |= rec;
+        }
+        FunctionEntry* a = func_lookup(alias, nullptr, chain, FK_DEFINED);
         if (!a) {
-            FunctionEntry* n = func_alloc_entry(chain);
-            if (!*chain)
-                *chain = n;
-            n->name = alias;
-            n->def = fdef(b);
-            add_sharing(fdef(b), n);
-            fdef(b)->name_count++;
+            FunctionEntry* n = new_sharing_name(alias, fdef(b));
             if (!(kind & FK_MACRO_PARAMS))
                 n->flags |= FK_LINK;
-            index_entry(n);
-            note_link_place(n);
+            note_link_place(n, b);
             return b;
         }
         if (fdef(a) == fdef(b))
@@ -727,15 +781,33 @@ FunctionEntry* func_record_link(std::string_view target, std::string_view alias_
         FunctionDef* ad = fdef(a);
         if (!(ad->kind & FK_DEFINED) && (!fdef(b)->uses || !ad->uses)) {
             if (!ad->uses) {
-                fdef(b)->kind |= ad->kind;
+                // What was recorded of the alias joins; a node its own link made is a macro's,
+                // and the name linked to is none.
+                fdef(b)->kind |= ad->kind & ~FK_LINK;
                 func_merge_def(a, b);
-                note_link_place(a);
+                note_link_place(a, b);
             }
             return b;
         }
         warn_macro_declared(a, ad->file, ad->line, ad->kind);
         return b;
     });
+}
+
+bool func_is_link_alias(const EntityEntry* e)
+{
+    return g_link_places.count(static_cast<const FunctionEntry*>(e)) != 0;
+}
+
+bool func_link_place(const EntityEntry* e, const FileRecord** file, std::uint32_t* line)
+{
+    auto it = g_link_places.find(static_cast<const FunctionEntry*>(e));
+    const FunctionDef* d = fdef(e);
+    if (it == g_link_places.end() || !d || d->owner == e || d->defined_as == e)
+        return false;
+    *file = it->second.file;
+    *line = it->second.line;
+    return true;
 }
 
 namespace {
@@ -849,6 +921,66 @@ void drop_callers(FunctionDef* d, const std::unordered_set<const FunctionEntry*>
 
 }  // namespace
 
+namespace {
+
+// MOVED holds names that share OLD's definition, or E, which left it already: they and the names
+// #defined to them (directly or through another alias) that share it still go to E's definition
+// D, and so do the callers of the calls written with their names. A caller stays a caller of OLD
+// only while it also calls one of the names left there.
+void move_names(std::vector<FunctionEntry*> moved, FunctionDef* old, FunctionEntry* e)
+{
+    FunctionDef* d = fdef(e);
+    auto move = [&](FunctionEntry* f) {
+        remove_sharing(old, f);
+        --old->name_count;
+        f->def = d;
+        add_sharing(d, f);
+        ++d->name_count;
+        move_entry(f, old->file, d->file);
+    };
+    for (FunctionEntry* f : moved)
+        if (fdef(f) == old)
+            move(f);
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        auto it = g_linked_to.find(moved[i]);
+        if (it == g_linked_to.end())
+            continue;
+        for (FunctionEntry* f : it->second) {
+            if (fdef(f) != old || old->defined_as == f)
+                continue;
+            move(f);
+            moved.push_back(f);
+        }
+    }
+    for (FunctionEntry* m : moved)
+        if (old->owner == m)
+            old->owner = old->defined_as ? old->defined_as : old->sharing;
+
+    std::unordered_set<const FunctionEntry*> seen, leaving;
+    for (FunctionEntry* m : moved) {
+        FuncNameIndex* ni = m->name_index;
+        if (!ni)
+            continue;
+        for (const FuncCallSite* s = ni->calls; s; s = s->next) {
+            if (s->node->target != m || s->caller == e || !seen.insert(s->caller).second)
+                continue;
+            FunctionEntry* p = s->caller;
+            func_add_caller(e, p);
+            d->kind |= FK_CALLED;
+            bool still_calls = false;
+            if (FunctionDef* pd = fdef(p))
+                for (CalleeNode* k = pd->uses; k && !still_calls; k = k->next)
+                    still_calls = k->target && fdef(k->target) == old;
+            if (!still_calls)
+                leaving.insert(p);
+        }
+    }
+    if (!leaving.empty())
+        drop_callers(old, leaving);
+}
+
+}  // namespace
+
 void func_split_definition(FunctionEntry* e, std::string_view type, std::uint32_t kind)
 {
     FunctionDef* old = fdef(e);
@@ -857,8 +989,6 @@ void func_split_definition(FunctionEntry* e, std::string_view type, std::uint32_
     const std::uint32_t alias = old->owner != e ? FK_LINK : 0;
     remove_sharing(old, e);
     --old->name_count;
-    if (old->owner == e)
-        old->owner = old->defined_as ? old->defined_as : old->sharing;
     d->type_text = func_intern(type.empty() ? std::string_view("int") : type);
     d->kind = (e->flags & kOwnKindBits) | alias |
               (kind & ~(FK_MACRO_PARAMS | FK_LINK_CALLED | FK_ASM_CALLED));
@@ -870,32 +1000,14 @@ void func_split_definition(FunctionEntry* e, std::string_view type, std::uint32_
     d->file = old->file;
     e->def = d;
     add_sharing(d, e);
-    func_stamp_place(d);  // moves the entry's bucket from the old definition's file
+    // The calls written with this name are calls of its own definition now, and the names
+    // #defined to it stand for it: they go with it, whatever the order in which the #defines and
+    // the body were read.
+    move_names({e}, old, e);
+    func_stamp_place(d);  // moves the entries' buckets from the old definition's file
     if (old->declared_in_unit)
         func_mark_declared(d);
     e->flags |= kind;
-
-    // The calls written with this name are calls of its own definition now. A caller stays a
-    // caller of the old definition only while it also calls one of the names left there.
-    FuncNameIndex* ni = e->name_index;
-    if (!ni)
-        return;
-    std::unordered_set<const FunctionEntry*> seen, leaving;
-    for (const FuncCallSite* s = ni->calls; s; s = s->next) {
-        if (s->node->target != e || s->caller == e || !seen.insert(s->caller).second)
-            continue;
-        FunctionEntry* p = s->caller;
-        func_add_caller(e, p);
-        d->kind |= FK_CALLED;
-        bool still_calls = false;
-        if (FunctionDef* pd = fdef(p))
-            for (CalleeNode* k = pd->uses; k && !still_calls; k = k->next)
-                still_calls = k->target && fdef(k->target) == old;
-        if (!still_calls)
-            leaving.insert(p);
-    }
-    if (!leaving.empty())
-        drop_callers(old, leaving);
 }
 
 // ---- calls ----
@@ -1074,6 +1186,16 @@ void func_rebind_static_calls(FunctionEntry* e)
         ed->kind |= FK_CALLED;
         func_add_caller(e, p);
     }
+    // So do the names #defined to the name above the definition in its file, which a link took
+    // to a function of that name elsewhere, with the calls written with them.
+    for (FunctionEntry* a : ni->links) {
+        auto place = g_link_places.find(a);
+        FunctionDef* ad = fdef(a);
+        if (place == g_link_places.end() || place->second.file != ed->file || !ad || ad == ed ||
+            ad->merged_away || fdef(place->second.target) != ad || ad->defined_as == a)
+            continue;
+        move_names({a}, ad, e);
+    }
 }
 
 // ---- redefinitions and types ----
@@ -1237,6 +1359,7 @@ void func_free_all()
     macro_clear_defined();
     g_type_aliases.clear();
     g_link_places.clear();
+    g_linked_to.clear();
     g_unit_top = nullptr;
     g_unit_last = nullptr;
     g_unit_files.clear();

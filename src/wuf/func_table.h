@@ -46,6 +46,9 @@ struct FunctionDef : EntityDef {
     const char* type_text = nullptr;  // interned declaration prefix (return type, storage words)
     std::uint32_t abs_line = 0;       // physical line of the place
     std::uint32_t name_offset = 0;    // input position of the name (definitions)
+    // The place names another file than the one being read (a #line naming another file), so
+    // name_offset and abs_line are positions of that other text.
+    std::uint8_t place_elsewhere = 0;
     std::uint32_t src_bytes = 0;      // body metrics
     std::uint32_t comment_bytes = 0;
     std::uint32_t lines = 0;
@@ -103,6 +106,11 @@ FunctionEntry* func_lookup(std::string_view name, const char* type, FunctionEntr
                            std::uint32_t kind);
 FunctionEntry* func_record_link(std::string_view target, std::string_view alias, std::uint32_t kind,
                                 std::uint32_t line);
+// True when a #define (or -D) made E an alias of another name.
+bool func_is_link_alias(const EntityEntry* e);
+// The place of the #define (file and line) that made E an alias of another name, while E's
+// definition is that other name's; false for every other entry.
+bool func_link_place(const EntityEntry* e, const FileRecord** file, std::uint32_t* line);
 CalleeNode* func_add_call(std::string_view callee_name, FunctionEntry* caller, FunctionEntry* callee);
 void func_add_caller(FunctionEntry* callee, FunctionEntry* caller);
 void func_merge_def(FunctionEntry* a, FunctionEntry* b);

@@ -110,7 +110,14 @@ void write_tags_file(std::vector<EntityEntry*>& array)
         if (!d || !d->file || d->file->dir == g_user_defined_name || e->name == g_possible_error_name ||
             !(d->kind & FK_DEFINED))
             continue;
-        tags.push_back(TagLine{e->name, d->file, d->line});
+        // A #defined name's tag is where it is written; its definition is another name's.
+        const FileRecord* file = d->file;
+        std::uint32_t line = d->line;
+        if (!func_link_place(e, &file, &line) || !file || file->dir == g_user_defined_name) {
+            file = d->file;
+            line = d->line;
+        }
+        tags.push_back(TagLine{e->name, file, line});
     }
     tags_write_file(g_tags_file, tags);
 }

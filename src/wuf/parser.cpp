@@ -876,6 +876,7 @@ int parse_body(FunctionEntry* entry, const std::string* again_type)
                     // A macro (M) is declared by its #define, a library function by -LIB.
                     if (warn_level(4) && cd->declared_in_unit == 0 &&
                         !((callee->flags | cd->kind) & (FK_LIBRARY | FK_MACRO | FK_LINK)) &&
+                        !func_is_link_alias(callee) &&
                         t.find("::") == std::string::npos) {
                         msg_warning("implicit declaration of function '%s'", t.c_str());
                         msg_warning("function '%s' return-type defaults to 'int'", t.c_str());

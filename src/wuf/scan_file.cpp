@@ -2,6 +2,7 @@
 // C/C++ parser or to the assembler scanner, and books its counters in the file registry.
 #include <strings.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -35,8 +36,10 @@ void unwind_source()
 void store_counters(FileContext* ctx, const std::string& full)
 {
     const bool pp = opt_on(opt_preprocess);
+    // The preprocessor's closing lines at the end of the text are no lines of the source.
+    const std::uint32_t closing = pp && g_include_level == 0 ? cpp_closing_lines() : 0;
     auto book = [&](FileRecord* rec) {
-        rec->LINES = ctx->line;
+        rec->LINES = ctx->line - std::min(ctx->line, closing);
         if (!pp) {
             rec->LOC = ctx->code_lines;
             rec->PP_LINES = ctx->directive_lines;

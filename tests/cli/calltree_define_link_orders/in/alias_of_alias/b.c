@@ -1,0 +1,2 @@
+#define al0(x) al2(x)
+int main(void){ return al0(1); }

@@ -1,0 +1,1 @@
+static int st1(void) { f1(1); return 0; }

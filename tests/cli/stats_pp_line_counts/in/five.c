@@ -1,0 +1,5 @@
+#include "h.h"
+int f5(void)
+{
+  return g();
+}

@@ -1,0 +1,5 @@
+#ifndef H_H
+#define H_H
+#include "o.h"
+int g(void);
+#endif

@@ -1,0 +1,2 @@
+#include "h.h"
+int n(void) { return g(); }
