@@ -53,8 +53,6 @@ struct FuncNameIndex {
     // Pooled: most names are called a few times, and a list grows without slack.
     FuncCallSite* calls = nullptr;
     FuncCallSite* calls_tail = nullptr;
-    std::vector<FunctionEntry*> links;  // the names #defined to an entry of this name
-    std::vector<FunctionEntry*> linked;  // the entries of this name that #defines linked
     std::string_view key;  // views the name of the entry that made the index
 };
 
@@ -577,14 +575,28 @@ struct LinkPlace {
 std::unordered_map<const FunctionEntry*, LinkPlace> g_link_places;
 // The aliases linked to each entry, in the order they were linked.
 std::unordered_map<const FunctionEntry*, std::vector<FunctionEntry*>> g_linked_to;
+// Per spelled name, in link order: the names #defined to an entry of this name, and the entries
+// of this name that #defines linked. Few names take part in links, so they are kept beside the
+// name indexes rather than in each of them.
+struct NameLinks {
+    std::vector<FunctionEntry*> links;
+    std::vector<FunctionEntry*> linked;
+};
+std::unordered_map<const FuncNameIndex*, NameLinks> g_name_links;
+
+const NameLinks* name_links(const FuncNameIndex* ni)
+{
+    auto it = g_name_links.find(ni);
+    return it == g_name_links.end() ? nullptr : &it->second;
+}
 
 void note_link_place(FunctionEntry* a, FunctionEntry* target)
 {
     const FileContext* c = current_context();
     if (g_link_places.emplace(a, LinkPlace{current_place_record(), c ? c->line : 0, target}).second) {
         g_linked_to[target].push_back(a);
-        name_index_of(target)->links.push_back(a);
-        name_index_of(a)->linked.push_back(a);
+        g_name_links[name_index_of(target)].links.push_back(a);
+        g_name_links[name_index_of(a)].linked.push_back(a);
     }
 }
 
@@ -745,8 +757,8 @@ FunctionEntry* func_record_link(std::string_view target_in, std::string_view ali
         if (first && !g_link_places.count(first))
             first = nullptr;
         if (!first)
-            if (FuncNameIndex* ani = entries_named(alias))
-                for (FunctionEntry* l : ani->linked)
+            if (const NameLinks* al = name_links(entries_named(alias)))
+                for (FunctionEntry* l : al->linked)
                     if (record_in_current_unit(g_link_places.at(l).file)) {
                         first = l;
                         break;
@@ -1188,7 +1200,8 @@ void func_rebind_static_calls(FunctionEntry* e)
     }
     // So do the names #defined to the name above the definition in its file, which a link took
     // to a function of that name elsewhere, with the calls written with them.
-    for (FunctionEntry* a : ni->links) {
+    const NameLinks* nl = name_links(ni);
+    for (FunctionEntry* a : nl ? nl->links : std::vector<FunctionEntry*>()) {
         auto place = g_link_places.find(a);
         FunctionDef* ad = fdef(a);
         if (place == g_link_places.end() || place->second.file != ed->file || !ad || ad == ed ||
@@ -1360,6 +1373,7 @@ void func_free_all()
     g_type_aliases.clear();
     g_link_places.clear();
     g_linked_to.clear();
+    g_name_links.clear();
     g_unit_top = nullptr;
     g_unit_last = nullptr;
     g_unit_files.clear();
