@@ -60,7 +60,8 @@ void msg_reset()
 }
 
 // The formats of most messages use only %s, %d, %u, %c and %%: those are put together here, as
-// the C library would; anything else (a width, a flag, another conversion) goes to vsnprintf.
+// the C library would, appended to OUT; anything else (a width, a flag, another conversion) goes
+// to vsnprintf.
 static bool format_simple(const char* fmt, va_list ap, std::string& out)
 {
     va_list args;
@@ -68,9 +69,10 @@ static bool format_simple(const char* fmt, va_list ap, std::string& out)
     bool ok = true;
     for (const char* p = fmt; ok && *p; ++p) {
         if (*p != '%') {
-            const char* run = p;
-            while (p[1] && p[1] != '%') ++p;
-            out.append(run, static_cast<std::size_t>(p - run + 1));
+            const char* pct = std::strchr(p, '%');
+            std::size_t run = pct ? static_cast<std::size_t>(pct - p) : std::strlen(p);
+            out.append(p, run);
+            p += run - 1;
             continue;
         }
         char digits[24];
@@ -102,24 +104,61 @@ static bool format_simple(const char* fmt, va_list ap, std::string& out)
     return ok;
 }
 
-std::string vformat(const char* fmt, va_list ap)
+// Appends the formatted text to OUT.
+static void vformat_append(std::string& out, const char* fmt, va_list ap)
 {
-    {
-        std::string out;
-        if (format_simple(fmt, ap, out)) return out;
-    }
+    const std::size_t base = out.size();
+    if (format_simple(fmt, ap, out)) return;
+    out.resize(base);
     char small[512];
     va_list copy;
     va_copy(copy, ap);
     int n = std::vsnprintf(small, sizeof small, fmt, copy);
     va_end(copy);
-    if (n < 0) return std::string();
-    if (static_cast<std::size_t>(n) < sizeof small) return std::string(small, n);
-    std::string out(static_cast<std::size_t>(n) + 1, '\0');
-    std::vsnprintf(out.data(), out.size(), fmt, ap);
-    out.resize(n);
+    if (n < 0) return;
+    if (static_cast<std::size_t>(n) < sizeof small) {
+        out.append(small, static_cast<std::size_t>(n));
+        return;
+    }
+    out.resize(base + static_cast<std::size_t>(n) + 1);
+    std::vsnprintf(out.data() + base, static_cast<std::size_t>(n) + 1, fmt, ap);
+    out.resize(base + static_cast<std::size_t>(n));
+}
+
+std::string vformat(const char* fmt, va_list ap)
+{
+    std::string out;
+    vformat_append(out, fmt, ap);
     return out;
 }
+
+namespace {
+// A text buffer that keeps its room from one message to the next, so that printing a hundred
+// thousand lines does not allocate for each; a use while it is taken (a message printed while
+// another is being written) gets a buffer of its own.
+class ScratchText {
+public:
+    ScratchText() : text_(busy_ ? own_ : shared_), mine_(!busy_)
+    {
+        if (mine_) busy_ = true;
+        text_.clear();
+    }
+    ~ScratchText()
+    {
+        if (mine_) busy_ = false;
+    }
+    ScratchText(const ScratchText&) = delete;
+    ScratchText& operator=(const ScratchText&) = delete;
+    std::string& text() { return text_; }
+
+private:
+    static inline std::string shared_;
+    static inline bool busy_ = false;
+    std::string own_;
+    std::string& text_;
+    bool mine_;
+};
+}  // namespace
 
 std::string format(const char* fmt, ...)
 {
@@ -251,8 +290,12 @@ int print_screen_and(FILE* stream, const char* fmt, ...)
 int fprintf_checked(FILE* stream, const char* fmt, ...)
 {
     if (!stream || !fmt) return 0;
-    VW_FORMAT_ARGS(fmt, text);
-    return write_checked(stream, text);
+    ScratchText buf;
+    va_list ap;
+    va_start(ap, fmt);
+    vformat_append(buf.text(), fmt, ap);
+    va_end(ap);
+    return write_checked(stream, buf.text());
 }
 
 std::size_t fwrite_checked(const void* buf, std::size_t size, std::size_t count, FILE* stream)
@@ -317,14 +360,12 @@ void fclose_quiet(FILE*& stream)
     stream = nullptr;
 }
 
-// "<dir><name>(<line>): <kind>: ", put together without a format: runs may warn a hundred
-// thousand times.
-static std::string position_prefix(const char* kind)
+// "<dir><name>(<line>): <kind>: ", put together without a format and appended to TEXT: runs may
+// warn a hundred thousand times.
+static void position_prefix(std::string& text, const char* kind)
 {
-    std::string text;
     if (!g_cur_file_name.empty()) {
         const FileRecord* r = filereg_lookup(g_cur_file_name);
-        text.reserve(r->dir.size() + r->name.size() + 96);
         text.append(r->dir.c_str()).append(r->name.c_str());
     }
     unsigned line = g_cur_file ? g_cur_file->line : 0;
@@ -333,17 +374,23 @@ static std::string position_prefix(const char* kind)
     text += '(';
     text.append(digits, end);
     text.append("): ").append(kind).append(": ");
-    return text;
 }
 
-void msg_position_prefix(const char* kind) { msg_print_text(position_prefix(kind)); }
+void msg_position_prefix(const char* kind)
+{
+    ScratchText buf;
+    position_prefix(buf.text(), kind);
+    msg_print_text(buf.text());
+}
 
 // The prefix, the message and its line end go out as one text.
 static void position_message(const char* kind, const char* fmt, va_list ap)
 {
-    std::string text = position_prefix(kind);
+    ScratchText buf;
+    std::string& text = buf.text();
+    position_prefix(text, kind);
     std::size_t prefix = text.size();
-    text += vformat(fmt, ap);
+    vformat_append(text, fmt, ap);
     if (text.size() == prefix || text.back() != '\n') text += '\n';
     msg_print_text(text);
 }
@@ -436,15 +483,14 @@ std::string& str_trim_right(std::string& text)
 
 std::string& str_trim_collapse(std::string& text)
 {
-    str_trim_left(text);
-    str_trim_right(text);
-    std::string out;
-    out.reserve(text.size());
+    // In place: the text only shrinks, so the kept bytes are moved forward over the dropped ones.
+    std::size_t w = 0;
     for (char c : text) {
-        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
-        out.push_back(c);
+        if (c == ' ' && (w == 0 || text[w - 1] == ' ')) continue;
+        text[w++] = c;
     }
-    text.swap(out);
+    if (w > 0 && text[w - 1] == ' ') --w;
+    text.resize(w);
     return text;
 }
 
