@@ -405,6 +405,9 @@ bool record_in_current_unit(const FileRecord* rec)
     if (!rec)
         return false;
     refresh_unit();
+    // A unit without includes (every plain read) is its own source alone.
+    if (g_unit_files.size() == 1)
+        return rec == g_unit_top;
     return g_unit_files.count(rec) != 0;
 }
 
@@ -1033,44 +1036,48 @@ void func_add_caller(FunctionEntry* callee, FunctionEntry* caller)
         return;
     const std::string_view name = caller->name;
     FuncCallerIndex* idx = d->caller_index;
-    // Each caller once: a caller of the same name is found beside the others of that name.
+    // The list is in name order, so the caller, when it is there already, is among the nodes of
+    // its own name: one search finds both that run and the place of a new node, which goes after
+    // the last node whose caller name is <= the new name, or at the front when the list is empty
+    // or the new name is <= the first.
+    const bool front = !d->used_by || name <= std::string_view(d->used_by->user->name);
+    CallerNode* prev = nullptr;
+    using Slot = decltype(idx->by_name)::iterator;
+    Slot hint{};
     if (idx) {
-        for (auto [it, end] = idx->by_name.equal_range(CallerKey(name)); it != end; ++it)
-            if (it->second->user == caller) {
+        auto [it, end] = idx->by_name.equal_range(CallerKey(name));
+        for (Slot j = it; j != end; ++j)
+            if (j->second->user == caller) {
                 d->last_caller = caller;
                 return;
             }
+        hint = front ? it : end;
+        if (!front)
+            prev = std::prev(end)->second;
     } else {
-        for (CallerNode* n = d->used_by; n; n = n->next)
+        for (CallerNode* n = d->used_by; n; n = n->next) {
+            if (std::string_view(n->user->name) > name)
+                break;
             if (n->user == caller) {
                 d->last_caller = caller;
                 return;
             }
+            prev = n;
+        }
     }
     CallerNode* node = g_caller_pool.make();
     node->user = caller;
     d->last_caller = caller;
     ++d->caller_count;
-    // After the last node whose caller name is <= the new name; at the front when the list is
-    // empty or the new name is <= the first.
-    if (!d->used_by || name <= d->used_by->user->name) {
+    if (front) {
         node->next = d->used_by;
         d->used_by = node;
-        if (idx)
-            idx->by_name.emplace_hint(idx->by_name.lower_bound(CallerKey(name)), CallerKey(name), node);
-    } else if (idx) {
-        auto it = idx->by_name.upper_bound(CallerKey(name));
-        CallerNode* prev = std::prev(it)->second;
-        node->next = prev->next;
-        prev->next = node;
-        idx->by_name.emplace_hint(it, CallerKey(name), node);
     } else {
-        CallerNode* prev = d->used_by;
-        while (prev->next && std::string_view(prev->next->user->name) <= name)
-            prev = prev->next;
         node->next = prev->next;
         prev->next = node;
     }
+    if (idx)
+        idx->by_name.emplace_hint(hint, CallerKey(name), node);
     if (!idx && d->caller_count >= kCallerIndexThreshold) {
         idx = d->caller_index = g_caller_index_pool.make();
         for (CallerNode* n = d->used_by; n; n = n->next)

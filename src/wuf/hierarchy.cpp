@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "common/boxes.h"
 #include "common/filereg.h"
@@ -108,13 +109,27 @@ void build_level(Level& L, EntityEntry* owner)
                ign = opt_on(opt_ignore_list), noundef = opt_on(opt_no_undefined),
                nolib = opt_on(opt_no_lib);
 
-    std::vector<std::uint8_t> first(n), printable(n);
-    std::unordered_map<const EntityEntry*, bool> seen;
+    // Scratch lists of this call only (the levels of the stack keep their own): they keep their
+    // room from one node to the next.
+    static std::vector<std::uint8_t> first, printable, printable_from;
+    static std::unordered_set<const EntityEntry*> seen;
+    first.assign(n, 0);
+    printable.assign(n, 0);
+    // A short list is searched for earlier nodes of the same target; a long one uses a set.
+    constexpr std::size_t kShortList = 32;
+    if (n > kShortList) seen.clear();
     for (std::size_t i = 0; i < n; ++i) {
-        first[i] = seen.emplace(L.targets[i], true).second ? 1 : 0;
-        printable[i] = !ignored(L.targets[i]) && (!noundef || defined(L.targets[i]));
+        const EntityEntry* t = L.targets[i];
+        if (n > kShortList) {
+            first[i] = seen.insert(t).second ? 1 : 0;
+        } else {
+            std::size_t j = 0;
+            while (j < i && L.targets[j] != t) ++j;
+            first[i] = j == i ? 1 : 0;
+        }
+        printable[i] = !ignored(t) && (!noundef || defined(t));
     }
-    std::vector<std::uint8_t> printable_from(n + 1, 0);
+    printable_from.assign(n + 1, 0);
     L.first_from.assign(n + 1, 0);
     L.not_ignored_from.assign(n + 1, 0);
     for (std::size_t i = n; i-- > 0;) {

@@ -40,9 +40,16 @@ void rpt_count_calls(std::vector<EntityEntry*>& array)
     // One key per call site, callee number above caller number: sorted, the calls from one
     // definition to another are a run of equal keys, and the calls to one callee are adjacent.
     auto key = [](std::uint64_t callee, std::uint64_t caller) { return callee << 32 | caller; };
+    // The call sites of each definition are counted once here: for the key list's room and for
+    // the definition's own count.
     std::size_t sites = 0;
-    for (EntityDef* p : defs)
-        for (const UseNode* n = p->uses; n; n = n->next) ++sites;
+    for (EntityDef* p : defs) {
+        std::uint32_t n = 0;
+        for (const UseNode* u = p->uses; u; u = u->next) ++n;
+        sites += n;
+        FunctionDef* fd = static_cast<FunctionDef*>(p);
+        if (!fd->call_sites) fd->call_sites = n;
+    }
     std::vector<std::uint64_t> calls;
     calls.reserve(sites);
     for (EntityDef* p : defs)
@@ -69,13 +76,6 @@ void rpt_count_calls(std::vector<EntityEntry*>& array)
         for (std::size_t i = first; i < next; ++i) tally[calls[i] & 0xFFFFFFFFu] = 0;
     }
     std::vector<std::uint64_t>().swap(calls);
-    for (EntityEntry* e : array) {
-        FunctionDef* d = fdef(e);
-        if (!d || d->call_sites) continue;
-        std::uint32_t n = 0;
-        for (const UseNode* c = d->uses; c; c = c->next) ++n;
-        d->call_sites = n;
-    }
     reset_visit_flags();
 }
 
