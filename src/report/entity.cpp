@@ -2,6 +2,8 @@
 #include "report/entity.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
 #include <unordered_map>
 
 std::vector<EntityEntry*> g_sorted_entities;
@@ -93,8 +95,50 @@ void path_clear()
 
 bool path_holds(const EntityEntry* entry) { return g_path_counts.count(entry) != 0; }
 
+namespace {
+
+// The first eight bytes of a name folded to lower case, as a big-endian number (short names
+// padded with zeros): where two numbers differ, they order the names as the folded compare
+// does, which is where the name order begins.
+std::uint64_t fold_prefix(std::string_view name)
+{
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        unsigned c = i < name.size() ? static_cast<unsigned char>(name[i]) : 0u;
+        if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+        key = key << 8 | c;
+    }
+    return key;
+}
+
+// The name order, with each entry's prefix read once: the comparator answers exactly as the
+// name comparator does, so the sort makes the same moves, and most compares touch no name.
+void sort_by_name(std::vector<EntityEntry*>& array)
+{
+    struct Keyed {
+        std::uint64_t key;
+        EntityEntry* entry;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(array.size());
+    for (EntityEntry* e : array) keyed.push_back({fold_prefix(e->name), e});
+    auto less = [](const Keyed& a, const Keyed& b) {
+        if (a.key != b.key) return a.key < b.key;
+        return cmp_entry_by_name(&a.entry, &b.entry) < 0;
+    };
+    if (std::is_sorted(keyed.begin(), keyed.end(), less)) return;
+    std::sort(keyed.begin(), keyed.end(), less);
+    for (std::size_t i = 0; i < keyed.size(); ++i) array[i] = keyed[i].entry;
+}
+
+}  // namespace
+
 void entity_sort(std::vector<EntityEntry*>& array, int (*cmp)(const void*, const void*))
 {
+    if (cmp == cmp_entry_by_name) {
+        sort_by_name(array);
+        return;
+    }
     auto less = [cmp](EntityEntry* const& a, EntityEntry* const& b) { return cmp(&a, &b) < 0; };
     // Reports sort the shared array again and again, mostly into the order it already has.
     if (std::is_sorted(array.begin(), array.end(), less)) return;
