@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <unistd.h>
 #include <vector>
 
 #include "common/filereg.h"
@@ -49,6 +50,15 @@ void log_discard()
     held_close();
     g_held.unseen.clear();
     g_log_path.clear();
+}
+
+void msg_buffer_stdout()
+{
+    static bool done = false;
+    if (done || isatty(STDOUT_FILENO)) return;
+    done = true;
+    static char buffer[1 << 16];
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
 }
 
 void msg_reset()

@@ -22,6 +22,10 @@ extern std::uint8_t g_log_echo;      // -L+: results go to the screen and the lo
 // Start values of the three above: no log (one left open is not closed here; a held one is
 // dropped).
 void msg_reset();
+// Gives the screen output large writes when it goes to a file or a pipe (a run may print a hundred
+// thousand warnings); a terminal keeps its line buffering. The order against the error output
+// stays as it is: each of the two is flushed before the other is written.
+void msg_buffer_stdout();
 // The log of -L, held until the run's outputs are known not to clash: its text goes to memory,
 // routed as to an open log, and no file is opened yet. False when a log is open or held already,
 // or no memory stream can be made.

@@ -147,6 +147,7 @@ int vek_main(int argc, char** argv)
     // A file-size limit must end in the disk-full stop, not kill the process.
     std::signal(SIGXFSZ, SIG_IGN);
     sig_install_exit_handlers();
+    msg_buffer_stdout();
 
     try {
         run(argc, argv);

@@ -143,6 +143,7 @@ int wuf_main(int argc, char** argv)
     // A file-size limit must end in the disk-full stop, not kill the process.
     std::signal(SIGXFSZ, SIG_IGN);
     sig_install_exit_handlers();
+    msg_buffer_stdout();
     try {
         tz_force_gmt(true);
         g_time_misc = 0xFFFFFFFFu;
