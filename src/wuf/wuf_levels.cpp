@@ -37,6 +37,15 @@ void rpt_count_calls(std::vector<EntityEntry*>& array)
         defs.push_back(d);
         d->mark = static_cast<std::uint32_t>(defs.size());
     }
+    // Each entry of the array carries its definition's number too, so that the walks below read
+    // it from the entry a node names, one step short of the definition.
+    for (EntityEntry* e : array)
+        if (e->def) e->mark = e->def->mark;
+    auto number_of = [](const EntityEntry* e) -> std::uint32_t {
+        if (!e) return 0;
+        if (e->mark) return e->mark;
+        return e->def ? e->def->mark : 0;
+    };
     // One key per call site, callee number above caller number: sorted, the calls from one
     // definition to another are a run of equal keys, and the calls to one callee are adjacent.
     auto key = [](std::uint64_t callee, std::uint64_t caller) { return callee << 32 | caller; };
@@ -54,8 +63,7 @@ void rpt_count_calls(std::vector<EntityEntry*>& array)
     calls.reserve(sites);
     for (EntityDef* p : defs)
         for (const UseNode* n = p->uses; n; n = n->next)
-            if (n->target && n->target->def && n->target->def->mark)
-                calls.push_back(key(n->target->def->mark, p->mark));
+            if (std::uint32_t t = number_of(n->target)) calls.push_back(key(t, p->mark));
     std::sort(calls.begin(), calls.end());
     // The definitions come in number order, so the runs of their callees follow one another;
     // each run is tallied by caller number, read off per caller node and cleared again.
@@ -67,8 +75,9 @@ void rpt_count_calls(std::vector<EntityEntry*>& array)
         while (next < calls.size() && (calls[next] >> 32) == d->mark) ++tally[calls[next++] & 0xFFFFFFFFu];
         for (UserNode* u = d->used_by; u; u = u->next) {
             if (d->kind & kNodeKinds) ++g_graph_connections;
-            if (!u->user || !u->user->def || !u->user->def->mark) continue;
-            std::uint32_t count = tally[u->user->def->mark];
+            std::uint32_t caller = number_of(u->user);
+            if (!caller) continue;
+            std::uint32_t count = tally[caller];
             if (count == 0) continue;
             u->count += count;
             d->calls_to += count;
@@ -76,6 +85,7 @@ void rpt_count_calls(std::vector<EntityEntry*>& array)
         for (std::size_t i = first; i < next; ++i) tally[calls[i] & 0xFFFFFFFFu] = 0;
     }
     std::vector<std::uint64_t>().swap(calls);
+    for (EntityEntry* e : array) e->mark = 0;
     reset_visit_flags();
 }
 
