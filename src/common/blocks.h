@@ -72,3 +72,96 @@ struct BlockAllocator {
         return true;
     }
 };
+
+// Slots of one size cut from blocks, for the nodes of node-based containers (a map's nodes are
+// allocated one at a time): the nodes then share the huge pages of the tables instead of taking
+// small heap pages one by one. A freed slot is handed out again; the blocks go back once the last
+// slot is freed. Plain state without a destructor, so that containers destroyed at exit in any
+// order can give their nodes back.
+template <std::size_t Size, std::size_t Align>
+struct NodeArena {
+    static constexpr std::size_t kAlign = Align < alignof(void*) ? alignof(void*) : Align;
+    static constexpr std::size_t kSlot = ((Size < sizeof(void*) ? sizeof(void*) : Size) + kAlign - 1) / kAlign * kAlign;
+    static constexpr std::size_t kHeader = (sizeof(void*) + kAlign - 1) / kAlign * kAlign;
+    static constexpr std::size_t kBlockBytes = std::size_t(64) << 10;
+    static_assert(kHeader + kSlot <= kBlockBytes, "node too large for a block");
+
+    struct FreeSlot {
+        FreeSlot* next;
+    };
+    FreeSlot* free_slots = nullptr;
+    char* cursor = nullptr;
+    char* end = nullptr;
+    void* blocks = nullptr;  // each block begins with the address of the one made before it
+    std::size_t live = 0;
+
+    void* take()
+    {
+        ++live;
+        if (FreeSlot* f = free_slots) {
+            free_slots = f->next;
+            return f;
+        }
+        if (cursor == end) {
+            char* b = static_cast<char*>(block_alloc(kBlockBytes, kAlign));
+            *reinterpret_cast<void**>(b) = blocks;
+            blocks = b;
+            cursor = b + kHeader;
+            end = cursor + (kBlockBytes - kHeader) / kSlot * kSlot;
+        }
+        void* p = cursor;
+        cursor += kSlot;
+        return p;
+    }
+    void give(void* p) noexcept
+    {
+        auto* f = static_cast<FreeSlot*>(p);
+        f->next = free_slots;
+        free_slots = f;
+        if (--live != 0) return;
+        while (blocks) {
+            void* next = *static_cast<void**>(blocks);
+            block_free(blocks, kBlockBytes);
+            blocks = next;
+        }
+        free_slots = nullptr;
+        cursor = end = nullptr;
+    }
+};
+
+template <std::size_t Size, std::size_t Align>
+inline NodeArena<Size, Align> g_node_arena{};
+
+// A standard allocator for node-based containers: single objects come from the arena of their
+// size, anything else (a hash table's bucket array) from the ordinary heap.
+template <class T>
+struct NodeAllocator {
+    using value_type = T;
+    NodeAllocator() = default;
+    template <class U>
+    NodeAllocator(const NodeAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t n)
+    {
+        if (n == 1) return static_cast<T*>(g_node_arena<sizeof(T), alignof(T)>.take());
+        return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t(alignof(T))));
+    }
+    void deallocate(T* p, std::size_t n) noexcept
+    {
+        if (n == 1)
+            g_node_arena<sizeof(T), alignof(T)>.give(p);
+        else
+            ::operator delete(p, std::align_val_t(alignof(T)));
+    }
+    template <class U>
+    bool operator==(const NodeAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+    template <class U>
+    bool operator!=(const NodeAllocator<U>&) const noexcept
+    {
+        return false;
+    }
+};

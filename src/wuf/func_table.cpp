@@ -45,10 +45,69 @@ struct FuncCallSite {
 // Once a name has many entries they are also bucketed by the file of their definition, so the
 // unit rules look only at the unit's files (a static function of one name in thousands of
 // files). The calls to the name are kept here too, in the order they were made.
+// The entries of one name in creation order: most names have one, which is kept in place; a
+// second moves them all to a list of their own.
+class EntryList {
+public:
+    EntryList() = default;
+    EntryList(const EntryList&) = delete;
+    EntryList& operator=(const EntryList&) = delete;
+    EntryList(EntryList&& o) noexcept { take(o); }
+    EntryList& operator=(EntryList&& o) noexcept
+    {
+        if (this != &o) {
+            delete[] many_;
+            take(o);
+        }
+        return *this;
+    }
+    ~EntryList() { delete[] many_; }
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    FunctionEntry* const* begin() const { return many_ ? many_ : &one_; }
+    FunctionEntry* const* end() const { return begin() + size_; }
+    FunctionEntry* operator[](std::size_t i) const { return begin()[i]; }
+    FunctionEntry* front() const { return begin()[0]; }
+    void push_back(FunctionEntry* e)
+    {
+        if (!many_ && size_ == 0) {
+            one_ = e;
+            size_ = 1;
+            return;
+        }
+        if (!many_ || size_ == room_) {
+            std::uint32_t room = many_ ? room_ * 2 : 4;
+            auto* grown = new FunctionEntry*[room];
+            std::copy(begin(), end(), grown);
+            delete[] many_;
+            many_ = grown;
+            room_ = room;
+        }
+        many_[size_++] = e;
+    }
+
+private:
+    void take(EntryList& o)
+    {
+        one_ = o.one_;
+        many_ = o.many_;
+        size_ = o.size_;
+        room_ = o.room_;
+        o.one_ = nullptr;
+        o.many_ = nullptr;
+        o.size_ = o.room_ = 0;
+    }
+    FunctionEntry* one_ = nullptr;
+    FunctionEntry** many_ = nullptr;
+    std::uint32_t size_ = 0;
+    std::uint32_t room_ = 0;
+};
+
 struct FuncNameIndex {
     using Buckets =
         std::unordered_map<const FileRecord*, std::vector<std::pair<std::uint32_t, FunctionEntry*>>>;
-    std::vector<FunctionEntry*> all;
+    EntryList all;
     std::unique_ptr<Buckets> by_file;  // (position in all, entry), in creation order; made on demand
     // Pooled: most names are called a few times, and a list grows without slack.
     FuncCallSite* calls = nullptr;
@@ -75,7 +134,9 @@ struct CallerKey {
 };
 
 struct FuncCallerIndex {
-    std::multimap<CallerKey, CallerNode*> by_name;
+    std::multimap<CallerKey, CallerNode*, std::less<CallerKey>,
+                  NodeAllocator<std::pair<const CallerKey, CallerNode*>>>
+        by_name;
 };
 
 namespace {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <vector>
 
 #include "common/blocks.h"
@@ -91,6 +93,64 @@ TEST(Blocks, PoolsAndContainersGiveTheirBlocksBack)
         EXPECT_EQ(bad, 0u);
         std::sort(recs.begin(), recs.end());
         EXPECT_EQ(std::adjacent_find(recs.begin(), recs.end()), recs.end());
+    }
+    EXPECT_EQ(block_live_bytes(), live0);
+    EXPECT_EQ(block_mapped_bytes(), mapped0);
+}
+
+// The nodes of a map come one at a time from slots of their size: apart and aligned across many
+// blocks, handed out again once freed, and every block given back with the last node.
+TEST(Blocks, NodeSlotsAreApartReusedAndGivenBackWithTheLastNode)
+{
+    const std::size_t live0 = block_live_bytes(), mapped0 = block_mapped_bytes();
+    {
+        struct alignas(32) Odd {
+            unsigned char bytes[40];
+        };
+        NodeAllocator<Odd> alloc;
+        std::vector<Piece> pieces;
+        for (int i = 0; i < 5000; ++i)  // 64-byte slots, about a thousand to a block
+            pieces.push_back({reinterpret_cast<unsigned char*>(alloc.allocate(1)), sizeof(Odd), alignof(Odd)});
+        expect_apart(pieces);
+        const std::size_t live_full = block_live_bytes();
+        EXPECT_GT(live_full, live0 + 4 * (std::size_t(64) << 10));
+        // Freed out of order, the slots serve the next requests: no new block is taken.
+        for (std::size_t i = 0; i < pieces.size(); i += 2) alloc.deallocate(reinterpret_cast<Odd*>(pieces[i].p), 1);
+        for (std::size_t i = 0; i < pieces.size(); i += 2)
+            pieces[i].p = reinterpret_cast<unsigned char*>(alloc.allocate(1));
+        EXPECT_EQ(block_live_bytes(), live_full);
+        expect_apart(pieces);
+        // An array is no node: it comes from the heap and leaves the blocks alone.
+        Odd* array = alloc.allocate(3);
+        EXPECT_EQ(block_live_bytes(), live_full);
+        alloc.deallocate(array, 3);
+        for (std::size_t i = pieces.size(); i-- > 0;) alloc.deallocate(reinterpret_cast<Odd*>(pieces[i].p), 1);
+        EXPECT_EQ(block_live_bytes(), live0);
+
+        // A multimap over the slots keeps its order through erasing and inserting again: within
+        // a key, the values kept come first in their order, then the ones inserted again in
+        // theirs.
+        std::multimap<int, int, std::less<int>, NodeAllocator<std::pair<const int, int>>> m;
+        for (int i = 0; i < 200000; ++i) m.emplace(i % 1000, i);
+        for (auto it = m.begin(); it != m.end();) it = it->second % 3 == 0 ? m.erase(it) : std::next(it);
+        for (int i = 0; i < 200000; i += 3) m.emplace(i % 1000, i);
+        std::size_t bad = m.size() != 200000;
+        int key = -1, last = -1;
+        bool again = false;
+        for (const auto& [k, v] : m) {
+            if (k != key) {
+                last = -1;
+                again = false;
+            }
+            if (!again && v % 3 == 0) {
+                again = true;
+                last = -1;
+            }
+            bad += k < key || v % 1000 != k || v <= last || (again && v % 3 != 0);
+            key = k;
+            last = v;
+        }
+        EXPECT_EQ(bad, 0u);
     }
     EXPECT_EQ(block_live_bytes(), live0);
     EXPECT_EQ(block_mapped_bytes(), mapped0);
