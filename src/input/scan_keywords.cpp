@@ -65,11 +65,17 @@ struct KeywordIndex {
             length[h] = static_cast<unsigned char>(std::strlen(g_keyword_table[i].text));
         }
     }
+    // Of the length, the first two and the last two bytes: every word of the table is told apart
+    // by these well enough for short probe runs, and a look-up reads five bytes, not the word.
     static unsigned hash(const char* s, std::size_t n)
     {
-        std::uint32_t h = 2166136261u;
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(s[i])) * 16777619u;
-        return (h ^ (h >> 15)) & (kSlots - 1);
+        auto b = [s](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(s[i])); };
+        std::uint32_t h = static_cast<std::uint32_t>(n) * 0x9E3779B1u;
+        h ^= b(0) * 0x85EBCA77u;
+        h ^= b(1) * 0xC2B2AE3Du;
+        h ^= b(n - 1) * 0x27D4EB2Fu;
+        h ^= b(n - 2) * 0x165667B1u;
+        return (h ^ (h >> 15) ^ (h >> 23)) & (kSlots - 1);
     }
     const KeywordEntry* find(std::string_view w) const
     {

@@ -46,33 +46,33 @@ void rpt_count_calls(std::vector<EntityEntry*>& array)
         if (e->mark) return e->mark;
         return e->def ? e->def->mark : 0;
     };
-    // One key per call site, callee number above caller number: sorted, the calls from one
-    // definition to another are a run of equal keys, and the calls to one callee are adjacent.
-    auto key = [](std::uint64_t callee, std::uint64_t caller) { return callee << 32 | caller; };
-    // The call sites of each definition are counted once here: for the key list's room and for
-    // the definition's own count.
-    std::size_t sites = 0;
+    // The callers of each call site, grouped by callee number (a counting sort): FIRST[t] to
+    // FIRST[t + 1] are the sites that call definition t. The sites of each definition are counted
+    // in the same walk for its own count.
+    std::vector<std::uint32_t> first(defs.size() + 2, 0);
     for (EntityDef* p : defs) {
         std::uint32_t n = 0;
-        for (const UseNode* u = p->uses; u; u = u->next) ++n;
-        sites += n;
+        for (const UseNode* u = p->uses; u; u = u->next, ++n)
+            if (std::uint32_t t = number_of(u->target)) ++first[t + 1];
         FunctionDef* fd = static_cast<FunctionDef*>(p);
         if (!fd->call_sites) fd->call_sites = n;
     }
-    std::vector<std::uint64_t> calls;
-    calls.reserve(sites);
-    for (EntityDef* p : defs)
-        for (const UseNode* n = p->uses; n; n = n->next)
-            if (std::uint32_t t = number_of(n->target)) calls.push_back(key(t, p->mark));
-    std::sort(calls.begin(), calls.end());
-    // The definitions come in number order, so the runs of their callees follow one another;
-    // each run is tallied by caller number, read off per caller node and cleared again.
+    for (std::size_t t = 1; t < first.size(); ++t) first[t] += first[t - 1];
+    std::vector<std::uint32_t> callers(first.back());
+    {
+        std::vector<std::uint32_t> fill(first.begin(), first.end() - 1);
+        for (EntityDef* p : defs)
+            for (const UseNode* u = p->uses; u; u = u->next)
+                if (std::uint32_t t = number_of(u->target)) callers[fill[t]++] = p->mark;
+    }
+    // Each callee's sites are tallied by caller number, read off per caller node and cleared
+    // again.
     std::vector<std::uint32_t> tally(defs.size() + 1, 0);
-    std::size_t next = 0;
     for (EntityDef* d : defs) {
         if (d->kind & kNodeKinds) ++g_graph_nodes;
-        std::size_t first = next;
-        while (next < calls.size() && (calls[next] >> 32) == d->mark) ++tally[calls[next++] & 0xFFFFFFFFu];
+        const std::uint32_t* from = callers.data() + first[d->mark];
+        const std::uint32_t* to = callers.data() + first[d->mark + 1];
+        for (const std::uint32_t* c = from; c != to; ++c) ++tally[*c];
         for (UserNode* u = d->used_by; u; u = u->next) {
             if (d->kind & kNodeKinds) ++g_graph_connections;
             std::uint32_t caller = number_of(u->user);
@@ -82,9 +82,8 @@ void rpt_count_calls(std::vector<EntityEntry*>& array)
             u->count += count;
             d->calls_to += count;
         }
-        for (std::size_t i = first; i < next; ++i) tally[calls[i] & 0xFFFFFFFFu] = 0;
+        for (const std::uint32_t* c = from; c != to; ++c) tally[*c] = 0;
     }
-    std::vector<std::uint64_t>().swap(calls);
     for (EntityEntry* e : array) e->mark = 0;
     reset_visit_flags();
 }
