@@ -169,6 +169,11 @@ bool src_load_whole(FileContext* ctx)
     return true;
 }
 
+void src_read_whole_unbuffered(FileContext* ctx)
+{
+    if (ctx->stream) std::setvbuf(ctx->stream, nullptr, _IONBF, 0);
+}
+
 void src_drop_spare_text() { SourceText().swap(g_spare_text); }
 
 int src_getc(FileContext* ctx)

@@ -160,6 +160,10 @@ bool src_path_open(const std::string& abs);
 // Reads the rest of the open stream into the context's in-memory copy, which the reader then
 // uses; false (the stream stays the source) when there is no stream or the read fails.
 bool src_load_whole(FileContext* ctx);
+// Makes a freshly opened stream unbuffered, for a file that src_load_whole reads in one go: the
+// read then goes straight into the copy, and the C library allocates no buffer of its own (nor
+// asks the system for the file's block size to do so). Call before any other use of the stream.
+void src_read_whole_unbuffered(FileContext* ctx);
 // Gives back the text buffer that a closed file leaves for the next one (the sources are read).
 void src_drop_spare_text();
 int src_getc(FileContext* ctx);

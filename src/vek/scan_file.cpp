@@ -17,8 +17,9 @@
 #include "vek/decl.h"
 #include "vek/vek_database.h"
 
-// Books the counters of the file just read (or of the file a line marker switched to).
-static void store_counters(const std::string& full)
+// Books the counters of the file just read (or of the file a line marker switched to); OPENED is
+// the context of FULL, whose size was taken when it was opened.
+static void store_counters(const std::string& full, const FileContext* opened)
 {
     FileContext* cur = g_cur_file;
     bool pp = opt_on(opt_preprocess);
@@ -27,7 +28,7 @@ static void store_counters(const std::string& full)
     const std::uint32_t lines = cur->line - std::min(cur->line, closing);
     if (g_cur_record == cur->record) {
         FileRecord* r = cur->record;
-        r->SIZE = file_size_by_name(full);
+        r->SIZE = cur == opened ? opened->size : file_size_by_name(full);
         r->LINES = lines;
         r->CBYTES = cur->comment_bytes;
         if (!pp) {
@@ -129,8 +130,11 @@ int scan_file(const std::string& path)
         } else {
             // Each source stream has a buffer of its own, given before any read; one seek then
             // lets the C library keep the offset, so the scanner's tell per word costs no system
-            // call.
-            std::setvbuf(ctx->stream, nullptr, _IOFBF, 1 << 16);
+            // call. Without preprocessing the file is read whole at once, without a buffer.
+            if (opt_on(opt_preprocess))
+                std::setvbuf(ctx->stream, nullptr, _IOFBF, 1 << 16);
+            else
+                src_read_whole_unbuffered(ctx);
             src_seek(ctx, 0, SEEK_SET);
             if (g_first_file) {
                 msg_print_err("VEK analysis with%s preprocessing\n", opt_on(opt_preprocess) ? "" : "out");
@@ -161,7 +165,7 @@ int scan_file(const std::string& path)
 
             if (!g_cur_file) g_cur_file = ctx;
             if (g_cur_file->stream) src_close(g_cur_file);
-            store_counters(full);
+            store_counters(full, ctx);
             if (result == 0 && g_include_level == 0) g_cur_file->record->FLAG |= FILE_SCANNED;
             if (g_cur_file->brace_depth > 0 && warn_level(1))
                 msg_warning("unexpected EOF - unbalanced braces");

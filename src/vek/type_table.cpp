@@ -202,27 +202,6 @@ TypeEntry* name_list_find(std::string_view name, TypeEntry* chain)
     return nullptr;
 }
 
-std::uint32_t type_kind_of(std::string_view name, bool prefix_mode)
-{
-    static const struct {
-        std::string_view word;
-        std::uint32_t kind;
-    } kWords[] = {{"struct", TK_STRUCT},
-                  {"union", TK_UNION},
-                  {"enum", TK_ENUM},
-                  {"class", TK_CLASS},
-                  {"interface", TK_INTERFACE}};
-    for (const auto& w : kWords) {
-        if (prefix_mode) {
-            if (starts_with(name, w.word) && name.size() > w.word.size() && name[w.word.size()] == ' ')
-                return w.kind;
-        } else if (name == w.word) {
-            return w.kind;
-        }
-    }
-    return TK_PLAIN;
-}
-
 void type_stamp_def(TypeDef* def)
 {
     if (!def) return;

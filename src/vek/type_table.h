@@ -169,7 +169,28 @@ TypeEntry* type_new_entry(std::string_view name, std::uint32_t chain, std::uint3
 // on it). An entry attached to a definition by the caller (as the database reader does) is
 // picked up by the next merge.
 TypeEntry* type_alloc_entry(std::uint32_t chain);
-std::uint32_t type_kind_of(std::string_view name, bool prefix_mode);
+// The kind word a type name is (PREFIX_MODE: begins with, followed by a space): struct, union,
+// enum, class or interface, else TK_PLAIN. Inline, since the parser asks it of every token.
+inline std::uint32_t type_kind_of(std::string_view name, bool prefix_mode)
+{
+    // The five words begin with five different letters: the first byte picks the only candidate.
+    if (name.empty()) return TK_PLAIN;
+    std::string_view word;
+    std::uint32_t kind = TK_PLAIN;
+    switch (name[0]) {
+    case 's': word = "struct", kind = TK_STRUCT; break;
+    case 'u': word = "union", kind = TK_UNION; break;
+    case 'e': word = "enum", kind = TK_ENUM; break;
+    case 'c': word = "class", kind = TK_CLASS; break;
+    case 'i': word = "interface", kind = TK_INTERFACE; break;
+    default: return TK_PLAIN;
+    }
+    if (prefix_mode)
+        return name.size() > word.size() && name.compare(0, word.size(), word) == 0 && name[word.size()] == ' '
+                   ? kind
+                   : TK_PLAIN;
+    return name == word ? kind : TK_PLAIN;
+}
 TypeEntry* type_add_synonym(std::string& name, TypeEntry* existing);
 TypeEntry* type_add_synonym(std::string_view name, TypeEntry* existing);
 // #undef of a name that a #define made a synonym of its text: the name leaves that type and is a

@@ -33,7 +33,8 @@ void unwind_source()
     g_top_file = nullptr;
 }
 
-void store_counters(FileContext* ctx, const std::string& full)
+// OPENED is the context of FULL, whose size was taken when it was opened.
+void store_counters(FileContext* ctx, const std::string& full, const FileContext* opened)
 {
     const bool pp = opt_on(opt_preprocess);
     // The preprocessor's closing lines at the end of the text are no lines of the source.
@@ -50,7 +51,7 @@ void store_counters(FileContext* ctx, const std::string& full)
     };
     if (g_cur_record && g_cur_record == ctx->record) {
         FileRecord* rec = ctx->record;
-        rec->SIZE = file_size_by_name(full);
+        rec->SIZE = ctx == opened ? opened->size : file_size_by_name(full);
         rec->CBYTES = ctx->comment_bytes;
         book(rec);
     } else if (!g_top_file) {
@@ -81,6 +82,7 @@ int scan_file(const std::string& path)
         inc_begin_source();
     }
     FileContext* ctx = src_push_file(path);
+    const FileContext* const opened = ctx;
     g_cur_file = ctx;
     const std::string full = ctx->record->dir + ctx->record->name;
     int result = 0;
@@ -94,6 +96,9 @@ int scan_file(const std::string& path)
             msg_error("include file nesting level too deep");
         goto pop;
     }
+    // Without preprocessing the file is read whole at once, without a buffer.
+    if (!opt_on(opt_preprocess))
+        src_read_whole_unbuffered(ctx);
     // One seek before any read lets the C library keep the offset, so the scanner's tell per word
     // costs no system call.
     src_seek(ctx, 0, SEEK_SET);
@@ -162,7 +167,7 @@ int scan_file(const std::string& path)
     ctx = g_cur_file;
     if (ctx->stream)
         src_close(ctx);
-    store_counters(ctx, full);
+    store_counters(ctx, full, opened);
     if (result == 0 && g_include_level == 0)
         ctx->record->FLAG |= FILE_SCANNED;
     if ((ctx->brace_depth > 0 || ctx->extern_c_blocks != 0) && warn_level(1))
