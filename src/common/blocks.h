@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 // The size of one huge page, and of the runs that blocks are cut from.
 constexpr std::size_t kBlockChunk = std::size_t(2) << 20;
@@ -70,6 +72,41 @@ struct BlockAllocator {
     bool operator==(const BlockAllocator<U, MinBytes>&) const noexcept
     {
         return true;
+    }
+};
+
+// BlockAllocator for buffers that are filled right after they grow (file texts): the bytes a
+// resize adds are left as they are instead of being zeroed first.
+template <class T>
+struct BlockBufferAllocator : BlockAllocator<T> {
+    template <class U>
+    struct rebind {
+        using other = BlockBufferAllocator<U>;
+    };
+    BlockBufferAllocator() = default;
+    template <class U>
+    BlockBufferAllocator(const BlockBufferAllocator<U>&) noexcept
+    {
+    }
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <class U>
+    bool operator==(const BlockBufferAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+    template <class U>
+    bool operator!=(const BlockBufferAllocator<U>&) const noexcept
+    {
+        return false;
     }
 };
 

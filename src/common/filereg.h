@@ -66,7 +66,7 @@ struct CondBraces {
 // The text of a file read so far as the conditionals of plain reading see it: how many tokens it
 // has and whether the last one leaves a declaration open (is none of ';', '{' and '}').
 // The in-memory text of a file: a file's bytes are one of the large tables of a run.
-using SourceText = std::vector<unsigned char, BlockAllocator<unsigned char>>;
+using SourceText = std::vector<unsigned char, BlockBufferAllocator<unsigned char>>;
 
 struct CondText {
     std::uint64_t tokens = 0;
