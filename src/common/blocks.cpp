@@ -34,6 +34,9 @@ constinit std::size_t g_advised = 0;
 constinit std::size_t g_refused = 0;
 constinit HugePageMode g_mode = HugePageMode::unknown;
 
+int advise_huge_pages(void* start, std::size_t bytes) { return madvise(start, bytes, MADV_HUGEPAGE); }
+constinit BlockAdvise g_advise = advise_huge_pages;
+
 std::size_t round_up(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
 
 std::size_t round_to_page(std::size_t n) { return round_up(n, 4096); }
@@ -57,7 +60,7 @@ char* map_run(std::size_t bytes)
     if (bytes >= kBlockChunk && block_huge_page_mode() == HugePageMode::madvise) {
         ++g_advised;
         // Refused (an old kernel, a sandbox): the run serves in small pages all the same.
-        if (madvise(reinterpret_cast<void*>(start), bytes, MADV_HUGEPAGE) != 0) ++g_refused;
+        if (g_advise(reinterpret_cast<void*>(start), bytes) != 0) ++g_refused;
     }
     g_mapped_bytes += bytes;
     return reinterpret_cast<char*>(start);
@@ -98,6 +101,13 @@ HugePageMode block_huge_page_mode()
 }
 
 void block_set_huge_page_mode(HugePageMode mode) { g_mode = mode; }
+
+BlockAdvise block_set_advise(BlockAdvise advise)
+{
+    BlockAdvise was = g_advise;
+    g_advise = advise ? advise : advise_huge_pages;
+    return was;
+}
 
 void* block_alloc_run(std::size_t bytes)
 {

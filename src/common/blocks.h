@@ -39,6 +39,10 @@ void block_set_huge_page_mode(HugePageMode mode);
 // refused (for the tests).
 std::size_t block_advised_runs();
 std::size_t block_refused_runs();
+// The call that offers a run for huge pages (madvise with MADV_HUGEPAGE; not 0 when refused).
+// The tests put one in its place that refuses; returns the one it replaces.
+using BlockAdvise = int (*)(void* start, std::size_t bytes);
+BlockAdvise block_set_advise(BlockAdvise advise);
 
 // A standard allocator over runs for the containers of the tables: requests of at least
 // MinBytes are runs, smaller ones come from the ordinary heap (a table starts small).

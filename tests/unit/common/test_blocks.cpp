@@ -188,3 +188,33 @@ TEST(Blocks, HugePagesAreAskedForOnlyWhereTheSystemWantsToBeAsked)
     EXPECT_LE(block_refused_runs(), block_advised_runs());
     block_set_huge_page_mode(was);
 }
+
+// A kernel or sandbox that refuses every offer: each run is still handed out whole, aligned and
+// apart, the tables on it hold what was put in, and everything goes back.
+TEST(Blocks, RefusedOffersLeaveTheMemoryServing)
+{
+    const HugePageMode was_mode = block_huge_page_mode();
+    block_set_huge_page_mode(HugePageMode::madvise);
+    const BlockAdvise was_advise = block_set_advise([](void*, std::size_t) { return -1; });
+    const std::size_t live0 = block_live_bytes(), mapped0 = block_mapped_bytes();
+    const std::size_t advised0 = block_advised_runs(), refused0 = block_refused_runs();
+    {
+        std::vector<Piece> pieces;
+        for (std::size_t bytes : {kBlockChunk, 2 * kBlockChunk + 4096, 5 * kBlockChunk + 1})
+            pieces.push_back({static_cast<unsigned char*>(block_alloc_run(bytes)), bytes, kBlockChunk});
+        expect_apart(pieces);
+        std::vector<std::uint64_t, BlockAllocator<std::uint64_t>> big;
+        for (std::uint64_t i = 0; i < 2000000; ++i) big.push_back(i * 3);
+        std::size_t bad = 0;
+        for (std::uint64_t i = 0; i < big.size(); ++i) bad += big[i] != i * 3;
+        EXPECT_EQ(bad, 0u);
+        for (const Piece& c : pieces) block_free_run(c.p, c.bytes);
+    }
+    const std::size_t offered = block_advised_runs() - advised0;
+    EXPECT_GE(offered, 4u);
+    EXPECT_EQ(block_refused_runs() - refused0, offered);
+    EXPECT_EQ(block_live_bytes(), live0);
+    EXPECT_EQ(block_mapped_bytes(), mapped0);
+    block_set_advise(was_advise);
+    block_set_huge_page_mode(was_mode);
+}

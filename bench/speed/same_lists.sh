@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Do two builds write the same list files? Runs both builds of vek and wuf on every corpus (zlib,
+# Lua, bzip2, libxcrypt, binutils, Linux and gdb in C++) with the report options of a day's work
+# and compares the list files and the screen output byte for byte, the creation date and the
+# run time aside. A speed change must leave every one of them as it was.
+# Usage: bench/speed/same_lists.sh [corpus...]   (VEK=, WUF= name the new binaries, default
+# build/; BASE_VEK=, BASE_WUF= the older ones, default ../base/build/; KEEP=1 keeps the outputs)
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+vek="$(readlink -f "${VEK:-$root/build/vek}")"
+wuf="$(readlink -f "${WUF:-$root/build/wuf}")"
+base_vek="$(readlink -f "${BASE_VEK:-$root/../base/build/vek}")"
+base_wuf="$(readlink -f "${BASE_WUF:-$root/../base/build/wuf}")"
+corpus="$root/../shared/tools/corpus"
+[ -x "$corpus" ] || corpus=/work/shared/tools/corpus
+for b in "$vek" "$wuf" "$base_vek" "$base_wuf"; do
+    [ -x "$b" ] || { echo "binary not found: $b" >&2; exit 1; }
+done
+corpora=("$@")
+[ ${#corpora[@]} -gt 0 ] || corpora=(zlib lua bzip2 xcrypt binutils linux gdb)
+
+work="$(mktemp -d)"
+if [ -z "${KEEP:-}" ]; then trap 'rm -rf "$work"' EXIT; else echo "outputs kept in $work"; fi
+differ=0
+
+# run DIR BINARY OPTIONS...: one run in its own folder, on the corpus' file list.
+run() {
+    local dir="$1"; shift
+    mkdir -p "$dir"
+    (cd "$dir" && "$@" "@$list" </dev/null > screen.txt 2> progress.txt) || echo "exit $?" >> "$dir/screen.txt"
+}
+
+# same LABEL NEW OLD: compares the list files and screen outputs of two runs.
+same() {
+    local f n=0
+    for f in "$2"/*.LST "$2"/screen.txt; do
+        local g="$3/$(basename "$f")"
+        if ! cmp -s <(sed -e '/File creation date:/d' -e '/[Rr]untime/d' "$f") \
+                    <(sed -e '/File creation date:/d' -e '/[Rr]untime/d' "$g" 2>/dev/null); then
+            echo "  $1: $(basename "$f") differs"
+            diff <(sed '/File creation date:/d' "$g") <(sed '/File creation date:/d' "$f") | head -n 6 | sed 's/^/    /'
+            n=1
+        fi
+    done
+    [ "$n" = 0 ] && echo "  $1: same ($(cat "$2"/*.LST | wc -c) bytes of list files)"
+    differ=$((differ + n))
+}
+
+for name in "${corpora[@]}"; do
+    top="$("$corpus" "$name" | tail -n 1)"
+    list="$work/$name.lst"
+    cpp=()
+    case "$name" in
+        linux) find "$top/kernel" "$top/mm" "$top/fs" "$top/include" "$top/arch/x86" -type f \( -name '*.c' -o -name '*.h' \) ;;
+        gdb) cpp=(-C++); find "$top/gdb" -maxdepth 1 -type f \( -name '*.c' -o -name '*.h' \) ;;
+        binutils) find "$top/binutils" "$top/bfd" "$top/include" -type f \( -name '*.c' -o -name '*.h' \) ;;
+        *) find "$top" -type f \( -name '*.c' -o -name '*.h' \) ;;
+    esac | LC_ALL=C sort > "$list"
+    echo "$name: $(wc -l < "$list") files"
+    for side in new old; do
+        if [ $side = new ]; then v="$vek"; w="$wuf"; else v="$base_vek"; w="$base_wuf"; fi
+        run "$work/$name/$side/vek-tree" "$v" -F "${cpp[@]}" -n -b -c -C -Z
+        run "$work/$name/$side/vek-reverse" "$v" -F "${cpp[@]}" -R -a
+        run "$work/$name/$side/wuf-tree" "$w" -F "${cpp[@]}" -c -C -Z -V
+        run "$work/$name/$side/wuf-reverse" "$w" -F "${cpp[@]}" -R -a
+    done
+    for r in vek-tree vek-reverse wuf-tree wuf-reverse; do
+        same "$r" "$work/$name/new/$r" "$work/$name/old/$r"
+    done
+done
+[ "$differ" = 0 ] && echo "every list file is the same" || echo "$differ outputs differ"
