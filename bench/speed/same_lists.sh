@@ -25,11 +25,13 @@ work="$(mktemp -d)"
 if [ -z "${KEEP:-}" ]; then trap 'rm -rf "$work"' EXIT; else echo "outputs kept in $work"; fi
 differ=0
 
-# run DIR BINARY OPTIONS...: one run in its own folder, on the corpus' file list.
+# run DIR BINARY OPTIONS...: one run on the corpus' file list, kept in DIR. Both builds run in
+# the same folder, since the names of #line markers are taken relative to it.
 run() {
-    local dir="$1"; shift
-    mkdir -p "$dir"
-    (cd "$dir" && "$@" "@$list" </dev/null > screen.txt 2> progress.txt) || echo "exit $?" >> "$dir/screen.txt"
+    local dir="$1" at="$work/here"; shift
+    rm -rf "$at"; mkdir -p "$at" "$(dirname "$dir")"
+    (cd "$at" && "$@" "@$list" </dev/null > screen.txt 2> progress.txt) || echo "exit $?" >> "$at/screen.txt"
+    mv "$at" "$dir"
 }
 
 # same LABEL NEW OLD: compares the list files and screen outputs of two runs.
@@ -40,7 +42,7 @@ same() {
         if ! cmp -s <(sed -e '/File creation date:/d' -e '/[Rr]untime/d' "$f") \
                     <(sed -e '/File creation date:/d' -e '/[Rr]untime/d' "$g" 2>/dev/null); then
             echo "  $1: $(basename "$f") differs"
-            diff <(sed '/File creation date:/d' "$g") <(sed '/File creation date:/d' "$f") | head -n 6 | sed 's/^/    /'
+            diff <(sed '/File creation date:/d' "$g") <(sed '/File creation date:/d' "$f") | head -n 6 | sed 's/^/    /' || true
             n=1
         fi
     done
