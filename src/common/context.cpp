@@ -176,6 +176,13 @@ void src_read_whole_unbuffered(FileContext* ctx)
 
 void src_drop_spare_text() { SourceText().swap(g_spare_text); }
 
+SourceText src_take_spare_text()
+{
+    SourceText text;
+    text.swap(g_spare_text);
+    return text;
+}
+
 int src_getc(FileContext* ctx)
 {
     if (ctx->in_memory) {

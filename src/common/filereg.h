@@ -166,6 +166,9 @@ bool src_load_whole(FileContext* ctx);
 void src_read_whole_unbuffered(FileContext* ctx);
 // Gives back the text buffer that a closed file leaves for the next one (the sources are read).
 void src_drop_spare_text();
+// Hands the text buffer a closed file left to a reader that fills a file's copy itself (the
+// preprocessor's output): empty when there is none. Closing the file keeps it for the next one.
+SourceText src_take_spare_text();
 int src_getc(FileContext* ctx);
 int src_ungetc(FileContext* ctx, int c);
 std::int64_t src_tell(FileContext* ctx);

@@ -246,14 +246,18 @@ bool cpp_load_output(FileContext* ctx)
     FILE* f = ctx->stream;
     if (!f) return false;
     std::size_t size = file_size_of_stream(f);
-    SourceText buf(size + 10);
+    // The buffer of the file read last is read over, as for sources read whole.
+    SourceText buf = src_take_spare_text();
+    buf.resize(size + 10);
     std::size_t total = 0;
     for (;;) {
-        // Whatever the file holds is read, also when it has grown since its size was taken.
-        if (buf.size() - total < kReadChunk) buf.resize(total + kReadChunk);
-        std::size_t n = std::fread(buf.data() + total, 1, kReadChunk, f);
+        // Whatever the file holds is read, also when it has grown since its size was taken; the
+        // buffer grows only then, so the usual read fills it once and copies nothing.
+        if (total == buf.size()) buf.resize(std::max(buf.size() * 2, total + kReadChunk));
+        std::size_t want = std::min(kReadChunk, buf.size() - total);
+        std::size_t n = std::fread(buf.data() + total, 1, want, f);
         total += n;
-        if (n < kReadChunk) break;
+        if (n < want) break;
     }
     if (std::ferror(f)) {
         if (errno == 0) errno = EIO;

@@ -235,11 +235,13 @@ inline int next_char(FileContext* f)
 
 int scan_getc_nonblank()
 {
-    // Runs of spaces in the in-memory copy are passed in one step.
+    // Runs of spaces in the in-memory copy are passed in one step, and so are tabs unless each
+    // one is to be warned of.
     if (FileContext* f = g_cur_file; f && f->in_memory && !f->has_pushback) {
         const unsigned char* b = f->mem_buffer.data();
         std::size_t p = f->mem_pos;
-        while (p < f->mem_end && b[p] == ' ') ++p;
+        const unsigned char tab = opt_on(opt_tab_warn) ? ' ' : '\t';
+        while (p < f->mem_end && (b[p] == ' ' || b[p] == tab)) ++p;
         f->mem_pos = p;
     }
     for (;;) {
@@ -297,10 +299,11 @@ int scan_skip_comment(int* cp)
                 // counts: comment bytes and lines.
                 if (!f->has_pushback && f->in_memory) {
                     const unsigned char* b = f->mem_buffer.data();
+                    const unsigned char tab = opt_on(opt_tab_warn) ? '\n' : '\t';
                     std::size_t p = f->mem_pos, begin = p;
                     for (; p < f->mem_end; ++p) {
                         unsigned char c = b[p];
-                        if (c == '*' || c == '/' || (c <= 0x1A && c != '\n') || c == 0xFF) break;
+                        if (c == '*' || c == '/' || (c <= 0x1A && c != '\n' && c != tab) || c == 0xFF) break;
                         if (c == '\n') count_newline(f);
                     }
                     if (p > begin) {
@@ -727,8 +730,9 @@ void scan_pass_blank_lines()
     const unsigned char* b = f->mem_buffer.data();
     std::size_t p = f->mem_pos;
     const std::size_t end = f->mem_end;
+    const unsigned char tab = opt_on(opt_tab_warn) ? ' ' : '\t';
     while (p < end) {
-        if (b[p] == ' ') {
+        if (b[p] == ' ' || b[p] == tab) {
             ++p;
         } else if (b[p] == '\n') {
             ++p;

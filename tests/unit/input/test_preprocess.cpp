@@ -277,6 +277,18 @@ TEST_F(Preprocess, LoadingReadsTheWholeFileAsText)
               expect);
     src_close(&ctx);
 
+    // The next file is read into the buffer the big one left: its text alone, no byte after it.
+    write_file("small.II", "a\r\nb");
+    FileContext small;
+    small.stream = std::fopen("small.II", "rb");
+    ASSERT_NE(small.stream, nullptr);
+    ASSERT_TRUE(cpp_load_output(&small));
+    ASSERT_EQ(small.mem_end, 3u);
+    EXPECT_EQ(small.mem_buffer.size(), 3u);
+    EXPECT_EQ(std::string(small.mem_buffer.begin(), small.mem_buffer.end()), "a\nb");
+    EXPECT_EQ(src_getc(&small), 'a');
+    src_close(&small);
+
     FileContext empty;
     empty.stream = std::fopen("empty.II", "rb");
     ASSERT_NE(empty.stream, nullptr);

@@ -464,6 +464,38 @@ TEST_F(Scan, IllegalCharactersAndTabsWarnOnRequest)
     EXPECT_EQ(ctx.code_lines, 0u);
 }
 
+// Tabs are blanks wherever they stand: between tokens, on blank lines and in comments the
+// in-memory copy passes them in runs, a stream one by one, with the same tokens and counts; with
+// -tabwarn each tab is warned of once, on its own line.
+TEST_F(Scan, TabsAreBlanksAndEachIsWarnedOfOnRequest)
+{
+    const std::string text = "\ta\t\tb\n\t\n/*\tc\t*/\tx\n";
+    const std::vector<Tok> want = {{"a", I}, {"b", I}, {"\n", O}, {"\n", O}, {"x", I}, {"\n", O}};
+    g_warn_mask = 0x3F;
+    for (bool from_stream : {false, true}) {
+        SCOPED_TRACE(from_stream ? "stream" : "in memory");
+        opt_clear(opt_tab_warn);
+        std::string out = capture([&] { EXPECT_EQ(scan_all(text, from_stream), want); });
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(ctx.line, 4u);
+        EXPECT_EQ(ctx.code_lines, 2u);
+        EXPECT_EQ(ctx.comment_bytes, 7u);
+        opt_set(opt_tab_warn);
+        out = capture([&] { EXPECT_EQ(scan_all(text, from_stream), want); });
+        const std::string w = "warning: tabulator character '0x09' found\n";
+        EXPECT_EQ(out, "(1): " + w + "(1): " + w + "(1): " + w + "(2): " + w + "(3): " + w + "(3): " + w + "(3): " + w);
+        EXPECT_EQ(ctx.comment_bytes, 7u);
+    }
+    // Blank lines of spaces and tabs before a directive are passed in one step.
+    opt_clear(opt_tab_warn);
+    load("\t \n\t\n #x\n");
+    scan_pass_blank_lines();
+    EXPECT_EQ(ctx.line, 3u);
+    EXPECT_EQ(ctx.token_on_line, 0);
+    ASSERT_NE(scan_token(), -1);
+    EXPECT_EQ(g_token, "#");
+}
+
 TEST_F(Scan, TokenLimit)
 {
     g_warn_mask = 0;
