@@ -150,18 +150,11 @@ if [ "$pp" = 1 ]; then
     done
     show wuf-set3 wuf-set1b vek-set3 vek-set1b
 
-    # binutils/ with the preprocessing recipe; config.h, bfdver.h and bfd.h are made by the
-    # package's build, so stand-ins are written here.
-    bu="$("$corpus" binutils | tail -n 1)"
-    gen="$work/gen"; mkdir -p "$gen"
-    grep '^#undef' "$bu/binutils/config.in" | sed -n 's/^#undef \(HAVE_\(STRING\|STDLIB\|UNISTD\|FCNTL\|SYS_STAT\|SYS_TYPES\|INTTYPES\|STDINT\|LIMITS\|LOCALE\|SYS_FILE\|SYS_PARAM\|DECL_[A-Z_]*\)_H\?\)$/#define \1 1/p' > "$gen/config.h"
-    printf '#define PACKAGE "binutils"\n#define VERSION "2.40"\n#define TARGET "x86_64-pc-linux-gnu"\n#define DEFAULT_BFD_ARCH bfd_i386_arch\n' >> "$gen/config.h"
-    printf '#define BFD_VERSION 240000000\n#define BFD_VERSION_STRING "(GNU Binutils) 2.40"\n#define REPORT_BUGS_TO ""\n' > "$gen/bfdver.h"
-    sed -e 's/@wordsize@/64/' -e 's/@bfd_default_target_size@/64/' -e 's/@bfd_file_ptr@/int64_t/' \
-        -e 's/@bfd_ufile_ptr@/uint64_t/' -e 's/@supports_plugins@/1/' "$bu/bfd/bfd-in2.h" > "$gen/bfd.h"
-    ls "$bu"/binutils/*.c > "$work/pp.lst"
-    defs=(-D__STDC__=1 -D__x86_64__)
-    incs=("-I$gen" "-I$bu/binutils" "-I$bu/bfd" "-I$bu/include")
+    # binutils/ with the preprocessing recipe.
+    . "$here/binutils_pp.sh"
+    binutils_pp "$("$corpus" binutils | tail -n 1)" "$work"
+    defs=("${pp_defs[@]}")
+    incs=("${pp_incs[@]}")
     cat > "$work/gcc-each.sh" <<EOF
 #!/usr/bin/env bash
 while read -r f; do gcc -E ${defs[*]} ${incs[*]} "\$f" -o /dev/null 2>/dev/null || true; done < "$work/pp.lst"

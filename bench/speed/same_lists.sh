@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Do two builds write the same list files? Runs both builds of vek and wuf on every corpus (zlib,
-# Lua, bzip2, libxcrypt, binutils, Linux and gdb in C++) with the report options of a day's work
-# and compares the list files and the screen output byte for byte, the creation date and the
-# run time aside. A speed change must leave every one of them as it was.
+# Lua, bzip2, libxcrypt, binutils, Linux and gdb in C++) with the report options of a day's work,
+# and with -P over binutils/ (corpus name binutils-P), and compares the list files and the screen
+# output byte for byte, the creation date and the run time aside. A speed change must leave every one of them as it was.
 # Usage: bench/speed/same_lists.sh [corpus...]   (VEK=, WUF= name the new binaries, default
 # build/; BASE_VEK=, BASE_WUF= the older ones, default ../base/build/; KEEP=1 keeps the outputs)
 set -euo pipefail
@@ -19,7 +19,7 @@ for b in "$vek" "$wuf" "$base_vek" "$base_wuf"; do
     [ -x "$b" ] || { echo "binary not found: $b" >&2; exit 1; }
 done
 corpora=("$@")
-[ ${#corpora[@]} -gt 0 ] || corpora=(zlib lua bzip2 xcrypt binutils linux gdb)
+[ ${#corpora[@]} -gt 0 ] || corpora=(zlib lua bzip2 xcrypt binutils binutils-P linux gdb)
 
 work="$(mktemp -d)"
 if [ -z "${KEEP:-}" ]; then trap 'rm -rf "$work"' EXIT; else echo "outputs kept in $work"; fi
@@ -51,12 +51,21 @@ same() {
 }
 
 for name in "${corpora[@]}"; do
-    top="$("$corpus" "$name" | tail -n 1)"
+    top="$("$corpus" "${name%-P}" | tail -n 1)"
     list="$work/$name.lst"
+    # The options of the corpus are set here, outside the pipeline below, which runs apart.
     cpp=()
     case "$name" in
+        binutils-P)
+            . "$here/binutils_pp.sh"
+            binutils_pp "$top" "$work"
+            cpp=(-P -TGNUC281 "${pp_defs[@]}" "${pp_incs[@]}" "-I*") ;;
+        gdb) cpp=(-C++) ;;
+    esac
+    case "$name" in
+        binutils-P) cat "$work/pp.lst" ;;
         linux) find "$top/kernel" "$top/mm" "$top/fs" "$top/include" "$top/arch/x86" -type f \( -name '*.c' -o -name '*.h' \) ;;
-        gdb) cpp=(-C++); find "$top/gdb" -maxdepth 1 -type f \( -name '*.c' -o -name '*.h' \) ;;
+        gdb) find "$top/gdb" -maxdepth 1 -type f \( -name '*.c' -o -name '*.h' \) ;;
         binutils) find "$top/binutils" "$top/bfd" "$top/include" -type f \( -name '*.c' -o -name '*.h' \) ;;
         *) find "$top" -type f \( -name '*.c' -o -name '*.h' \) ;;
     esac | LC_ALL=C sort > "$list"
