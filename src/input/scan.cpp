@@ -240,8 +240,7 @@ int scan_getc_nonblank()
     if (FileContext* f = g_cur_file; f && f->in_memory && !f->has_pushback) {
         const unsigned char* b = f->mem_buffer.data();
         std::size_t p = f->mem_pos;
-        const unsigned char tab = opt_on(opt_tab_warn) ? ' ' : '\t';
-        while (p < f->mem_end && (b[p] == ' ' || b[p] == tab)) ++p;
+        while (p < f->mem_end && (b[p] == ' ' || (b[p] == '\t' && !opt_on(opt_tab_warn)))) ++p;
         f->mem_pos = p;
     }
     for (;;) {
@@ -730,9 +729,8 @@ void scan_pass_blank_lines()
     const unsigned char* b = f->mem_buffer.data();
     std::size_t p = f->mem_pos;
     const std::size_t end = f->mem_end;
-    const unsigned char tab = opt_on(opt_tab_warn) ? ' ' : '\t';
     while (p < end) {
-        if (b[p] == ' ' || b[p] == tab) {
+        if (b[p] == ' ') {
             ++p;
         } else if (b[p] == '\n') {
             ++p;

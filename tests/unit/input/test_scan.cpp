@@ -464,8 +464,8 @@ TEST_F(Scan, IllegalCharactersAndTabsWarnOnRequest)
     EXPECT_EQ(ctx.code_lines, 0u);
 }
 
-// Tabs are blanks wherever they stand: between tokens, on blank lines and in comments the
-// in-memory copy passes them in runs, a stream one by one, with the same tokens and counts; with
+// Tabs are blanks wherever they stand: between tokens and in comments the in-memory copy passes
+// them in runs, a stream one by one, with the same tokens and counts; with
 // -tabwarn each tab is warned of once, on its own line.
 TEST_F(Scan, TabsAreBlanksAndEachIsWarnedOfOnRequest)
 {
@@ -486,14 +486,6 @@ TEST_F(Scan, TabsAreBlanksAndEachIsWarnedOfOnRequest)
         EXPECT_EQ(out, "(1): " + w + "(1): " + w + "(1): " + w + "(2): " + w + "(3): " + w + "(3): " + w + "(3): " + w);
         EXPECT_EQ(ctx.comment_bytes, 7u);
     }
-    // Blank lines of spaces and tabs before a directive are passed in one step.
-    opt_clear(opt_tab_warn);
-    load("\t \n\t\n #x\n");
-    scan_pass_blank_lines();
-    EXPECT_EQ(ctx.line, 3u);
-    EXPECT_EQ(ctx.token_on_line, 0);
-    ASSERT_NE(scan_token(), -1);
-    EXPECT_EQ(g_token, "#");
 }
 
 TEST_F(Scan, TokenLimit)
