@@ -137,29 +137,40 @@ FileContext* src_pop_file()
 
 bool src_path_open(const std::string& abs) { return g_open_paths.count(abs) != 0; }
 
+bool src_read_rest(FILE* stream, std::size_t size_hint, SourceText& text)
+{
+    // The text of the file read last is read over: one buffer serves file after file. It grows
+    // only when the stream holds more than the hint, so the usual read fills it once.
+    SourceText buf;
+    buf.swap(g_spare_text);
+    std::size_t got = 0;
+    buf.resize(std::max<std::size_t>(size_hint + 1, 1 << 16));
+    for (;;) {
+        if (got == buf.size()) buf.resize(buf.size() * 2);
+        std::size_t want = buf.size() - got;
+        std::size_t n = std::fread(buf.data() + got, 1, want, stream);
+        got += n;
+        if (n < want) break;
+    }
+    buf.resize(got);
+    if (std::ferror(stream)) {
+        buf.swap(g_spare_text);
+        return false;
+    }
+    text.swap(buf);
+    return true;
+}
+
 bool src_load_whole(FileContext* ctx)
 {
     if (!ctx->stream || ctx->in_memory) return false;
     // Read the rest of the stream in large blocks; the reader then works on the copy, and a
     // look-ahead that is given back costs an offset instead of a stream seek.
     off_t start = ftello(ctx->stream);
-    // The text of the file read last is read over: one buffer serves file after file.
     SourceText text;
-    text.swap(g_spare_text);
-    std::size_t got = 0;
-    text.resize(std::max<std::size_t>(std::size_t(ctx->size) + 1, 1 << 16));
-    for (;;) {
-        if (got == text.size()) text.resize(text.size() * 2);
-        std::size_t want = text.size() - got;
-        std::size_t n = std::fread(text.data() + got, 1, want, ctx->stream);
-        got += n;
-        if (n < want) break;
-    }
-    text.resize(got);
-    if (std::ferror(ctx->stream)) {
+    if (!src_read_rest(ctx->stream, std::size_t(ctx->size), text)) {
         std::clearerr(ctx->stream);
         if (start >= 0) fseeko(ctx->stream, start, SEEK_SET);
-        text.swap(g_spare_text);
         return false;
     }
     ctx->mem_end = text.size();
@@ -175,13 +186,6 @@ void src_read_whole_unbuffered(FileContext* ctx)
 }
 
 void src_drop_spare_text() { SourceText().swap(g_spare_text); }
-
-SourceText src_take_spare_text()
-{
-    SourceText text;
-    text.swap(g_spare_text);
-    return text;
-}
 
 int src_getc(FileContext* ctx)
 {

@@ -166,9 +166,10 @@ bool src_load_whole(FileContext* ctx);
 void src_read_whole_unbuffered(FileContext* ctx);
 // Gives back the text buffer that a closed file leaves for the next one (the sources are read).
 void src_drop_spare_text();
-// Hands the text buffer a closed file left to a reader that fills a file's copy itself (the
-// preprocessor's output): empty when there is none. Closing the file keeps it for the next one.
-SourceText src_take_spare_text();
+// Reads the rest of STREAM into TEXT, in the buffer a closed file left (sized for SIZE_HINT
+// bytes, grown only when the stream holds more); false on a read error (errno tells), the buffer
+// then kept for the next file. Closing the file that takes TEXT keeps it for the next one.
+bool src_read_rest(FILE* stream, std::size_t size_hint, SourceText& text);
 int src_getc(FileContext* ctx);
 int src_ungetc(FileContext* ctx, int c);
 std::int64_t src_tell(FileContext* ctx);

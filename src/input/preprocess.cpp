@@ -28,8 +28,6 @@
 
 namespace {
 
-constexpr std::size_t kReadChunk = 200000;
-
 // Every source preprocessed in this run, by file identity: the .II file may never be one of them.
 struct FileId {
     std::uint64_t dev, ino;
@@ -245,24 +243,12 @@ bool cpp_load_output(FileContext* ctx)
 {
     FILE* f = ctx->stream;
     if (!f) return false;
-    std::size_t size = file_size_of_stream(f);
-    // The buffer of the file read last is read over, as for sources read whole.
-    SourceText buf = src_take_spare_text();
-    buf.resize(size + 10);
-    std::size_t total = 0;
-    for (;;) {
-        // Whatever the file holds is read, also when it has grown since its size was taken; the
-        // buffer grows only then, so the usual read fills it once and copies nothing.
-        if (total == buf.size()) buf.resize(std::max(buf.size() * 2, total + kReadChunk));
-        std::size_t want = std::min(kReadChunk, buf.size() - total);
-        std::size_t n = std::fread(buf.data() + total, 1, want, f);
-        total += n;
-        if (n < want) break;
-    }
-    if (std::ferror(f)) {
+    SourceText buf;
+    if (!src_read_rest(f, file_size_of_stream(f), buf)) {
         if (errno == 0) errno = EIO;
         return false;
     }
+    const std::size_t total = buf.size();
     if (total == 0) {
         std::clearerr(f);
         std::rewind(f);
