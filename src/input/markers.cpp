@@ -2,7 +2,10 @@
 // number fields of the end markers.
 #include "input/markers.h"
 
+#include "common/filereg.h"
+#include "common/increc.h"
 #include "common/messages.h"
+#include "input/include.h"
 #include "input/scan.h"
 
 MarkerKind marker_kind(std::string_view word)
@@ -104,4 +107,94 @@ int marker_read_numbers(std::uint32_t* fields, int count)
         fields[got++] = negative ? 0u - v : v;
     }
     return got;
+}
+
+namespace {
+
+// A marker's reader may stop on the newline that ends the line: the directive ends there.
+void end_directive_at_newline()
+{
+    if (g_cur_file && g_token_class == TC_OPERATOR && g_token.size() == 1 && g_token[0] == '\n')
+        g_cur_file->in_directive = 0;
+}
+
+void lower_line(std::uint32_t by)
+{
+    if (g_cur_file) g_cur_file->line = g_cur_file->line > by ? g_cur_file->line - by : 0;
+}
+
+// The file named by a marker, resolved as a line marker's name is, so both land on one record.
+FileRecord* marker_record(std::string name)
+{
+    inc_find_marker_file(name);
+    return filereg_lookup(name);
+}
+
+// The name of an includefile or includefileonce marker: 1 with NAME, 0 when none is written.
+int read_marker_name(std::string& name)
+{
+    const int r = marker_read_name(name);
+    if (r >= 0) end_directive_at_newline();
+    return r;
+}
+
+}  // namespace
+
+int marker_handle_pragma(void (*book_code_lines)())
+{
+    const MarkerKind kind = marker_kind(g_token);
+    if (kind == MarkerKind::none) return 1;
+    FileContext* ctx = g_cur_file;
+    if (ctx && ctx->directive_lines) --ctx->directive_lines;
+    std::string name;
+    std::uint32_t fields[4] = {0, 0, 0, 0};
+    switch (kind) {
+    case MarkerKind::includefile: {
+        book_code_lines();
+        const int r = read_marker_name(name);
+        if (r < 0) return -1;
+        if (r == 1) {
+            FileRecord* rec = marker_record(name);
+            inc_count_main_include(rec);
+            inctree_push(rec);
+            lower_line(1);
+        }
+        break;
+    }
+    case MarkerKind::includefileonce: {
+        const int r = read_marker_name(name);
+        if (r < 0) return -1;
+        if (r == 1) {
+            inc_count_unread_include(marker_record(name));
+            lower_line(1);
+        }
+        break;
+    }
+    case MarkerKind::includefileend: {
+        if (marker_read_numbers(fields, MARK_INCLUDEFILEEND_FIELDS) < 0) return -1;
+        end_directive_at_newline();
+        if (FileRecord* rec = g_cur_tree_node ? g_cur_tree_node->file : nullptr) {
+            if (rec->CBYTES == 0) rec->CBYTES = fields[0];
+            if (rec->LOC == 0) rec->LOC = fields[1];
+            book_code_lines();
+            rec->PP_LINES = fields[2];
+            rec->PP_COND = fields[3];
+            inctree_pop();
+        }
+        if (g_cur_file) lower_line(g_cur_file->line == 1 ? 1 : 2);
+        break;
+    }
+    case MarkerKind::fileend:
+        book_code_lines();
+        if (marker_read_numbers(fields, MARK_FILEEND_FIELDS) < 0) return -1;
+        end_directive_at_newline();
+        if (g_cur_file && g_cur_file->record) {
+            g_cur_file->record->PP_LINES = fields[0];
+            g_cur_file->record->PP_COND = fields[1];
+        }
+        break;
+    case MarkerKind::none:
+        break;
+    }
+    return 1;
 }

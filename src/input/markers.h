@@ -65,3 +65,12 @@ int marker_read_name(std::string& name);
 // which stays the current token. Fields not given are 0. Returns the numbers read, or -1 at the
 // end of input.
 int marker_read_numbers(std::uint32_t* fields, int count);
+
+// Handles the "#pragma" line whose word after "pragma" is the current token, when the word is
+// one of the markers: includefile enters the named file in the include tree and counts it,
+// includefileonce counts a file that was not read again, includefileend takes the counts of the
+// file that ends and leaves it, fileend takes the main file's directive counts. The marker line
+// and the blank line the preprocessor writes around it are no lines of the source, nor does the
+// line count as a directive line. BOOK_CODE_LINES books the code lines counted so far to the
+// current include node's file, as the program keeps them. 1, or -1 at the end of input.
+int marker_handle_pragma(void (*book_code_lines)());

@@ -11,6 +11,7 @@
 #include "common/messages.h"
 #include "common/optbits.h"
 #include "common/state.h"
+#include "input/attributes.h"
 #include "input/cond_braces.h"
 #include "input/include.h"
 #include "input/macro_words.h"
@@ -148,72 +149,11 @@ int handle_include()
     return tok_next_raw();
 }
 
-// #pragma includefile / includefileend / fileend / includefileonce, the preprocessors' markers.
+// #pragma: the preprocessors' markers are booked, any other pragma is passed over.
 int handle_pragma()
 {
     if (tok_next_raw() == -1) return -1;
-    MarkerKind kind = marker_kind(g_token);
-    if (kind == MarkerKind::none) return 1;
-    FileContext* ctx = g_cur_file;
-    --ctx->directive_lines;
-    std::string name;
-    std::uint32_t fields[4] = {0, 0, 0, 0};
-    switch (kind) {
-    case MarkerKind::includefile: {
-        flush_code_lines();
-        int r = marker_read_name(name);
-        if (r == -1) return -1;
-        end_directive_at_newline();
-        if (r == 1) {
-            FileRecord* rec = filereg_lookup(name);
-            inc_count_main_include(rec);
-            inctree_push(rec);
-            if (ctx->line > 0) --ctx->line;
-        }
-        break;
-    }
-    case MarkerKind::includefileonce: {
-        int r = marker_read_name(name);
-        if (r == -1) return -1;
-        end_directive_at_newline();
-        if (r == 1) {
-            inc_count_unread_include(filereg_lookup(name));
-            if (ctx->line > 0) --ctx->line;
-        }
-        break;
-    }
-    case MarkerKind::includefileend: {
-        if (marker_read_numbers(fields, MARK_INCLUDEFILEEND_FIELDS) == -1) return -1;
-        end_directive_at_newline();
-        FileRecord* rec = g_cur_tree_node ? g_cur_tree_node->file : nullptr;
-        if (rec) {
-            if (rec->CBYTES == 0) rec->CBYTES = fields[0];
-            if (rec->LOC == 0) rec->LOC = fields[1];
-            flush_code_lines();
-            rec->PP_LINES = fields[2];
-            rec->PP_COND = fields[3];
-        }
-        inctree_pop();
-        if (ctx->line >= 2)
-            ctx->line -= 2;
-        else if (ctx->line == 1)
-            ctx->line = 0;
-        break;
-    }
-    case MarkerKind::fileend: {
-        flush_code_lines();
-        if (marker_read_numbers(fields, MARK_FILEEND_FIELDS) == -1) return -1;
-        end_directive_at_newline();
-        if (ctx->record) {
-            ctx->record->PP_LINES = fields[0];
-            ctx->record->PP_COND = fields[1];
-        }
-        break;
-    }
-    case MarkerKind::none:
-        break;
-    }
-    return 1;
+    return marker_handle_pragma(flush_code_lines);
 }
 
 // Interprets one directive line whose '#' was just read; stops wherever the directive's handler
@@ -245,53 +185,24 @@ int handle_directive()
     return 1;
 }
 
-// __attribute__((...)), __attribute((...)), __declspec(...), alignas(...) and _Alignas(...)
-// belong to no name.
-bool is_attribute_word()
+// Passes over an attribute list [[...]] whose first '[' is the current token, and reads the token
+// after it as tok_next_raw does (the caller goes on with it).
+int pass_attribute_list()
 {
-    const std::string_view t = g_token;
-    return t == "__attribute__" || t == "__attribute" || t == "__declspec" || t == "alignas" ||
-           t == "_Alignas";
+    const int r = attr_pass_group('[', ']', tok_next_raw);
+    return r == 1 ? tok_next_raw() : r;
 }
-
-// True when the current token '[' opens an attribute list [[...]]: the next character that is no
-// blank is a second '['. It is put back, so the token stream reads on as before.
-bool opens_attribute_list()
-{
-    if (g_token.size() != 1 || g_token[0] != '[') return false;
-    const int c = scan_getc_nonblank();
-    if (c != SCAN_END) scan_ungetc(c);
-    return c == '[';
-}
-
-// Passes over the group whose opening OPEN is the current token, reading with NEXT, and reads the
-// token after its closing CLOSE as tok_next_raw does (the caller goes on with it). A ';' or a
-// brace inside (the group never closed) is left current.
-int pass_group(std::string_view open, std::string_view close, int (*next)())
-{
-    for (int depth = 1; depth > 0;) {
-        if (next() == -1) return -1;
-        if (g_token == ";" || g_token == "{" || g_token == "}") return 1;
-        if (g_token == open) ++depth;
-        else if (g_token == close) --depth;
-    }
-    return tok_next_raw();
-}
-
-// Passes over an attribute list [[...]] whose first '[' is the current token.
-int pass_attribute_list() { return pass_group("[", "]", tok_next_raw); }
 
 // Passes over the attribute word that is the current token and its parenthesised group.
 int pass_attribute()
 {
-    if (tok_next_raw() == -1) return -1;
-    if (g_token != "(") return 1;
     struct GroupScope {
         bool outer = g_in_attribute_group;
         GroupScope() { g_in_attribute_group = true; }
         ~GroupScope() { g_in_attribute_group = outer; }
     } scope;
-    return pass_group("(", ")", tok_next);
+    const int r = attr_pass_word_group(tok_next);
+    return r == 1 ? tok_next_raw() : r;
 }
 
 }  // namespace
@@ -353,11 +264,11 @@ int tok_next()
                 if (tok_next_raw() == -1) return -1;
                 continue;
             }
-            if (opens_attribute_list()) {
+            if (attr_opens_list()) {
                 if (pass_attribute_list() == -1) return -1;
                 continue;
             }
-            if (!is_attribute_word()) return 1;
+            if (!attr_is_word(g_token)) return 1;
             if (pass_attribute() == -1) return -1;
             continue;
         }

@@ -14,6 +14,7 @@
 #include "common/messages.h"
 #include "common/optbits.h"
 #include "common/state.h"
+#include "input/attributes.h"
 #include "input/macro_words.h"
 #include "input/scan.h"
 #include "wuf/func_table.h"
@@ -132,8 +133,6 @@ bool append_token(std::string& text) { return append_text(text, g_token, g_token
 // "__" (such words annotate a declaration and name no function of their own). A lower-case name
 // that is only #defined is more often a renamed function, so it does not count here.
 bool looks_like_macro(std::string_view w) { return macro_spelled_like(w); }
-
-bool is_attribute_word(std::string_view w) { return w == "__attribute__" || w == "__attribute"; }
 
 // The text without its last word (the word after the last blank, '*' or '(').
 std::string without_last_word(const std::string& text)
@@ -368,7 +367,7 @@ int finish_declarator(bool first, bool knr, const std::unordered_set<std::string
             const std::uint32_t wline = g_cur_file->line, wphys = g_cur_file->phys_lines;
             if (next_parser_token() < 0)
                 return -1;
-            if (tok_is("(") && restart && wcls == TC_IDENT && !is_attribute_word(word) &&
+            if (tok_is("(") && restart && wcls == TC_IDENT && !attr_is_word(word) &&
                 (!list_is_params || (!looks_like_macro(word) && declarator_list_follows(params)))) {
                 std::string text = without_last_word(g_decl_buffer);
                 if (!append_text(text, between, TC_OPERATOR) || !append_text(text, word, wcls))
@@ -1105,7 +1104,7 @@ void parse_declarations()
                 if (skip_parens(next_parser_token) < 0)
                     break;
                 text.clear();
-            } else if (is_attribute_word(last_word) || macro_group_of_aggregate(st, text, last_word)) {
+            } else if (attr_is_word(last_word) || macro_group_of_aggregate(st, text, last_word)) {
                 // An attribute group is no part of the declaration, wherever it stands.
                 if (skip_parens(next_parser_token) < 0)
                     break;

@@ -14,6 +14,7 @@
 #include "common/messages.h"
 #include "common/optbits.h"
 #include "common/state.h"
+#include "input/attributes.h"
 #include "input/cond_braces.h"
 #include "input/include.h"
 #include "input/macro_words.h"
@@ -36,13 +37,6 @@ bool is_newline_token()
 
 bool directive_open() { return g_cur_file && g_cur_file->in_directive; }
 
-// alignas and _Alignas name no function: outside directives the stream passes over them with
-// their group, as it does __attribute__.
-bool is_align_word()
-{
-    return g_token_class == TC_IDENT && (tok_is("alignas") || tok_is("_Alignas"));
-}
-
 bool is_inline_word()
 {
     return tok_is("inline") || tok_is("_inline") || tok_is("__inline") || tok_is("__inline__");
@@ -59,86 +53,6 @@ void book_code_lines()
     rec->FLAG |= FLAG_CODE_BOOKED;
     rec->LOC += g_cur_file->code_lines;
     g_cur_file->code_lines = 0;
-}
-
-void lower_line(std::uint32_t by)
-{
-    if (!g_cur_file)
-        return;
-    g_cur_file->line = g_cur_file->line > by ? g_cur_file->line - by : 0;
-}
-
-// The file named by a marker, resolved like a line marker's name so both land on one record.
-FileRecord* marker_record(std::string name)
-{
-    inc_find_marker_file(name);
-    return filereg_lookup(name);
-}
-
-// The pragma markers; the 1 added to the directive lines is taken back. -1 at the end of input.
-int handle_marker(MarkerKind mk)
-{
-    if (g_cur_file && g_cur_file->directive_lines)
-        g_cur_file->directive_lines--;
-    std::string name;
-    std::uint32_t f[4] = {0, 0, 0, 0};
-    switch (mk) {
-    case MarkerKind::includefile: {
-        book_code_lines();
-        int r = marker_read_name(name);
-        if (r < 0)
-            return -1;
-        if (r == 1) {
-            FileRecord* rec = marker_record(name);
-            inc_count_main_include(rec);
-            inctree_push(rec);
-            lower_line(1);
-        }
-        break;
-    }
-    case MarkerKind::includefileend: {
-        if (marker_read_numbers(f, MARK_INCLUDEFILEEND_FIELDS) < 0)
-            return -1;
-        if (g_cur_tree_node && g_cur_tree_node->file) {
-            FileRecord* rec = g_cur_tree_node->file;
-            if (rec->CBYTES == 0)
-                rec->CBYTES = f[0];
-            if (rec->LOC == 0)
-                rec->LOC = f[1];
-            book_code_lines();
-            rec->PP_LINES = f[2];
-            rec->PP_COND = f[3];
-            inctree_pop();
-        }
-        if (g_cur_file)
-            lower_line(g_cur_file->line == 1 ? 1 : 2);
-        break;
-    }
-    case MarkerKind::fileend:
-        if (marker_read_numbers(f, MARK_FILEEND_FIELDS) < 0)
-            return -1;
-        book_code_lines();
-        if (g_cur_file && g_cur_file->record) {
-            g_cur_file->record->PP_LINES = f[0];
-            g_cur_file->record->PP_COND = f[1];
-        }
-        break;
-    case MarkerKind::includefileonce: {
-        int r = marker_read_name(name);
-        if (r < 0)
-            return -1;
-        if (r == 1) {
-            inc_count_unread_include(marker_record(name));
-            lower_line(1);
-        }
-        break;
-    }
-    case MarkerKind::none:
-        if (g_cur_file)
-            g_cur_file->directive_lines++;
-        break;
-    }
-    return 1;
 }
 
 // Follows an #include line when include scanning is on. The parser's shared texts and counters
@@ -236,56 +150,6 @@ int scan_text_token()
     return 1;
 }
 
-// Passes over the group that the current token OPEN opens, reading the scanner's tokens (a
-// literal inside may span lines). 1 when the group closed; 0 when a ';', a brace or a directive
-// came first (the group never closed): that token is current and is read as any other; -1 at
-// the end of the input.
-int pass_group(char open, char close)
-{
-    struct Lenient {
-        std::uint8_t outer = g_literal_lenient;
-        Lenient() { g_literal_lenient = 1; }
-        ~Lenient() { g_literal_lenient = outer; }
-    } lenient;
-    for (int depth = 1; depth > 0;) {
-        if (scan_text_token() < 0)
-            return -1;
-        if (directive_open() || g_token_class == TC_BRACE || tok_is(";"))
-            return 0;
-        if (g_token.size() == 1 && g_token[0] == open)
-            ++depth;
-        else if (g_token.size() == 1 && g_token[0] == close)
-            --depth;
-    }
-    return 1;
-}
-
-// Passes over the attribute word that is the current token (__attribute__, alignas) with its
-// argument group, so that no part of it is taken for a declarator or a call. Results as
-// pass_group's; 0 also when no group follows the word.
-int pass_attribute()
-{
-    do {
-        if (scan_text_token() < 0)
-            return -1;
-    } while (is_newline_token());
-    if (!tok_is("("))
-        return 0;
-    return pass_group('(', ')');
-}
-
-// True when the current token '[' opens an attribute list [[...]]: the next character that is
-// no blank is a second '['. It is put back, so the stream reads on as before.
-bool opens_attribute_list()
-{
-    if (!tok_is("["))
-        return false;
-    const int c = scan_getc_nonblank();
-    if (c != SCAN_END)
-        scan_ungetc(c);
-    return c == '[';
-}
-
 }  // namespace
 
 bool token_ends_name(bool with_star)
@@ -340,6 +204,14 @@ int next_code_token()
         if (ctx && ctx->in_directive)
             return 1;
         std::uint32_t cls = g_token_class;
+        if ((cls == TC_IDENT || cls == TC_KEYWORD) && attr_is_word(g_token)) {
+            after_else = false;
+            const int r = attr_pass_word_group(scan_text_token);
+            if (r < 0)
+                return -1;
+            have = r == 0;
+            continue;
+        }
         bool pass = cls == TC_OPERATOR || cls == TC_IDENT || cls == TC_NUMBER || cls == TC_BRACE;
         if (cls == TC_KEYWORD) {
             if (scan_keyword_lookup(g_token, true) != 0)
@@ -378,14 +250,6 @@ int next_code_token()
                 have = true;
                 continue;
             }
-            if (tok_is("__attribute__") || tok_is("__attribute")) {
-                after_else = false;
-                const int r = pass_attribute();
-                if (r < 0)
-                    return -1;
-                have = r == 0;
-                continue;
-            }
             if (tok_is("if")) {
                 if (!after_else)
                     ++g_control_count;
@@ -399,9 +263,9 @@ int next_code_token()
             }
             continue;
         }
-        if (is_align_word() || (cls == TC_OPERATOR && opens_attribute_list())) {
+        if (cls == TC_OPERATOR && attr_opens_list()) {
             after_else = false;
-            const int r = cls == TC_IDENT ? pass_attribute() : pass_group('[', ']');
+            const int r = attr_pass_group('[', ']', scan_text_token);
             if (r < 0)
                 return -1;
             have = r == 0;
@@ -471,7 +335,7 @@ int parse_define(std::uint32_t* kind)
         return 1;
     const std::uint32_t cls = g_token_class;
     if (g_token[0] == '(' || g_token[0] == '{' || cls == TC_NUMBER || cls == TC_KEYWORD ||
-        is_align_word()) {
+        attr_is_word(g_token)) {
         *kind = params ? (FK_MACRO | FK_MACRO_PARAMS) : 0;
         return 1;
     }
@@ -523,7 +387,7 @@ int scan_macro_body_calls(FunctionEntry* entry)
                    (g_token_class == TC_OPERATOR && token_ends_name(true))) {
             g_define_buffer.clear();
         } else if (g_token_class == TC_IDENT) {
-            if (is_align_word())
+            if (attr_is_word(g_token))
                 g_define_buffer.clear();
             else
                 g_define_buffer = g_token;
@@ -609,8 +473,7 @@ int next_parser_token()
         } else if (tok_is("pragma")) {
             if (next_code_token() < 0)
                 return -1;
-            MarkerKind mk = directive_open() ? marker_kind(g_token) : MarkerKind::none;
-            if (handle_marker(mk) < 0)
+            if (directive_open() && marker_handle_pragma(book_code_lines) < 0)
                 return -1;
         } else if (cond_is_conditional_word(g_token)) {
             ctx->cond_lines++;

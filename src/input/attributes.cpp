@@ -1,0 +1,47 @@
+// Passing over attribute groups for both token streams.
+#include "input/attributes.h"
+
+#include "common/filereg.h"
+#include "input/scan.h"
+
+namespace {
+
+inline bool tok_is(char c) { return g_token.size() == 1 && g_token[0] == c; }
+
+}  // namespace
+
+bool attr_opens_list()
+{
+    if (!tok_is('[')) return false;
+    const int c = scan_getc_nonblank();
+    if (c != SCAN_END) scan_ungetc(c);
+    return c == '[';
+}
+
+int attr_pass_group(char open, char close, int (*next)())
+{
+    struct Lenient {
+        std::uint8_t outer = g_literal_lenient;
+        Lenient() { g_literal_lenient = 1; }
+        ~Lenient() { g_literal_lenient = outer; }
+    } lenient;
+    for (int depth = 1;;) {
+        if (next() < 0) return -1;
+        if (g_token.size() != 1) continue;
+        const char c = g_token[0];
+        if (c == ';' || c == '{' || c == '}') return 0;
+        if (c == '#' && g_cur_file && g_cur_file->in_directive && g_token_class == TC_OPERATOR)
+            return 0;
+        if (c == open) ++depth;
+        else if (c == close && --depth == 0) return 1;
+    }
+}
+
+int attr_pass_word_group(int (*next)())
+{
+    do {
+        if (next() < 0) return -1;
+    } while (g_token_class == TC_OPERATOR && tok_is('\n'));
+    if (!tok_is('(')) return 0;
+    return attr_pass_group('(', ')', next);
+}

@@ -1,0 +1,30 @@
+// Attribute groups, which belong to no name: the words __attribute__, __attribute, __declspec,
+// alignas and _Alignas with their parenthesised group (__attribute__((aligned(8))),
+// alignas(16)), and the attribute list [[...]]. Both token streams pass over them with these
+// readers (VEK's tok_next, WUF's next_code_token), and WUF's parser asks the word set.
+#pragma once
+#include <string_view>
+
+// True when WORD is one of the attribute words.
+inline bool attr_is_word(std::string_view word)
+{
+    // Each word begins with '_' or 'a': one test of the first character lets other words by.
+    if (word.size() < 7 || (word[0] != '_' && word[0] != 'a')) return false;
+    return word == "__attribute__" || word == "__attribute" || word == "__declspec" ||
+           word == "alignas" || word == "_Alignas";
+}
+
+// True when the current token '[' opens an attribute list [[...]]: the next character that is no
+// blank is a second '['. It is put back, so the token stream reads on as before.
+bool attr_opens_list();
+
+// Passes over the group whose opening OPEN is the current token, reading with NEXT up to its
+// CLOSE (a literal inside may span lines). 1 on the CLOSE (current); 0 when a ';' or a brace,
+// or a directive line, came first (the group never closed; that token is current); -1 at the
+// end of the input.
+int attr_pass_group(char open, char close, int (*next)());
+
+// Passes over the argument group of the attribute word that is the current token, reading with
+// NEXT (newline tokens before the '(' are passed). Results as attr_pass_group's; 0 also when no
+// '(' follows the word (the token that follows is current).
+int attr_pass_word_group(int (*next)());
