@@ -361,4 +361,28 @@ TEST_F(TokenStream, PreprocessorMarkersBookNamesToTheirFiles)
     EXPECT_EQ(m->tree->child->file, h);
 }
 
+// A marker whose reading stops at the end of its line (fewer fields than it may hold, or no
+// name) ends there: the next line is read as it stands.
+TEST_F(TokenStream, AMarkerCutShortEndsWithItsLine)
+{
+    write("inc.h", "int b(void);\n");
+    scan("m.c",
+         "# 1 \"m.c\"\n"
+         "int a(void);\n"
+         "#pragma includefile \"inc.h\"\n"
+         "# 1 \"inc.h\"\n"
+         "int b(void);\n"
+         "#pragma includefileend 0        0\n"
+         "# 3 \"m.c\"\n"
+         "int c(void);\n"
+         "#pragma includefileonce\n"
+         "int d(void);\n");
+    EXPECT_EQ(file_of("b"), "inc.h");
+    ASSERT_NE(find("c"), nullptr);
+    EXPECT_EQ(file_of("c"), "m.c");
+    EXPECT_EQ(def("c")->line, 3u);
+    ASSERT_NE(find("d"), nullptr);
+    EXPECT_EQ(file_of("d"), "m.c");
+}
+
 }  // namespace
