@@ -8,6 +8,19 @@
 #include "input/include.h"
 #include "input/scan.h"
 
+namespace {
+
+// The words after "#pragma" of the other markers.
+constexpr const char* MARK_INCLUDEFILE = "includefile";
+constexpr const char* MARK_INCLUDEFILEONCE = "includefileonce";
+constexpr const char* MARK_FILEEND = "fileend";
+
+// Field counts of the end markers.
+constexpr int MARK_INCLUDEFILEEND_FIELDS = 4;  // comment bytes, code lines, directives, conditionals
+constexpr int MARK_FILEEND_FIELDS = 2;         // directives, conditionals
+
+}  // namespace
+
 MarkerKind marker_kind(std::string_view word)
 {
     if (word == MARK_INCLUDEFILE) return MarkerKind::includefile;

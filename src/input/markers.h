@@ -5,11 +5,9 @@
 #include <string>
 #include <string_view>
 
-// ---- words after "#pragma" ----
-constexpr const char* MARK_INCLUDEFILE = "includefile";
-constexpr const char* MARK_INCLUDEFILEONCE = "includefileonce";
+// The word after "#pragma" of the marker that ends an included file (the others are read only
+// here).
 constexpr const char* MARK_INCLUDEFILEEND = "includefileend";
-constexpr const char* MARK_FILEEND = "fileend";
 
 // ---- the alternative preprocessor's lines ----
 constexpr const char* ALT_LINE_MARKER = "#%s %u";            // "line", the line number
@@ -39,10 +37,6 @@ constexpr const char* GNU_INCLUDEFILEEND_TAIL_C =
 constexpr const char* GNU_INCLUDEFILEEND_PLACEHOLDER = "includefileend 0        0";
 constexpr std::size_t GNU_INCLUDEFILEEND_PLACEHOLDER_LEN = 25;
 constexpr const char* GNU_FILEEND = "\n#pragma fileend %d %d\n";
-
-// Field counts of the end markers.
-constexpr int MARK_INCLUDEFILEEND_FIELDS = 4;   // comment bytes, code lines, directives, conditionals
-constexpr int MARK_FILEEND_FIELDS = 2;          // directives, conditionals
 
 enum class MarkerKind { none, includefile, includefileonce, includefileend, fileend };
 

@@ -23,6 +23,10 @@ std::uint8_t g_in_brackets = 0;
 
 namespace {
 
+// The token stream one level below tok_next: literals, illegal characters and newlines outside
+// directives dropped, the brace depth of the current file kept. 1, or -1 at the end of input.
+int tok_next_raw();
+
 inline bool is_newline_token() { return g_token.size() == 1 && g_token[0] == '\n'; }
 
 // The current token is the '#' that begins a directive line: the scanner set the directive mark
@@ -205,8 +209,6 @@ int pass_attribute()
     return r == 1 ? tok_next_raw() : r;
 }
 
-}  // namespace
-
 int tok_next_raw()
 {
     for (;;) {
@@ -248,6 +250,8 @@ int tok_next_raw()
         return 1;
     }
 }
+
+}  // namespace
 
 int tok_next()
 {

@@ -14,9 +14,6 @@ extern std::uint8_t g_in_brackets;
 // 1 with the next token in g_token / g_token_class; -1 at the end of the input (end of file, an
 // unclosed literal, braces that went below zero).
 int tok_next();
-// The same one level lower: literals, illegal characters and newlines outside directives dropped,
-// the brace depth of the current file kept.
-int tok_next_raw();
 
 // A read position of the current file together with the scanner's counters, so that text read
 // after it can be read a second time with the same counts and line numbers.

@@ -292,6 +292,9 @@ int next_code_token()
     }
 }
 
+namespace {
+
+// Classifies the #define line whose directive word was just read; the kind is left in *kind.
 int parse_define(std::uint32_t* kind)
 {
     *kind = 0;
@@ -373,6 +376,7 @@ int parse_define(std::uint32_t* kind)
     return 1;
 }
 
+// Records the calls in the rest of the #define line as calls of the macro ENTRY.
 int scan_macro_body_calls(FunctionEntry* entry)
 {
     g_define_buffer.clear();
@@ -399,6 +403,8 @@ int scan_macro_body_calls(FunctionEntry* entry)
             return -1;
     }
 }
+
+}  // namespace
 
 int next_parser_token()
 {

@@ -8,16 +8,10 @@
 
 #include "common/filereg.h"
 
-struct FunctionEntry;
-
 // 1 with the next token for the parser, -1 at the end of the input.
 int next_parser_token();
 // 1 with the next filtered token (directive lines not interpreted), -1 at the end of the input.
 int next_code_token();
-// Classifies the #define line whose directive word was just read; the kind is left in *kind.
-int parse_define(std::uint32_t* kind);
-// Records the calls in the rest of the #define line as calls of the macro ENTRY.
-int scan_macro_body_calls(FunctionEntry* entry);
 // Reads with TOKEN_FN until the parenthesis depth, starting at 1, is 0. Inside a directive line
 // the reading stops at the newline that ends it.
 int skip_parens(int (*token_fn)());
