@@ -268,6 +268,13 @@ int finish_ctor(Decl& d)
 }
 
 int parse_members(Body& b, bool* missing);
+// Reads the body whose '{' is current, telling whether it was closed by a member without its ';'
+// (the current token is then the one after the '}').
+int decl_parse_body(TypeEntry* owner, bool* closed_by_missing);
+// An enumeration's body: its enumerators.
+int decl_parse_enum_body(TypeEntry* owner);
+// A class or interface body read in C mode: its nested aggregates, no members.
+int decl_parse_class_body_c(TypeEntry* owner);
 
 // The name under which a type that HEAD ("class X") names inside the body of B's owner is
 // known outside it: "class Owner::X"; empty when the owner has no name of its own.
@@ -868,7 +875,6 @@ struct NestingGuard {
     NestingGuard() { ++g_body_nesting; }
     ~NestingGuard() { --g_body_nesting; }
 };
-}  // namespace
 
 int decl_parse_body(TypeEntry* owner, bool* closed_by_missing)
 {
@@ -920,11 +926,6 @@ int decl_parse_body(TypeEntry* owner, bool* closed_by_missing)
     return 1;
 }
 
-int decl_parse_aggregate_body(TypeEntry* owner)
-{
-    bool missing = false;
-    return decl_parse_body(owner, &missing);
-}
 
 int decl_parse_enum_body(TypeEntry* owner)
 {
@@ -1006,4 +1007,12 @@ int decl_parse_class_body_c(TypeEntry* owner)
         }
         if (tok_next() == -1) return -1;
     }
+}
+
+}  // namespace
+
+int decl_parse_aggregate_body(TypeEntry* owner)
+{
+    bool missing = false;
+    return decl_parse_body(owner, &missing);
 }
