@@ -16,6 +16,7 @@
 #include "input/scan.h"
 #include "vek/decl.h"
 #include "vek/decl_words.h"
+#include "vek/member.h"
 #include "vek/tokens.h"
 #include "vek/type_table.h"
 
@@ -43,15 +44,6 @@ bool is_join_token()
     return g_token_class == TC_OPERATOR && !g_token.empty() && std::strchr(kJoinOps, g_token[0]);
 }
 
-void remove_blanks_after_scope(std::string& s)
-{
-    std::size_t p = 0;
-    while ((p = s.find("::", p)) != std::string::npos) {
-        p += 2;
-        while (p < s.size() && s[p] == ' ') s.erase(p, 1);
-    }
-}
-
 // Reads the value of a skipped initializer up to one of STOPS at parenthesis depth 0.
 int skip_value(const char* stops)
 {
@@ -67,30 +59,6 @@ int skip_value(const char* stops)
 
 // ---- the names of member declarators ----
 
-
-bool is_aggregate_word(std::string_view w)
-{
-    return w == "struct" || w == "union" || w == "enum" || w == "class" || w == "interface";
-}
-
-// The words of T between its blanks.
-std::vector<std::string> blank_words(const std::string& t)
-{
-    std::vector<std::string> words;
-    for (std::size_t p = 0; p < t.size();) {
-        std::size_t e = t.find(' ', p);
-        if (e == std::string::npos) e = t.size();
-        if (e > p) words.push_back(t.substr(p, e - p));
-        p = e + 1;
-    }
-    return words;
-}
-
-// True for a name or a qualified name: letters, digits, '_', '$' and ':' only.
-bool is_name_word(const std::string& w)
-{
-    return std::all_of(w.begin(), w.end(), [](char c) { return decl_is_name_char(c) || c == ':'; });
-}
 
 // True when the member text T begins with an aggregate keyword (marked or not).
 bool starts_with_aggregate_word(const std::string& t)
@@ -116,22 +84,6 @@ bool is_reserved_word(const std::string& w)
     return starts_with(w, "__") && std::all_of(w.begin(), w.end(), decl_is_name_char);
 }
 
-// True when a parenthesised declarator is followed by its parameter list, (*fp)(...): a
-// function pointer, not a method. A ")(" inside the parameters (void scan(void (*f)(int)))
-// does not count.
-bool declarator_in_parens(const std::string& t)
-{
-    int depth = 0;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        if (t[i] == '(') {
-            ++depth;
-        } else if (t[i] == ')' && depth > 0) {
-            if (--depth == 0 && i + 1 < t.size() && t[i + 1] == '(') return true;
-        }
-    }
-    return false;
-}
-
 // T name {...} in a class body is a member with its initializer, not a nested aggregate: the
 // text names a declarator after its type (a plain type and a name, dimensions, or a tag and a
 // name after the keyword, macro words aside).
@@ -154,405 +106,6 @@ bool is_brace_initializer(const std::string& marked)
         if (is_name_word(w)) ++names;
     }
     return names >= 2;
-}
-
-// A member's name holds no qualifier after its stars: *const cp names cp.
-void drop_pointer_qualifiers(std::string& name)
-{
-    for (const char* q : {"const ", "volatile ", "restrict ", "__restrict "}) {
-        std::size_t n = std::strlen(q);
-        for (std::size_t p = 0; (p = name.find(q, p)) != std::string::npos;) {
-            if (p > 0 && (name[p - 1] == '*' || name[p - 1] == '&')) {
-                name.erase(p, n);
-            } else {
-                p += n;
-            }
-        }
-    }
-}
-
-// The tag after an aggregate keyword is one name: struct dst __rcu is struct dst.
-void drop_tag_macro_words(std::string& type)
-{
-    // A keyword and two tag words at least: most types have no blank to split at.
-    if (std::count(type.begin(), type.end(), ' ') < 2) return;
-    std::vector<std::string> words = blank_words(type);
-    bool changed = false;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        if (!is_aggregate_word(words[i])) continue;
-        std::size_t j = i + 1;
-        std::vector<std::string> tag;
-        while (j < words.size() && is_name_word(words[j]) &&
-               words[j] != "const" && words[j] != "volatile")
-            tag.push_back(words[j++]);
-        if (tag.size() < 2) continue;
-        std::vector<bool> keep = decl_keep_name_words(tag, 1);
-        std::vector<std::string> out(words.begin(), words.begin() + static_cast<long>(i) + 1);
-        for (std::size_t k = 0; k < tag.size(); ++k)
-            if (keep[k]) out.push_back(tag[k]);
-        out.insert(out.end(), words.begin() + static_cast<long>(j), words.end());
-        words = out;
-        changed = true;
-    }
-    if (!changed) return;
-    type.clear();
-    for (const std::string& w : words) {
-        if (!type.empty()) type += ' ';
-        type += w;
-    }
-}
-
-struct Body {
-    TypeEntry* owner = nullptr;
-    std::string owner_word;      // last word of the owner's name ("Own::In" for class Own::In)
-    std::string ctor_word;       // its last name after "::": the constructor's name ("In")
-    std::uint32_t access = ACC_NONE;
-    bool member_template = false;  // a template parameter list stands before this declaration
-};
-
-// One member declaration being collected.
-struct Decl {
-    std::string text;
-    int paren = 0, bracket = 0;
-    std::uint32_t params = 0;
-    bool blank_wanted = true, after_sizeof = false, first_paren = false, colon_seen = false;
-    bool ctor = false, op = false, friend_ = false, prev_keyword = false, closed_paren = false;
-    bool continuation = false;
-    bool macro_group = false;  // inside a macro word's group (__aligned(8)), no parameter list
-    bool macro_group_opened = false;  // that group's '(' was the last token
-    bool macro_group_seen = false;    // such a group was closed
-    std::size_t cont_len = 0;
-    std::uint32_t line = 0;    // where the declaration begins: a nested head's name stands there
-
-    // Clears the declarator state; a continuation keeps the type part of the text.
-    void restart()
-    {
-        paren = bracket = 0;
-        params = 0;
-        blank_wanted = true;
-        after_sizeof = first_paren = colon_seen = ctor = op = friend_ = prev_keyword = false;
-        closed_paren = macro_group = macro_group_opened = macro_group_seen = false;
-        g_in_brackets = 0;
-    }
-};
-
-// True when the text before END closes a parameter list (after an optional const): "=0" there
-// marks a pure method, elsewhere it is an initializer.
-bool is_method_before(const std::string& text, std::size_t end)
-{
-    std::string t = text.substr(0, end);
-    while (!t.empty() && (t.back() == ' ' || t.back() == '#')) t.pop_back();
-    if (ends_with(t, "const")) t.resize(t.size() - 5);
-    while (!t.empty() && (t.back() == ' ' || t.back() == '#')) t.pop_back();
-    return !t.empty() && t.back() == ')';
-}
-
-// An initializer ("= value") is no part of a member's name; operators keep their '='.
-void cut_initializer(const Decl& d, std::string& text)
-{
-    if (d.op || d.ctor) return;
-    int depth = 0;
-    for (std::size_t i = d.continuation ? d.cont_len : 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '(' || c == '[') ++depth;
-        else if ((c == ')' || c == ']') && depth > 0) --depth;
-        else if (c == '=' && depth == 0) {
-            text.resize(i);
-            str_trim_right(text);
-            return;
-        }
-    }
-}
-
-// TEXT with what stands between the brackets of its dimensions blotted out ('0', the length
-// kept): a dimension is any text, and a blank, ':' or parenthesis in it (or in a string in it,
-// where brackets do not count either) never splits the member.
-std::string blot_dimensions(const std::string& text)
-{
-    std::string out = text;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '[') continue;
-        const std::size_t end = decl_dimension_end(text, i);
-        // An unclosed dimension runs to the end of the text.
-        const std::size_t stop = end == std::string::npos ? text.size() : end - 1;
-        for (std::size_t k = i + 1; k < stop; ++k) out[k] = '0';
-        if (end == std::string::npos) break;
-        i = end - 1;
-    }
-    return out;
-}
-
-// Words whose parenthesised group is part of a type text: decltype(x) d, W<sizeof(long)> w,
-// _Atomic(int) c.
-bool takes_type_group(std::string_view w)
-{
-    static const char* const words[] = {"decltype", "typeof",      "__typeof", "__typeof__", "sizeof", "alignof",
-                                        "_Alignof", "__alignof__", "__alignof", "_Atomic"};
-    return std::any_of(std::begin(words), std::end(words), [w](const char* k) { return w == k; });
-}
-
-// The identifier that ends TEXT[0, END).
-std::string_view word_before(std::string_view text, std::size_t end)
-{
-    std::size_t b = end;
-    while (b > 0 && decl_is_name_char(text[b - 1])) --b;
-    return text.substr(b, end - b);
-}
-
-// True when the '<' at I of TEXT opens a template argument list: it follows a name that is no
-// "operator", and it is no "<<" or "<=".
-bool opens_template_list(const std::string& text, std::size_t i)
-{
-    if (i == 0 || !decl_is_name_char(text[i - 1]) || word_before(text, i) == "operator") return false;
-    return !(i + 1 < text.size() && (text[i + 1] == '<' || text[i + 1] == '='));
-}
-
-// The index just past the '>' that closes the list opened at I of TEXT, or npos. A
-// parenthesised group in the list (W<(3>2)>) holds none of its brackets.
-std::size_t template_list_end(const std::string& text, std::size_t i)
-{
-    int count = 0, parens = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '(') ++parens;
-        else if (c == ')' && parens > 0) --parens;
-        else if (parens == 0 && c == '<') ++count;
-        else if (parens == 0 && c == '>' && --count == 0) return i + 1;
-    }
-    return std::string::npos;
-}
-
-// The index just past the ')' that closes the '(' at I of TEXT, or npos.
-std::size_t group_end(const std::string& text, std::size_t i)
-{
-    int depth = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] == '(') ++depth;
-        else if (text[i] == ')' && --depth == 0) return i + 1;
-    }
-    return std::string::npos;
-}
-
-// TEXT with the insides of its template argument lists and the groups of its type words
-// (decltype(...), sizeof(...)) blotted out ('0', the length kept): nothing there makes the member
-// a function, splits it or counts as a parameter. An unclosed list or group runs to the end.
-std::string mask_type_groups(const std::string& text)
-{
-    std::string out = text;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        std::size_t from, end;
-        if (text[i] == '<' && opens_template_list(text, i)) {
-            from = i + 1;
-            end = template_list_end(text, i);
-            if (end != std::string::npos) --end;  // the '>' stays
-        } else if (text[i] == '(' && takes_type_group(word_before(text, i))) {
-            from = i;
-            end = group_end(text, i);
-        } else {
-            continue;
-        }
-        if (end == std::string::npos) end = text.size();
-        for (std::size_t k = from; k < end; ++k) out[k] = '0';
-        i = end > i ? end - 1 : i;
-    }
-    return out;
-}
-
-// The template arguments after the names of an aggregate head leave it: a specialisation
-// (struct R<T, int>) is the template's own type.
-void drop_template_args(std::string& head)
-{
-    for (std::size_t i = 0; i < head.size(); ++i) {
-        if (head[i] != '<' || !opens_template_list(head, i)) continue;
-        const std::size_t end = template_list_end(head, i);
-        head.erase(i, end == std::string::npos ? std::string::npos : end - i);
-        --i;
-    }
-    str_trim_collapse(head);
-}
-
-// Splits a collected member text into type and name and records the member. Returns the length
-// of the type part of the text (the split point), which a following declarator shares.
-std::size_t register_member(Body& b, Decl& d)
-{
-    std::string text = d.text;
-    bool pure = false;
-    std::uint32_t params = d.params;
-    const bool cpp = cpp_mode();
-    std::string type, name;
-    std::size_t type_len = 0;
-
-    // Macro words and attribute groups are no part of the declarator's name.
-    if (!d.ctor && !d.op)
-        decl_drop_macro_words(text, d.continuation ? d.cont_len : 0,
-                              d.continuation ? DeclPart::declarator : DeclPart::member);
-    if (d.continuation) {
-        cut_initializer(d, text);
-        type_len = d.cont_len <= text.size() ? d.cont_len : text.size();
-        type = text.substr(0, type_len);
-        name = text.substr(type_len);
-    } else {
-        if (cpp && ends_with(text, "=0") && is_method_before(text, text.size() - 2)) {
-            text.resize(text.size() - 2);
-            pure = true;
-        }
-        cut_initializer(d, text);
-        // A function member: its parameters are counted and the list becomes "()".
-        if (!d.ctor) {
-            const std::string m = mask_type_groups(text);
-            std::size_t lp = m.find('('), lb = m.find('[');
-            if (lp != std::string::npos && (lb == std::string::npos || lp < lb) &&
-                m.find(") const") == std::string::npos && !declarator_in_parens(m)) {
-                params = (lp + 1 < text.size() && text[lp + 1] != ')') ? 1 : 0;
-                int depth = 1;
-                for (std::size_t i = lp + 1; i < m.size() && depth > 0; ++i) {
-                    if (m[i] == '(') ++depth;
-                    else if (m[i] == ')') --depth;
-                    else if (m[i] == ',' && depth == 1) ++params;
-                }
-                text.resize(lp + 1);
-                text += ')';
-                if (lp > 0 && text[lp - 1] == ' ') text.erase(lp - 1, 1);
-            }
-        }
-        remove_blanks_after_scope(text);
-
-        std::size_t sp = std::string::npos;
-        bool colon_split = false;
-        if (d.op || mask_type_groups(text).find(") const") != std::string::npos) {
-            // The markers go; one between two words leaves the blank a keyword needs there
-            // (f() const noexcept).
-            std::string t;
-            for (std::size_t i = 0; i < text.size(); ++i) {
-                if (text[i] != '#') t += text[i];
-                else if (i + 1 < text.size() && decl_is_name_char(text[i + 1])) t += ' ';
-            }
-            const std::string mt = mask_type_groups(t);
-            std::string u;
-            int depth = 0;
-            bool filled = false;
-            for (std::size_t i = 0; i < t.size(); ++i) {
-                const char c = mt[i];
-                if (c == '(') {
-                    if (depth++ == 0) {
-                        u += c;
-                        filled = false;
-                    }
-                    continue;
-                }
-                if (c == ')' && depth > 0) {
-                    if (--depth == 0) {
-                        if (filled) ++params;
-                        u += c;
-                    }
-                    continue;
-                }
-                if (depth > 0) {
-                    if (c == ',' && depth == 1) ++params;
-                    if (c != ' ') filled = true;
-                    continue;
-                }
-                u += t[i];
-            }
-            text = u;
-            const std::string mu = mask_type_groups(text);
-            std::size_t opos = text.find("operator");
-            std::size_t limit = opos != std::string::npos ? opos : mu.find('(');
-            if (limit == std::string::npos) limit = text.size();
-            if (limit > 0) {
-                std::size_t blank = mu.rfind(' ', limit - 1);
-                if (blank != std::string::npos) sp = blank;
-            }
-        } else {
-            const std::string blotted = mask_type_groups(blot_dimensions(text));
-            int depth = 0;
-            for (std::size_t i = text.size(); i-- > 0;) {
-                char c = blotted[i];
-                if (c == ')') ++depth;
-                else if (c == '(') --depth;
-                else if (depth == 0 && c == ' ') {
-                    sp = i;
-                    break;
-                } else if (depth == 0 && c == ':' && i > 0 && text[i - 1] == '#') {
-                    sp = i;
-                    colon_split = true;
-                    break;
-                }
-            }
-        }
-        if (sp == std::string::npos) {
-            name = text;
-        } else if (colon_split) {
-            type = text.substr(0, sp);
-            name = text.substr(sp);
-        } else {
-            type = text.substr(0, sp);
-            name = text.substr(sp + 1);
-        }
-        type_len = type.size();
-        d.text = text;
-    }
-
-    decl_unmark(type);
-    decl_unmark(name);
-    drop_pointer_qualifiers(name);
-    if (d.ctor) {
-        type = starts_with(name, "~") ? "[C++ destructor]" : "[C++ constructor]";
-        params = d.params;
-    } else if (d.op && type.empty()) {
-        type = "[C++ operator]";
-    }
-    if (cpp && ends_with(name, "=0") && is_method_before(name, name.size() - 2)) {
-        name.resize(name.size() - 2);
-        str_trim_right(name);
-        pure = true;
-    }
-    // A friend class, also one named without its keyword (friend C2; friend typename T::B;), is no
-    // member of its own.
-    if (d.friend_ && name.find(' ') == std::string::npos &&
-        (type == "friend class" || type == "friend struct" || type == "friend union" || type == "friend typename" ||
-         (type == "friend" && name.find('(') == std::string::npos))) {
-        name = type + " " + name;
-        type = "[C++ friend]";
-    }
-    for (std::size_t p; (p = name.find(" )")) != std::string::npos;) name.erase(p, 1);
-    if (ends_with(name, "const=0")) name.resize(name.size() - 2);
-    if (starts_with(name, "()")) {
-        std::size_t blank = type.rfind(' ');
-        std::string word = blank == std::string::npos ? type : type.substr(blank + 1);
-        type.resize(blank == std::string::npos ? 0 : blank);
-        str_trim_right(type);
-        name = word + name;
-    }
-    // Only once the name has taken its word: in enum E f () const the tag E stays the type's.
-    drop_tag_macro_words(type);
-    decl_qualifiers_first(type);
-    remove_blanks_after_scope(type);
-    if (type == "const") type += " int";
-
-    // An unnamed bit field of a named type, as UINT:4.
-    if (type.empty()) {
-        std::size_t c = blot_dimensions(name).find(':');
-        if (c != std::string::npos && c != 0 && !(c + 1 < name.size() && name[c + 1] == ':')) {
-            std::string part = name.substr(0, c);
-            if (type_lookup(part) || is_basic_type_name(part)) {
-                type = part;
-                name = name.substr(c);
-            }
-        }
-    }
-    if (cpp && (type.empty() || type == "virtual") && tname_is_ctor_dtor(name)) {
-        if (name.find('~') == std::string::npos)
-            type = "[C++ constructor]";
-        else
-            type = type.empty() ? "[C++ destructor]" : "virtual [C++ destructor]";
-    }
-
-    std::string found = type;
-    type_find_or_add(found, TK_PLAIN)->tdef()->used = 1;
-    type_add_member(type, name, b.owner, b.access, params);
-    if (pure && b.owner->tdef()) b.owner->tdef()->oom.pure_virtual_methods++;
-    return type_len;
 }
 
 bool first_colon_before_digit(const std::string& text)
@@ -614,7 +167,8 @@ void join_token(Body& b, Decl& d, bool force_blank)
     d.prev_keyword = keyword;
 }
 
-enum Outcome { DONE = 1, MISSING = 2 };
+// How a declaration's reading ends; REREAD: it goes on with the current token.
+enum Outcome { DONE = 1, MISSING = 2, REREAD = 3 };
 
 // From a current '(' or '{', reads to the token that closes it; parentheses and braces nest in
 // each other (a(T{1, 2}), a([] { return 1; })). A ';' outside every brace ends the declaration
@@ -714,6 +268,13 @@ int finish_ctor(Decl& d)
 }
 
 int parse_members(Body& b, bool* missing);
+// Reads the body whose '{' is current, telling whether it was closed by a member without its ';'
+// (the current token is then the one after the '}').
+int decl_parse_body(TypeEntry* owner, bool* closed_by_missing);
+// An enumeration's body: its enumerators.
+int decl_parse_enum_body(TypeEntry* owner);
+// A class or interface body read in C mode: its nested aggregates, no members.
+int decl_parse_class_body_c(TypeEntry* owner);
 
 // The name under which a type that HEAD ("class X") names inside the body of B's owner is
 // known outside it: "class Owner::X"; empty when the owner has no name of its own.
@@ -734,6 +295,22 @@ void add_forward_synonym(const std::string& name, TypeEntry* e)
     type_merge_defs(f, e);
 }
 
+// [0, END) of D's text unmarked; with ARGS_OUT without its template argument lists (a
+// specialisation, struct R<T, int>, is the template's own type).
+std::string unmarked_head(const Decl& d, std::size_t end, bool args_out)
+{
+    std::string t;
+    std::size_t k = 0;
+    for (const GroupSpan& g : d.groups) {
+        if (!args_out || !g.angles || g.b == 0 || g.b - 1 < k || g.b > end) continue;
+        t.append(d.text, k, g.b - 1 - k);
+        k = g.e == std::string::npos ? end : std::min(end, g.e + 1);
+    }
+    if (k < end) t.append(d.text, k, end - k);
+    decl_unmark(t);
+    return t;
+}
+
 // A declaration that names an aggregate and no declarator (struct Later; class API Forward;)
 // declares the type and no member. In C it declares nothing; in C++ it names a nested type,
 // known outside the body as Owner::Name, which a later "class Owner::Name { ... }" defines.
@@ -741,9 +318,7 @@ bool declare_forward(Body& b, const Decl& d)
 {
     if (d.op || d.friend_ || d.ctor || d.paren != 0 || d.colon_seen || !starts_with_aggregate_word(d.text))
         return false;
-    std::string t = d.text;
-    decl_unmark(t);
-    if (cpp_mode()) drop_template_args(t);
+    const std::string t = unmarked_head(d, d.text.size(), cpp_mode());
     const std::vector<std::string> words = blank_words(t);
     if (words.size() < 2 || words.size() > 3 || !is_aggregate_word(words[0])) return false;
     for (std::size_t i = 1; i < words.size(); ++i)
@@ -771,21 +346,21 @@ bool declare_forward(Body& b, const Decl& d)
 int parse_nested(Body& b, Decl& d)
 {
     const bool cpp = cpp_mode();
-    std::string text = d.text;
-    decl_unmark(text);
+    std::size_t end = d.text.size();
     std::string bases;
     if (d.colon_seen) {
         // The first ':' outside the head's template arguments that is no "::".
-        const std::string m = mask_type_groups(text);
+        const std::string m = member_masked(d.text, member_held(d.text, d.groups));
         std::size_t c = 0;
         while ((c = m.find(':', c)) != std::string::npos && c + 1 < m.size() && m[c + 1] == ':') c += 2;
         if (c != std::string::npos) {
-            bases = text.substr(c + 1);
-            text.resize(c);
-            str_trim_collapse(text);
+            bases = d.text.substr(c + 1);
+            decl_unmark(bases);
+            end = c;
         }
     }
-    if (cpp && type_kind_of(text, true) != TK_PLAIN) drop_template_args(text);
+    std::string text = unmarked_head(d, end, false);
+    if (cpp && type_kind_of(text, true) != TK_PLAIN) text = unmarked_head(d, end, true);
     // The head names its tag as a head outside a body does: struct __aligned(8) s,
     // class LIB_API Wrapping.
     if (type_kind_of(text, true) != TK_PLAIN) decl_drop_macro_words(text, 0, DeclPart::head);
@@ -898,69 +473,192 @@ int parse_nested(Body& b, Decl& d)
     return missing ? MISSING : DONE;
 }
 
-// True when the member text holds an initializer ('=' outside its groups): a "->" after it
-// belongs to a lambda's head.
-bool has_initializer(const Decl& d)
+// A '<' outside brackets in C++ (current): after "operator" it is that operator's; otherwise a
+// template argument list, appended whole and recorded as a group. 1; 2 when a token that ended
+// the list early is current and still to be read; -1 at the end.
+int append_template_list(Decl& d)
 {
-    if (d.op) return false;
-    const std::string m = mask_type_groups(d.text);
-    int depth = 0;
-    for (char c : m) {
-        if (c == '(' || c == '[') ++depth;
-        else if ((c == ')' || c == ']') && depth > 0) --depth;
-        else if (c == '=' && depth == 0) return true;
+    d.text += '<';
+    if (d.text.ends_with("operator<")) {
+        d.blank_wanted = false;
+        return 1;
     }
-    return false;
+    GroupSpan g;
+    g.b = d.text.size();
+    g.angles = true;
+    const int r = decl_append_angles(d.text);
+    if (r == -1) return -1;
+    g.e = r == 1 ? d.text.size() - 1 : std::string::npos;
+    d.groups.push_back(g);
+    return r;
 }
 
-// TYPE, a trailing return type, takes the place of the "auto" before the declarator of TEXT, as
-// the type is written in front: auto g() const -> int is int g() const, and the stars and
-// references stand before the name (auto f() -> T * is T *f()).
-void put_trailing_type(std::string& text, std::string type)
+// "operator" after the first word (current): the declaration is an operator. 2 when the token
+// after it is current and still to be read, 1 when it was taken, -1 at the end.
+int take_operator(Body& b, Decl& d)
 {
-    const std::size_t cut = type.find_last_not_of("*&");
-    if (cut == std::string::npos) return;
-    const std::string stars = type.substr(cut + 1);
-    type.resize(cut + 1);
-    const std::string m = mask_type_groups(text);
-    const std::size_t lp = m.find('(');
-    std::size_t p = 0;
-    for (;; p += 4) {
-        p = m.find("auto", p);
-        if (p == std::string::npos || p >= lp) return;
-        if ((p == 0 || !decl_is_name_char(m[p - 1])) && (p + 4 == m.size() || !decl_is_name_char(m[p + 4]))) break;
+    d.op = true;
+    if (tok_next() == -1) return -1;
+    if (tok_is('<')) {
+        d.text += " operator <";
+        d.blank_wanted = false;
+        return 1;
     }
-    std::size_t e = p + 4;
-    if (e < text.size() && text[e] == '#') ++e;
-    while (e < text.size() && text[e] == ' ') ++e;
-    text.replace(p, e - p, type + " " + stars);
+    std::string held = g_token;
+    std::uint32_t held_class = g_token_class;
+    g_token = "operator";
+    g_token_class = TC_KEYWORD;
+    join_token(b, d, false);
+    g_token = held;
+    g_token_class = held_class;
+    return 2;
 }
 
-// Reads the trailing return type after the current "->" up to the token that ends it (left
-// current: the ';', an inline body, "= 0", override, final) and puts it in place of "auto".
-int take_trailing_type(Decl& d)
+// A '(' (current) after a type word or after "explicit": the group of the type word belongs to
+// the type text (decltype(1+2) d, _Atomic(int) c) and is recorded as a group; explicit(true) is
+// explicit. 0 when the '(' is neither's; 1 when the group was read; 2 when a token that ended it
+// early is current and still to be read; -1 at the end.
+int take_word_group(Decl& d)
 {
-    std::string type;
-    bool prev_word = false;
-    for (;;) {
-        if (tok_next() == -1) return -1;
-        if (tok_is(';') || tok_is('{') || tok_is('}') || tok_is('=') || tok_is(',')) break;
-        const std::string_view w = g_token;
-        if ((g_token_class == TC_IDENT && (w == "override" || w == "final" || w == "requires")) ||
-            (g_token_class == TC_KEYWORD && w == "try"))
-            break;
-        const bool word = decl_tok_is_word();
-        if (word && prev_word) type += ' ';
-        type += g_token;
-        prev_word = word;
-        int r = 1;
-        if (tok_is('<')) r = decl_append_angles(type);
-        else if (tok_is('(')) r = decl_append_parens(type);
+    std::string_view t = d.text;
+    if (!t.empty() && t.back() == '#') t.remove_suffix(1);
+    const std::string_view word = member_word_before(t, t.size());
+    if (member_takes_type_group(word)) {
+        if (!d.text.empty() && d.text.back() == '#') d.text.pop_back();
+        GroupSpan g;
+        g.b = d.text.size();
+        d.text += '(';
+        const int r = decl_append_parens(d.text);
         if (r == -1) return -1;
-        if (r == 2) break;
+        g.e = r == 1 ? d.text.size() : std::string::npos;
+        d.groups.push_back(g);
+        d.after_sizeof = d.prev_keyword = false;
+        d.blank_wanted = true;
+        return r;
     }
-    put_trailing_type(d.text, type);
+    if (cpp_mode() && d.paren == 0 && word == "explicit") {
+        std::string condition = "(";
+        const int r = decl_append_parens(condition);
+        return r == -1 ? -1 : r;
+    }
+    return 0;
+}
+
+// The parameter list after a parenthesised declarator (its '(' current) is not kept: it is read
+// to its ')', which alone is appended. 1; REREAD when a '}' closing the class came first (left
+// current); -1 at the end.
+int skip_declarator_parameters(Body& b, Decl& d, bool force)
+{
+    join_token(b, d, force);
+    int depth = 1, braces = 0;  // a default argument may hold braces
+    while (depth > 0) {
+        if (tok_next() == -1) return -1;
+        if (tok_is('(')) ++depth;
+        else if (tok_is(')')) --depth;
+        else if (tok_is('{')) ++braces;
+        else if (tok_is('}') && braces-- == 0) return REREAD;
+    }
+    d.text += ')';
+    d.closed_paren = true;
     return 1;
+}
+
+// A ':' outside brackets, already appended: an access label (the declaration is dropped), the
+// initialiser list of a constructor not named as its class (the member is recorded), or a base
+// list or bit field. 0 when the declaration goes on; DONE, MISSING or -1 when it ended.
+int take_colon(Body& b, Decl& d)
+{
+    const std::string& t = d.text;
+    if (t.starts_with("private:") || t.starts_with("private#:")) {
+        b.access = ACC_PRIVATE;
+    } else if (t.starts_with("protected:") || t.starts_with("protected#:")) {
+        b.access = ACC_PROTECTED;
+    } else if (t.starts_with("public:") || t.starts_with("public#:")) {
+        b.access = ACC_PUBLIC;
+    } else if (cpp_mode() && d.first_paren && d.closed_paren && d.paren == 0 && !d.op) {
+        while (!d.text.empty() && (d.text.back() == ':' || d.text.back() == '#')) d.text.pop_back();
+        int r = skip_function_tail(true);
+        if (r == -1) return -1;
+        register_member(b, d);
+        if (r == MISSING && warn_level(1)) msg_error("missing ';'");
+        return r;
+    } else {
+        d.colon_seen = true;
+        return 0;
+    }
+    g_in_brackets = 0;
+    return DONE;
+}
+
+// Appends a join token (current) and moves the declarator state by it. 0 when the declaration
+// goes on; REREAD when the current token is still to be read; DONE, MISSING or -1 when it ended.
+int take_join_token(Body& b, Decl& d, bool macro_group)
+{
+    const bool outside = d.bracket == 0;
+    const bool force = outside && cpp_mode() && std::string_view(g_token) == "const" && (d.closed_paren || d.op);
+    if (tok_is('(') && d.first_paren && d.paren == 0 && outside && !macro_group) {
+        const int r = skip_declarator_parameters(b, d, force);
+        return r == 1 ? 0 : r;
+    }
+    join_token(b, d, force);
+    if (tok_is('(')) {
+        if (macro_group) {
+            d.macro_group = d.macro_group_opened = true;
+        } else if (!d.first_paren) {
+            d.first_paren = true;
+            d.blank_wanted = true;
+        }
+        ++d.paren;
+        if (d.ctor) {
+            int r = finish_ctor(d);
+            if (r == -1) return -1;
+            register_member(b, d);
+            if (r == MISSING && warn_level(1)) msg_error("missing ';'");
+            return r;
+        }
+    } else if (tok_is(')')) {
+        if (d.paren > 0) --d.paren;
+        if (d.paren == 0 && d.macro_group) {
+            // The group stands as a word does: the next word gets a blank before it.
+            d.macro_group = false;
+            d.blank_wanted = true;
+            d.macro_group_seen = true;
+        }
+        d.closed_paren = true;
+    } else if (tok_is('[')) {
+        ++d.bracket;
+        g_in_brackets = 1;
+    } else if (tok_is(']')) {
+        if (d.bracket > 0) --d.bracket;
+        g_in_brackets = d.bracket > 0;
+    } else if (tok_is(':') && d.bracket == 0) {
+        // A ':' in a dimension (N ? 4 : M) is part of its expression.
+        return take_colon(b, d);
+    }
+    return 0;
+}
+
+// A '{' (current) in a member declaration: a default argument's braces, an inline body, a
+// member's brace initializer, or the body of a nested aggregate. 0 when the declaration goes
+// on; DONE, MISSING or -1 when it ended.
+int take_brace(Body& b, Decl& d)
+{
+    const bool cpp = cpp_mode();
+    if (d.paren > 0) {
+        // A default argument's braces (_Pred p = {}, S s = S{1, 2}) are no body.
+        return decl_skip_braces() == -1 ? -1 : 0;
+    }
+    // After a ')' a brace is an inline body, unless every group was a macro's in an aggregate
+    // head (struct __aligned(8) s {).
+    const bool macro_head = d.macro_group_seen && !d.first_paren && starts_with_aggregate_word(d.text);
+    if (cpp && (d.closed_paren || d.op) && !macro_head) {
+        if (decl_skip_braces() == -1) return -1;
+        register_member(b, d);
+        return DONE;
+    }
+    if (cpp && !d.colon_seen && is_brace_initializer(d.text)) return decl_skip_braces() == -1 ? -1 : 0;
+    g_in_brackets = 0;
+    return parse_nested(b, d);
 }
 
 // Collects one member declaration that starts with the current token and records it.
@@ -981,31 +679,16 @@ int parse_declaration(Body& b)
         if (!reuse && tok_next() == -1) return -1;
         reuse = false;
         const bool outside = d.bracket == 0;
+        int r = 0;
         if (tok_is(';')) {
             if (!d.continuation && declare_forward(b, d)) return DONE;
             register_member(b, d);
             return DONE;
         }
-        if (tok_is('{') && d.paren > 0) {
-            // A default argument's braces (_Pred p = {}, S s = S{1, 2}) are no body.
-            if (decl_skip_braces() == -1) return -1;
-            continue;
-        }
         if (tok_is('{')) {
-            // After a ')' a brace is an inline body, unless every group was a macro's in an
-            // aggregate head (struct __aligned(8) s {).
-            const bool macro_head = d.macro_group_seen && !d.first_paren && starts_with_aggregate_word(d.text);
-            if (cpp && (d.closed_paren || d.op) && !macro_head) {
-                if (decl_skip_braces() == -1) return -1;
-                register_member(b, d);
-                return DONE;
-            }
-            if (cpp && !d.colon_seen && is_brace_initializer(d.text)) {
-                if (decl_skip_braces() == -1) return -1;
-                continue;
-            }
-            g_in_brackets = 0;
-            return parse_nested(b, d);
+            r = take_brace(b, d);
+            if (r != 0) return r;
+            continue;
         }
         if (tok_is('}')) {
             if (warn_level(1)) msg_error("missing ';'");
@@ -1015,39 +698,29 @@ int parse_declaration(Body& b)
         if (tok_is(',') && d.paren == 0 && (!d.colon_seen || first_colon_before_digit(d.text))) {
             std::size_t len = register_member(b, d);
             if (!d.continuation) d.cont_len = len;
-            d.text = d.ctor ? std::string() : d.text.substr(0, d.cont_len);
+            if (d.ctor) {
+                d.text.clear();
+                d.groups.clear();
+            } else {
+                d.keep_prefix(d.cont_len);
+            }
             d.restart();
             d.continuation = true;
             continue;
         }
         if (outside && cpp && tok_is('<')) {
-            if (ends_with(d.text, "operator")) {
-                d.text += '<';
-                d.blank_wanted = false;
-                continue;
-            }
-            d.text += '<';
-            int r = decl_append_angles(d.text);
-            if (r == -1) return -1;
-            reuse = r == 2;
-            continue;
+            r = append_template_list(d);
+        } else if (outside && cpp && std::string_view(g_token) == "operator" && !d.text.empty()) {
+            r = take_operator(b, d);
+        } else if (outside && tok_is('(') && (r = take_word_group(d)) != 0) {
+        } else if (outside && cpp && d.paren == 0 && d.first_paren && d.closed_paren && decl_tok_is("->") &&
+                   !member_has_initializer(d)) {
+            r = member_take_trailing_type(d);
+            if (r == 1) r = 2;
         }
-        if (outside && cpp && std::string_view(g_token) == "operator" && !d.text.empty()) {
-            d.op = true;
-            if (tok_next() == -1) return -1;
-            if (tok_is('<')) {
-                d.text += " operator <";
-                d.blank_wanted = false;
-                continue;
-            }
-            std::string held = g_token;
-            std::uint32_t held_class = g_token_class;
-            g_token = "operator";
-            g_token_class = TC_KEYWORD;
-            join_token(b, d, false);
-            g_token = held;
-            g_token_class = held_class;
-            reuse = true;
+        if (r == -1) return -1;
+        if (r != 0) {
+            reuse = r == 2;
             continue;
         }
         if (outside && cpp && std::string_view(g_token) == "friend") d.friend_ = true;
@@ -1059,37 +732,6 @@ int parse_declaration(Body& b)
         // A "::" before a name after a keyword (struct ::timeval, friend ::C) says that the name
         // is global; it is no part of the name.
         if (outside && d.paren == 0 && decl_tok_is("::") && d.prev_keyword && !d.op) continue;
-        if (outside && tok_is('(')) {
-            std::string_view t = d.text;
-            if (!t.empty() && t.back() == '#') t.remove_suffix(1);
-            const std::string_view word = word_before(t, t.size());
-            if (takes_type_group(word)) {
-                // The group belongs to the type text: decltype(1+2) d, _Atomic(int) c.
-                if (!d.text.empty() && d.text.back() == '#') d.text.pop_back();
-                d.text += '(';
-                int r = decl_append_parens(d.text);
-                if (r == -1) return -1;
-                d.after_sizeof = d.prev_keyword = false;
-                d.blank_wanted = true;
-                reuse = r == 2;
-                continue;
-            }
-            if (cpp && d.paren == 0 && word == "explicit") {
-                // explicit(true) is explicit.
-                std::string condition = "(";
-                int r = decl_append_parens(condition);
-                if (r == -1) return -1;
-                reuse = r == 2;
-                continue;
-            }
-        }
-        if (outside && cpp && d.paren == 0 && d.first_paren && d.closed_paren && decl_tok_is("->") &&
-            !has_initializer(d)) {
-            int r = take_trailing_type(d);
-            if (r == -1) return -1;
-            reuse = true;
-            continue;
-        }
         if (outside && d.paren == 0 && starts_with(g_token, "::")) {
             d.text += g_token;
             d.blank_wanted = true;
@@ -1107,81 +749,12 @@ int parse_declaration(Body& b)
         }
         d.macro_group_opened = false;
         if (is_join_token()) {
-            bool force = outside && cpp && std::string_view(g_token) == "const" && (d.closed_paren || d.op);
-            if (tok_is('(') && d.first_paren && d.paren == 0 && outside && !macro_group) {
-                // The parameter list after a parenthesised declarator is not kept.
-                join_token(b, d, force);
-                int depth = 1, braces = 0;  // a default argument may hold braces
-                while (depth > 0) {
-                    if (tok_next() == -1) return -1;
-                    if (tok_is('(')) ++depth;
-                    else if (tok_is(')')) --depth;
-                    else if (tok_is('{')) ++braces;
-                    else if (tok_is('}') && braces-- == 0) break;
-                }
-                if (tok_is('}')) {
-                    reuse = true;
-                    continue;
-                }
-                d.text += ')';
-                d.closed_paren = true;
+            r = take_join_token(b, d, macro_group);
+            if (r == REREAD) {
+                reuse = true;
                 continue;
             }
-            join_token(b, d, force);
-            if (tok_is('(')) {
-                if (macro_group) {
-                    d.macro_group = d.macro_group_opened = true;
-                } else if (!d.first_paren) {
-                    d.first_paren = true;
-                    d.blank_wanted = true;
-                }
-                ++d.paren;
-                if (d.ctor) {
-                    int r = finish_ctor(d);
-                    if (r == -1) return -1;
-                    register_member(b, d);
-                    if (r == MISSING && warn_level(1)) msg_error("missing ';'");
-                    return r;
-                }
-            } else if (tok_is(')')) {
-                if (d.paren > 0) --d.paren;
-                if (d.paren == 0 && d.macro_group) {
-                    // The group stands as a word does: the next word gets a blank before it.
-                    d.macro_group = false;
-                    d.blank_wanted = true;
-                    d.macro_group_seen = true;
-                }
-                d.closed_paren = true;
-            } else if (tok_is('[')) {
-                ++d.bracket;
-                g_in_brackets = 1;
-            } else if (tok_is(']')) {
-                if (d.bracket > 0) --d.bracket;
-                g_in_brackets = d.bracket > 0;
-            } else if (tok_is(':') && d.bracket == 0) {
-                // A ':' in a dimension (N ? 4 : M) is part of its expression.
-                const std::string& t = d.text;
-                if (starts_with(t, "private:") || starts_with(t, "private#:")) {
-                    b.access = ACC_PRIVATE;
-                } else if (starts_with(t, "protected:") || starts_with(t, "protected#:")) {
-                    b.access = ACC_PROTECTED;
-                } else if (starts_with(t, "public:") || starts_with(t, "public#:")) {
-                    b.access = ACC_PUBLIC;
-                } else if (cpp && d.first_paren && d.closed_paren && d.paren == 0 && !d.op) {
-                    // The initialiser list of a constructor not named as its class is.
-                    while (!d.text.empty() && (d.text.back() == ':' || d.text.back() == '#')) d.text.pop_back();
-                    int r = skip_function_tail(true);
-                    if (r == -1) return -1;
-                    register_member(b, d);
-                    if (r == MISSING && warn_level(1)) msg_error("missing ';'");
-                    return r;
-                } else {
-                    d.colon_seen = true;
-                    continue;
-                }
-                g_in_brackets = 0;
-                return DONE;
-            }
+            if (r != 0) return r;
             continue;
         }
         if (tok_is(',') && (d.paren > 0 || d.colon_seen)) d.text += ',';
@@ -1302,7 +875,6 @@ struct NestingGuard {
     NestingGuard() { ++g_body_nesting; }
     ~NestingGuard() { --g_body_nesting; }
 };
-}  // namespace
 
 int decl_parse_body(TypeEntry* owner, bool* closed_by_missing)
 {
@@ -1354,11 +926,6 @@ int decl_parse_body(TypeEntry* owner, bool* closed_by_missing)
     return 1;
 }
 
-int decl_parse_aggregate_body(TypeEntry* owner)
-{
-    bool missing = false;
-    return decl_parse_body(owner, &missing);
-}
 
 int decl_parse_enum_body(TypeEntry* owner)
 {
@@ -1440,4 +1007,12 @@ int decl_parse_class_body_c(TypeEntry* owner)
         }
         if (tok_next() == -1) return -1;
     }
+}
+
+}  // namespace
+
+int decl_parse_aggregate_body(TypeEntry* owner)
+{
+    bool missing = false;
+    return decl_parse_body(owner, &missing);
 }

@@ -8,10 +8,5 @@ struct TypeEntry;
 // Called with the body's '{' current; returns with its '}' current (after a member that lacked
 // its ';', with the token after that '}'), or -1 at the end of the input.
 int decl_parse_aggregate_body(TypeEntry* owner);
-// The same, telling whether the body was closed by a member without its ';' (the current token is
-// then the one after the '}').
-int decl_parse_body(TypeEntry* owner, bool* closed_by_missing);
-int decl_parse_class_body_c(TypeEntry* owner);
-int decl_parse_enum_body(TypeEntry* owner);
 // Every keyword marker '#' becomes a blank; then the text is trimmed and its blanks collapsed.
 void decl_unmark(std::string& text);

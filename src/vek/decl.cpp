@@ -16,9 +16,11 @@
 #include "common/messages.h"
 #include "common/optbits.h"
 #include "common/state.h"
+#include "input/cxx_forms.h"
 #include "input/macro_words.h"
 #include "input/scan.h"
 #include "vek/body.h"
+#include "vek/decl_internal.h"
 #include "vek/decl_words.h"
 #include "vek/tokens.h"
 #include "vek/type_table.h"
@@ -28,7 +30,6 @@ std::uint32_t g_noname_counter = 0;
 namespace {
 
 constexpr std::uint32_t kAggregateKinds = TK_STRUCT | TK_UNION | TK_ENUM | TK_CLASS | TK_INTERFACE;
-constexpr const char* kDeclaratorOps = "+-*/%!()[]:";
 
 inline bool cpp_mode() { return opt_on(opt_cplusplus); }
 inline bool tok_is(char c) { return g_token.size() == 1 && g_token[0] == c; }
@@ -39,74 +40,13 @@ inline bool tok_in(const char* set)
 }
 inline std::uint32_t current_line() { return g_cur_file ? g_cur_file->line : 0; }
 
-// Places what is registered while it lives at LINE, an earlier line of the current file (the
-// line of a typedef name whose declaration ends further down); 0 keeps the current line.
-struct LineAt {
-    std::uint32_t saved = 0;
-    explicit LineAt(std::uint32_t line)
-    {
-        if (!g_cur_file || line == 0 || line >= g_cur_file->line) return;
-        saved = g_cur_file->line;
-        g_cur_file->line = line;
-    }
-    ~LineAt()
-    {
-        if (saved) g_cur_file->line = saved;
-    }
-    LineAt(const LineAt&) = delete;
-    LineAt& operator=(const LineAt&) = delete;
-};
 inline bool is_defined(const TypeDef* d) { return d->uses != nullptr || (d->kind & TK_BODY); }
-
-// How a token moves the count of open angle brackets (">>" closes two lists).
-int angle_delta()
-{
-    if (std::string_view(g_token) == "<") return 1;
-    if (std::string_view(g_token) == ">") return -1;
-    if (std::string_view(g_token) == ">>") return -2;
-    return 0;
-}
-
-// The reading of an angle-bracket list. A parenthesised group inside it (decltype(U{}), (3>2))
-// holds no brackets of the list, and braces nest there; a ';' outside them, a ')' that closes no
-// group of the list, or a brace outside every group (or one that closes none of its own) ends the
-// list early.
-struct AngleList {
-    int count = 0, parens = 0, braces = 0;
-
-    // Takes the current token; false when it ends the list early (it stays current).
-    bool take()
-    {
-        if (tok_is(';') && braces == 0) return false;
-        if (tok_is('(')) {
-            ++parens;
-        } else if (tok_is(')')) {
-            if (parens == 0) return false;
-            --parens;
-        } else if (tok_is('{')) {
-            if (parens == 0) return false;
-            ++braces;
-        } else if (tok_is('}')) {
-            if (braces == 0) return false;
-            --braces;
-        } else if (parens == 0) {
-            count += angle_delta();
-        }
-        return true;
-    }
-};
 
 // Skips an angle-bracket list whose '<' is the current token: 1 on its '>', 2 when a ';' or a
 // brace came first (left current), -1 at the end.
 int skip_angles_from_current()
 {
-    AngleList list;
-    list.count = 1;
-    while (list.count > 0) {
-        if (tok_next() == -1) return -1;
-        if (!list.take()) return 2;
-    }
-    return 1;
+    return cxx_read_angle_list(tok_next, [](const CxxAngleList&) {});
 }
 
 int skip_to_any(const char* set)
@@ -114,41 +54,6 @@ int skip_to_any(const char* set)
     while (!tok_in(set))
         if (tok_next() == -1) return -1;
     return 1;
-}
-
-// Marks a synonym entry as the parser introduced it; with SAME_PLACE a name declared in the
-// definition's file takes the definition's line.
-void mark_synonym(TypeEntry* syn, TypeEntry* target, bool same_place)
-{
-    if (!syn) return;
-    if (syn->tdef()) syn->tdef()->used = 1;
-    // A name that kept a type of its own is left as it was.
-    if (syn->def != target->def) return;
-    syn->is_synonym = 1;
-    type_stamp_name(syn);
-    TypeDef* d = target->tdef();
-    // An anonymous body is named where its typedef name stands.
-    if (syn == target && d && (d->kind & TK_ANON) && !d->name_line && syn->name_file == d->file)
-        d->name_line = syn->name_line;
-    if (same_place && d && syn->file == d->file) syn->line = d->line;
-}
-
-// NAME becomes a synonym of TARGET. A name equal to the target's own is the target itself.
-TypeEntry* add_synonym(std::string name, TypeEntry* target, bool same_place)
-{
-    if (name.empty()) return nullptr;
-    TypeEntry* syn = name == target->name ? target : type_add_synonym(name, target);
-    mark_synonym(syn, target, same_place);
-    // A typedef of a pointer typedef is a pointer typedef too.
-    if (syn && syn != target && target->is_declarator && syn->def == target->def)
-        syn->is_declarator = 1;
-    return syn;
-}
-
-// Marks SYN, a synonym of TARGET, as naming a pointer, array or function of TARGET's type.
-void mark_declarator(TypeEntry* syn, const TypeEntry* target)
-{
-    if (syn && syn != target && syn->def == target->def) syn->is_declarator = 1;
 }
 
 // ---- anonymous names ----
@@ -283,28 +188,23 @@ int decl_skip_braces()
 
 int decl_skip_angles()
 {
-    AngleList list;
+    CxxAngleList list;
     do {
         if (tok_next() == -1) return -1;
         if (!list.take()) return 2;
-    } while (list.count > 0);
+    } while (!list.closed());
     return 1;
 }
 
 int decl_append_angles(std::string& text)
 {
-    AngleList list;
-    list.count = 1;
     bool prev_word = false;
-    for (;;) {
-        if (tok_next() == -1) return -1;
-        if (!list.take()) return 2;
-        bool word = decl_tok_is_word();
+    return cxx_read_angle_list(tok_next, [&](const CxxAngleList&) {
+        const bool word = decl_tok_is_word();
         if (word && prev_word) text += ' ';
         text += g_token;
         prev_word = word;
-        if (list.count <= 0) return 1;
-    }
+    });
 }
 
 int decl_append_parens(std::string& text)
@@ -340,434 +240,6 @@ int decl_skip_to_char(char c)
     while (g_token.empty() || g_token[0] != c)
         if (tok_next() == -1) return -1;
     return 1;
-}
-
-// ---- declarator texts ----
-
-namespace {
-
-// A '(' after TEXT opens a parameter list when TEXT ends in a name or in the ')' of a
-// parenthesised declarator such as (*FP).
-bool opens_parameter_list(const std::string& text)
-{
-    if (text.empty()) return false;
-    unsigned char c = static_cast<unsigned char>(text.back());
-    return std::isalnum(c) || c == '_' || c == '$' || c == ')';
-}
-
-// From the current '(' of a parameter list to its ')': 1; 2 when a ';' or a brace comes first
-// (left current); -1 at the end.
-int skip_parameter_list()
-{
-    int depth = 1;
-    while (depth > 0) {
-        if (tok_next() == -1) return -1;
-        if (tok_is(';') || tok_is('{') || tok_is('}')) return 2;
-        if (tok_is('(')) ++depth;
-        else if (tok_is(')')) --depth;
-    }
-    return 1;
-}
-
-// What one declarator has read so far beside its text.
-struct DeclaratorState {
-    bool array = false;  // a '[' group was passed over
-    std::uint32_t name_line = 0;  // the line of the last identifier before the dimensions
-};
-
-// Adds the current token to the text of a typedef declarator: a '[' group is passed over (ARRAY
-// set), a parameter list (or a macro word's group) is kept as "()", and identifiers, numbers and
-// the declarator operators are appended without blanks, two identifiers with one between them
-// until the declarator's words are read (decl_declarator_text). 1; 2 when a ';' or a brace ended a
-// parameter list early (left current); -1 at the end.
-int add_declarator_token(std::string& text, DeclaratorState& st)
-{
-    if (tok_is('[')) {
-        st.array = true;
-        return decl_skip_to_char(']');
-    }
-    if (tok_is('(') && opens_parameter_list(text)) {
-        int r = skip_parameter_list();
-        if (r != -1) text += "()";
-        return r;
-    }
-    if (g_token_class == TC_IDENT && !text.empty() && decl_is_name_char(text.back())) text += ' ';
-    if (g_token_class == TC_IDENT && !st.array) st.name_line = current_line();
-    if (g_token_class == TC_IDENT || g_token_class == TC_NUMBER ||
-        (g_token_class == TC_OPERATOR && std::strchr(kDeclaratorOps, g_token[0])))
-        text += g_token;
-    return 1;
-}
-
-}  // namespace
-
-// ---- look-ahead for the typedef name of an anonymous body ----
-
-int decl_peek_typedef_name(std::string& text)
-{
-    FileContext* ctx = g_cur_file;
-    TokMark mark = tok_mark();
-    const bool at_brace = tok_is('{');
-    if (ctx) ctx->replay = 1;
-    text.clear();
-    int r = 1;
-    if (!at_brace) r = decl_skip_to_char('{');
-    if (r != -1) r = decl_skip_braces();
-    while (r != -1) {
-        text.clear();
-        DeclaratorState st;
-        for (;;) {
-            r = tok_next();
-            if (r == -1 || tok_is(';') || tok_is(',')) break;
-            r = add_declarator_token(text, st);
-            if (r == -1 || (r == 2 && tok_is(';'))) break;
-        }
-        if (r == -1) break;
-        text = decl_declarator_text(std::move(text));
-        // A digit-led declarator names nothing, a function declarator names a function type:
-        // the aggregate takes the next one's name.
-        const bool names_it = !text.empty() && !std::isdigit(static_cast<unsigned char>(text[0])) &&
-                              text.find("()") == std::string::npos;
-        if (!(tok_is(',') && !text.empty() && !names_it)) break;
-    }
-    if (ctx) {
-        ctx->replay = 0;
-        if (at_brace) {
-            // The '{' is read (and counted) again.
-            mark.pos -= 1;
-            mark.brace_depth -= 1;
-            mark.has_pushback = 0;
-        }
-        tok_rewind(mark);
-    }
-    return tok_next();
-}
-
-// ---- typedef declarators ----
-
-namespace {
-
-void register_function_pointer(const std::string& name);
-
-// One typedef declarator: a name, or stars and a name (a synonym of the pointer text). A name
-// with array dimensions (ARRAY), stars or a parameter list names no aggregate of its own.
-void register_declarator(const std::string& text, TypeEntry* entry, bool same_place, bool array)
-{
-    if (text.empty()) return;
-    if (std::isdigit(static_cast<unsigned char>(text[0]))) {
-        if (warn_level(1)) msg_warning("identifier expected");
-        return;
-    }
-    std::size_t params = text.rfind("()");
-    if (params != std::string::npos && params > 0) {
-        // A function type or a pointer to a function ((*f)(int), (f)(int), *f(int)): its name
-        // is a function-pointer typedef, not a synonym of the type it returns.
-        std::size_t e = params;
-        while (e > 0 && !decl_is_name_char(text[e - 1])) --e;
-        std::size_t b = e;
-        while (b > 0 && decl_is_name_char(text[b - 1])) --b;
-        register_function_pointer(text.substr(b, e - b));
-        return;
-    }
-    std::size_t stars = text.find_first_not_of('*');
-    if (stars == std::string::npos) stars = text.size();
-    if (stars == 0) {
-        TypeEntry* syn = add_synonym(text, entry, same_place);
-        if (array || !std::all_of(text.begin(), text.end(), [](char c) {
-                return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
-            }))
-            mark_declarator(syn, entry);
-        return;
-    }
-    std::string ptr = entry->name + " " + std::string(stars, '*');
-    TypeEntry* pe = add_synonym(ptr, entry, same_place);
-    mark_declarator(pe, entry);
-    if (pe) add_synonym(text.substr(stars), pe, same_place);
-}
-
-// Reads typedef declarators from the current token on; TEXT holds what was already read of the
-// first one.
-int read_declarators(TypeEntry* entry, bool same_place, std::string text)
-{
-    DeclaratorState st;
-    for (;;) {
-        if (tok_is(';') || tok_is(',')) {
-            LineAt at_name(st.name_line);
-            register_declarator(decl_declarator_text(text), entry, same_place, st.array);
-            text.clear();
-            st = DeclaratorState();
-            if (tok_is(';')) return 1;
-        } else if (tok_is('{')) {
-            return 1;
-        } else {
-            int r = add_declarator_token(text, st);
-            if (r == -1) return -1;
-            if (r == 2) continue;
-        }
-        if (tok_next() == -1) return -1;
-    }
-}
-
-}  // namespace
-
-int decl_parse_typedef_declarators(TypeEntry* entry, bool same_place)
-{
-    if (tok_is('}') || tok_is(',')) {
-        if (tok_next() == -1) return -1;
-    }
-    if (tok_is(';')) return 1;
-    return read_declarators(entry, same_place, std::string());
-}
-
-// ---- typedef of a non-aggregate type ----
-
-namespace {
-
-// The identifier that starts at or after position P of TEXT.
-std::string ident_from(const std::string& text, std::size_t p)
-{
-    while (p < text.size() && !std::isalnum(static_cast<unsigned char>(text[p])) && text[p] != '_')
-        ++p;
-    std::size_t e = p;
-    while (e < text.size() && decl_is_name_char(text[e])) ++e;
-    return text.substr(p, e - p);
-}
-
-void register_function_pointer(const std::string& name)
-{
-    if (name.empty()) return;
-    // A name that a typedef gave another type keeps it: that type is no function pointer.
-    TypeEntry* old = type_lookup(name);
-    if (old && old->def && !(old->def->kind & TK_FUNCPTR) && type_name_has_type(old)) {
-        type_note_name_redefinition(old);
-        return;
-    }
-    std::string n = name;
-    TypeEntry* e = type_find_or_add(n, TK_FUNCPTR);
-    e->tdef()->used = 1;
-    e->is_synonym = 1;
-}
-
-}  // namespace
-
-namespace {
-
-// One declarator of a simple typedef as read: the text of the whole typedef it stands for (the
-// base type's words and its own, words and stars each followed by a blank), its words and stars
-// with their places in the text, and what its parenthesised group showed.
-struct SimpleTypedef {
-    struct Word {
-        std::string text;
-        bool ident = false;
-        std::size_t at = 0;  // where it begins in the text
-    };
-    std::string text;
-    std::vector<Word> words;
-    bool fp = false;
-    bool group_starts_pointer = false;
-    bool head_names = false;  // the word before the group is the name: int FN(int)
-    std::size_t group_at = std::string::npos;
-    // The lines of the last two words before any '[': the name stands on one of them.
-    std::uint32_t last_line = 0, before_last_line = 0;
-    // Two identifiers at the end, of which the last is more like a macro, after a type word: a
-    // name and a macro word (int count_t __rcu). Qualifiers name no type, so in
-    // typedef volatile uint32_t REG32 the type and the name are the two identifiers.
-    bool declarator_then_macro() const
-    {
-        std::size_t n = words.size();
-        if (n < 3 || !words[n - 1].ident || !words[n - 2].ident ||
-            macro_likeness(words[n - 1].text) <= macro_likeness(words[n - 2].text))
-            return false;
-        return std::any_of(words.begin(), words.end() - 2, [](const Word& w) {
-            return w.text != "const" && w.text != "volatile" && w.text != "restrict" &&
-                   w.text != "_Atomic" && !(!w.text.empty() && w.text[0] == '*');
-        });
-    }
-};
-
-// Reads one typedef from the current token to the ',' or ';' after its declarator, or to the
-// ')' that closes a function declarator's group. 1; 0 when a token showed that it registers
-// nothing; -1 at the end.
-int read_simple_typedef(SimpleTypedef& t)
-{
-    std::string& text = t.text;
-    for (;;) {
-        if (decl_tok_is_word() || decl_tok_is_stars()) {
-            t.words.push_back({g_token, g_token_class == TC_IDENT, text.size()});
-            text += g_token;
-            text += ' ';
-            if (text.find('[') == std::string::npos) {
-                t.before_last_line = t.last_line;
-                t.last_line = current_line();
-            }
-        } else if (tok_is('(') && t.declarator_then_macro()) {
-            // A macro word with its group after the name (u32 x_t __aligned(8)) is an attribute.
-            text.resize(t.words.back().at);
-            t.words.pop_back();
-            t.last_line = t.before_last_line;
-            if (skip_parameter_list() == -1) return -1;
-            if (!tok_is(')')) return 0;
-        } else if (std::string_view(g_token) == "::") {
-            str_trim_right(text);
-            text += "::";
-        } else if (tok_is('[')) {
-            int depth = 0;
-            for (;;) {
-                if (tok_is('[')) ++depth;
-                else if (tok_is(']')) --depth;
-                text += g_token;
-                if (depth == 0) break;
-                if (tok_next() == -1) return -1;
-                if (tok_is(';') || tok_is('{') || tok_is('}')) return 0;
-            }
-        } else if (tok_is('(')) {
-            t.fp = true;
-            t.head_names = t.words.size() >= 2 && t.words.back().ident;
-            str_trim_right(text);
-            if (!text.empty()) text += ' ';
-            t.group_at = text.size();
-            text += '(';
-            int depth = 1;
-            bool first = true;
-            while (depth > 0) {
-                if (tok_next() == -1) return -1;
-                if (tok_is(';') || tok_is('{') || tok_is('}')) return 0;
-                if (first) t.group_starts_pointer = decl_tok_is_stars() || tok_is('&');
-                first = false;
-                if (tok_is('(')) ++depth;
-                else if (tok_is(')')) --depth;
-                if (decl_tok_is_word() || g_token_class == TC_NUMBER) {
-                    if (!text.empty() && decl_is_name_char(text.back())) text += ' ';
-                }
-                text += g_token;
-            }
-            return 1;
-        } else if (tok_is(',') || tok_is(';')) {
-            return 1;
-        } else {
-            return 0;
-        }
-        if (tok_next() == -1) return -1;
-    }
-}
-
-// Registers one read typedef. Returns the number of its words that are the base type (those
-// before its first star, or before its name), 0 when it registered nothing.
-std::size_t register_simple_typedef(SimpleTypedef& t)
-{
-    std::string& text = t.text;
-    str_trim_collapse(text);
-    if (text.empty()) return 0;
-    auto first_star = [&t]() {
-        for (std::size_t i = 0; i < t.words.size(); ++i)
-            if (t.words[i].text[0] == '*') return i;
-        return t.words.size();
-    };
-
-    if (t.fp) {
-        if (t.head_names && !t.group_starts_pointer) {
-            // A function type, as in typedef int FN(int): the name stands before its parameters.
-            std::string head = text.substr(0, t.group_at);
-            str_trim_right(head);
-            std::size_t b = head.find_last_of(" *");
-            register_function_pointer(ident_from(head, b == std::string::npos ? 0 : b + 1));
-            return std::min(first_star(), t.words.size() - 1);
-        }
-        std::size_t n = text.size();
-        if (n >= 2 && text[n - 1] == ')' && text[n - 2] == ')') {
-            register_function_pointer(ident_from(text, t.group_at + 1));
-        } else if (text.back() == ')') {
-            std::string inner = text.substr(0, n - 1);
-            std::size_t b = inner.find_last_of(" *(");
-            register_function_pointer(ident_from(inner, b == std::string::npos ? 0 : b + 1));
-        } else {
-            return 0;
-        }
-        return first_star();
-    }
-
-    // The name is registered at its own line, also when its dimensions go on below it.
-    LineAt at_name(t.declarator_then_macro() ? t.before_last_line : t.last_line);
-    if (t.declarator_then_macro()) {
-        // A macro word after the name, before any dimensions: typedef int count_t __rcu [4];
-        const std::string& w = t.words.back().text;
-        std::size_t at = text.rfind(w, text.find('['));
-        if (at != std::string::npos) {
-            text.erase(at, w.size());
-            str_trim_collapse(text);
-        }
-        t.words.pop_back();
-    }
-    std::string name;
-    std::size_t lb = text.find('[');
-    if (lb == std::string::npos) {
-        std::size_t b = text.find_last_of(" *");
-        name = b == std::string::npos ? text : text.substr(b + 1);
-        std::string type = b == std::string::npos ? std::string() : text.substr(0, b + 1);
-        str_trim_collapse(type);
-        decl_qualifiers_first(type);
-        if (name.empty() || type.empty()) return 0;
-        TypeEntry* target = type_find_or_add(type, TK_PLAIN);
-        target->tdef()->used = 1;
-        add_synonym(name, target, false);
-    } else {
-        std::size_t e = lb;
-        while (e > 0 && text[e - 1] == ' ') --e;
-        std::size_t s = e;
-        while (s > 0 && decl_is_name_char(text[s - 1])) --s;
-        name = text.substr(s, e - s);
-        std::string elem = text.substr(0, s);
-        str_trim_collapse(elem);
-        decl_qualifiers_first(elem);
-        std::string arr = elem + " " + text.substr(lb);
-        str_trim_collapse(arr);
-        if (name.empty() || elem.empty()) return 0;
-        TypeEntry* at = type_find_or_add(arr, TK_PLAIN);
-        at->tdef()->kind |= TK_BODY;
-        at->tdef()->used = 1;
-        add_synonym(name, at, false);
-        type_find_or_add(elem, TK_PLAIN)->tdef()->used = 1;
-    }
-    std::size_t k = first_star();
-    for (std::size_t i = t.words.size(); i-- > 0;)
-        if (t.words[i].text == name) return std::min(k, i);
-    return 0;
-}
-
-}  // namespace
-
-int decl_parse_simple_typedef()
-{
-    // Each declarator of the list is read as if the typedef named it alone: after the base
-    // type's words, so that typedef long *PL, L; makes L a synonym of long, and PL[2] after it
-    // names long [2].
-    SimpleTypedef base;
-    for (;;) {
-        SimpleTypedef t = base;
-        int r = read_simple_typedef(t);
-        if (r != 1) return r;
-        const bool fp = t.fp;
-        std::size_t k = register_simple_typedef(t);
-        if (fp) {
-            // The parameter lists after a function declarator's group, and macro words with
-            // their groups, up to the ',' of a further declarator.
-            for (;;) {
-                if (tok_next() == -1) return -1;
-                if (tok_is('(')) {
-                    r = skip_parameter_list();
-                    if (r == -1) return -1;
-                    if (r == 2) break;
-                } else if (g_token_class != TC_IDENT) {
-                    break;
-                }
-            }
-        }
-        if (!tok_is(',')) return tok_is(';') ? 1 : 2;
-        if (k == 0) return 1;
-        base.words.assign(t.words.begin(), t.words.begin() + static_cast<std::ptrdiff_t>(k));
-        base.text = t.text.substr(0, base.words.back().at + base.words.back().text.size()) + " ";
-        if (tok_next() == -1) return -1;
-    }
 }
 
 // ---- the file loop ----
@@ -813,13 +285,13 @@ void open_scope_block()
 int register_alias(const Head& h, TypeEntry* e)
 {
     if (!tok_is('(')) {
-        TypeEntry* syn = add_synonym(h.alias, e, true);
-        if (h.alias_declarator) mark_declarator(syn, e);
+        TypeEntry* syn = decl_add_synonym(h.alias, e, true);
+        if (h.alias_declarator) decl_mark_declarator(syn, e);
         return 1;
     }
     // A function type: its name is a function-pointer typedef, no synonym of the return type.
-    register_function_pointer(h.alias);
-    int r = skip_parameter_list();
+    decl_register_function_pointer(h.alias);
+    int r = decl_skip_parameter_list();
     if (r == 1) r = tok_next();
     return r == -1 ? -1 : 1;
 }
@@ -877,7 +349,7 @@ int register_head(Head& h)
                 if ((tok_is(',') || tok_is('}')) && decl_parse_typedef_declarators(e, true) == -1)
                     return -1;
             } else if (!h.held_declarator.empty()) {
-                if (read_declarators(e, true, h.held_declarator) == -1) return -1;
+                if (decl_read_declarators(e, true, h.held_declarator) == -1) return -1;
             } else {
                 if (tok_is(';')) g_token.assign(1, ',');
                 if (decl_parse_typedef_declarators(e, true) == -1) return -1;
@@ -888,7 +360,7 @@ int register_head(Head& h)
     } else if (h.is_typedef) {
         if (h.has_alias && register_alias(h, e) == -1) return -1;
         if (!h.held_declarator.empty())
-            return read_declarators(e, false, h.held_declarator) == -1 ? -1 : READ_NEXT;
+            return decl_read_declarators(e, false, h.held_declarator) == -1 ? -1 : READ_NEXT;
         if (tok_is(';')) return READ_NEXT;
         if (!tok_is('{')) {
             // A parenthesised declarator, as in (*FP)(int), begins at the current '('; any other
@@ -1036,7 +508,7 @@ int collect_head(std::vector<HeadItem>& items, bool qualified_names)
             // A tag, a body or a base list after the group shows the macro's group; anything
             // else a parenthesised declarator after a tag spelled like a macro (struct FOO (*f)).
             const GroupStart at_group;
-            int r = skip_parameter_list();
+            int r = decl_skip_parameter_list();
             if (r == -1) return -1;
             if (r == 2) break;
             if (tok_next() == -1) return -1;
@@ -1051,14 +523,14 @@ int collect_head(std::vector<HeadItem>& items, bool qualified_names)
             // A '{' after the group shows a function's parameter list (struct page *
             // __meminit __populate(...) { ... }): the head ends at its '('.
             const GroupStart at_group;
-            int r = skip_parameter_list();
+            int r = decl_skip_parameter_list();
             if (r == -1) return -1;
             if (r == 1) {
                 if (tok_next() == -1) return -1;
                 const bool body = tok_is('{');
                 if (at_group.rewind()) {
                     if (body) break;
-                    if (skip_parameter_list() == -1) return -1;
+                    if (decl_skip_parameter_list() == -1) return -1;
                 } else {
                     items.pop_back();
                     before_ok = false;
@@ -1206,12 +678,12 @@ int c_head(Head& h)
 int read_template_params(std::vector<std::string>& params)
 {
     params.clear();
-    AngleList list;
+    CxxAngleList list;
     bool in_default = false;
     std::string last;
     do {
         if (tok_next() == -1) return -1;
-        const int depth = list.parens == 0 ? list.count : 0;
+        const int depth = list.parens == 0 && list.brackets == 0 ? list.count : 0;
         const int before = list.count;
         if (!list.take()) return 2;
         const int d = list.count - before;
@@ -1224,7 +696,7 @@ int read_template_params(std::vector<std::string>& params)
         } else if (depth == 1 && !in_default && g_token_class == TC_IDENT) {
             last = g_token;
         }
-    } while (list.count > 0);
+    } while (!list.closed());
     return 1;
 }
 

@@ -16,18 +16,9 @@ int decl_parse_file();
 // True when the aggregate body whose '{' is current stands in a function body (not only in
 // namespace and linkage blocks): its type cannot be named from outside.
 bool decl_in_function_body();
-// A typedef of a non-aggregate type; the current token is the first word after "typedef".
-// 1; 2 when the current token follows the typedef and is still to be read; -1 at the end.
-int decl_parse_simple_typedef();
-// The declarator list that follows the type of a typedef; SAME_PLACE gives synonyms declared in
-// the definition's file the definition's line.
-int decl_parse_typedef_declarators(TypeEntry* entry, bool same_place);
 // Appends " NONAME_n" to TEXT: the number of the same anonymous aggregate seen at this place
 // before, else the next free number.
 void decl_make_noname(std::string& text);
-// Looks past the aggregate body at the current '{' for the first typedef name; the '{' is the
-// current token again afterwards. Returns the result of the final tok_next.
-int decl_peek_typedef_name(std::string& text);
 
 // Token skippers: 1, or -1 at the end of the input.
 int decl_skip_braces();                        // from the current '{' to its '}'
@@ -37,7 +28,6 @@ int decl_append_angles(std::string& text);     // after a current '<': the list 
 // rest joined; a brace in it is kept empty (decltype([] {})). 2 when a ';' or a '}' outside
 // its braces came first (left current).
 int decl_append_parens(std::string& text);
-int decl_skip_to_char(char c);                 // to the first token that begins with C
 
 // Of WORDS, identifiers written side by side where the language allows SLOTS names, the ones
 // that are names (true) and the macro words the reader cannot expand (false): a word that looks

@@ -275,21 +275,30 @@ void read_items(const std::string& t, std::vector<Item>& items, DeclPart part)
 }
 
 // Erases [B, E) of T and joins what stood on its two sides as the text would have been written.
-void erase_span(std::string& t, std::size_t b, std::size_t e)
+// HELD, when given, is edited in step (one byte per character of T).
+void erase_span(std::string& t, std::string* held, std::size_t b, std::size_t e)
 {
+    auto erase = [&](std::size_t p, std::size_t n) {
+        t.erase(p, n);
+        if (held) held->erase(p, n);
+    };
+    auto insert_blank = [&](std::size_t p) {
+        t.insert(p, 1, ' ');
+        if (held) held->insert(p, 1, p > 0 && p < held->size() && (*held)[p - 1] == '1' && (*held)[p] == '1' ? '1' : '0');
+    };
     while (e < t.size() && t[e] == ' ') ++e;
-    t.erase(b, e - b);
+    erase(b, e - b);
     const bool star = b < t.size() && (t[b] == '*' || t[b] == '&' || t[b] == '^');
     std::size_t left = b;
     while (left > 0 && t[left - 1] == ' ') --left;
     if (b < t.size() && word_char(t[b])) {
-        if (b > 0 && word_char(t[b - 1])) t.insert(b, 1, ' ');
+        if (b > 0 && word_char(t[b - 1])) insert_blank(b);
     } else if (star && left > 0 && word_char(t[left - 1])) {
         // A type word keeps its blank before the stars: void __aligned(8) *p is void *p.
-        t.erase(left, b - left);
-        t.insert(left, 1, ' ');
+        erase(left, b - left);
+        insert_blank(left);
     } else {
-        while (b > 0 && t[b - 1] == ' ') t.erase(--b, 1);
+        while (b > 0 && t[b - 1] == ' ') erase(--b, 1);
     }
 }
 
@@ -297,7 +306,7 @@ void erase_span(std::string& t, std::size_t b, std::size_t e)
 // words as written (no real declarator comes near it, and the stack stays bounded).
 constexpr int kMaxGroupDepth = 32;
 
-void drop_macro_words(std::string& text, std::size_t from, DeclPart part, int depth)
+void drop_macro_words(std::string& text, std::string* held, std::size_t from, DeclPart part, int depth)
 {
     if (from >= text.size()) return;
     std::vector<Item> items = cut_items(text, from);
@@ -311,22 +320,24 @@ void drop_macro_words(std::string& text, std::size_t from, DeclPart part, int de
     for (std::size_t k = items.size(); k-- > 0;) {
         const Item& it = items[k];
         if (it.drop) {
-            erase_span(text, it.b, it.e);
+            erase_span(text, held, it.b, it.e);
             continue;
         }
         if (k == first_group && part != DeclPart::head && depth < kMaxGroupDepth && text[it.e - 1] == ')') {
             std::string inner = text.substr(it.b + 1, it.e - it.b - 2);
-            drop_macro_words(inner, 0, DeclPart::declarator, depth + 1);
+            std::string inner_held = held ? held->substr(it.b + 1, it.e - it.b - 2) : std::string();
+            drop_macro_words(inner, held ? &inner_held : nullptr, 0, DeclPart::declarator, depth + 1);
             text.replace(it.b + 1, it.e - it.b - 2, inner);
+            if (held) held->replace(it.b + 1, it.e - it.b - 2, inner_held);
         }
     }
 }
 
 }  // namespace
 
-void decl_drop_macro_words(std::string& text, std::size_t from, DeclPart part)
+void decl_drop_macro_words(std::string& text, std::size_t from, DeclPart part, std::string* held)
 {
-    drop_macro_words(text, from, part, 0);
+    drop_macro_words(text, held, from, part, 0);
 }
 
 std::size_t decl_dimension_end(std::string_view text, std::size_t i)

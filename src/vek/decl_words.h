@@ -17,7 +17,8 @@ enum class DeclPart {
 // words (with their groups) that name nothing. Keywords may carry the member parser's marker
 // '#'. A word that looks like a macro stays where the declaration needs it for a name; of two
 // such words the last is the name. Macro words before a member's stars stay in its type text.
-void decl_drop_macro_words(std::string& text, std::size_t from, DeclPart part);
+// HELD, when given, holds one byte per character of TEXT and is edited in step with it.
+void decl_drop_macro_words(std::string& text, std::size_t from, DeclPart part, std::string* held = nullptr);
 
 // The declarator that TEXT, one declarator alone, names: the macro words beside its identifier
 // left out with their groups (FAR t_name, csd_t __aligned(8), FAR *p), joined without blanks.
