@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/blank_words.h"
 #include "common/filereg.h"
 #include "common/messages.h"
 #include "common/optbits.h"
@@ -24,13 +25,27 @@ namespace {
 
 constexpr std::size_t kDeclLimit = 3999;
 
+int skip_block();
+// Gives an untagged aggregate type text its NONAME_n tag (struct -> struct NONAME_1).
+void name_anonymous_aggregate(std::string& text);
+bool type_is_modifiers_only(const std::string& text);
+
 bool tok_is(std::string_view t) { return std::string_view(g_token) == t; }
 bool is_word_class(std::uint32_t c) { return c == TC_IDENT || c == TC_KEYWORD; }
 std::int32_t depth() { return g_cur_file ? g_cur_file->brace_depth : 0; }
 
-bool contains_word(const std::string& text, const char* w)
+bool is_ident_byte(char c) { return scan_is_ident_char(static_cast<unsigned char>(c)); }
+
+// True when W stands in TEXT as a word of its own: no letter, digit or '_' touches it on either
+// side ("const" of "static const", not of "constexpr").
+bool contains_word(std::string_view text, std::string_view w)
 {
-    return text.find(w) != std::string::npos;
+    for (std::size_t at = text.find(w); at != std::string_view::npos; at = text.find(w, at + 1)) {
+        const std::size_t end = at + w.size();
+        if ((at == 0 || !is_ident_byte(text[at - 1])) && (end == text.size() || !is_ident_byte(text[end])))
+            return true;
+    }
+    return false;
 }
 
 // The words that begin an aggregate's head.
@@ -45,21 +60,11 @@ bool has_aggregate_word(const std::string& t)
 }
 
 // "asm", "_asm", "__asm" or "__asm__" as a whole blank-separated word of the text.
-bool has_asm_word(const std::string& text)
+bool has_asm_word(std::string_view text)
 {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && text[i] == ' ')
-            ++i;
-        std::size_t j = text.find(' ', i);
-        if (j == std::string::npos)
-            j = text.size();
-        std::string_view w(text.data() + i, j - i);
-        if (w == "asm" || w == "_asm" || w == "__asm" || w == "__asm__")
-            return true;
-        i = j;
-    }
-    return false;
+    return any_blank_word(text, [](std::string_view w) {
+        return w == "asm" || w == "_asm" || w == "__asm" || w == "__asm__";
+    });
 }
 
 bool is_asm_keyword(const std::string& t)
@@ -568,8 +573,6 @@ void record_declarator(DeclState& st, std::uint32_t kind, bool comma_next)
     st.entry = e;
 }
 
-}  // namespace
-
 // ---- helpers ----
 
 void name_anonymous_aggregate(std::string& text)
@@ -592,7 +595,7 @@ void name_anonymous_aggregate(std::string& text)
     if (text[wl] != ' ')
         return;
     for (std::size_t i = wl + 1; i < text.size(); ++i)
-        if (scan_is_ident_char(static_cast<unsigned char>(text[i])))
+        if (is_ident_byte(text[i]))
             return;
     std::string rest = text.substr(wl + 1);
     text = std::string(w) + format(g_noname_fmt, ++g_noname_counter) + rest;
@@ -601,25 +604,17 @@ void name_anonymous_aggregate(std::string& text)
 bool type_is_modifiers_only(const std::string& text)
 {
     const bool cpp = opt_on(opt_cplusplus);
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && text[i] == ' ')
-            ++i;
-        std::size_t j = text.find(' ', i);
-        if (j == std::string::npos)
-            j = text.size();
-        std::size_t k = i;
-        while (k < j && !scan_is_ident_char(static_cast<unsigned char>(text[k])))
+    // A word is tested from its first letter on ("*const" as "const").
+    return !any_blank_word(text, [cpp](std::string_view w) {
+        std::size_t k = 0;
+        while (k < w.size() && !is_ident_byte(w[k]))
             ++k;
-        if (k < j) {
-            const std::string_view w(text.data() + k, j - k);
-            // In C++ auto is a type (auto f()), in C a storage class.
-            if (!(scan_keyword_lookup(w, true) & KW_VENDOR) || (cpp && w == "auto"))
-                return false;
-        }
-        i = j;
-    }
-    return true;
+        if (k == w.size())
+            return false;
+        w.remove_prefix(k);
+        // In C++ auto is a type (auto f()), in C a storage class.
+        return !(scan_keyword_lookup(w, true) & KW_VENDOR) || (cpp && w == "auto");
+    });
 }
 
 bool paren_is_star_group()
@@ -761,8 +756,8 @@ int classify_declarator(std::uint32_t* kind)
         std::string rest = without_last_word(text);
         std::size_t e = rest.find_last_not_of(' ');
         if (rest.size() < text.size() && e != std::string::npos &&
-            scan_is_ident_char(static_cast<unsigned char>(rest[e])) &&
-            scan_is_ident_char(static_cast<unsigned char>(text.back()))) {
+            is_ident_byte(rest[e]) &&
+            is_ident_byte(text.back())) {
             text = rest.substr(0, e + 1);
             g_macro_name_dropped = true;
             nested = false;
@@ -827,12 +822,10 @@ int classify_declarator(std::uint32_t* kind)
                              (words || at_top == 0) && !number_item);
 }
 
-namespace {
-
 // Reads a body to its closing brace and records its calls. The first definition of a function
 // (AGAIN_TYPE null) is counted in its file and measured; a further definition in another place
 // (AGAIN_TYPE its type text) only adds its calls, so the figures stay the first definition's.
-int parse_body(FunctionEntry* entry, const std::string* again_type)
+int parse_function_body(FunctionEntry* entry, const std::string* again_type)
 {
     if (entry->name == g_possible_error_name)
         return skip_block();
@@ -937,11 +930,7 @@ int parse_body(FunctionEntry* entry, const std::string* again_type)
     return 1;
 }
 
-}  // namespace
 
-int parse_function_body(FunctionEntry* entry) { return parse_body(entry, nullptr); }
-
-namespace {
 
 // How the declaration loop goes on after a skip: the input has ended; a ',' ended the declarator
 // (the next one follows the same type); or the loop goes on with the current token.
@@ -1022,7 +1011,7 @@ void parse_declarations()
         bool reread = true;  // false: the current token is handled once more
         if (depth() > 0) {
             if ((st.kind & FK_DEFINED) && st.entry) {
-                if (parse_body(st.entry, st.again ? &st.again_type : nullptr) < 0)
+                if (parse_function_body(st.entry, st.again ? &st.again_type : nullptr) < 0)
                     break;
                 st.kind = 0;
                 st.entry = nullptr;

@@ -202,6 +202,10 @@ const std::vector<ParserCase> kCases = {
     {"operators and constructors", true,
      "bool X::operator==(const X& o) const { return true; }\nX::X() : a(1), b(2) { init(); }\n",
      {{"X::operator ==", D, "bool", 1, ""}, {"X::X", D, "", 2, "init"}}, {"a", "b"}},
+    // Only a whole word struct, union, enum, class or interface keeps the text after a block.
+    {"a block's head that names no aggregate lends nothing to the next head", true,
+     "namespace my_struct { int x; }\nint f(void) { return g(); }\n",
+     {{"f", D, "int", 2, "g"}}, {"my_struct"}},
 };
 
 class ParserTable : public WufTest, public ::testing::WithParamInterface<ParserCase> {};
