@@ -67,6 +67,9 @@ bool has_asm_word(std::string_view text)
     });
 }
 
+// The text of a qualified name read so far ends in its "::" (Dest::).
+bool ends_in_scope(const std::string& t) { return t.size() > 2 && t.compare(t.size() - 2, 2, "::") == 0; }
+
 bool is_asm_keyword(const std::string& t)
 {
     return t.find("asm") != std::string::npos;
@@ -877,11 +880,23 @@ int parse_function_body(FunctionEntry* entry, const std::string* again_type)
                     func_mark_declared(cd);
                 }
             }
+        } else if (tok_is("::")) {
+            // A qualified name (Dest::Add) is the name the function is recorded under; a
+            // leading "::" names the file-level function.
+            if (prev == TC_IDENT && !text.empty())
+                text += "::";
+            else
+                text.clear();
         } else if (cls == TC_NUMBER || cls == TC_BRACE ||
                    (cls == TC_OPERATOR && token_ends_name(true))) {
             text.clear();
         } else if (cls == TC_IDENT) {
-            text = g_token;
+            if (ends_in_scope(text))
+                text += g_token;
+            else
+                text = g_token;
+        } else if (cls == TC_KEYWORD && ends_in_scope(text)) {
+            text.clear();  // X::template f<...>, X::operator(): no name of a function
         } else if (cls == TC_KEYWORD && is_asm_keyword(g_token)) {
             // Inline assembler: the rest of its line, or its parenthesised operand.
             std::uint32_t line = g_cur_file->line;

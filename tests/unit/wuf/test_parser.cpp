@@ -206,6 +206,13 @@ const std::vector<ParserCase> kCases = {
     {"a block's head that names no aggregate lends nothing to the next head", true,
      "namespace my_struct { int x; }\nint f(void) { return g(); }\n",
      {{"f", D, "int", 2, "g"}}, {"my_struct"}},
+    {"a qualified call reaches the member function it names", true,
+     "int helper(int);\nclass Dest { public: static void Add(int d); };\n"
+     "void Dest::Add(int d) { helper(d); }\nvoid Add(int d) { Dest::Add(d); }\n"
+     "void other(void) { ns::Dest::Add(1); ::helper(2); v.Dest::Add(3); }\n",
+     {{"Dest::Add", D | C, "void", 3, "helper"}, {"Add", D, "void", 4, "Dest::Add"},
+      {"other", D, "void", 5, "ns::Dest::Add helper Dest::Add"}},
+     {"::helper"}},
 };
 
 class ParserTable : public WufTest, public ::testing::WithParamInterface<ParserCase> {};
