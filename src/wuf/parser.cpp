@@ -240,6 +240,24 @@ bool ends_in_aggregate_head(const std::string& words)
     return aggregate(last[0]) || (last.size() > 1 && aggregate(last[1]));
 }
 
+// C++: MACRO(x) followed by `namespace n {` (the token stream drops the word namespace): the
+// declaration text is one word that looks like a macro and a single name stands between the
+// list and the '{'. A macro call at file level is no function, and a namespace block holds none
+// that WUF records.
+bool namespace_after_macro_call(const std::string& between)
+{
+    if (!opt_on(opt_cplusplus))
+        return false;
+    std::string text = g_decl_buffer;
+    str_trim_collapse(text);
+    if (text.empty() || text.find_first_of(" *(") != std::string::npos || !macro_looks_like(text))
+        return false;
+    std::string word = between;
+    str_trim_collapse(word);
+    return !word.empty() && word.find_first_of(" *") == std::string::npos &&
+           scan_keyword_lookup(word, false) == 0;
+}
+
 // C++: the trailing return type read after a parameter list (auto f() -> int), which stands for
 // the word auto of the declaration's type; empty when none was written.
 std::string g_trailing_type;
@@ -319,6 +337,12 @@ int finish_declarator(bool first, bool knr, const std::unordered_set<std::string
                 std::string text = between;
                 str_trim_collapse(text);
                 set_restart(std::move(text), g_cur_file->line, g_cur_file->phys_lines);
+                *kind = 0;
+                return 1;
+            }
+            if (!group && restart && namespace_after_macro_call(between)) {
+                // The block is skipped as it is without the macro call before it.
+                set_restart(std::string(), g_cur_file->line, g_cur_file->phys_lines);
                 *kind = 0;
                 return 1;
             }
@@ -419,7 +443,25 @@ struct DeclState {
     bool again = false;  // the body follows a further definition of the entry
     std::string again_type;
     std::string after_body;  // the text kept after an aggregate's body (struct S {...} ...)
+    // The first word of the declaration text, its line and the line of the word after it.
+    std::string head_word;
+    std::uint32_t head_line = 0, head_next_line = 0;
 };
+
+// A word that looks like a macro at the start of a head belongs to no return type where it
+// stands before the storage class (NS_BEGIN static int f()) or on a line of its own before the
+// rest of the head (a macro that opens a namespace): it is taken out of TYPE.
+void drop_leading_macro_word(DeclState& st, std::string& type)
+{
+    const std::size_t blank = type.find(' ');
+    if (blank == std::string::npos || st.head_word.empty() ||
+        std::string_view(type).substr(0, blank) != st.head_word || !macro_looks_like(st.head_word))
+        return;
+    const std::string_view rest = std::string_view(type).substr(blank + 1);
+    const bool before_static = rest == "static" || rest.compare(0, 7, "static ") == 0;
+    if (before_static || (st.head_next_line != 0 && st.head_line < st.head_next_line))
+        type.erase(0, blank + 1);
+}
 
 // A word that looks like a macro before '(' stands for an attribute macro, not for a function,
 // where the text before it declares no name: after an aggregate keyword (struct __aligned(8)
@@ -474,6 +516,8 @@ void record_declarator(DeclState& st, std::uint32_t kind, bool comma_next)
     while (!type.empty() && type.back() == ' ')
         type.pop_back();
     st.missing_type = false;
+    drop_leading_macro_word(st, type);
+    st.head_word.clear();
     if (!g_trailing_type.empty())
         replace_auto_word(type, g_trailing_type);
     // A constructor or destructor has no return type: a word before it (a macro line such as
@@ -970,6 +1014,9 @@ Flow skip_initializer(DeclState& st)
         }
         if (!tok_is(";") && !tok_is(",")) {
             text = g_token + " ";
+            st.head_word = g_token;
+            st.head_line = g_cur_file->line;
+            st.head_next_line = 0;
             return Flow::go_on;
         }
     }
@@ -1064,10 +1111,18 @@ void parse_declarations()
                 if (skip_typedef() < 0)
                     break;
             } else {
+                const bool first_word = is_word_class(cls) && text.find_first_not_of(' ') == std::string::npos;
                 if (!append_token(text)) {
                     if (warn_level(1))
                         msg_error("expression too long");
                     break;
+                }
+                if (first_word) {
+                    st.head_word = g_token;
+                    st.head_line = g_cur_file->line;
+                    st.head_next_line = 0;
+                } else if (is_word_class(cls) && st.head_next_line == 0) {
+                    st.head_next_line = g_cur_file->line;
                 }
                 if (is_word_class(cls)) {
                     st.prev_word_line = st.word_line;

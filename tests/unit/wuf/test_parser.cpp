@@ -213,6 +213,24 @@ const std::vector<ParserCase> kCases = {
      {{"Dest::Add", D | C, "void", 3, "helper"}, {"Add", D, "void", 4, "Dest::Add"},
       {"other", D, "void", 5, "ns::Dest::Add helper Dest::Add"}},
      {"::helper"}},
+    {"a macro call before a namespace block is no function", true,
+     "__pragma(warning(disable: 4244))\nnamespace conv { int in1(void) { return g(1); } }\n"
+     "int after(void) { return g(2); }\n#define pragma_off(x)\n"
+     "pragma_off(warning(disable: 4244)) namespace conv2 { int in2(void) { return g(3); } }\n"
+     "int last(void) { return g(4); }\n",
+     {{"after", D, "int", 3, "g"}, {"last", D, "int", 6, "g"}},
+     {"__pragma", "in1", "in2", "conv", "conv2"}},
+    // A macro word stays in the type where it shares the line of the type (LUA_API int).
+    {"a macro word before the storage class or on a line of its own is no return type", false,
+     "_START_GOOGLE_NAMESPACE_\nstatic int a(void) { return g(); }\n"
+     "LUA_API int b(void) { return g(); }\n__weak\nint c(void) { return g(); }\n"
+     "NS_OPEN static long d(void) { return g(); }\n",
+     {{"a", D | S, "static int", 2, "g"}, {"b", D, "LUA_API int", 3, "g"}, {"c", D, "int", 5, "g"},
+      {"d", D | S, "static long", 6, "g"}},
+     {"_START_GOOGLE_NAMESPACE_", "__weak"}},
+    {"a macro word before the storage class is no return type in C++", true,
+     "_START_GOOGLE_NAMESPACE_\nstatic int AssertFail() { return g(); }\n",
+     {{"AssertFail", D | S, "static int", 2, "g"}}, {}},
 };
 
 class ParserTable : public WufTest, public ::testing::WithParamInterface<ParserCase> {};
