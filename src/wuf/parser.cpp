@@ -15,6 +15,7 @@
 #include "common/messages.h"
 #include "common/optbits.h"
 #include "common/state.h"
+#include "input/cxx_forms.h"
 #include "input/macro_words.h"
 #include "input/scan.h"
 #include "wuf/func_table.h"
@@ -281,27 +282,16 @@ void tidy_type_text(std::string& t)
     t = std::move(out);
 }
 
-// Reads the trailing return type after "->" up to the body, the ';', or a ',' or '=' outside
-// its brackets, which is left current; the type goes to g_trailing_type. -1 at the end of input.
+// Reads the trailing return type after "->" (the shared reader decides where it ends); the token
+// that ended it is left current, the type goes to g_trailing_type. -1 at the end of input.
 int read_trailing_type()
 {
     std::string t;
-    int nest = 0;
-    for (;;) {
-        if (next_parser_token() < 0)
-            return -1;
-        if ((tok_is("{") && g_token_class == TC_BRACE) || tok_is(";"))
-            break;
-        if (nest == 0 && (tok_is(",") || tok_is("=")))
-            break;
-        if (tok_is("(") || tok_is("[") || tok_is("<"))
-            ++nest;
-        else if (tok_is(">>"))
-            nest = nest > 2 ? nest - 2 : 0;
-        else if (nest > 0 && (tok_is(")") || tok_is("]") || tok_is(">")))
-            --nest;
+    const int r = cxx_read_trailing_type(next_parser_token, [&t](const CxxTypeToken&) {
         append_text(t, g_token, g_token_class);  // a type past the limit stays cut
-    }
+    });
+    if (r < 0)
+        return -1;
     tidy_type_text(t);
     g_trailing_type = std::move(t);
     return 1;
@@ -1031,23 +1021,24 @@ Flow skip_initializer(DeclState& st)
     return Flow::after_comma;
 }
 
-// Template declarations are not recorded: skips up to the body, or the ';'. -1 at the end of the
-// input.
+// Template declarations are not recorded: skips up to the body, or the ';', passing each
+// template argument list with the shared reader. -1 at the end of the input.
 int skip_template()
 {
-    int angle = 0;
     for (;;) {
         if (next_parser_token() < 0)
             return -1;
-        if (tok_is("<"))
-            ++angle;
-        else if (tok_is(">"))
-            angle = angle > 0 ? angle - 1 : 0;
-        else if (tok_is(">>"))
-            angle = angle > 1 ? angle - 2 : 0;
-        else if (angle == 0 && tok_is(";") && depth() == 0)
+        if (tok_is("<")) {
+            // A list that never closed leaves the token that showed it current.
+            const int r = cxx_read_angle_list(next_parser_token, [](const CxxAngleList&) {});
+            if (r < 0)
+                return -1;
+            if (r == 1)
+                continue;
+        }
+        if (tok_is(";") && depth() == 0)
             break;
-        else if (tok_is("{") && g_token_class == TC_BRACE) {
+        if (tok_is("{") && g_token_class == TC_BRACE) {
             if (skip_block() < 0)
                 return -1;
             break;

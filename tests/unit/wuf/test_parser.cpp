@@ -185,6 +185,12 @@ const std::vector<ParserCase> kCases = {
       {"p", P, "const char *", 3, ""}, {"X::m", P, "std::map<int, long> *", 4, ""},
       {"r", P, "size_t", 5, ""}},
      {"auto", "std", "int"}},
+    // A '<' that opens no list (operator<) ends at the ';' and takes no later head with it.
+    {"template declarations are passed over list by list", true,
+     "template <class T> bool operator<(const T& a, const T& b);\n"
+     "int after(void) { return g(); }\ntemplate <int N> struct X<(N>1)> { };\n"
+     "int next(void) { return g(); }\n",
+     {{"after", D, "int", 2, "g"}, {"next", D, "int", 4, "g"}}, {"operator <", "X"}},
     {"auto without a trailing return type is the type", true,
      "auto f() { return 1; }\nstatic auto h() { return f(); }\nauto k(int a);\n",
      {{"f", D | C, "auto", 1, ""}, {"h", D | S, "static auto", 2, "f"}, {"k", P, "auto", 3, ""}},
