@@ -9,7 +9,8 @@ def wuf_pairs(path):
     # above whose connector column is smaller (a root has none).
     pairs, stack = set(), []  # stack of (connector column, name)
     row = re.compile(rb'^([ |]*)\+ (.*)$')
-    name = re.compile(rb'([A-Za-z_]\w*)\(\)')
+    # A C++ name keeps its qualifier (Dest::Add).
+    name = re.compile(rb'((?:[A-Za-z_]\w*::)*~?[A-Za-z_]\w*)\(\)')
     in_tree = False
     for line in open(path, 'rb'):
         line = line.rstrip(b'\n')

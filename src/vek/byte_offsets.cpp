@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "common/blank_words.h"
 #include "common/boxes.h"
 #include "common/filereg.h"
 #include "common/main_steps.h"
@@ -186,11 +187,7 @@ bool type_has_word(const MemberRec* m, std::string_view word)
 {
     const TypeEntry* t = m->type();
     if (!t) return false;
-    const std::string_view type = t->name;
-    const std::size_t n = word.size();
-    for (std::size_t at = type.find(word); at != std::string_view::npos; at = type.find(word, at + 1))
-        if ((at == 0 || type[at - 1] == ' ') && (at + n == type.size() || type[at + n] == ' ')) return true;
-    return false;
+    return has_blank_word(t->name, word);
 }
 
 // A static data member has no place in the object (and taking its address needs its definition).

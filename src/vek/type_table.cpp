@@ -6,6 +6,7 @@
 #include <map>
 #include <unordered_set>
 
+#include "common/blank_words.h"
 #include "common/chain_index.h"
 #include "common/filereg.h"
 #include "common/hooks.h"
@@ -792,16 +793,13 @@ bool tname_has_qualifier(std::string_view n)
     // A qualifier word with a blank after it ("static int", "int const x"); the storage words of
     // C++ (mutable, constexpr, constinit, consteval) count as static does. One pass over the
     // words: every name looked up in the table comes here.
-    std::size_t start = 0;
-    for (std::size_t i = n.find(' '); i != std::string_view::npos; start = i + 1, i = n.find(' ', start)) {
-        const std::string_view w = n.substr(start, i - start);
-        if (w.size() < 5) continue;
-        if (w == "static" || w == "const" || w == "inline" || w == "mutable" || w == "constexpr" ||
-            w == "constinit" || w == "consteval")
-            return true;
-        if (cpp && (w == "virtual" || w == "friend")) return true;
-    }
-    return false;
+    const std::size_t last_blank = n.rfind(' ');
+    if (last_blank == std::string_view::npos) return false;
+    return any_blank_word(n.substr(0, last_blank), [cpp](std::string_view w) {
+        if (w.size() < 5) return false;
+        return w == "static" || w == "const" || w == "inline" || w == "mutable" || w == "constexpr" ||
+               w == "constinit" || w == "consteval" || (cpp && (w == "virtual" || w == "friend"));
+    });
 }
 
 bool tname_is_pseudo_type(std::string_view n)

@@ -102,33 +102,23 @@ std::string ctags_pattern(std::string_view text, std::size_t offset)
     return out;
 }
 
-namespace {
-
-// Where the tag of an entry points: a position in its text (the name read there), or a line of
-// a file whose text the name's offset does not belong to.
-struct TagSpot {
-    const FileRecord* file = nullptr;
-    std::uint32_t line = 0;
-    bool by_line = false;  // the pattern is the text of LINE; else the name's position
-};
-
-TagSpot tag_spot(const EntityEntry* e)
+bool tag_spot(const EntityEntry* e, TagSpot* s)
 {
     const FunctionDef* d = fdef(e);
-    TagSpot s;
+    if (!d || !d->file || d->file->dir == g_user_defined_name || e->name == g_possible_error_name ||
+        !(d->kind & FK_DEFINED))
+        return false;
     // A #defined name is where it is written; its definition is another name's.
-    if (func_link_place(e, &s.file, &s.line) && s.file && s.file->dir != g_user_defined_name) {
-        s.by_line = true;
-        return s;
+    if (func_link_place(e, &s->file, &s->line) && s->file && s->file->dir != g_user_defined_name) {
+        s->by_line = true;
+        return true;
     }
-    s.file = d->file;
-    s.line = d->line;
+    s->file = d->file;
+    s->line = d->line;
     // After a #line naming another file the name's position is one of the text being read.
-    s.by_line = d->place_elsewhere != 0;
-    return s;
+    s->by_line = d->place_elsewhere != 0;
+    return true;
 }
-
-}  // namespace
 
 void rpt_write_ctags(std::vector<EntityEntry*>& array)
 {
@@ -146,13 +136,8 @@ void rpt_write_ctags(std::vector<EntityEntry*>& array)
     std::vector<TagSpot> spots(array.size());
     std::unordered_map<const FileRecord*, std::vector<std::uint32_t>> by_file;
     for (std::uint32_t i = 0; i < array.size(); ++i) {
-        const EntityEntry* e = array[i];
-        const FunctionDef* d = fdef(e);
-        if (!d || !d->file || d->file->dir == g_user_defined_name || e->name == g_possible_error_name ||
-            !(d->kind & FK_DEFINED))
-            continue;
-        spots[i] = tag_spot(e);
-        by_file[spots[i].file].push_back(i);
+        if (tag_spot(array[i], &spots[i]))
+            by_file[spots[i].file].push_back(i);
     }
     std::vector<std::string> lines(array.size());
     std::vector<std::uint8_t> have(array.size(), 0);

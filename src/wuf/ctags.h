@@ -2,11 +2,27 @@
 // its source.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "report/entity.h"
+
+struct FileRecord;
+
+// Where the tag of a defined function points (CTAGS and TAGS): a #defined name where its
+// #define is written, every other name at its definition; BY_LINE when the pattern is the text
+// of that line rather than the name read at its position (a #defined name, or a place after a
+// #line naming another file).
+struct TagSpot {
+    const FileRecord* file = nullptr;
+    std::uint32_t line = 0;
+    bool by_line = false;
+};
+// False for an entry that gets no tag: not defined, placed in no file or in the pseudo file of
+// user defined names, or the name of a possible error.
+bool tag_spot(const EntityEntry* e, TagSpot* spot);
 
 // The search pattern of the name at byte OFFSET of a source TEXT, escaped for the tags file.
 std::string ctags_pattern(std::string_view text, std::size_t offset);

@@ -1,5 +1,9 @@
-// The function table: recording of definitions, prototypes, calls, macros and links, the unit
-// and static look-up rules, merges, late rebinding to static functions and redefinitions.
+// The function table: recording of definitions, prototypes and calls, the unit and static
+// look-up rules, the caller lists, late rebinding to static functions and redefinitions. The
+// #define links, merges and the definitions of names that share one are in func_links.cpp.
+// func_def_called_by_other and path_in_current_unit are kept as named operations of the table
+// that nothing needs: unlinking a caller asks whether that caller still calls through another
+// node, and the unit rules compare file records, not paths.
 #include "wuf/func_table.h"
 
 #include <strings.h>
@@ -24,120 +28,16 @@
 #include "common/state.h"
 #include "input/include.h"
 #include "input/macro_words.h"
+#include "wuf/func_table_internal.h"
 #include "wuf/wuf_state.h"
+
+using namespace ftab;
 
 FunctionEntry* g_entity_table[kNameChains] = {};
 std::uint32_t g_entity_count = 0;
 std::uint32_t g_multi_defined_count = 0;
 CalldefPair* g_calldef_list = nullptr;
 
-// A call node with the entry that made the call and the caller's file at that time (late
-// rebinding to a static function looks only at the calls of its own file).
-struct FuncCallSite {
-    FunctionEntry* caller = nullptr;
-    CalleeNode* node = nullptr;
-    const FileRecord* file = nullptr;
-    FuncCallSite* next = nullptr;  // the name's next call
-};
-
-// Entries of one spelled name in creation order: every look-up rule compares names exactly, so
-// walking only these gives the same first match as walking the whole chain.
-// Once a name has many entries they are also bucketed by the file of their definition, so the
-// unit rules look only at the unit's files (a static function of one name in thousands of
-// files). The calls to the name are kept here too, in the order they were made.
-// The entries of one name in creation order: most names have one, which is kept in place; a
-// second moves them all to a list of their own.
-class EntryList {
-public:
-    EntryList() = default;
-    EntryList(const EntryList&) = delete;
-    EntryList& operator=(const EntryList&) = delete;
-    EntryList(EntryList&& o) noexcept { take(o); }
-    EntryList& operator=(EntryList&& o) noexcept
-    {
-        if (this != &o) {
-            delete[] many_;
-            take(o);
-        }
-        return *this;
-    }
-    ~EntryList() { delete[] many_; }
-
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    FunctionEntry* const* begin() const { return many_ ? many_ : &one_; }
-    FunctionEntry* const* end() const { return begin() + size_; }
-    FunctionEntry* operator[](std::size_t i) const { return begin()[i]; }
-    FunctionEntry* front() const { return begin()[0]; }
-    void push_back(FunctionEntry* e)
-    {
-        if (!many_ && size_ == 0) {
-            one_ = e;
-            size_ = 1;
-            return;
-        }
-        if (!many_ || size_ == room_) {
-            std::uint32_t room = many_ ? room_ * 2 : 4;
-            auto* grown = new FunctionEntry*[room];
-            std::copy(begin(), end(), grown);
-            delete[] many_;
-            many_ = grown;
-            room_ = room;
-        }
-        many_[size_++] = e;
-    }
-
-private:
-    void take(EntryList& o)
-    {
-        one_ = o.one_;
-        many_ = o.many_;
-        size_ = o.size_;
-        room_ = o.room_;
-        o.one_ = nullptr;
-        o.many_ = nullptr;
-        o.size_ = o.room_ = 0;
-    }
-    FunctionEntry* one_ = nullptr;
-    FunctionEntry** many_ = nullptr;
-    std::uint32_t size_ = 0;
-    std::uint32_t room_ = 0;
-};
-
-struct FuncNameIndex {
-    using Buckets =
-        std::unordered_map<const FileRecord*, std::vector<std::pair<std::uint32_t, FunctionEntry*>>>;
-    EntryList all;
-    std::unique_ptr<Buckets> by_file;  // (position in all, entry), in creation order; made on demand
-    // Pooled: most names are called a few times, and a list grows without slack.
-    FuncCallSite* calls = nullptr;
-    FuncCallSite* calls_tail = nullptr;
-    std::string_view key;  // views the name of the entry that made the index
-};
-
-// The caller list of a definition in name order, as an index of insertion points; made once
-// the list is long, so that adding a caller does not walk it.
-// The key holds the name's first eight bytes as a big-endian number, so that most comparisons
-// are decided without reading the names; equal prefixes compare the names themselves.
-struct CallerKey {
-    std::uint64_t prefix;
-    std::string_view name;
-    explicit CallerKey(std::string_view n) : prefix(0), name(n)
-    {
-        for (std::size_t i = 0; i < 8; ++i)
-            prefix = prefix << 8 | (i < n.size() ? static_cast<unsigned char>(n[i]) : 0u);
-    }
-    bool operator<(const CallerKey& o) const
-    {
-        return prefix != o.prefix ? prefix < o.prefix : name < o.name;
-    }
-};
-
-struct FuncCallerIndex {
-    std::multimap<CallerKey, CallerNode*, std::less<CallerKey>,
-                  NodeAllocator<std::pair<const CallerKey, CallerNode*>>>
-        by_name;
-};
 
 namespace {
 
@@ -208,8 +108,6 @@ std::string_view drop_inline(std::string_view t)
     return starts_with(t, "inline ") ? t.substr(7) : t;
 }
 
-FileContext* current_context() { return g_cur_file; }
-
 std::uint32_t current_line()
 {
     return g_cur_file ? g_cur_file->line : 0;
@@ -219,15 +117,6 @@ std::uint32_t current_line()
 // another file becomes current and every look-up makes the name absolute.
 std::string g_place_name;
 FileRecord* g_place_record = nullptr;
-
-FileRecord* current_place_record()
-{
-    if (!g_place_record || g_place_name != g_cur_file_name) {
-        g_place_record = filereg_lookup(g_cur_file_name);
-        g_place_name = g_cur_file_name;
-    }
-    return g_place_record;
-}
 
 void refresh_unit()
 {
@@ -256,25 +145,6 @@ bool def_in_unit(const FunctionDef* d)
 
 bool def_static(const FunctionDef* d) { return d && type_is_static(d->type_text); }
 
-FuncNameIndex* entries_named(std::string_view name)
-{
-    return g_by_name.find(name);
-}
-
-// The index of the entry's name, made on first use; the key views the entry's own name.
-FuncNameIndex* name_index_of(FunctionEntry* e)
-{
-    if (e->name_index)
-        return e->name_index;
-    FuncNameIndex*& slot = g_by_name.slot(std::string_view(e->name));
-    if (!slot) {
-        slot = g_name_pool.make();
-        slot->key = std::string_view(e->name);
-    }
-    e->name_index = slot;
-    return slot;
-}
-
 void bucket_insert(FuncNameIndex& ni, const FileRecord* f, FunctionEntry* e)
 {
     if (!ni.by_file)
@@ -299,18 +169,6 @@ void bucket_remove(FuncNameIndex& ni, const FileRecord* f, const FunctionEntry* 
             v.erase(p);
             break;
         }
-}
-
-// The entry's definition now lies in TO instead of FROM.
-void move_entry(FunctionEntry* e, const FileRecord* from, const FileRecord* to)
-{
-    if (from == to)
-        return;
-    FuncNameIndex* ni = e->name_index;
-    if (!ni)
-        return;
-    bucket_remove(*ni, from, e);
-    bucket_insert(*ni, to, e);
 }
 
 // The first entry (creation order) whose definition lies in the unit and passes PRED.
@@ -345,6 +203,43 @@ FunctionEntry* first_in_unit(FuncNameIndex& ni, Pred pred)
     return best == UINT32_MAX ? nullptr : ni.all[best];
 }
 
+}  // namespace
+
+// ---- shared with func_links.cpp ----
+
+namespace ftab {
+
+FuncNameIndex* entries_named(std::string_view name)
+{
+    return g_by_name.find(name);
+}
+
+// The index of the entry's name, made on first use; the key views the entry's own name.
+FuncNameIndex* name_index_of(FunctionEntry* e)
+{
+    if (e->name_index)
+        return e->name_index;
+    FuncNameIndex*& slot = g_by_name.slot(std::string_view(e->name));
+    if (!slot) {
+        slot = g_name_pool.make();
+        slot->key = std::string_view(e->name);
+    }
+    e->name_index = slot;
+    return slot;
+}
+
+// The entry's definition now lies in TO instead of FROM.
+void move_entry(FunctionEntry* e, const FileRecord* from, const FileRecord* to)
+{
+    if (from == to)
+        return;
+    FuncNameIndex* ni = e->name_index;
+    if (!ni)
+        return;
+    bucket_remove(*ni, from, e);
+    bucket_insert(*ni, to, e);
+}
+
 FunctionDef* new_def() { return g_def_pool.make(); }
 
 // A definition whose names a merge moved elsewhere: it is no longer reached; its records stay
@@ -376,24 +271,19 @@ void remove_sharing(FunctionDef* d, FunctionEntry* e)
     --d->sharing_count;
 }
 
-// Runs FN with the current context's line counter set to LINE.
-template <class Fn>
-auto with_line(std::uint32_t line, Fn fn)
+FileRecord* current_place_record()
 {
-    FileContext* ctx = current_context();
-    if (!ctx)
-        return fn();
-    std::uint32_t saved = ctx->line;
-    ctx->line = line;
-    struct Restore {
-        FileContext* c;
-        std::uint32_t v;
-        ~Restore() { c->line = v; }
-    } restore{ctx, saved};
-    return fn();
+    if (!g_place_record || g_place_name != g_cur_file_name) {
+        g_place_record = filereg_lookup(g_cur_file_name);
+        g_place_name = g_cur_file_name;
+    }
+    return g_place_record;
 }
 
-}  // namespace
+void keep_declared(FunctionDef* d) { g_declared_defs.push_back(d); }
+
+}  // namespace ftab
+
 
 // ---- helpers ----
 
@@ -472,7 +362,7 @@ bool record_in_current_unit(const FileRecord* rec)
     return g_unit_files.count(rec) != 0;
 }
 
-bool path_in_current_unit(const std::string& path)
+[[maybe_unused]] static bool path_in_current_unit(const std::string& path)
 {
     if (!g_top_file)
         return false;
@@ -532,7 +422,7 @@ FunctionEntry* func_alloc_entry(FunctionEntry** chain)
     return e;
 }
 
-static void index_entry(FunctionEntry* e)
+void ftab::index_entry(FunctionEntry* e)
 {
     FuncNameIndex& ni = *name_index_of(e);
     e->name_pos = static_cast<std::uint32_t>(ni.all.size());
@@ -626,80 +516,6 @@ FunctionEntry* func_new_sharing_entry(std::string_view name, FunctionEntry* firs
     return e;
 }
 
-namespace {
-
-// Where a #define (or -D) made an entry an alias of another name, and the entry of that name: a
-// later #define of the same name to another name keeps this first link, a tag of the alias names
-// this place, and when the name linked to gets a body of its own its aliases go with it.
-struct LinkPlace {
-    const FileRecord* file;
-    std::uint32_t line;
-    FunctionEntry* target;
-};
-std::unordered_map<const FunctionEntry*, LinkPlace> g_link_places;
-// The aliases linked to each entry, in the order they were linked.
-std::unordered_map<const FunctionEntry*, std::vector<FunctionEntry*>> g_linked_to;
-// Per spelled name, in link order: the names #defined to an entry of this name, and the entries
-// of this name that #defines linked. Few names take part in links, so they are kept beside the
-// name indexes rather than in each of them.
-struct NameLinks {
-    std::vector<FunctionEntry*> links;
-    std::vector<FunctionEntry*> linked;
-};
-std::unordered_map<const FuncNameIndex*, NameLinks> g_name_links;
-
-const NameLinks* name_links(const FuncNameIndex* ni)
-{
-    auto it = g_name_links.find(ni);
-    return it == g_name_links.end() ? nullptr : &it->second;
-}
-
-void note_link_place(FunctionEntry* a, FunctionEntry* target)
-{
-    const FileContext* c = current_context();
-    if (g_link_places.emplace(a, LinkPlace{current_place_record(), c ? c->line : 0, target}).second) {
-        g_linked_to[target].push_back(a);
-        g_name_links[name_index_of(target)].links.push_back(a);
-        g_name_links[name_index_of(a)].linked.push_back(a);
-    }
-}
-
-void warn_macro_declared(const FunctionEntry* a, const FileRecord* file, std::uint32_t line,
-                         std::uint32_t kind)
-{
-    if (!warn_level(1))
-        return;
-    std::string name = file ? file->name : std::string();
-    msg_warning("macro name '%s' already declared, first declaration in <%s, %u>, status %s\n",
-                a->name.c_str(), name.c_str(), line, func_kind_letters(kind).c_str());
-}
-
-// The name's entry that only calls and #defines have made, when there is one: its definition was
-// made for it (calls, or a #define that links another name to it), nothing declared or defined
-// it, and its other names are all #defined to it. Such an entry is the name's first, since a
-// call or link makes an entry only for a name that has none. A static body found in another
-// unit after it is the function those calls and aliases name: had it come first, they would have
-// been bound to it (a call, and a link, take a definition outside their unit, static or not).
-FunctionEntry* called_only_entry(std::string_view name)
-{
-    FuncNameIndex* ni = entries_named(name);
-    if (!ni || ni->all.empty())
-        return nullptr;
-    FunctionEntry* e = ni->all.front();
-    const FunctionDef* d = fdef(e);
-    constexpr std::uint32_t kDeclared =
-        FK_DEFINED | FK_PROTOTYPE | FK_MACRO | FK_ASM | FK_ASM_CALLED | FK_LIBRARY;
-    if (!d || d->merged_away || (d->kind & kDeclared) || !(d->kind & (FK_CALLED | FK_LINK)) ||
-        d->owner != e)
-        return nullptr;
-    for (const FunctionEntry* s = d->sharing; s; s = s->next_sharing)
-        if (s != e && !g_link_places.count(s))
-            return nullptr;
-    return e;
-}
-
-}  // namespace
-
 FunctionEntry* func_record(std::string_view name_in, std::string_view type, std::uint32_t kind)
 {
     bool always = (kind & FK_ALWAYS_NEW) != 0;
@@ -772,318 +588,13 @@ FunctionEntry* func_record(std::string_view name_in, std::string_view type, std:
     e->flags |= kind;
     // A node that a #define made for the name it links to was the macro's only until the name
     // got a body: it is that function's now, as when the body comes first.
-    if ((kind & FK_DEFINED) && fdef(e)->owner == e && !g_link_places.count(e)) {
+    if ((kind & FK_DEFINED) && fdef(e)->owner == e && !func_is_link_alias(e)) {
         fdef(e)->kind &= ~FK_LINK;
         e->flags &= ~FK_LINK;
     }
     if (is_new && starts_with(type_s, "static "))
         func_rebind_static_calls(e);
     return e;
-}
-
-// ---- links and merges ----
-
-// The entry a #define of an alias to NAME links to: the one a call of NAME would reach here (a
-// static function of another unit too), so that calls of the alias and of the name are one.
-static FunctionEntry* link_target(std::string_view name)
-{
-    return func_lookup(name, nullptr, nullptr, FK_CALLED);
-}
-
-// A further entry of NAME that shares D's definition.
-static FunctionEntry* new_sharing_name(std::string_view name, FunctionDef* d)
-{
-    FunctionEntry** chain = &g_entity_table[name_hash(name)];
-    FunctionEntry* n = func_alloc_entry(chain);
-    if (!*chain)
-        *chain = n;
-    n->name = std::string(name);
-    n->def = d;
-    add_sharing(d, n);
-    d->name_count++;
-    index_entry(n);
-    return n;
-}
-
-FunctionEntry* func_record_link(std::string_view target_in, std::string_view alias_in,
-                                std::uint32_t kind, std::uint32_t line)
-{
-    // Everything here, the warnings too, belongs to the line of the #define.
-    return with_line(line, [&]() -> FunctionEntry* {
-        std::string alias = alias_in.empty() ? g_possible_error_name : std::string(alias_in);
-        std::string target = target_in.empty() ? g_possible_error_name : std::string(target_in);
-        FunctionEntry** chain = &g_entity_table[name_hash(alias)];
-        // A name #defined again to another name keeps its first link: the second links nothing,
-        // so two names that no #define linked to each other stay two functions. The first is
-        // the link the name's definition-rule look-up finds, or one read in this unit (whose
-        // target may be a static function of another source).
-        FunctionEntry* first = func_lookup(alias, nullptr, chain, FK_DEFINED);
-        if (first && !g_link_places.count(first))
-            first = nullptr;
-        if (!first)
-            if (const NameLinks* al = name_links(entries_named(alias)))
-                for (FunctionEntry* l : al->linked)
-                    if (record_in_current_unit(g_link_places.at(l).file)) {
-                        first = l;
-                        break;
-                    }
-        if (first) {
-            FunctionEntry* known = link_target(target);
-            if (!known || fdef(known) != fdef(first)) {
-                const LinkPlace& at = g_link_places.at(first);
-                warn_macro_declared(first, at.file, at.line, fdef(first)->kind);
-                return nullptr;
-            }
-        }
-        // The name linked to is no macro: a link records nothing on an entry it finds, neither a
-        // kind nor a place. An entry that the link makes is the macro's, at the #define.
-        const std::uint32_t rec = (kind & ~(FK_MACRO_PARAMS | FK_MACRO)) | FK_LINK;
-        FunctionEntry* b = link_target(target);
-        if (!b) {
-            FunctionEntry** tchain = &g_entity_table[name_hash(target)];
-            b = func_new_entry(target, "int", tchain, rec);
-            b->flags |= rec;
-        }
-        FunctionEntry* a = func_lookup(alias, nullptr, chain, FK_DEFINED);
-        if (!a) {
-            FunctionEntry* n = new_sharing_name(alias, fdef(b));
-            if (!(kind & FK_MACRO_PARAMS))
-                n->flags |= FK_LINK;
-            note_link_place(n, b);
-            return b;
-        }
-        if (fdef(a) == fdef(b))
-            return b;
-        FunctionDef* ad = fdef(a);
-        if (!(ad->kind & FK_DEFINED) && (!fdef(b)->uses || !ad->uses)) {
-            if (!ad->uses) {
-                // What was recorded of the alias joins; a node its own link made is a macro's,
-                // and the name linked to is none.
-                fdef(b)->kind |= ad->kind & ~FK_LINK;
-                func_merge_def(a, b);
-                note_link_place(a, b);
-            }
-            return b;
-        }
-        warn_macro_declared(a, ad->file, ad->line, ad->kind);
-        return b;
-    });
-}
-
-bool func_is_link_alias(const EntityEntry* e)
-{
-    return g_link_places.count(static_cast<const FunctionEntry*>(e)) != 0;
-}
-
-bool func_link_place(const EntityEntry* e, const FileRecord** file, std::uint32_t* line)
-{
-    auto it = g_link_places.find(static_cast<const FunctionEntry*>(e));
-    const FunctionDef* d = fdef(e);
-    if (it == g_link_places.end() || !d || d->owner == e || d->defined_as == e)
-        return false;
-    *file = it->second.file;
-    *line = it->second.line;
-    return true;
-}
-
-namespace {
-
-// Alias groups from this size on are not moved entry by entry into a smaller one.
-constexpr std::size_t kKeepGroupFrom = 8;
-
-}  // namespace
-
-void func_merge_def(FunctionEntry* a, FunctionEntry* b)
-{
-    FunctionDef* old = fdef(a);
-    FunctionDef* to = fdef(b);
-    if (!old || old->uses || old == to)
-        return;
-    if (old->sharing_count >= kKeepGroupFrom && old->sharing_count > to->sharing_count &&
-        old->file == to->file) {
-        // A large group in the same file stays where it is: the two records trade contents, so
-        // OLD's record holds B's definition, and only B's smaller group is re-pointed. Every
-        // entry of a sharing list points at its definition.
-        std::uint32_t moved = old->sharing_count;
-        std::swap(*old, *to);
-        std::swap(old->sharing, to->sharing);
-        std::swap(old->sharing_count, to->sharing_count);
-        FunctionDef* kept = old;
-        FunctionDef* emptied = to;
-        if (kept->declared_in_unit)
-            g_declared_defs.push_back(kept);
-        kept->name_count += moved;
-        for (FunctionEntry* e = emptied->sharing; e;) {
-            FunctionEntry* next = e->next_sharing;
-            if (fdef(e) == emptied) {
-                e->def = kept;
-                add_sharing(kept, e);
-            }
-            e = next;
-        }
-        for (CallerNode* n = emptied->used_by; n; n = n->next)
-            func_add_caller(b, fentry(n->user));
-        free_def(emptied);
-        return;
-    }
-    for (FunctionEntry* e = old->sharing; e;) {
-        FunctionEntry* next = e->next_sharing;
-        if (e != b && fdef(e) == old) {
-            e->def = to;
-            move_entry(e, old->file, to->file);
-            to->name_count++;
-            add_sharing(to, e);
-        }
-        e = next;
-    }
-    old->sharing = nullptr;
-    old->sharing_count = 0;
-    for (CallerNode* n = old->used_by; n; n = n->next)
-        func_add_caller(b, fentry(n->user));
-    free_def(old);
-}
-
-// ---- bodies of names that share a definition ----
-
-bool func_needs_own_definition(const FunctionEntry* e)
-{
-    const FunctionDef* d = fdef(e);
-    if (!d || d->sharing_count < 2)
-        return false;
-    if (d->kind & FK_DEFINED)
-        return (d->defined_as ? d->defined_as : d->owner) != e;
-    return d->owner && d->owner != e;
-}
-
-namespace {
-
-// Bits of a name's own recordings that its own definition keeps (calls are counted afresh).
-constexpr std::uint32_t kOwnKindBits = FK_PROTOTYPE | FK_MACRO | FK_LINK | FK_LIBRARY;
-
-// Removes the callers of MARKED from D's caller list. A long list is reached through its index,
-// which holds its nodes in list order, so that the work follows the callers removed and not the
-// length of the list (a definition that many names leave one by one); a short one is walked.
-void drop_callers(FunctionDef* d, const std::unordered_set<const FunctionEntry*>& marked)
-{
-    if (FuncCallerIndex* idx = d->caller_index) {
-        for (const FunctionEntry* m : marked) {
-            auto [it, end] = idx->by_name.equal_range(CallerKey(m->name));
-            while (it != end) {
-                if (it->second->user != m) {
-                    ++it;
-                    continue;
-                }
-                CallerNode* n = it->second;
-                (it == idx->by_name.begin() ? d->used_by : std::prev(it)->second->next) = n->next;
-                it = idx->by_name.erase(it);
-                --d->caller_count;
-            }
-        }
-    } else {
-        CallerNode** link = &d->used_by;
-        while (CallerNode* n = *link) {
-            if (marked.count(fentry(n->user))) {
-                *link = n->next;
-                --d->caller_count;
-            } else {
-                link = &n->next;
-            }
-        }
-    }
-    d->last_caller = nullptr;
-    if (!d->used_by)
-        d->kind &= ~FK_CALLED;
-}
-
-}  // namespace
-
-namespace {
-
-// MOVED holds names that share OLD's definition, or E, which left it already: they and the names
-// #defined to them (directly or through another alias) that share it still go to E's definition
-// D, and so do the callers of the calls written with their names. A caller stays a caller of OLD
-// only while it also calls one of the names left there.
-void move_names(std::vector<FunctionEntry*> moved, FunctionDef* old, FunctionEntry* e)
-{
-    FunctionDef* d = fdef(e);
-    auto move = [&](FunctionEntry* f) {
-        remove_sharing(old, f);
-        --old->name_count;
-        f->def = d;
-        add_sharing(d, f);
-        ++d->name_count;
-        move_entry(f, old->file, d->file);
-    };
-    for (FunctionEntry* f : moved)
-        if (fdef(f) == old)
-            move(f);
-    for (std::size_t i = 0; i < moved.size(); ++i) {
-        auto it = g_linked_to.find(moved[i]);
-        if (it == g_linked_to.end())
-            continue;
-        for (FunctionEntry* f : it->second) {
-            if (fdef(f) != old || old->defined_as == f)
-                continue;
-            move(f);
-            moved.push_back(f);
-        }
-    }
-    for (FunctionEntry* m : moved)
-        if (old->owner == m)
-            old->owner = old->defined_as ? old->defined_as : old->sharing;
-
-    std::unordered_set<const FunctionEntry*> seen, leaving;
-    for (FunctionEntry* m : moved) {
-        FuncNameIndex* ni = m->name_index;
-        if (!ni)
-            continue;
-        for (const FuncCallSite* s = ni->calls; s; s = s->next) {
-            if (s->node->target != m || s->caller == e || !seen.insert(s->caller).second)
-                continue;
-            FunctionEntry* p = s->caller;
-            func_add_caller(e, p);
-            d->kind |= FK_CALLED;
-            bool still_calls = false;
-            if (FunctionDef* pd = fdef(p))
-                for (CalleeNode* k = pd->uses; k && !still_calls; k = k->next)
-                    still_calls = k->target && fdef(k->target) == old;
-            if (!still_calls)
-                leaving.insert(p);
-        }
-    }
-    if (!leaving.empty())
-        drop_callers(old, leaving);
-}
-
-}  // namespace
-
-void func_split_definition(FunctionEntry* e, std::string_view type, std::uint32_t kind)
-{
-    FunctionDef* old = fdef(e);
-    FunctionDef* d = new_def();
-    // A name that came to share another name's definition is #defined (or -D) itself.
-    const std::uint32_t alias = old->owner != e ? FK_LINK : 0;
-    remove_sharing(old, e);
-    --old->name_count;
-    d->type_text = func_intern(type.empty() ? std::string_view("int") : type);
-    d->kind = (e->flags & kOwnKindBits) | alias |
-              (kind & ~(FK_MACRO_PARAMS | FK_LINK_CALLED | FK_ASM_CALLED));
-    if (type_is_static(d->type_text))
-        d->kind |= FK_STATIC;
-    d->name_count = 1;
-    d->owner = e;
-    d->defined_as = (kind & FK_DEFINED) ? e : nullptr;
-    d->file = old->file;
-    e->def = d;
-    add_sharing(d, e);
-    // The calls written with this name are calls of its own definition now, and the names
-    // #defined to it stand for it: they go with it, whatever the order in which the #defines and
-    // the body were read.
-    move_names({e}, old, e);
-    func_stamp_place(d);  // moves the entries' buckets from the old definition's file
-    if (old->declared_in_unit)
-        func_mark_declared(d);
-    e->flags |= kind;
 }
 
 // ---- calls ----
@@ -1188,7 +699,7 @@ CalleeNode* func_add_call(std::string_view callee_name, FunctionEntry* caller, F
 
 // ---- late binding to static functions ----
 
-bool func_def_called_by_other(const FunctionDef* c, const FunctionDef* p)
+[[maybe_unused]] static bool func_def_called_by_other(const FunctionDef* c, const FunctionDef* p)
 {
     for (CallerNode* n = c->used_by; n; n = n->next) {
         const FunctionDef* cd = fdef(n->user);
@@ -1266,17 +777,7 @@ void func_rebind_static_calls(FunctionEntry* e)
         ed->kind |= FK_CALLED;
         func_add_caller(e, p);
     }
-    // So do the names #defined to the name above the definition in its file, which a link took
-    // to a function of that name elsewhere, with the calls written with them.
-    const NameLinks* nl = name_links(ni);
-    for (FunctionEntry* a : nl ? nl->links : std::vector<FunctionEntry*>()) {
-        auto place = g_link_places.find(a);
-        FunctionDef* ad = fdef(a);
-        if (place == g_link_places.end() || place->second.file != ed->file || !ad || ad == ed ||
-            ad->merged_away || fdef(place->second.target) != ad || ad->defined_as == a)
-            continue;
-        move_names({a}, ad, e);
-    }
+    rebind_link_aliases(e, ni);
 }
 
 // ---- redefinitions and types ----
@@ -1439,9 +940,7 @@ void func_free_all()
     g_declared_defs.clear();
     macro_clear_defined();
     g_type_aliases.clear();
-    g_link_places.clear();
-    g_linked_to.clear();
-    g_name_links.clear();
+    clear_links();
     g_unit_top = nullptr;
     g_unit_last = nullptr;
     g_unit_files.clear();

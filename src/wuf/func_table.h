@@ -97,7 +97,6 @@ extern CalldefPair* g_calldef_list;
 FunctionEntry* func_record(std::string_view name, std::string_view type, std::uint32_t kind);
 FunctionEntry* func_new_entry(std::string_view name, std::string_view type, FunctionEntry** chain,
                               std::uint32_t kind);
-FunctionEntry* func_alloc_entry(FunctionEntry** chain);
 // A further name of FIRST's definition, at the end of its chain (the database reader's names
 // that share one definition).
 FunctionEntry* func_new_sharing_entry(std::string_view name, FunctionEntry* first);
@@ -112,7 +111,6 @@ bool func_is_link_alias(const EntityEntry* e);
 // definition is that other name's; false for every other entry.
 bool func_link_place(const EntityEntry* e, const FileRecord** file, std::uint32_t* line);
 CalleeNode* func_add_call(std::string_view callee_name, FunctionEntry* caller, FunctionEntry* callee);
-void func_add_caller(FunctionEntry* callee, FunctionEntry* caller);
 void func_merge_def(FunctionEntry* a, FunctionEntry* b);
 
 // ---- bodies of names that share a definition ----
@@ -129,16 +127,7 @@ void func_split_definition(FunctionEntry* e, std::string_view type, std::uint32_
 // (the database reader) before the look-ups run.
 void func_reindex_places();
 
-// ---- late binding of calls to a static function ----
-void func_rebind_static_calls(FunctionEntry* e);
-// Removes P from C's callers unless P still calls C through a node other than `moving`.
-void func_unlink_caller(FunctionEntry* c, FunctionEntry* p, const CalleeNode* moving = nullptr);
-bool func_def_called_by_other(const FunctionDef* c, const FunctionDef* p);
-
 // ---- unit and place ----
-bool path_in_current_unit(const std::string& path);
-bool record_in_current_unit(const FileRecord* rec);
-void func_stamp_place(FunctionDef* def);
 void func_reset_declared();
 // Sets declared_in_unit = 1 and remembers the definition for the next reset.
 void func_mark_declared(FunctionDef* def);
@@ -150,15 +139,12 @@ void func_note_type_alias(std::string_view name, std::string_view text);
 // (not the definition's own, nor a further place known already).
 bool func_note_redefinition(FunctionEntry* entry, std::string_view type);
 bool func_record_definition_place(FunctionEntry* entry, FileRecord* file, NameNode* type);
-void func_check_return_type(FunctionEntry* entry, std::string_view type, std::uint32_t kind);
 
 // ---- helpers ----
 // The letters D M P C A L of a kind between "<" and ">"; empty when none applies.
 std::string func_kind_letters(std::uint32_t kind);
 bool is_ctor_dtor_name(std::string_view name);
-bool type_is_static(const char* type);
 // Interns a type text in the shared string table (an empty text as itself).
 const char* func_intern(std::string_view text);
-NameNode* func_intern_node(std::string_view text);
 // Frees every entry, definition and node, and empties the table.
 void func_free_all();

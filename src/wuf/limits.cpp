@@ -14,6 +14,7 @@
 #include "platform/terminal.h"
 #include "report/entity.h"
 #include "report/limit_lists.h"
+#include "wuf/ctags.h"
 #include "wuf/hierarchy.h"
 #include "wuf/func_table.h"
 #include "wuf/wuf_state.h"
@@ -106,18 +107,9 @@ void write_tags_file(std::vector<EntityEntry*>& array)
     entity_sort(array, cmp_entry_by_name);
     std::vector<TagLine> tags;
     for (EntityEntry* e : array) {
-        const FunctionDef* d = fdef(e);
-        if (!d || !d->file || d->file->dir == g_user_defined_name || e->name == g_possible_error_name ||
-            !(d->kind & FK_DEFINED))
-            continue;
-        // A #defined name's tag is where it is written; its definition is another name's.
-        const FileRecord* file = d->file;
-        std::uint32_t line = d->line;
-        if (!func_link_place(e, &file, &line) || !file || file->dir == g_user_defined_name) {
-            file = d->file;
-            line = d->line;
-        }
-        tags.push_back(TagLine{e->name, file, line});
+        TagSpot s;
+        if (tag_spot(e, &s))
+            tags.push_back(TagLine{e->name, s.file, s.line});
     }
     tags_write_file(g_tags_file, tags);
 }

@@ -10,11 +10,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/blank_words.h"
 #include "common/filereg.h"
 #include "common/messages.h"
 #include "common/optbits.h"
 #include "common/state.h"
 #include "input/attributes.h"
+#include "input/cxx_forms.h"
 #include "input/macro_words.h"
 #include "input/scan.h"
 #include "wuf/func_table.h"
@@ -25,13 +27,27 @@ namespace {
 
 constexpr std::size_t kDeclLimit = 3999;
 
+int skip_block();
+// Gives an untagged aggregate type text its NONAME_n tag (struct -> struct NONAME_1).
+void name_anonymous_aggregate(std::string& text);
+bool type_is_modifiers_only(const std::string& text);
+
 bool tok_is(std::string_view t) { return std::string_view(g_token) == t; }
 bool is_word_class(std::uint32_t c) { return c == TC_IDENT || c == TC_KEYWORD; }
 std::int32_t depth() { return g_cur_file ? g_cur_file->brace_depth : 0; }
 
-bool contains_word(const std::string& text, const char* w)
+bool is_ident_byte(char c) { return scan_is_ident_char(static_cast<unsigned char>(c)); }
+
+// True when W stands in TEXT as a word of its own: no letter, digit or '_' touches it on either
+// side ("const" of "static const", not of "constexpr").
+bool contains_word(std::string_view text, std::string_view w)
 {
-    return text.find(w) != std::string::npos;
+    for (std::size_t at = text.find(w); at != std::string_view::npos; at = text.find(w, at + 1)) {
+        const std::size_t end = at + w.size();
+        if ((at == 0 || !is_ident_byte(text[at - 1])) && (end == text.size() || !is_ident_byte(text[end])))
+            return true;
+    }
+    return false;
 }
 
 // The words that begin an aggregate's head.
@@ -46,22 +62,15 @@ bool has_aggregate_word(const std::string& t)
 }
 
 // "asm", "_asm", "__asm" or "__asm__" as a whole blank-separated word of the text.
-bool has_asm_word(const std::string& text)
+bool has_asm_word(std::string_view text)
 {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && text[i] == ' ')
-            ++i;
-        std::size_t j = text.find(' ', i);
-        if (j == std::string::npos)
-            j = text.size();
-        std::string_view w(text.data() + i, j - i);
-        if (w == "asm" || w == "_asm" || w == "__asm" || w == "__asm__")
-            return true;
-        i = j;
-    }
-    return false;
+    return any_blank_word(text, [](std::string_view w) {
+        return w == "asm" || w == "_asm" || w == "__asm" || w == "__asm__";
+    });
 }
+
+// The text of a qualified name read so far ends in its "::" (Dest::).
+bool ends_in_scope(const std::string& t) { return t.size() > 2 && t.compare(t.size() - 2, 2, "::") == 0; }
 
 bool is_asm_keyword(const std::string& t)
 {
@@ -231,6 +240,24 @@ bool ends_in_aggregate_head(const std::string& words)
     return aggregate(last[0]) || (last.size() > 1 && aggregate(last[1]));
 }
 
+// C++: MACRO(x) followed by `namespace n {` (the token stream drops the word namespace): the
+// declaration text is one word that looks like a macro and a single name stands between the
+// list and the '{'. A macro call at file level is no function, and a namespace block holds none
+// that WUF records.
+bool namespace_after_macro_call(const std::string& between)
+{
+    if (!opt_on(opt_cplusplus))
+        return false;
+    std::string text = g_decl_buffer;
+    str_trim_collapse(text);
+    if (text.empty() || text.find_first_of(" *(") != std::string::npos || !macro_looks_like(text))
+        return false;
+    std::string word = between;
+    str_trim_collapse(word);
+    return !word.empty() && word.find_first_of(" *") == std::string::npos &&
+           scan_keyword_lookup(word, false) == 0;
+}
+
 // C++: the trailing return type read after a parameter list (auto f() -> int), which stands for
 // the word auto of the declaration's type; empty when none was written.
 std::string g_trailing_type;
@@ -254,27 +281,16 @@ void tidy_type_text(std::string& t)
     t = std::move(out);
 }
 
-// Reads the trailing return type after "->" up to the body, the ';', or a ',' or '=' outside
-// its brackets, which is left current; the type goes to g_trailing_type. -1 at the end of input.
+// Reads the trailing return type after "->" (the shared reader decides where it ends); the token
+// that ended it is left current, the type goes to g_trailing_type. -1 at the end of input.
 int read_trailing_type()
 {
     std::string t;
-    int nest = 0;
-    for (;;) {
-        if (next_parser_token() < 0)
-            return -1;
-        if ((tok_is("{") && g_token_class == TC_BRACE) || tok_is(";"))
-            break;
-        if (nest == 0 && (tok_is(",") || tok_is("=")))
-            break;
-        if (tok_is("(") || tok_is("[") || tok_is("<"))
-            ++nest;
-        else if (tok_is(">>"))
-            nest = nest > 2 ? nest - 2 : 0;
-        else if (nest > 0 && (tok_is(")") || tok_is("]") || tok_is(">")))
-            --nest;
+    const int r = cxx_read_trailing_type(next_parser_token, [&t](const CxxTypeToken&) {
         append_text(t, g_token, g_token_class);  // a type past the limit stays cut
-    }
+    });
+    if (r < 0)
+        return -1;
     tidy_type_text(t);
     g_trailing_type = std::move(t);
     return 1;
@@ -310,6 +326,12 @@ int finish_declarator(bool first, bool knr, const std::unordered_set<std::string
                 std::string text = between;
                 str_trim_collapse(text);
                 set_restart(std::move(text), g_cur_file->line, g_cur_file->phys_lines);
+                *kind = 0;
+                return 1;
+            }
+            if (!group && restart && namespace_after_macro_call(between)) {
+                // The block is skipped as it is without the macro call before it.
+                set_restart(std::string(), g_cur_file->line, g_cur_file->phys_lines);
                 *kind = 0;
                 return 1;
             }
@@ -410,7 +432,25 @@ struct DeclState {
     bool again = false;  // the body follows a further definition of the entry
     std::string again_type;
     std::string after_body;  // the text kept after an aggregate's body (struct S {...} ...)
+    // The first word of the declaration text, its line and the line of the word after it.
+    std::string head_word;
+    std::uint32_t head_line = 0, head_next_line = 0;
 };
+
+// A word that looks like a macro at the start of a head belongs to no return type where it
+// stands before the storage class (NS_BEGIN static int f()) or on a line of its own before the
+// rest of the head (a macro that opens a namespace): it is taken out of TYPE.
+void drop_leading_macro_word(DeclState& st, std::string& type)
+{
+    const std::size_t blank = type.find(' ');
+    if (blank == std::string::npos || st.head_word.empty() ||
+        std::string_view(type).substr(0, blank) != st.head_word || !macro_looks_like(st.head_word))
+        return;
+    const std::string_view rest = std::string_view(type).substr(blank + 1);
+    const bool before_static = rest == "static" || rest.compare(0, 7, "static ") == 0;
+    if (before_static || (st.head_next_line != 0 && st.head_line < st.head_next_line))
+        type.erase(0, blank + 1);
+}
 
 // A word that looks like a macro before '(' stands for an attribute macro, not for a function,
 // where the text before it declares no name: after an aggregate keyword (struct __aligned(8)
@@ -465,6 +505,8 @@ void record_declarator(DeclState& st, std::uint32_t kind, bool comma_next)
     while (!type.empty() && type.back() == ' ')
         type.pop_back();
     st.missing_type = false;
+    drop_leading_macro_word(st, type);
+    st.head_word.clear();
     if (!g_trailing_type.empty())
         replace_auto_word(type, g_trailing_type);
     // A constructor or destructor has no return type: a word before it (a macro line such as
@@ -567,8 +609,6 @@ void record_declarator(DeclState& st, std::uint32_t kind, bool comma_next)
     st.entry = e;
 }
 
-}  // namespace
-
 // ---- helpers ----
 
 void name_anonymous_aggregate(std::string& text)
@@ -591,7 +631,7 @@ void name_anonymous_aggregate(std::string& text)
     if (text[wl] != ' ')
         return;
     for (std::size_t i = wl + 1; i < text.size(); ++i)
-        if (scan_is_ident_char(static_cast<unsigned char>(text[i])))
+        if (is_ident_byte(text[i]))
             return;
     std::string rest = text.substr(wl + 1);
     text = std::string(w) + format(g_noname_fmt, ++g_noname_counter) + rest;
@@ -600,25 +640,17 @@ void name_anonymous_aggregate(std::string& text)
 bool type_is_modifiers_only(const std::string& text)
 {
     const bool cpp = opt_on(opt_cplusplus);
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && text[i] == ' ')
-            ++i;
-        std::size_t j = text.find(' ', i);
-        if (j == std::string::npos)
-            j = text.size();
-        std::size_t k = i;
-        while (k < j && !scan_is_ident_char(static_cast<unsigned char>(text[k])))
+    // A word is tested from its first letter on ("*const" as "const").
+    return !any_blank_word(text, [cpp](std::string_view w) {
+        std::size_t k = 0;
+        while (k < w.size() && !is_ident_byte(w[k]))
             ++k;
-        if (k < j) {
-            const std::string_view w(text.data() + k, j - k);
-            // In C++ auto is a type (auto f()), in C a storage class.
-            if (!(scan_keyword_lookup(w, true) & KW_VENDOR) || (cpp && w == "auto"))
-                return false;
-        }
-        i = j;
-    }
-    return true;
+        if (k == w.size())
+            return false;
+        w.remove_prefix(k);
+        // In C++ auto is a type (auto f()), in C a storage class.
+        return !(scan_keyword_lookup(w, true) & KW_VENDOR) || (cpp && w == "auto");
+    });
 }
 
 bool paren_is_star_group()
@@ -760,8 +792,8 @@ int classify_declarator(std::uint32_t* kind)
         std::string rest = without_last_word(text);
         std::size_t e = rest.find_last_not_of(' ');
         if (rest.size() < text.size() && e != std::string::npos &&
-            scan_is_ident_char(static_cast<unsigned char>(rest[e])) &&
-            scan_is_ident_char(static_cast<unsigned char>(text.back()))) {
+            is_ident_byte(rest[e]) &&
+            is_ident_byte(text.back())) {
             text = rest.substr(0, e + 1);
             g_macro_name_dropped = true;
             nested = false;
@@ -826,12 +858,10 @@ int classify_declarator(std::uint32_t* kind)
                              (words || at_top == 0) && !number_item);
 }
 
-namespace {
-
 // Reads a body to its closing brace and records its calls. The first definition of a function
 // (AGAIN_TYPE null) is counted in its file and measured; a further definition in another place
 // (AGAIN_TYPE its type text) only adds its calls, so the figures stay the first definition's.
-int parse_body(FunctionEntry* entry, const std::string* again_type)
+int parse_function_body(FunctionEntry* entry, const std::string* again_type)
 {
     if (entry->name == g_possible_error_name)
         return skip_block();
@@ -883,11 +913,23 @@ int parse_body(FunctionEntry* entry, const std::string* again_type)
                     func_mark_declared(cd);
                 }
             }
+        } else if (tok_is("::")) {
+            // A qualified name (Dest::Add) is the name the function is recorded under; a
+            // leading "::" names the file-level function.
+            if (prev == TC_IDENT && !text.empty())
+                text += "::";
+            else
+                text.clear();
         } else if (cls == TC_NUMBER || cls == TC_BRACE ||
                    (cls == TC_OPERATOR && token_ends_name(true))) {
             text.clear();
         } else if (cls == TC_IDENT) {
-            text = g_token;
+            if (ends_in_scope(text))
+                text += g_token;
+            else
+                text = g_token;
+        } else if (cls == TC_KEYWORD && ends_in_scope(text)) {
+            text.clear();  // X::template f<...>, X::operator(): no name of a function
         } else if (cls == TC_KEYWORD && is_asm_keyword(g_token)) {
             // Inline assembler: the rest of its line, or its parenthesised operand.
             std::uint32_t line = g_cur_file->line;
@@ -936,11 +978,7 @@ int parse_body(FunctionEntry* entry, const std::string* again_type)
     return 1;
 }
 
-}  // namespace
 
-int parse_function_body(FunctionEntry* entry) { return parse_body(entry, nullptr); }
-
-namespace {
 
 // How the declaration loop goes on after a skip: the input has ended; a ',' ended the declarator
 // (the next one follows the same type); or the loop goes on with the current token.
@@ -965,6 +1003,9 @@ Flow skip_initializer(DeclState& st)
         }
         if (!tok_is(";") && !tok_is(",")) {
             text = g_token + " ";
+            st.head_word = g_token;
+            st.head_line = g_cur_file->line;
+            st.head_next_line = 0;
             return Flow::go_on;
         }
     }
@@ -979,23 +1020,24 @@ Flow skip_initializer(DeclState& st)
     return Flow::after_comma;
 }
 
-// Template declarations are not recorded: skips up to the body, or the ';'. -1 at the end of the
-// input.
+// Template declarations are not recorded: skips up to the body, or the ';', passing each
+// template argument list with the shared reader. -1 at the end of the input.
 int skip_template()
 {
-    int angle = 0;
     for (;;) {
         if (next_parser_token() < 0)
             return -1;
-        if (tok_is("<"))
-            ++angle;
-        else if (tok_is(">"))
-            angle = angle > 0 ? angle - 1 : 0;
-        else if (tok_is(">>"))
-            angle = angle > 1 ? angle - 2 : 0;
-        else if (angle == 0 && tok_is(";") && depth() == 0)
+        if (tok_is("<")) {
+            // A list that never closed leaves the token that showed it current.
+            const int r = cxx_read_angle_list(next_parser_token, [](const CxxAngleList&) {});
+            if (r < 0)
+                return -1;
+            if (r == 1)
+                continue;
+        }
+        if (tok_is(";") && depth() == 0)
             break;
-        else if (tok_is("{") && g_token_class == TC_BRACE) {
+        if (tok_is("{") && g_token_class == TC_BRACE) {
             if (skip_block() < 0)
                 return -1;
             break;
@@ -1021,7 +1063,7 @@ void parse_declarations()
         bool reread = true;  // false: the current token is handled once more
         if (depth() > 0) {
             if ((st.kind & FK_DEFINED) && st.entry) {
-                if (parse_body(st.entry, st.again ? &st.again_type : nullptr) < 0)
+                if (parse_function_body(st.entry, st.again ? &st.again_type : nullptr) < 0)
                     break;
                 st.kind = 0;
                 st.entry = nullptr;
@@ -1059,10 +1101,18 @@ void parse_declarations()
                 if (skip_typedef() < 0)
                     break;
             } else {
+                const bool first_word = is_word_class(cls) && text.find_first_not_of(' ') == std::string::npos;
                 if (!append_token(text)) {
                     if (warn_level(1))
                         msg_error("expression too long");
                     break;
+                }
+                if (first_word) {
+                    st.head_word = g_token;
+                    st.head_line = g_cur_file->line;
+                    st.head_next_line = 0;
+                } else if (is_word_class(cls) && st.head_next_line == 0) {
+                    st.head_next_line = g_cur_file->line;
                 }
                 if (is_word_class(cls)) {
                     st.prev_word_line = st.word_line;

@@ -1,6 +1,7 @@
 // The rules of the function table: which occurrences are one function (units and statics, late
 // rebinding to a static function), type changes with their warnings, redefinitions and overloads.
 #include "wuf/func_table.h"
+#include "wuf/func_table_internal.h"
 
 #include <algorithm>
 #include <string>

@@ -185,6 +185,12 @@ const std::vector<ParserCase> kCases = {
       {"p", P, "const char *", 3, ""}, {"X::m", P, "std::map<int, long> *", 4, ""},
       {"r", P, "size_t", 5, ""}},
      {"auto", "std", "int"}},
+    // A '<' that opens no list (operator<) ends at the ';' and takes no later head with it.
+    {"template declarations are passed over list by list", true,
+     "template <class T> bool operator<(const T& a, const T& b);\n"
+     "int after(void) { return g(); }\ntemplate <int N> struct X<(N>1)> { };\n"
+     "int next(void) { return g(); }\n",
+     {{"after", D, "int", 2, "g"}, {"next", D, "int", 4, "g"}}, {"operator <", "X"}},
     {"auto without a trailing return type is the type", true,
      "auto f() { return 1; }\nstatic auto h() { return f(); }\nauto k(int a);\n",
      {{"f", D | C, "auto", 1, ""}, {"h", D | S, "static auto", 2, "f"}, {"k", P, "auto", 3, ""}},
@@ -202,6 +208,35 @@ const std::vector<ParserCase> kCases = {
     {"operators and constructors", true,
      "bool X::operator==(const X& o) const { return true; }\nX::X() : a(1), b(2) { init(); }\n",
      {{"X::operator ==", D, "bool", 1, ""}, {"X::X", D, "", 2, "init"}}, {"a", "b"}},
+    // Only a whole word struct, union, enum, class or interface keeps the text after a block.
+    {"a block's head that names no aggregate lends nothing to the next head", true,
+     "namespace my_struct { int x; }\nint f(void) { return g(); }\n",
+     {{"f", D, "int", 2, "g"}}, {"my_struct"}},
+    {"a qualified call reaches the member function it names", true,
+     "int helper(int);\nclass Dest { public: static void Add(int d); };\n"
+     "void Dest::Add(int d) { helper(d); }\nvoid Add(int d) { Dest::Add(d); }\n"
+     "void other(void) { ns::Dest::Add(1); ::helper(2); v.Dest::Add(3); }\n",
+     {{"Dest::Add", D | C, "void", 3, "helper"}, {"Add", D, "void", 4, "Dest::Add"},
+      {"other", D, "void", 5, "ns::Dest::Add helper Dest::Add"}},
+     {"::helper"}},
+    {"a macro call before a namespace block is no function", true,
+     "__pragma(warning(disable: 4244))\nnamespace conv { int in1(void) { return g(1); } }\n"
+     "int after(void) { return g(2); }\n#define pragma_off(x)\n"
+     "pragma_off(warning(disable: 4244)) namespace conv2 { int in2(void) { return g(3); } }\n"
+     "int last(void) { return g(4); }\n",
+     {{"after", D, "int", 3, "g"}, {"last", D, "int", 6, "g"}},
+     {"__pragma", "in1", "in2", "conv", "conv2"}},
+    // A macro word stays in the type where it shares the line of the type (LUA_API int).
+    {"a macro word before the storage class or on a line of its own is no return type", false,
+     "_START_GOOGLE_NAMESPACE_\nstatic int a(void) { return g(); }\n"
+     "LUA_API int b(void) { return g(); }\n__weak\nint c(void) { return g(); }\n"
+     "NS_OPEN static long d(void) { return g(); }\n",
+     {{"a", D | S, "static int", 2, "g"}, {"b", D, "LUA_API int", 3, "g"}, {"c", D, "int", 5, "g"},
+      {"d", D | S, "static long", 6, "g"}},
+     {"_START_GOOGLE_NAMESPACE_", "__weak"}},
+    {"a macro word before the storage class is no return type in C++", true,
+     "_START_GOOGLE_NAMESPACE_\nstatic int AssertFail() { return g(); }\n",
+     {{"AssertFail", D | S, "static int", 2, "g"}}, {}},
 };
 
 class ParserTable : public WufTest, public ::testing::WithParamInterface<ParserCase> {};

@@ -1,0 +1,138 @@
+// What the two files of the function table share: the name indexes and call sites, the caller
+// index, the table's own operations and the helpers that keep the sharing lists and buckets of
+// entries. Only func_table.cpp, func_links.cpp and the table's tests include it.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "common/pool.h"
+#include "wuf/func_table.h"
+
+// A call node with the entry that made the call and the caller's file at that time (late
+// rebinding to a static function looks only at the calls of its own file).
+struct FuncCallSite {
+    FunctionEntry* caller = nullptr;
+    CalleeNode* node = nullptr;
+    const FileRecord* file = nullptr;
+    FuncCallSite* next = nullptr;  // the name's next call
+};
+
+// The entries of one name in creation order: most names have one, which is kept in place; a
+// second moves them all to the vector.
+class EntryList {
+public:
+    std::size_t size() const { return many_.empty() ? (one_ ? 1 : 0) : many_.size(); }
+    bool empty() const { return !one_; }
+    FunctionEntry* const* begin() const { return many_.empty() ? &one_ : many_.data(); }
+    FunctionEntry* const* end() const { return begin() + size(); }
+    FunctionEntry* operator[](std::size_t i) const { return begin()[i]; }
+    FunctionEntry* front() const { return one_; }
+    void push_back(FunctionEntry* e)
+    {
+        if (!one_) {
+            one_ = e;
+            return;
+        }
+        if (many_.empty()) {
+            many_.reserve(4);
+            many_.push_back(one_);
+        }
+        many_.push_back(e);
+    }
+
+private:
+    FunctionEntry* one_ = nullptr;  // the first entry, also while the vector holds them all
+    std::vector<FunctionEntry*> many_;
+};
+
+// Entries of one spelled name in creation order: every look-up rule compares names exactly, so
+// walking only these gives the same first match as walking the whole chain.
+// Once a name has many entries they are also bucketed by the file of their definition, so the
+// unit rules look only at the unit's files (a static function of one name in thousands of
+// files). The calls to the name are kept here too, in the order they were made.
+struct FuncNameIndex {
+    using Buckets =
+        std::unordered_map<const FileRecord*, std::vector<std::pair<std::uint32_t, FunctionEntry*>>>;
+    EntryList all;
+    std::unique_ptr<Buckets> by_file;  // (position in all, entry), in creation order; made on demand
+    // Pooled: most names are called a few times, and a list grows without slack.
+    FuncCallSite* calls = nullptr;
+    FuncCallSite* calls_tail = nullptr;
+    std::string_view key;  // views the name of the entry that made the index
+};
+
+// The caller list of a definition in name order, as an index of insertion points; made once
+// the list is long, so that adding a caller does not walk it.
+// The key holds the name's first eight bytes as a big-endian number, so that most comparisons
+// are decided without reading the names; equal prefixes compare the names themselves.
+struct CallerKey {
+    std::uint64_t prefix;
+    std::string_view name;
+    explicit CallerKey(std::string_view n) : prefix(0), name(n)
+    {
+        for (std::size_t i = 0; i < 8; ++i)
+            prefix = prefix << 8 | (i < n.size() ? static_cast<unsigned char>(n[i]) : 0u);
+    }
+    bool operator<(const CallerKey& o) const
+    {
+        return prefix != o.prefix ? prefix < o.prefix : name < o.name;
+    }
+};
+
+struct FuncCallerIndex {
+    std::multimap<CallerKey, CallerNode*, std::less<CallerKey>,
+                  NodeAllocator<std::pair<const CallerKey, CallerNode*>>>
+        by_name;
+};
+
+// ---- the table's own operations ----
+FunctionEntry* func_alloc_entry(FunctionEntry** chain);
+void func_add_caller(FunctionEntry* callee, FunctionEntry* caller);
+// Late binding of calls to a static function just created.
+void func_rebind_static_calls(FunctionEntry* e);
+// Removes P from C's callers unless P still calls C through a node other than `moving`.
+void func_unlink_caller(FunctionEntry* c, FunctionEntry* p, const CalleeNode* moving = nullptr);
+bool record_in_current_unit(const FileRecord* rec);
+void func_stamp_place(FunctionDef* def);
+void func_check_return_type(FunctionEntry* entry, std::string_view type, std::uint32_t kind);
+bool type_is_static(const char* type);
+NameNode* func_intern_node(std::string_view text);
+
+namespace ftab {
+
+// ---- kept by func_table.cpp ----
+FuncNameIndex* entries_named(std::string_view name);
+// The index of the entry's name, made on first use; the key views the entry's own name.
+FuncNameIndex* name_index_of(FunctionEntry* e);
+// Puts a new entry on its name's list, and in the bucket of its definition's file.
+void index_entry(FunctionEntry* e);
+// The entry's definition now lies in TO instead of FROM.
+void move_entry(FunctionEntry* e, const FileRecord* from, const FileRecord* to);
+FunctionDef* new_def();
+// A definition whose names a merge moved elsewhere: it is no longer reached; its records stay
+// in the pools until the clean-up.
+void free_def(FunctionDef* d);
+void add_sharing(FunctionDef* d, FunctionEntry* e);
+void remove_sharing(FunctionDef* d, FunctionEntry* e);
+// The record of g_cur_file_name.
+FileRecord* current_place_record();
+// Remembers a definition that is marked declared, for the next reset.
+void keep_declared(FunctionDef* d);
+
+// ---- kept by func_links.cpp ----
+// The name's entry that only calls and #defines have made, when there is one (a static body
+// found in another unit after it is the function those calls and aliases name).
+FunctionEntry* called_only_entry(std::string_view name);
+// The names #defined to E's name above E's definition in its file, which a link took to a
+// function of that name elsewhere, go to E with the calls written with them.
+void rebind_link_aliases(FunctionEntry* e, const FuncNameIndex* ni);
+// Forgets every link (the clean-up).
+void clear_links();
+
+}  // namespace ftab
