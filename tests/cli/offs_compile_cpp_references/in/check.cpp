@@ -18,6 +18,7 @@ int main()
     REFERENCE(Refs, r);
     MEMBER(Refs, s);
     REFERENCE(Refs, pr);
+    REFERENCE(Refs, rr);
     TOTAL(Refs);
     TYPE("Ref");
     REFERENCE(Ref, info);
