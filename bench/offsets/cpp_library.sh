@@ -24,7 +24,7 @@ CXX=(g++ -std=gnu++17 "${CF[@]}" -fno-access-control -include "$TYPES")
 "${CXX[@]}" -Wall -c VEK_OFFS.CPP -o /dev/null 2>cc.err
 
 functions=$(grep -c '^void typesize' VEK_OFFS.CPP)
-rows=$(grep -cE '^ +VAROFS_[SUF]\(' VEK_OFFS.CPP)
+rows=$(grep -cE '^ +VAROFS_[SUFR]\(' VEK_OFFS.CPP)
 owarn=$(grep -cE '^warning: (data type|member|anonymous)' vek.out)
 odup=$(grep -E '^warning: (data type|member|anonymous)' vek.out |
        sed -E "s/ of data type '[^']*'//; s/^warning: data type '(class|struct|union) /warning: data type '/" |
@@ -66,7 +66,7 @@ awk 'FILENAME == ARGV[1] { bad[$1] = 1; next }
          for (i = 2; i <= n - 3; ++i) t = t "," a[i]
          printf "  std::printf(\"%%.42s %%lu\\n\", \"%s\", (unsigned long)__builtin_offsetof(%s, %s));\n", z, t, y
        }
-       match($0, /^ *VAROFS_U\(/) {
+       match($0, /^ *VAROFS_[UR]\(/) {
          s = substr($0, RLENGTH + 1); sub(/\);$/, "", s)
          n = split(s, a, ","); z = a[n]; t = a[1]
          for (i = 2; i <= n - 1; ++i) t = t "," a[i]

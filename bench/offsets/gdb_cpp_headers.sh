@@ -27,7 +27,7 @@ plain_ok=0 access_ok=0
 for h in "${HEADERS[@]}"; do
   d="$WORK/run" && rm -rf "$d" && mkdir "$d"
   (cd "$d" && "$VEK" -C++ -O+ "$G/$h" >/dev/null 2>&1)
-  rows=$(grep -c VAROFS "$d/VEK_OFFS.CPP")
+  rows=$(grep -cE '^ +VAROFS_' "$d/VEK_OFFS.CPP")
   plain=$(cd "$d" && g++ "${CF[@]}" -include "$G/$h" -c VEK_OFFS.CPP -o /dev/null 2>&1 | grep -c 'error:')
   access=$(cd "$d" && g++ "${CF[@]}" -fno-access-control -include "$G/$h" -c VEK_OFFS.CPP -o /dev/null 2>&1 |
            grep -c 'error:')

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "common/boxes.h"
 #include "common/filereg.h"
@@ -47,6 +48,11 @@ const char* access_word(std::uint32_t access)
     return "public";
 }
 
+// The numbers whose anchor the calltree page holds. An anchor name stands once, where its type
+// is first written in full; a later row of the type (a leaf member, a tree written again
+// without -x) and a type without a number (n0 is the page head's) show the name alone.
+std::vector<bool> g_anchor_written;
+
 void write_title()
 {
     bool reverse = opt_on(opt_reverse);
@@ -56,6 +62,7 @@ void write_title()
                     -1, 1, 2);
     fputs_checked("[related options: -m -a -f -i -V -l -S -Q -D -d -F]\n\n", g_out_list);
     g_hier_title_written = 1;
+    g_anchor_written.assign(1, true);
     msg_print("writing data structure %s\n",
               reverse ? "called-by hierarchy (option -R)" : "calltree hierarchy");
     if (html()) html_begin_calltree_page();
@@ -68,6 +75,13 @@ void write_title()
 // The anchor of a numbered type in HTML and its topic in RTF.
 void write_html_anchor(const char* lead, std::uint32_t number, const std::string& name)
 {
+    if (!html()) return;
+    if (number >= g_anchor_written.size()) g_anchor_written.resize(std::size_t(number) + 1024);
+    if (number == 0 || g_anchor_written[number]) {
+        fprintf_checked(html(), "%s<B>%s</B>", lead, html_escape(name).c_str());
+        return;
+    }
+    g_anchor_written[number] = true;
     fprintf_checked(html(), "%s<A NAME=\"n%u\"><B>%s</B></A>", lead, number,
                     html_escape(name).c_str());
 }

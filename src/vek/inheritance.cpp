@@ -42,13 +42,14 @@ bool graph_root_candidate(const TypeEntry* e)
 
 std::uint32_t class_number(const TypeEntry* e) { return e->def->mark; }
 
-// The class number and kind (list file, unless only the pages want them) and the name's link,
-// kind and anchor on the pages; the leads go before the HTML link and the RTF topic mark.
-void write_numbered(const TypeEntry* e, const char* html_lead, const char* rtf_lead, bool list)
+// The class number and kind (in the list file at the class's first row only) and the name's
+// link, kind and number on the pages: the number is the class's anchor at its first row and a
+// link to that anchor at a later one. The leads go before the HTML link and the RTF topic mark.
+void write_numbered(const TypeEntry* e, const char* html_lead, const char* rtf_lead, bool first)
 {
     const EntityDef* d = e->def;
     std::uint32_t n = class_number(e);
-    if (list) {
+    if (first) {
         fprintf_checked(g_out_list, "  (%u)", n);
         ref_print_kind(d, FLAVOUR_LIST);
     }
@@ -57,7 +58,7 @@ void write_numbered(const TypeEntry* e, const char* html_lead, const char* rtf_l
                         html_page_href(g_html_name_main).c_str(), d->item_number,
                         html_escape(e->name).c_str());
         ref_print_kind(d, FLAVOUR_HTML, page());
-        fprintf_checked(page(), " (<A NAME=\"c%u\">%u</A>)", n, n);
+        fprintf_checked(page(), first ? " (<A NAME=\"c%u\">%u</A>)" : " (<A HREF=\"#c%u\">%u</A>)", n, n);
     }
     if (rtf()) {
         fprintf_checked(rtf(), "%s#{\\footnote %lu}{\\uldb %s}{\\v %u}{  (%u)}", rtf_lead,
@@ -140,7 +141,8 @@ bool derived_row(DerivedFrame& f, const DerivedNode* n, std::int32_t* column, bo
                         rtf_escape(k->name).c_str(), c,
                         static_cast<unsigned long>(g_rtf_id_classes) + c);
     } else if (!cd->derived) {
-        // Shown before and a leaf: the list row ends with the name, the pages repeat the link.
+        // Shown before and a leaf: the list row ends with the name, the pages repeat the link
+        // and refer to the number.
         write_numbered(k, " ", "{ }", false);
     } else {
         fprintf_checked(g_out_list, g_relations_shown_fmt, cd->mark);

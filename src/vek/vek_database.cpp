@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/filereg.h"
@@ -75,19 +77,42 @@ std::uint32_t typedef_code(const TypeEntry* t)
     return t->is_declarator ? kTypedefOfDeclarator : 1;
 }
 
+// STATUS holds an entry's flags without the place-shown bit, which belongs to one run; the
+// bit marks instead the entry under which the definition's members were recorded (struct B,
+// not its typedef name BB), so that a read-back lists the users of a type under the names the
+// sources gave them. A database written before has the bit nowhere: its members go to the
+// first entry of their definition.
+constexpr std::uint32_t kStatusOwner = TF_PLACE_SHOWN;
+
+// The owner entry of every definition with members: the user that its members' types record.
+// One pass over all user lists.
+std::unordered_map<const EntityDef*, const EntityEntry*> member_owners(const EntityArray& array)
+{
+    std::unordered_map<const EntityDef*, const EntityEntry*> owners;
+    std::unordered_set<const EntityDef*> seen;
+    for (const EntityEntry* e : array)
+        if (e->def && seen.insert(e->def).second)
+            for (const UserNode* u = e->def->used_by; u; u = u->next)
+                if (u->user && u->user->def) owners.emplace(u->user->def, u->user);
+    return owners;
+}
+
 // Phase 1 of the writer: the entries, each new definition with its members and bases, and the
 // further definition places.
 bool write_types(EntityArray& array)
 {
     msg_print("Phase 1 of 3\n");
+    const auto owners = member_owners(array);
     std::uint32_t defs_written = 0;
     for (EntityEntry* e : array) {
         term_drop_pending_key();
         TypeEntry* t = type_entry(e);
         TypeDef* d = t->tdef();
+        const auto owner = d ? owners.find(d) : owners.end();
+        const std::uint32_t status =
+            (t->flags & ~TF_PLACE_SHOWN) | (owner != owners.end() && owner->second == t ? kStatusOwner : 0);
         if (!db_append(g_tbl_entries, {text(t->name.c_str()), id(d ? d->node_number : 0), id(file_id(t->file)),
-                                       num(t->line), num(t->flags & ~TF_PLACE_SHOWN), num(t->def_count),
-                                       num(typedef_code(t))}))
+                                       num(t->line), num(status), num(t->def_count), num(typedef_code(t))}))
             return false;
         if (d && d->node_number > defs_written) {
             ++defs_written;
@@ -115,7 +140,7 @@ bool write_types(EntityArray& array)
 // ---- reader ----
 
 std::vector<TypeEntry*> g_entries_by_id;  // SS record number -> entry
-std::vector<TypeEntry*> g_defs_by_id;     // SD record number -> first entry of the definition
+std::vector<TypeEntry*> g_defs_by_id;     // SD record number -> owner entry of the definition
 
 void note_noname(const std::string& name)
 {
@@ -152,6 +177,7 @@ void read_types()
         const std::uint32_t abstract = db_unum(g_tbl_defs, "ABSTRACT");
         const bool used = db_number(g_tbl_defs, "USED") != 0;
         TypeEntry* head = nullptr;
+        TypeEntry* owner = nullptr;
         std::uint32_t names = 0;
         for (std::uint32_t i = first[d]; i < first[d + 1]; ++i) {
             term_drop_pending_key();
@@ -165,7 +191,9 @@ void read_types()
             if (!head) head = t;
             ++names;
             t->export_id = e;
-            t->flags = db_unum(g_tbl_entries, "STATUS") & ~TF_PLACE_SHOWN;
+            const std::uint32_t status = db_unum(g_tbl_entries, "STATUS");
+            t->flags = status & ~TF_PLACE_SHOWN;
+            if ((status & kStatusOwner) && !owner) owner = t;
             t->line = db_unum(g_tbl_entries, "LINE");
             t->def_count = db_unum(g_tbl_entries, "MCNT");
             if (t->def_count) ++g_multi_defined_count;
@@ -185,7 +213,7 @@ void read_types()
         def->used = used ? 1 : 0;
         def->node_number = d;
         def->name_count = names;
-        g_defs_by_id[d] = head;
+        g_defs_by_id[d] = owner ? owner : head;
     }
 }
 

@@ -7,7 +7,8 @@ count as links too.
 
     check_links.py FOLDER
 
-A link to a page that exists but is empty is broken too. Prints each broken link and exits 1 when
+A link to a page that exists but is empty is broken too, and so is an anchor name that a page
+defines twice (a link to it lands at one of them only). Prints each broken link and exits 1 when
 there is one, else prints a summary.
 """
 import html.parser
@@ -27,6 +28,7 @@ class Page(html.parser.HTMLParser):
     def __init__(self):
         super().__init__(convert_charrefs=True)
         self.anchors = set()
+        self.repeated = []   # anchor names met a second time
         self.links = []
         self.sources = []
         self.in_script = False
@@ -47,6 +49,8 @@ class Page(html.parser.HTMLParser):
             if value is None:
                 continue
             if key in ('name', 'id'):
+                if value in self.anchors and (key == 'id' or tag == 'a'):
+                    self.repeated.append(value)
                 self.anchors.add(value)
             elif key == 'href' and tag in ('a', 'link', 'area'):
                 self.links.append(value)
@@ -79,6 +83,8 @@ def main():
     for name, page in pages.items():
         if page is None:
             continue
+        for anchor in page.repeated:
+            bad.append('%s: anchor %s defined again' % (name, anchor))
         for href in page.links:
             if href == '' or re.match(r'^[a-zA-Z][a-zA-Z0-9+.-]*:', href):
                 continue  # the empty HREF of the script links, and other schemes

@@ -1,0 +1,2 @@
+struct A { int x; struct C *c; };
+struct C { long z; A *a; };
