@@ -1,5 +1,6 @@
 // Big blocks for the long-lived tables, cut from huge-page runs mapped from the kernel.
 #include "common/blocks.h"
+#include "common/blocks_internal.h"
 
 #include <sys/mman.h>
 
@@ -9,7 +10,8 @@
 namespace {
 
 // A chunk opens with its header; blocks are cut behind it, upwards, and the chunk goes back to
-// the kernel once its last block is freed and it is no longer the one being cut.
+// the kernel as soon as its last block is freed, also while blocks are still being cut from it
+// (it then leaves the cursors, and later blocks start in another chunk).
 struct ChunkHeader {
     std::size_t live;  // blocks cut from it and not yet freed
 };

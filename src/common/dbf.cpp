@@ -156,8 +156,8 @@ const std::uint8_t* number_field(const DbfTable* t, std::string_view key)
 }  // namespace
 
 std::uint32_t dbf_record_count(const DbfTable* t) { return get32(t->header + 4); }
-std::uint16_t dbf_header_length(const DbfTable* t) { return get16(t->header + 8); }
-std::uint16_t dbf_record_length(const DbfTable* t) { return get16(t->header + 10); }
+static std::uint16_t dbf_header_length(const DbfTable* t) { return get16(t->header + 8); }
+static std::uint16_t dbf_record_length(const DbfTable* t) { return get16(t->header + 10); }
 
 bool dbf_create(const std::string& name, const DbfFieldTemplate* layout)
 {
@@ -542,7 +542,8 @@ static std::string join_path(const std::string& dir, const std::string& name)
     return dir + "/" + name;
 }
 
-bool db_file_stamp(const std::string& path, std::uint32_t& stamp, std::uint32_t& size)
+// The fresh stamp of a file from its modification time; false when it cannot be examined.
+static bool db_file_stamp(const std::string& path, std::uint32_t& stamp, std::uint32_t& size)
 {
     FsStat st;
     if (!fs_stat(path, &st)) return false;

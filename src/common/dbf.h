@@ -1,6 +1,7 @@
 // The dBASE III table layer under the databases of both programs: creating, opening, verifying,
 // reading, appending and rewriting fixed-length records, field conversion, database file names,
-// the side files and the up-to-date test.
+// the side files and the up-to-date test. dbf_update_field (rewrite one field of a stored record)
+// is part of the layer that nothing calls: the databases are written whole.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -38,8 +39,6 @@ struct DbfTable {
 };
 
 std::uint32_t dbf_record_count(const DbfTable* table);
-std::uint16_t dbf_header_length(const DbfTable* table);
-std::uint16_t dbf_record_length(const DbfTable* table);
 
 bool dbf_create(const std::string& name, const DbfFieldTemplate* layout);
 // Opens and validates a table; null when it cannot be opened or its header, descriptors or size
@@ -69,6 +68,7 @@ bool dbf_set_count(DbfTable* table, std::string_view key, std::uint32_t value);
 bool dbf_set_id(DbfTable* table, std::string_view key, std::uint32_t value);
 // The largest value an 'N' field holds (0 for an unknown key or another type).
 std::uint32_t dbf_field_max(const DbfTable* table, std::string_view key);
+// Reads record N, sets field KEY to VALUE and writes the record back; false when any step fails.
 bool dbf_update_field(DbfTable* table, std::uint32_t n, std::string_view key, std::int32_t value);
 // 'C': at most size - 1 characters into a text, trailing blanks removed. 'N': the number into a
 // 1, 2 or 4 byte integer, chosen by min(size, width). An 'N' field that holds no number (blanks
@@ -97,5 +97,3 @@ bool db_file_changed(const std::string& dir, const std::string& name, std::uint3
                      std::uint32_t size, std::uint32_t size_limit = 0xFFFFFFFFu);
 void db_touch_file_record(DbfTable* files, std::uint32_t n, const std::string& dir,
                           const std::string& name, std::uint32_t* stamp_out, std::uint32_t* size_out);
-// The fresh stamp of a file from its modification time; false when it cannot be examined.
-bool db_file_stamp(const std::string& path, std::uint32_t& stamp, std::uint32_t& size);

@@ -152,7 +152,7 @@ static FileRecord* lookup_uncached(const std::string& name)
     return rec;
 }
 
-int filereg_cmp_name_dir(const FileRecord* a, const FileRecord* b)
+static int filereg_cmp_name_dir(const FileRecord* a, const FileRecord* b)
 {
     int c = cmp_fold(a->name, b->name);
     if (c) return c;
@@ -162,7 +162,7 @@ int filereg_cmp_name_dir(const FileRecord* a, const FileRecord* b)
     return c ? c : cmp_fold_then_exact(a->dir, b->dir);
 }
 
-int filereg_cmp_dir_name(const FileRecord* a, const FileRecord* b)
+static int filereg_cmp_dir_name(const FileRecord* a, const FileRecord* b)
 {
     int c = cmp_fold(a->dir, b->dir);
     if (c) return c;

@@ -110,6 +110,9 @@ struct FileContext {
     SourceText mem_buffer;
     std::size_t mem_end = 0;
     std::size_t mem_pos = 0;
+    // Lines at the end of the preprocessed text that are no lines of the source (set on the
+    // context of the source the preprocessor ran on; see cpp_source_lines).
+    std::uint32_t closing_lines = 0;
 };
 
 struct DirStat {
@@ -139,8 +142,6 @@ extern const char* const kUserDefinedName;  // "user defined name": the pseudo f
 // ---- registry ----
 FileRecord* filereg_lookup(const std::string& name);
 void filereg_sort(bool by_dir);
-int filereg_cmp_name_dir(const FileRecord* a, const FileRecord* b);
-int filereg_cmp_dir_name(const FileRecord* a, const FileRecord* b);
 bool filereg_any_scanned();
 void filereg_clear_marks();
 // Frees every record (the clean-up of each program).

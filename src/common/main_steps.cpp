@@ -2,6 +2,8 @@
 #include "common/main_steps.h"
 
 #include <cerrno>
+#include <csignal>
+#include <new>
 
 #include "common/boxes.h"
 #include "common/messages.h"
@@ -9,6 +11,7 @@
 #include "common/outfile.h"
 #include "common/paths.h"
 #include "common/state.h"
+#include "platform/exit_signals.h"
 #include "platform/fs.h"
 
 std::string main_output_folder_note(const std::string& path, int err)
@@ -81,7 +84,9 @@ static void print_rate(FILE* stream, std::uint32_t ms)
     print_screen_and(stream, "  [%lu lines/s, %lu bytes/s]", lines, bytes);
 }
 
-void main_print_runtime(const std::string& list_name, bool no_output)
+// The -time report: on the screen, and appended to the list file LIST_NAME when this run wrote
+// one (LIST_NAME not empty and NO_OUTPUT off).
+static void print_runtime(const std::string& list_name, bool no_output)
 {
     FILE* stream = nullptr;
     // The list file still waits under its temporary name for these lines.
@@ -116,38 +121,73 @@ void main_settle_list_file()
     note_output_failed();
 }
 
-void main_common_exit(void (*free_state)(), bool want_time, const std::string& list_name, bool no_output)
+static void note_fatal_stop()
 {
+    g_exit_code = 1;
+    g_fatal_stop = 1;
+}
+
+// Changes back into g_start_dir when -WD= moved the run, and forgets both directories.
+static void restore_start_dir()
+{
+    if (!g_work_dir.empty()) change_directory(g_start_dir);
+    g_start_dir.clear();
+    g_work_dir.clear();
+}
+
+// The clean-up of every way out; a fatal stop in it ends the run as a fatal stop, and what it
+// left unfinished never takes the name of an older output.
+static void common_exit(void (*free_state)())
+{
+    // What the run asked for, taken before the program's clean-up resets its state.
+    const bool want_time = opt_on(opt_time), no_output = opt_on(opt_no_output);
+    const std::string list_name = g_list_name_copy;
     try {
         // A run that stopped before its outputs were compared (a help request, an illegal
         // option) still writes the log it was asked for.
         log_release();
         free_state();
     } catch (const FatalStop&) {
-        main_note_fatal_stop();
+        note_fatal_stop();
     }
     g_time_misc += clock_lap_ms();
     try {
-        if (!g_fatal_stop && want_time) main_print_runtime(list_name, no_output);
+        if (!g_fatal_stop && want_time) print_runtime(list_name, no_output);
         // The list file waits for the runtime lines; without them it is complete as it is.
         if (!g_fatal_stop) outfile_commit({list_name});
     } catch (const FatalStop&) {
-        main_note_fatal_stop();
+        note_fatal_stop();
     }
-    // What a stop left unfinished never takes the name of an older output.
     outfile_discard_all();
-    main_restore_start_dir();
+    restore_start_dir();
+    tz_restore_original();
 }
 
-void main_note_fatal_stop()
+int main_run(int argc, char** argv, void (*run)(int, char**), void (*free_state)())
 {
-    g_exit_code = 1;
-    g_fatal_stop = 1;
-}
-
-void main_restore_start_dir()
-{
-    if (!g_work_dir.empty()) change_directory(g_start_dir);
-    g_start_dir.clear();
     g_work_dir.clear();
+    g_list_name_copy.clear();
+    g_exit_code = 0;
+    g_fatal_stop = 0;
+    g_first_file = 1;
+    g_start_dir = current_directory();
+    // A file-size limit must end in the disk-full stop, not kill the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+    sig_install_exit_handlers();
+    msg_buffer_stdout();
+    try {
+        tz_force_gmt(true);
+        g_time_misc = 0xFFFFFFFFu;
+        g_time_misc = clock_lap_ms();
+        run(argc, argv);
+    } catch (const FatalStop&) {
+        note_fatal_stop();
+    } catch (const FileStop&) {
+        note_fatal_stop();
+    } catch (const std::bad_alloc&) {
+        msg_out_of_memory();
+        note_fatal_stop();
+    }
+    common_exit(free_state);
+    return g_exit_code;
 }

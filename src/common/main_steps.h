@@ -1,5 +1,5 @@
 // Steps of the main sequence that both programs take alike: opening the list file, its head,
-// the runtime information and the return to the start directory.
+// the shape of main with its recovery points and its one clean-up.
 #pragma once
 #include <cstddef>
 #include <cstdio>
@@ -21,22 +21,18 @@ std::string main_output_folder_note(const std::string& path, int err);
 void main_close_list_file();
 // Ends the progress line and writes the banner and the creation date into the list file.
 void main_list_file_head();
-// The -time report: on the screen, and appended to the list file LIST_NAME when this run wrote
-// one (LIST_NAME not empty and NO_OUTPUT off).
-void main_print_runtime(const std::string& list_name, bool no_output);
 // After the options: -N writes no list file and so neither the HTML pages nor the RTF file that
 // come with it; a -HTML or -RTF given with it is warned of as ignored.
 void main_warn_pages_without_output();
 // After the options: when the overwrite question left no list file to write (and -N was not
 // given), the run goes on as with -N, and the exit code says that the list file is missing.
 void main_settle_list_file();
-// The common exit of both programs: a log still held written (the run ended before its outputs
-// were compared), FREE_STATE (the program's clean-up), the last lap, the
-// -time report (WANT_TIME; appended to LIST_NAME as main_print_runtime does) unless a fatal stop
-// ended the run, the list file renamed into place, every unfinished output's temporary file
-// removed, and the start directory.
-void main_common_exit(void (*free_state)(), bool want_time, const std::string& list_name, bool no_output);
-// Records a fatal stop: exit code 1, and the clean-up treats the run as stopped.
-void main_note_fatal_stop();
-// Changes back into g_start_dir when -WD= moved the run, and forgets both directories.
-void main_restore_start_dir();
+// The one shape of both programs' main: the start values (exit code 0, the start directory, GMT
+// for the run), the exit signals' handlers, RUN (the program's sequence; it returns at every
+// ordinary end, early ones included, after its message and with the exit code set where a
+// requested output could not be written), the recovery points (a fatal stop, a per-file stop that
+// reached main, memory running out: exit code 1), and on every way out the same clean-up: a log
+// still held written, FREE_STATE (the program's own clean-up), the -time report unless a fatal
+// stop ended the run, the list file renamed into place, every unfinished output's temporary file
+// removed, the start directory and the user's time zone given back. The result is the exit code.
+int main_run(int argc, char** argv, void (*run)(int, char**), void (*free_state)());

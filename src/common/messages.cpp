@@ -206,7 +206,7 @@ int msg_print_text(std::string_view text)
     return n;
 }
 
-int msg_print_err_text(std::string_view text)
+static int msg_print_err_text(std::string_view text)
 {
     std::fflush(stdout);
     int n = write_console(stderr, text);
@@ -214,7 +214,7 @@ int msg_print_err_text(std::string_view text)
     return n;
 }
 
-int log_print_text(std::string_view text)
+static int log_print_text(std::string_view text)
 {
     if (!g_log_fp) return 0;
     return write_checked(g_log_fp, text);
@@ -330,7 +330,7 @@ int fputc_checked(int c, FILE* stream)
     return 1;
 }
 
-int vprint_to_stream(FILE* stream, const char* fmt, va_list ap)
+static int vprint_to_stream(FILE* stream, const char* fmt, va_list ap)
 {
     std::string text = vformat(fmt, ap);
     if (stream == stderr) msg_print_err_text(text);

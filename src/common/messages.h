@@ -1,4 +1,7 @@
-// Output channels, source-position messages, the stopwatch and the fatal stops.
+// Output channels, source-position messages, the stopwatch and the fatal stops. Nothing calls
+// msg_position_prefix or the allocation functions (xcalloc, xmalloc, xstrdup): the messages write
+// their prefix with the text, the tables allocate through containers and pools, and the
+// preprocessor's own allocator frees its blocks before it stops. They stay for the interface.
 #pragma once
 #include <cstdarg>
 #include <cstdint>
@@ -53,8 +56,6 @@ int msg_print_err(const char* fmt, ...) VW_PRINTF(1, 2);
 int log_print(const char* fmt, ...) VW_PRINTF(1, 2);
 // The same channels for a text that is already formatted (written as it stands).
 int msg_print_text(std::string_view text);
-int msg_print_err_text(std::string_view text);
-int log_print_text(std::string_view text);
 // Standard output, then the given stream when it is not null.
 int print_screen_and(FILE* stream, const char* fmt, ...) VW_PRINTF(2, 3);
 // The checked writers of every report: nothing for a null stream, disk-full stop on a stream error.
@@ -65,7 +66,6 @@ int fputc_checked(int c, FILE* stream);
 // Formats the whole text, then sends it: stderr to msg_print_err, stdout to msg_print,
 // any other stream to the checked writer.
 int print_to_stream(FILE* stream, const char* fmt, ...) VW_PRINTF(2, 3);
-int vprint_to_stream(FILE* stream, const char* fmt, va_list ap);
 // Flushes an output stream (nothing for a null stream); a failed flush is the disk-full stop.
 void fflush_checked(FILE* stream);
 // Flushes and closes an output stream and nulls the pointer; a failed flush or close is the
@@ -75,6 +75,7 @@ void fclose_checked(FILE*& stream);
 void fclose_quiet(FILE*& stream);
 
 // ---- source-position messages ----
+// The position prefix of a message of KIND alone, on the message channels.
 void msg_position_prefix(const char* kind);
 void msg_warning(const char* fmt, ...) VW_PRINTF(1, 2);
 void msg_error(const char* fmt, ...) VW_PRINTF(1, 2);

@@ -33,7 +33,9 @@ bool opt_read_list(const char* label, const std::string& name, CmdStreamHandler 
     return cmd_read_file_with(name, handler, no_name.c_str(), cannot_open.c_str());
 }
 
-void opt_set_db_base(std::string& base, const std::string& arg)
+// A database base name of -G / -g: "JOL" for an empty argument, else the argument, with "JOL"
+// appended when it ends in a separator.
+static void opt_set_db_base(std::string& base, const std::string& arg)
 {
     if (arg.empty()) {
         base = "JOL";
@@ -65,7 +67,9 @@ static std::size_t digits_end(const std::string& text, std::size_t from)
     return from;
 }
 
-void opt_include_dirs_from_env(const char* name, bool prepend, bool warn)
+// The entries of environment variable NAME added to the include directories (prepended or
+// appended); a missing variable is warned only with WARN.
+static void opt_include_dirs_from_env(const char* name, bool prepend, bool warn)
 {
     env_split_options(
         name, nullptr,
@@ -78,7 +82,9 @@ void opt_include_dirs_from_env(const char* name, bool prepend, bool warn)
         warn);
 }
 
-void opt_include_dirs_default()
+// The entries of INCLUDE appended to the include folders; when INCLUDE is unset (as usual on
+// Linux), the system compiler's standard include folders in its search order.
+static void opt_include_dirs_default()
 {
     if (std::getenv("INCLUDE")) {
         opt_include_dirs_from_env("INCLUDE", false, false);
@@ -122,7 +128,8 @@ void opt_open_log(const std::string& text)
                   log_name.c_str());
 }
 
-void opt_warning_level(const std::string& rest)
+// -W: TEXT is the rest after 'W'.
+static void opt_warning_level(const std::string& rest)
 {
     if (rest.empty()) {
         g_warn_mask = 0;
@@ -136,7 +143,8 @@ void opt_warning_level(const std::string& rest)
     }
 }
 
-void opt_work_dir(const std::string& dir)
+// -WD=: changes into DIR at once and keeps it in g_work_dir for main to change back.
+static void opt_work_dir(const std::string& dir)
 {
     if (dir.empty()) {
         opt_ignored("WD=");
@@ -166,7 +174,8 @@ void opt_output_file(const std::string& arg)
     }
 }
 
-void opt_cpp_out_dir(const std::string& arg)
+// -v: the directory of the preprocessor output file.
+static void opt_cpp_out_dir(const std::string& arg)
 {
     if (arg.empty()) {
         msg_option_error("'-v': no path given");
@@ -178,7 +187,8 @@ void opt_cpp_out_dir(const std::string& arg)
     }
 }
 
-void opt_nesting_limit(const std::string& arg)
+// -dn: the nesting limit; ignored (with a warning) unless ARG begins with a digit.
+static void opt_nesting_limit(const std::string& arg)
 {
     const std::string text = "d" + arg;
     if (arg.empty() || !std::isdigit(static_cast<unsigned char>(arg[0]))) {
@@ -245,7 +255,9 @@ void opt_illegal(const std::string& text)
     throw FatalStop{};
 }
 
-bool opt_name_list(char letter, const std::string& text, const std::string& rest,
+// -Q and -S: "<LETTER>@file" read with HANDLER, or one name added to LIST; true when the list
+// file was read or the name was new. REST is TEXT after its letter.
+static bool opt_name_list(char letter, const std::string& text, const std::string& rest,
                    CmdStreamHandler handler, StrList& list)
 {
     if (!rest.empty() && rest[0] == '@') {

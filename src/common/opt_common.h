@@ -22,30 +22,13 @@ std::string opt_rest_after(const std::string& text, std::size_t n);
 // Reads a name list given as "<LABEL>@file" with "error option '-LABEL': no listfile specified\n"
 // and "error option '-LABEL': can't open listfile %s\n"; true when the file was read.
 bool opt_read_list(const char* label, const std::string& name, CmdStreamHandler handler);
-// A database base name of -G / -g: "JOL" for an empty argument, else the argument, with "JOL"
-// appended when it ends in a separator.
-void opt_set_db_base(std::string& base, const std::string& arg);
 // Decimal digits from the start of TEXT, held at LIMIT so a long number cannot overflow.
 std::uint32_t opt_read_decimal(std::string_view text, std::uint32_t limit);
-// The entries of environment variable NAME added to the include directories (prepended or
-// appended); a missing variable is warned only with WARN.
-void opt_include_dirs_from_env(const char* name, bool prepend, bool warn);
-// The entries of INCLUDE appended to the include folders; when INCLUDE is unset (as usual on
-// Linux), the system compiler's standard include folders in its search order.
-void opt_include_dirs_default();
 // -L, -L+, -LL, -LL+: holds the log "<program>.LOG" (TEXT is the option text beginning with
 // 'L'); report_output_names_clash opens it or drops it.
 void opt_open_log(const std::string& text);
-// -W: TEXT is the rest after 'W'.
-void opt_warning_level(const std::string& rest);
-// -WD=: changes into DIR at once and keeps it in g_work_dir for main to change back.
-void opt_work_dir(const std::string& dir);
 // -o: the list file's name (ARG empty: the message and the default "<program>.LST").
 void opt_output_file(const std::string& arg);
-// -v: the directory of the preprocessor output file.
-void opt_cpp_out_dir(const std::string& arg);
-// -dn: the nesting limit; ignored (with a warning) unless ARG begins with a digit.
-void opt_nesting_limit(const std::string& arg);
 // A graph export option (VCG, GML, DOT, daVinci) whose keyword is the first PREFIX characters of
 // TEXT: sets ON; an argument "+" also sets PLUS (when given), "*" also sets STAR (when given), an
 // empty argument puts DEFAULT_NAME back, any other text is the file name.
@@ -70,10 +53,6 @@ bool opt_keyword_bit(const std::string& text, const OptKeywordBit* table, std::s
 
 // The illegal-option message ("''" for a lone '-') and the fatal stop.
 [[noreturn]] void opt_illegal(const std::string& text);
-// -Q and -S: "<LETTER>@file" read with HANDLER, or one name added to LIST; true when the list
-// file was read or the name was new. REST is TEXT after its letter.
-bool opt_name_list(char letter, const std::string& text, const std::string& rest,
-                   CmdStreamHandler handler, StrList& list);
 // Sets ON, and VARIANT when REST begins with CH, else clears VARIANT (-Cs, -Zs, -cs, -na); a
 // rest of TEXT beyond the form read is named as opt_rest_ignored names it.
 void opt_set_with_variant(const OptBit& on, const OptBit& variant, const std::string& text,

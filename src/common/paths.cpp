@@ -76,7 +76,8 @@ std::string g_cwd_cache;
 bool g_cwd_cached = false;
 }  // namespace
 
-void current_directory_refresh()
+// Asks the system for the working directory again.
+static void current_directory_refresh()
 {
     g_cwd_cache = fs_current_dir();
     // A directory the system cannot name (removed under us) is asked for again next time.

@@ -33,8 +33,6 @@ void path_true_case_dir(std::string& dir);
 // The working directory with '/' separators. It is kept between calls and refreshed by every
 // successful change of directory (change_directory, chdir, fchdir).
 std::string current_directory();
-// Asks the system for the working directory again.
-void current_directory_refresh();
 // 0 on success, -1 on failure or for a null path; an empty path succeeds and changes nothing.
 int change_directory(const char* path);
 int change_directory(const std::string& path);

@@ -29,6 +29,7 @@ std::uint8_t g_fatal_stop = 0;
 std::uint8_t g_first_file = 1;
 std::string g_start_dir;
 std::string g_work_dir;
+std::string g_list_name_copy;
 std::uint32_t g_include_level = 0;
 std::uint64_t g_total_bytes = 0, g_total_lines = 0;
 std::uint32_t g_rtf_id_xref = 0, g_rtf_id_files = 0, g_rtf_id_stat = 0, g_rtf_id_classes = 0;

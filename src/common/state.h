@@ -57,6 +57,9 @@ inline void note_option_refused() { g_exit_code = 1; }
 extern std::uint8_t g_first_file;
 extern std::string g_start_dir;
 extern std::string g_work_dir;
+// The list file's name, kept only when the list file was opened in this run (for the runtime
+// information appended to it).
+extern std::string g_list_name_copy;
 extern std::uint32_t g_include_level;
 extern std::uint64_t g_total_bytes, g_total_lines;  // scanned totals; 64 bits do not wrap
 // RTF topic ids of the cross reference, files, statistics and classes (main sets them once the

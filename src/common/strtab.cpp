@@ -21,18 +21,20 @@ ChainIndex<NameNode, NodeText>& index()
 Pool<NameNode> g_node_pool;
 }  // namespace
 
-NameNode* name_list_append(std::uint32_t chain)
+// A zeroed node appended at the end of the chain.
+static NameNode* name_list_append(std::uint32_t chain)
 {
     NameNode* node = g_node_pool.make();
     index().append(chain, node);
     return node;
 }
 
-NameNode* str_new_node(std::string_view text, std::uint32_t chain)
+// Appends a node with a copy of the text at the end of the chain (no look-up).
+static NameNode* str_new_node(std::string_view text, std::uint32_t chain)
 {
-    NameNode* node = g_node_pool.make();
+    // The index reads a node's text only when it is asked for a name, so the text may follow.
+    NameNode* node = name_list_append(chain);
     node->text.assign(text);
-    index().append(chain, node);
     return node;
 }
 

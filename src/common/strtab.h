@@ -22,12 +22,8 @@ extern bool g_strtab_keep_empty;
 // The shared copy of the text (the text of str_intern_node); stable until str_free_all.
 const char* str_intern(std::string_view text);
 NameNode* str_intern_node(std::string_view text);
-// Appends a node with a copy of the text at the end of the chain (no look-up).
-NameNode* str_new_node(std::string_view text, std::uint32_t chain);
 // The first node of a chain whose text equals the name exactly, or null. The chain head of the
 // name's own chain is answered through the index.
 NameNode* name_list_find(std::string_view name, NameNode* chain);
-// A zeroed node appended at the end of the chain.
-NameNode* name_list_append(std::uint32_t chain);
 // Frees every node and empties the chains and the index.
 void str_free_all();

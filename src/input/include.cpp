@@ -146,7 +146,8 @@ void inc_begin_source() { g_read_for_source.clear(); }
 
 void inc_note_read(const FileRecord* record) { g_read_for_source.insert(record); }
 
-bool inc_is_recursive(const std::string& path)
+// True (with the level-1 warning) when PATH is the current file or an outer context's file.
+static bool inc_is_recursive(const std::string& path)
 {
     std::string abs = path_make_absolute(path);
     // Reading the innermost file, the include stack holds exactly the files on the walk below.

@@ -17,8 +17,6 @@ constexpr std::uint32_t kIncludeLevelMax = 399;
 // NAME in: the operand as written; out: the path found. True when the file is to be scanned. An
 // include that would be read beyond kIncludeLevelMax is reported and skipped (false).
 bool inc_find_include_file(std::string& name, bool quoted);
-// True (with the level-1 warning) when PATH is the current file or an outer context's file.
-bool inc_is_recursive(const std::string& path);
 // Resolves the file name of a line marker in place; the name stays when nothing is found.
 void inc_find_marker_file(std::string& name);
 // Finds a file named in a browse-information file in the include directories: true with the

@@ -20,7 +20,7 @@
 #include "common/state.h"
 #include "input/altcpp/altcpp.h"
 #include "input/ctype.h"
-#include "input/gnucpp/gcpp_internal.h"
+#include "input/gnucpp/gnucpp.h"
 #include "input/include.h"
 #include "input/scan.h"
 #include "platform/exit_signals.h"
@@ -306,9 +306,6 @@ std::uint32_t cpp_main_comment_bytes(const SourceText& text, std::size_t end)
 
 namespace {
 
-// The closing lines of the last .II text loaded (see cpp_closing_lines).
-std::uint32_t g_closing_lines = 0;
-
 // The lines at the end of TEXT that the main file's end marker takes: its own line, and the
 // empty line before it, which only the GNU-derived preprocessor writes (its marker text begins
 // with a line end; the alternative one writes a line marker there). 0 without the marker.
@@ -350,7 +347,20 @@ bool cpp_file_ends_open(FileRecord* rec)
     return rec->ends_open == 1;
 }
 
-std::uint32_t cpp_closing_lines() { return g_closing_lines; }
+bool cpp_open_source(FileContext* ctx, const std::string& full)
+{
+    ctx->stream = std::fopen(full.c_str(), "rb");
+    if (!ctx->stream) return false;
+    if (!opt_on(opt_preprocess)) src_read_whole_unbuffered(ctx);
+    src_seek(ctx, 0, SEEK_SET);
+    return true;
+}
+
+std::uint32_t cpp_source_lines(const FileContext* reached, const FileContext* opened)
+{
+    const std::uint32_t closing = opt_on(opt_preprocess) && g_include_level == 0 ? opened->closing_lines : 0;
+    return reached->line - std::min(reached->line, closing);
+}
 
 void cpp_remove_output()
 {
@@ -362,8 +372,8 @@ void cpp_remove_output()
 int cpp_run_preprocessor()
 {
     FileContext* ctx = g_cur_file;
-    g_closing_lines = 0;
     if (!ctx || !ctx->record) return -3;
+    ctx->closing_lines = 0;
     FileRecord* rec = ctx->record;
     const std::string source = rec->dir + rec->name;
     src_close(ctx);
@@ -414,8 +424,8 @@ int cpp_run_preprocessor()
                 ctx->comment_bytes += cpp_main_comment_bytes(ctx->mem_buffer, ctx->mem_end);
             }
             if (result == 0)
-                g_closing_lines = (ctx->in_memory ? end_marker_lines(ctx->mem_buffer, ctx->mem_end) : 0) +
-                                  (cpp_file_ends_open(rec) ? 1 : 0);
+                ctx->closing_lines = (ctx->in_memory ? end_marker_lines(ctx->mem_buffer, ctx->mem_end) : 0) +
+                                     (cpp_file_ends_open(rec) ? 1 : 0);
         }
     }
     if (result != 0) msg_print("error while preprocessing %s%s\n", rec->dir.c_str(), rec->name.c_str());

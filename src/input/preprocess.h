@@ -16,6 +16,19 @@ struct FileRecord;
 // result. A result of -1 (out of memory) is a fatal stop.
 int cpp_run_preprocessor();
 
+// Opens the file of CTX (FULL: its directory and name) for reading, before any other use of the
+// stream. Without preprocessing the reader loads the file whole at once, so the stream gets no
+// buffer of its own; with it the preprocessor reads the file itself. One seek before any read
+// lets the C library keep the offset, so the scanner's tell per word costs no system call.
+// False (errno set) when the file cannot be opened.
+bool cpp_open_source(FileContext* ctx, const std::string& full);
+// The line count of a file whose reading ended at the line of context REACHED; OPENED is the
+// context the file was opened in. Closing lines are no lines of the source: after preprocessing,
+// for a source at include level 0, the lines that end the .II text are taken off (the main file's
+// end marker, the empty line the GNU-derived preprocessor writes before it, and the line end the
+// preprocessor gave an open last line).
+std::uint32_t cpp_source_lines(const FileContext* reached, const FileContext* opened);
+
 // Adds 1 to the count of every file in the record's include list.
 void file_bump_list_counts(FileRecord* record);
 
@@ -47,10 +60,5 @@ std::uint32_t cpp_main_comment_bytes(const SourceText& text, std::size_t end);
 // preprocessors end that line in their output, so there the file has one line more than a plain
 // reading counts. The file is looked at once.
 bool cpp_file_ends_open(FileRecord* rec);
-// The lines of the current source's .II text that are no lines of the source: the main file's
-// end marker, the empty line the GNU-derived preprocessor writes before it, and the line end the
-// preprocessor gave an open last line. The source's line count is the line reached at the end of
-// the text less these.
-std::uint32_t cpp_closing_lines();
 // Deletes the current .II file when this run created it.
 void cpp_remove_output();

@@ -17,6 +17,8 @@
 #include "platform/terminal.h"
 #include "report/entity.h"
 
+static FileRecord* db_find_file_by_id(std::uint32_t id);
+
 DbfTable* g_db_tables[kDbTables] = {};
 const DbfFieldTemplate kDbIncludeLayout[] = {
     {"ID_SRC", 'N', 5, 0}, {"ID_INCSRC", 'N', 5, 0}, {"PREV", 'N', 5, 0}, {nullptr, 0, 0, 0}};
@@ -44,7 +46,9 @@ bool is_pseudo(const FileRecord* r) { return r->dir == kUserDefinedName; }
 
 }  // namespace
 
-bool db_open_tables(int mode)
+// Opens the six tables in order (mode 2 creates them, 1 verifies them); stops at the first that
+// fails. The reader opens them for reading only, except the files table with -touch.
+static bool db_open_tables(int mode)
 {
     const DbTableSpec* specs = db_table_specs();
     for (int i = 0; i < kDbTables; ++i) {
@@ -65,7 +69,9 @@ bool db_close_tables()
     return true;
 }
 
-void db_discard_tables()
+// Closes the tables as db_close_tables does and drops what a write made of them as well (a write
+// that could not store an id leaves no table behind; the older tables of those names stay).
+static void db_discard_tables()
 {
     for (DbfTable* t : g_db_tables)
         if (t) t->failed = 1;
@@ -85,7 +91,10 @@ std::vector<std::string> db_file_names()
     return names;
 }
 
-bool db_begin_write()
+// ---- writer ----
+// "writing database %s", the tables created and the side files written; false (after "error
+// opening database") when a table cannot be created.
+static bool db_begin_write()
 {
     msg_print_err("writing database %s\n", g_db_write_base.c_str());
     g_write_names = db_file_names();
@@ -104,7 +113,8 @@ bool db_begin_write()
     return true;
 }
 
-void db_number_names_and_files()
+// Numbers the interned texts (walk over the chains) and the files (registry order) 1, 2, ...
+static void db_number_names_and_files()
 {
     g_names_by_id.assign(1, nullptr);
     for (NameNode* chain : g_string_table)
@@ -145,7 +155,9 @@ static DbValue num(std::uint32_t v) { return db_num(v); }
 static DbValue id(std::uint32_t v) { return db_id(v); }
 static DbValue text(const std::string& s) { return db_str(s.c_str()); }
 
-void db_write_include_tree(std::uint32_t source_id, IncludeNode* first)
+// Phase 2 (files with their include trees) and phase 3 (names) of the writer; `with_pp` adds the
+// PP_LINES and PP_COND columns of WUF's files table.
+static void db_write_include_tree(std::uint32_t source_id, IncludeNode* first)
 {
     // Pre-order: each node, its subtree, then its next sibling (explicit stack: trees may be deep).
     std::vector<IncludeNode*> pending;
@@ -161,7 +173,7 @@ void db_write_include_tree(std::uint32_t source_id, IncludeNode* first)
     }
 }
 
-bool db_write_files_and_names(bool with_pp)
+static bool db_write_files_and_names(bool with_pp)
 {
     msg_print("Phase 2 of 3\n");
     for (FileRecord* r = g_file_list; r; r = r->next) {
@@ -192,7 +204,9 @@ bool db_write_files_and_names(bool with_pp)
     return true;
 }
 
-void db_end_write(bool ok)
+// Ends a write: closes the tables and gives the tables and side files their names together, or,
+// after an id did not fit, drops them and keeps the older database.
+static void db_end_write(bool ok)
 {
     if (ok) {
         db_close_tables();
@@ -311,7 +325,7 @@ FileRecord* db_file_or_none(std::uint32_t id)
     return r;
 }
 
-void db_begin_read()
+static void db_begin_read()
 {
     g_saved_write_base = g_db_write_base;
     g_db_write_base = g_db_read_base;
@@ -320,7 +334,9 @@ void db_begin_read()
     g_files_by_id.assign(1, nullptr);
 }
 
-void db_end_read()
+// ---- reader ----
+// Keeps g_db_write_base and puts g_db_read_base in its place until db_end_read.
+static void db_end_read()
 {
     db_close_tables();
     if (g_read_running) g_db_write_base = g_saved_write_base;
@@ -406,7 +422,7 @@ NameNode* db_find_name_by_id(std::uint32_t id)
     return id < g_names_by_id.size() ? g_names_by_id[id] : nullptr;
 }
 
-FileRecord* db_find_file_by_id(std::uint32_t id)
+static FileRecord* db_find_file_by_id(std::uint32_t id)
 {
     return id < g_files_by_id.size() ? g_files_by_id[id] : nullptr;
 }

@@ -35,21 +35,10 @@ struct DbReadError {
     const char* what;
 };
 
-// Opens the six tables in order (mode 2 creates them, 1 verifies them); stops at the first that
-// fails. The reader opens them for reading only, except the files table with -touch.
-bool db_open_tables(int mode);
-// Closes every open table and clears the handles. db_discard_tables drops what a write made of
-// them as well (a write that could not store an id leaves no table behind; the older tables of
-// those names stay).
+// Closes every open table and clears the handles.
 bool db_close_tables();
-void db_discard_tables();
 
 // ---- writer ----
-// "writing database %s", the tables created and the side files written; false (after "error
-// opening database") when a table cannot be created.
-bool db_begin_write();
-// Numbers the interned texts (walk over the chains) and the files (registry order) 1, 2, ...
-void db_number_names_and_files();
 // Sets the columns of the record buffer from the first field on; every column of the table is
 // set, so no byte of an earlier record is left. A text too wide is cut and a count too wide is
 // stored as its column's largest value (each reported once per column); an id too wide stops
@@ -70,22 +59,12 @@ inline DbValue db_str(const char* s) { return DbValue{s, 0, DbValue::kText}; }
 // The include-tree and names tables, the same in both programs.
 extern const DbfFieldTemplate kDbIncludeLayout[];
 extern const DbfFieldTemplate kDbNameLayout[];
-// Phase 2 (files with their include trees) and phase 3 (names) of the writer; `with_pp` adds the
-// PP_LINES and PP_COND columns of WUF's files table.
-bool db_write_files_and_names(bool with_pp);
-void db_write_include_tree(std::uint32_t source_id, IncludeNode* first);
-// Ends a write: closes the tables and gives the tables and side files their names together, or,
-// after an id did not fit, drops them and keeps the older database.
-void db_end_write(bool ok);
 // The whole write: the frame, the numbering (names, files, then the name-sorted entries and
 // their definitions in order of first use), the program's phase 1, then phases 2 and 3.
 void db_write_model(std::vector<EntityEntry*>& array, bool with_pp,
                     bool (*program_phase)(std::vector<EntityEntry*>&));
 
 // ---- reader ----
-// Keeps g_db_write_base and puts g_db_read_base in its place until db_end_read.
-void db_begin_read();
-void db_end_read();
 // Phases 1 to 3 of the reader (names, files, include trees).
 void db_read_names();
 void db_read_files(bool with_pp);
@@ -99,7 +78,6 @@ DbDefGroups db_read_def_groups(DbfTable* entries, DbfTable* defs);
 // True for a base name ending in .BSC in any letter case (a browse-information file).
 bool db_is_browse_file(const std::string& base);
 NameNode* db_find_name_by_id(std::uint32_t id);
-FileRecord* db_find_file_by_id(std::uint32_t id);
 // The check after a read: -touch refreshes changed files, then the not-up-to-date warnings.
 void db_check_up_to_date();
 // The number read from an 'N' column (0 when the column is blank); the text of a 'C' column.

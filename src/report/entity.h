@@ -25,7 +25,11 @@ struct EntityEntry {
     std::uint32_t flags = 0;
     std::uint32_t def_count = 0;         // 0 once defined; 2 at the first redefinition, then +1
     std::uint32_t export_id = 0;
-    std::uint32_t mark = 0;              // visit mark (VEK)
+    // Scratch of the passes, 0 between them. VEK: a visit mark (1 once the class and model
+    // passes have reached the entry). WUF: while the call counts are tallied, the number of the
+    // entry's definition (1, 2, ... in array order), so that a call site's callee is numbered
+    // without going to its definition; cleared when the tally ends.
+    std::uint32_t mark = 0;
 };
 
 // What an entity uses (VEK: a member; target is the member's type entry).
@@ -118,7 +122,6 @@ int cmp_entry_by_level(const void* a, const void* b);
 void entity_sort(std::vector<EntityEntry*>& array, int (*cmp)(const void*, const void*));
 
 // Nesting level of one entry, and of every entry of the sorted array.
-void level_compute(EntityEntry* entry);
 void level_compute_all(std::vector<EntityEntry*>& array);
 // Lists the further names of the element's definition into the list file, then marks it.
 void print_aliases(std::uint32_t index, EntityEntry* const* element, std::uint32_t indent);

@@ -30,14 +30,15 @@ std::uint32_t code_bytes(const FileRecord* r) { return r->SIZE > r->CBYTES ? r->
 
 }  // namespace
 
-bool stat_is_listed(const FileRecord* r)
+static bool stat_is_listed(const FileRecord* r)
 {
     return (r->FLAG & (FILE_SCANNED | FILE_INCLUDED)) && r->dir != kUserDefinedName;
 }
 
-bool stat_is_source(const FileRecord* r) { return stat_is_listed(r) && (r->FLAG & FILE_SCANNED); }
+static bool stat_is_source(const FileRecord* r) { return stat_is_listed(r) && (r->FLAG & FILE_SCANNED); }
 
-ScannedSize stat_scanned_size(const FileRecord* r)
+// A record that the statistics list: scanned as a source or included, not the pseudo file.
+static ScannedSize stat_scanned_size(const FileRecord* r)
 {
     ScannedSize s;
     if (!stat_is_source(r)) return s;

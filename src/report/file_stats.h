@@ -12,10 +12,6 @@ struct ScannedSize {
     std::uint64_t lines = 0;
 };
 struct FileRecord;
-// A record that the statistics list: scanned as a source or included, not the pseudo file.
-bool stat_is_listed(const FileRecord* r);
-bool stat_is_source(const FileRecord* r);
-ScannedSize stat_scanned_size(const FileRecord* r);
 
 // Names counted more than once (each program's table keeps it).
 extern std::uint32_t g_multi_defined_count;

@@ -197,7 +197,7 @@ void graph_write_file(GraphFormat format, const std::string& name, const GraphPl
 
 bool g_davinci_first = true;
 
-FILE* davinci_begin_file(const std::string& name)
+static FILE* davinci_begin_file(const std::string& name)
 {
     msg_print("writing daVinci output file %s\n", name.c_str());
     FILE* out = export_open(name);
@@ -207,7 +207,7 @@ FILE* davinci_begin_file(const std::string& name)
     return out;
 }
 
-void davinci_end_file(FILE*& out)
+static void davinci_end_file(FILE*& out)
 {
     put(out, "\n]\n");
     outfile_close(out);

@@ -74,8 +74,6 @@ void graph_write_node_text(GraphFormat format, FILE* out, std::uint32_t number, 
 // daVinci: the file frame around the program's node terms, a node term's head and tail, and one
 // edge term. FIRST_EDGE is cleared by the first edge of a term.
 extern bool g_davinci_first;
-FILE* davinci_begin_file(const std::string& name);
-void davinci_end_file(FILE*& out);
 void davinci_node_begin(FILE* out, std::uint32_t number, const GraphLabel& label);
 void davinci_edge(FILE* out, bool& first_edge, std::uint32_t from, std::uint32_t to);
 void davinci_node_end(FILE* out);

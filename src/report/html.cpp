@@ -270,7 +270,9 @@ void html_write_section_tail(FILE* stream)
     fputs_checked("</PRE>\nBack to <A HREF=\"#INDEX\">index</A>\n", stream);
 }
 
-void html_begin_list_page(FILE* stream, const char* what, const std::string& page, const char* word)
+// Page head, source-view script, letter bar with WORD, "<HR>\n" and the go-to links: the opening
+// of the names and files pages.
+static void html_begin_list_page(FILE* stream, const char* what, const std::string& page, const char* word)
 {
     if (!stream) return;
     html_write_page_head(stream, g_program_name + " (TM) HTML " + what, page);

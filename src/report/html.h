@@ -81,9 +81,6 @@ inline std::uint32_t html_view_line(std::uint32_t line) { return line > 3 ? line
 // The header of a section on a list page ("<HR>\n<TABLE ...>...</TABLE>\n<PRE>\n") and its end.
 void html_write_section_head(FILE* stream, int section);
 void html_write_section_tail(FILE* stream);
-// Page head, source-view script, letter bar with WORD, "<HR>\n" and the go-to links: the opening
-// of the names and files pages.
-void html_begin_list_page(FILE* stream, const char* what, const std::string& page, const char* word);
 
 // "Go to <A HREF="page#INDEX">what</A>" with "<BR>" unless LAST, and "\n".
 void html_write_goto_line(FILE* stream, const std::string& page, const char* what, bool last);

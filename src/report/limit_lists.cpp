@@ -133,7 +133,8 @@ void reflist_write_places(FILE* out, std::vector<RefPlace>& places, const FileOr
     }
 }
 
-void reflist_write_file_index(FILE* out)
+// "FILE INDEX LIST\n", "%4u %s%s\n" for every record of the registry, "\n".
+static void reflist_write_file_index(FILE* out)
 {
     fputs_checked("FILE INDEX LIST\n", out);
     for (const FileRecord* r = g_file_list; r; r = r->next)

@@ -82,8 +82,6 @@ struct RefPlace {
 // file by file: "\n      [%u]:" with the file's id, then " %u" per line, wrapped onto lines
 // indented by ten blanks once the written line passes 77 characters.
 void reflist_write_places(FILE* out, std::vector<RefPlace>& places, const FileOrder& files);
-// "FILE INDEX LIST\n", "%4u %s%s\n" for every record of the registry, "\n".
-void reflist_write_file_index(FILE* out);
 // Each definition once, under its first element in the array's order.
 std::vector<EntityEntry*> limits_first_elements(std::vector<EntityEntry*>& array);
 // The -z list of either program: every numbered item in name order with the places where the

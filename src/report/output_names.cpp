@@ -14,7 +14,11 @@
 #include "report/rtf.h"
 #include "report/text_tables.h"
 
-void output_names_shared(std::vector<OutputName>& out)
+// The outputs both programs write as the options ask, in this order: the list file, the HTML
+// main page, the RTF file (so the clashes among those three are told in their own words), the
+// other pages and the frameset, the help projects, the graph and model files, TAGS, the metric
+// limits, the scanned-file list, the -e text files, the log and the database's files.
+static void output_names_shared(std::vector<OutputName>& out)
 {
     // With -N the list file and the pages are not written.
     const bool pages = !opt_on(opt_no_output);

@@ -10,11 +10,6 @@ struct OutputName {
     std::string path;
 };
 
-// The outputs both programs write as the options ask, in this order: the list file, the HTML
-// main page, the RTF file (so the clashes among those three are told in their own words), the
-// other pages and the frameset, the help projects, the graph and model files, TAGS, the metric
-// limits, the scanned-file list, the -e text files, the log and the database's files.
-void output_names_shared(std::vector<OutputName>& out);
 // The shared outputs and the program's OWN ones, in that order: for the first pair (in order of
 // the later one, then of the earlier one) that names one file, prints "error: identical names for
 // %s and %s\n" with their labels, records the failure for the exit code and returns true. Two

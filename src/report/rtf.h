@@ -59,5 +59,3 @@ void rtf_write_file_heading(const FileRecord* file);
 // ---- supplied by each program ----
 void rtf_write_nav_links();
 void rtf_write_file_index(std::vector<EntityEntry*>& array);
-// ENTRIES: the entries of the sorted array whose definition lies in FILE, in array order.
-void rtf_write_file_entry(const std::vector<EntityEntry*>& entries, FileRecord* file);

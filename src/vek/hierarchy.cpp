@@ -24,6 +24,9 @@
 #include "vek/ref_markers.h"
 #include "vek/type_table.h"
 
+static void hier_print_members(TypeEntry* entry);
+static void hier_print_users(TypeEntry* entry);
+
 std::uint8_t g_hier_title_written = 0;
 
 namespace {
@@ -408,9 +411,11 @@ void print_rows(TypeEntry* entry)
 
 }  // namespace
 
-void hier_print_members(TypeEntry* entry) { print_rows<MemberRec>(entry); }
+// The member rows below an item (tree mode).
+static void hier_print_members(TypeEntry* entry) { print_rows<MemberRec>(entry); }
 
-void hier_print_users(TypeEntry* entry) { print_rows<TypeUserNode>(entry); }
+// The user rows below an item (-R).
+static void hier_print_users(TypeEntry* entry) { print_rows<TypeUserNode>(entry); }
 
 void rpt_dump_source_files(std::vector<EntityEntry*>& array)
 {

@@ -13,9 +13,5 @@ extern std::uint8_t g_hier_title_written;
 
 // One top-level item of the hierarchy, with its member (or user) rows.
 void hier_print_type(TypeEntry* entry);
-// The member rows below an item (tree mode).
-void hier_print_members(TypeEntry* entry);
-// The user rows below an item (-R).
-void hier_print_users(TypeEntry* entry);
 // The -Q items: the types defined in the named files, in line order.
 void rpt_dump_source_files(std::vector<EntityEntry*>& array);

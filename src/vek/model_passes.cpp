@@ -13,6 +13,8 @@
 #include "report/entity.h"
 #include "vek/type_table.h"
 
+static void model_copy_kind(TypeEntry* entry, bool with_funcptr = false);
+
 namespace {
 
 constexpr std::uint32_t kAggregateBits = TK_STRUCT | TK_UNION | TK_ENUM | TK_CLASS | TK_INTERFACE;
@@ -213,7 +215,9 @@ void unify_stripped_names()
 
 }  // namespace
 
-void model_copy_kind(TypeEntry* entry, bool with_funcptr)
+// Copies the definition's kind into the entry's low flag bits (bit 0x04 and everything from 0x100
+// up stay); with `with_funcptr` the entry's own 0x100 is dropped first.
+static void model_copy_kind(TypeEntry* entry, bool with_funcptr)
 {
     if (!entry || !entry->def) return;
     std::uint32_t cleared = with_funcptr ? KIND_MASK : (KIND_MASK & 0xFFu);

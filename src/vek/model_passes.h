@@ -8,10 +8,6 @@ struct TypeEntry;
 // Kind bits 0x01 to 0x100 except the anonymous bit 0x04.
 constexpr std::uint32_t KIND_MASK = 0x1FB;
 
-// Copies the definition's kind into the entry's low flag bits (bit 0x04 and everything from 0x100
-// up stay); with `with_funcptr` the entry's own 0x100 is dropped first.
-void model_copy_kind(TypeEntry* entry, bool with_funcptr = false);
-
 // In C++ mode: bare names and keyword names of aggregates share one definition, the bare record
 // is hidden from the listings (0x800), and decorated names fold into their core.
 void model_unify_cpp_names();

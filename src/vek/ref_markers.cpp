@@ -20,7 +20,8 @@ const char* const g_relations_shown_fmt = "  ...relations shown at (%u)";
 const char* const g_recursive_fmt = "  ...recursive declaration";
 const char* const g_defined_times_fmt = " <%u * defined>";
 
-FILE* ref_stream(int flavour)
+// The stream of a flavour (null when it is not written).
+static FILE* ref_stream(int flavour)
 {
     switch (flavour) {
     case FLAVOUR_LIST: return g_out_list;

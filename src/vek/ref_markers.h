@@ -18,9 +18,6 @@ extern const char* const g_relations_shown_fmt;  // "  ...relations shown at (%u
 extern const char* const g_recursive_fmt;        // "  ...recursive declaration"
 extern const char* const g_defined_times_fmt;    // " <%u * defined>"
 
-// The stream of a flavour (null when it is not written).
-FILE* ref_stream(int flavour);
-
 // Number, kind letter, places and redefinition count of a type; the list flavour numbers the
 // definition at its first print.
 void ref_print_number_and_place(TypeEntry* entry, int flavour);

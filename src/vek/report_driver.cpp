@@ -124,7 +124,8 @@ void run_exports()
 
 }  // namespace
 
-void rpt_empty_hook(void*) {}
+// A report step with an empty body, kept at its place in the order.
+static void rpt_empty_hook(void*) {}
 
 void rpt_prepare_entries()
 {

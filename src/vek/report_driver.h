@@ -9,5 +9,3 @@ void rpt_run_reports();
 // Fills the names and codes the passes and reports read: keyword kind codes, the tag and its
 // stripped copy, the stripped name, the qualifier and pseudo-type tests of every entry.
 void rpt_prepare_entries();
-// A report step with an empty body, kept at its place in the order.
-void rpt_empty_hook(void* array);

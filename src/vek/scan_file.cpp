@@ -1,6 +1,5 @@
 // VEK's per-file driver: opens one file, preprocesses or reads it, runs the declaration parser
 // and books the file's counters; at include level 0 it is also the per-file recovery point.
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -23,9 +22,7 @@ static void store_counters(const std::string& full, const FileContext* opened)
 {
     FileContext* cur = g_cur_file;
     bool pp = opt_on(opt_preprocess);
-    // The preprocessor's closing lines at the end of the text are no lines of the source.
-    const std::uint32_t closing = pp && g_include_level == 0 ? cpp_closing_lines() : 0;
-    const std::uint32_t lines = cur->line - std::min(cur->line, closing);
+    const std::uint32_t lines = cpp_source_lines(cur, opened);
     if (g_cur_record == cur->record) {
         FileRecord* r = cur->record;
         r->SIZE = cur == opened ? opened->size : file_size_by_name(full);
@@ -116,8 +113,7 @@ int scan_file(const std::string& path)
     int result = 0;
 
     if (!(ctx->record->FLAG & FILE_SCANNED)) {
-        ctx->stream = std::fopen(full.c_str(), "rb");
-        if (!ctx->stream) {
+        if (!cpp_open_source(ctx, full)) {
             int err = file_probe_failed_open(full, false, errno);
             msg_print("error opening %s: %s", full.c_str(), fs_error_text(err).c_str());
             if (err == EMFILE) {
@@ -128,14 +124,6 @@ int scan_file(const std::string& path)
                 g_cur_file = ctx;
             }
         } else {
-            // Each source stream has a buffer of its own, given before any read; one seek then
-            // lets the C library keep the offset, so the scanner's tell per word costs no system
-            // call. Without preprocessing the file is read whole at once, without a buffer.
-            if (opt_on(opt_preprocess))
-                std::setvbuf(ctx->stream, nullptr, _IOFBF, 1 << 16);
-            else
-                src_read_whole_unbuffered(ctx);
-            src_seek(ctx, 0, SEEK_SET);
             if (g_first_file) {
                 msg_print_err("VEK analysis with%s preprocessing\n", opt_on(opt_preprocess) ? "" : "out");
                 g_first_file = 0;

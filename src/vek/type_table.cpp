@@ -15,6 +15,8 @@
 #include "common/pool.h"
 #include "common/state.h"
 
+static void type_add_trimmed(std::string_view name, std::uint32_t kind);
+
 TypeEntry* g_entity_table[kNameChains] = {};
 std::uint32_t g_entity_count = 0;
 std::uint32_t g_multi_defined_count = 0;
@@ -166,7 +168,8 @@ std::uint32_t current_line() { return g_cur_file ? g_cur_file->line : 0; }
 
 }  // namespace
 
-void type_close_stars(std::string& name)
+// Closes every "* *" to "**" in place.
+static void type_close_stars(std::string& name)
 {
     if (name.find("* *") == std::string::npos) return;
     std::string out;
@@ -238,7 +241,10 @@ bool type_def_is_settled(TypeDef* d)
     return d->uses || (d->kind & kOwn) || type_def_has_basic_name(d);
 }
 
-TypeEntry* type_macro_target(TypeEntry* e)
+// The entry a declaration of E's name gives its type to: for a macro name the text it stands
+// for, followed through further macros (a chain too long or circular ends at a macro name);
+// else E itself.
+static TypeEntry* type_macro_target(TypeEntry* e)
 {
     // As deep as a preprocessor expands macros within macros; a longer chain is rare in sources
     // and ends here at a macro name, which counts as typed.
@@ -261,15 +267,22 @@ bool type_name_has_type(TypeEntry* e)
     return named != e && e->def && type_def_is_settled(e->tdef());
 }
 
-TypeEntry* type_new_entry(std::string_view name, std::uint32_t chain, std::uint32_t kind)
+// The definition a new name gets: one name, one body line, unused, of KIND.
+static TypeDef* new_def(std::uint32_t kind)
 {
-    TypeEntry* e = type_alloc_entry(chain);
-    e->name.assign(name);
     TypeDef* d = g_def_pool.make();
     d->body_lines = 1;
     d->used = 0;
     d->name_count = 1;
-    d->kind = kind == TK_PLAIN ? type_kind_of(name, true) : kind;
+    d->kind = kind;
+    return d;
+}
+
+TypeEntry* type_new_entry(std::string_view name, std::uint32_t chain, std::uint32_t kind)
+{
+    TypeEntry* e = type_alloc_entry(chain);
+    e->name.assign(name);
+    TypeDef* d = new_def(kind == TK_PLAIN ? type_kind_of(name, true) : kind);
     track(e, d);
     // One registry look-up stamps both (the same place as type_stamp_def and type_stamp_entry).
     d->file = e->file = filereg_lookup(g_cur_file_name);
@@ -300,7 +313,7 @@ TypeEntry* type_find_or_add(std::string_view name, std::uint32_t kind)
     return type_find_or_add(buf, kind);
 }
 
-void type_add_trimmed(std::string_view name, std::uint32_t kind)
+static void type_add_trimmed(std::string_view name, std::uint32_t kind)
 {
     if (std::optional<std::string> core = tname_strip_qualifiers(name)) type_find_or_add(*core, kind);
 }
@@ -381,11 +394,7 @@ void type_undefine_macro(TypeEntry* e)
     e->name_line = 0;
     // A fresh definition, as a new name gets one; the entry stays in D's sharer list, where a
     // sharer whose definition is another one is passed over.
-    TypeDef* nd = g_def_pool.make();
-    nd->body_lines = 1;
-    nd->used = 0;
-    nd->name_count = 1;
-    nd->kind = type_kind_of(e->name, true);
+    TypeDef* nd = new_def(type_kind_of(e->name, true));
     nd->file = e->file;
     nd->line = e->line;
     e->def = nd;

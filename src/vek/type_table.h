@@ -197,7 +197,6 @@ TypeEntry* type_add_synonym(std::string_view name, TypeEntry* existing);
 // name of its own again, so that a later typedef or #define of it types the name itself.
 void type_undefine_macro(TypeEntry* entry);
 TypeEntry* type_new_synonym_entry(std::string_view name, std::uint32_t chain, TypeEntry* existing);
-void type_add_trimmed(std::string_view name, std::uint32_t kind);
 void type_stamp_def(TypeDef* def);
 void type_stamp_entry(TypeEntry* entry);
 // Records the current place as where ENTRY's name stands, unless one is recorded.
@@ -205,8 +204,6 @@ void type_stamp_name(TypeEntry* entry);
 // The first entry of a chain named exactly `name`, or null; the chain head of the name's own
 // chain is answered through the index.
 TypeEntry* name_list_find(std::string_view name, TypeEntry* chain);
-// Closes every "* *" to "**" in place.
-void type_close_stars(std::string& name);
 
 // ---- members, users, bases ----
 MemberRec* type_add_member(std::string& type_text, std::string_view member_name, TypeEntry* owner,
@@ -250,10 +247,6 @@ bool type_def_has_basic_name(TypeDef* d);
 // True for a definition that is a type of its own: a basic type, an aggregate, or one with
 // members or a body. A synonym never makes two of them one.
 bool type_def_is_settled(TypeDef* d);
-// The entry a declaration of E's name gives its type to: for a macro name the text it stands
-// for, followed through further macros (a chain too long or circular ends at a macro name);
-// else E itself.
-TypeEntry* type_macro_target(TypeEntry* e);
 // True when a typedef or #define already gave E's name its type (a name only used so far has
 // none). Such a name declared again with another type keeps its first one.
 bool type_name_is_typed(const TypeEntry* e);

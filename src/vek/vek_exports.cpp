@@ -115,7 +115,7 @@ void davinci_write_graph(std::vector<EntityEntry*>& array)
 // ---- Rose Petal ----
 
 // True when the derived entry is among the bases of the class's definition.
-bool petal_inherit_is_mutual(const EntityEntry* cls, const EntityEntry* derived)
+static bool petal_inherit_is_mutual(const EntityEntry* cls, const EntityEntry* derived)
 {
     for (const BaseClassNode* b = type_entry(const_cast<EntityEntry*>(cls))->tdef()->bases; b; b = b->next)
         if (b->base == derived) return true;

@@ -11,8 +11,6 @@ struct EntityEntry;
 
 void petal_write_inheritance_class_diagram(std::vector<EntityEntry*>& array);
 void petal_write_inheritance_state_machine(std::vector<EntityEntry*>& array);
-// True when the derived entry is among the bases of the class's definition.
-bool petal_inherit_is_mutual(const EntityEntry* cls, const EntityEntry* derived);
 // The outputs only VEK writes, as the options ask: the inheritance model files, the
 // object-oriented metrics file and the byte-offset program.
 std::vector<OutputName> vek_output_names();

@@ -98,7 +98,7 @@ void reset_visit_flags()
         }
 }
 
-void level_compute(EntityEntry* entry) { entity_level_walk(entry); }
+static void level_compute(EntityEntry* entry) { entity_level_walk(entry); }
 
 void level_compute_all(std::vector<EntityEntry*>& array)
 {

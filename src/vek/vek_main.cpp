@@ -1,9 +1,7 @@
 // VEK's main sequence: start-up, options, the sources, the list file and the reports, and the
 // one clean-up that runs on every way out.
-#include <csignal>
 #include <cerrno>
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -18,7 +16,6 @@
 #include "common/state.h"
 #include "common/strtab.h"
 #include "input/include.h"
-#include "platform/exit_signals.h"
 #include "platform/fs.h"
 #include "report/entity.h"
 #include "report/file_stats.h"
@@ -34,14 +31,10 @@
 
 namespace {
 
-// The ordinary exit from the middle of the sequence (after a message; the exit code is set where
-// a requested output cannot be written).
-struct NormalEnd {};
-
 // The list file's stream buffer; it outlives every stream that uses it.
 std::vector<char> g_list_buffer;
 
-void open_html_pages()
+bool open_html_pages()
 {
     std::vector<HtmlPage> pages = {{&g_out_html_tree, &g_html_name_main},
                                    {&g_out_html_names, &g_html_name_names},
@@ -50,21 +43,56 @@ void open_html_pages()
                                    {&g_out_html_stat, &g_html_name_stat}};
     if (opt_on(opt_class_graph)) pages.push_back({&g_out_html_classes, &g_html_name_class});
     if (opt_on(opt_cplusplus)) pages.push_back({&g_out_html_oom, &g_html_name_oom});
-    if (!html_open_page_set(pages)) throw NormalEnd{};
+    return html_open_page_set(pages);
 }
 
-// The run from the start values to the last output; a fatal stop leaves by FatalStop, an early
-// ordinary end by NormalEnd.
+// The list file with its reports, and the pages; only when there is something to report.
+void write_outputs()
+{
+    if (!filereg_any_scanned()) {
+        msg_print("nothing to do!\n");
+        note_output_failed();
+        return;
+    }
+    g_time_misc += clock_lap_ms();
+    msg_print_err("\n");
+    filereg_sort(false);
+    inc_build_dependency_lists();
+    stat_print_summary();
+
+    rtf_set_context_ids();
+
+    if (!opt_on(opt_no_output)) {
+        g_list_buffer.resize(50000);
+        if (!main_open_list_file(g_list_buffer.data(), g_list_buffer.size())) return;
+        g_list_name_copy = g_output_file;
+        msg_print_err("\nwriting output file %s", g_output_file.c_str());
+        if (g_entity_count != 0 && opt_on(opt_html) && !open_html_pages()) return;
+        if (g_entity_count != 0 && opt_on(opt_rtf) && !rtf_open_file()) return;
+        main_list_file_head();
+        rpt_print_legend();
+        if (opt_on(opt_cmdline)) cmd_print_cmdline();
+    }
+
+    rpt_run_reports();
+
+    if (!opt_on(opt_no_output)) {
+        stat_write_file_information("data types", opt_on(opt_p));
+        main_close_list_file();
+        report_finish_pages();
+        g_time_output += clock_lap_ms();
+    }
+}
+
+// The run from the start values to the last output; returns at any ordinary early end (help,
+// clashes, nothing to do, an output that cannot be opened).
 void run(int argc, char** argv)
 {
-    tz_force_gmt(true);
-    g_time_misc = 0xFFFFFFFFu;
-    g_time_misc = clock_lap_ms();
     vek_init_state();
     msg_print("%s\n\n", g_banner.c_str());
     if (argc <= 1) {
         help_by_category();
-        throw NormalEnd{};
+        return;
     }
 
     env_split_options("VEK", " ", cmd_take_env_token, false);
@@ -79,7 +107,7 @@ void run(int argc, char** argv)
         opt_clear(opt_class_graph);
         opt_clear(opt_oo_metrics);
     }
-    if (report_output_names_clash(vek_output_names())) throw NormalEnd{};
+    if (report_output_names_clash(vek_output_names())) return;
 
     if (opt_on(opt_read_db)) {
         g_time_misc += clock_lap_ms();
@@ -97,69 +125,9 @@ void run(int argc, char** argv)
         else
             files_expand_argument(arg);
     }
-
-    if (!filereg_any_scanned()) {
-        msg_print("nothing to do!\n");
-        note_output_failed();
-        throw NormalEnd{};
-    }
-    g_time_misc += clock_lap_ms();
-    msg_print_err("\n");
-    filereg_sort(false);
-    inc_build_dependency_lists();
-    stat_print_summary();
-
-    rtf_set_context_ids();
-
-    if (!opt_on(opt_no_output)) {
-        g_list_buffer.resize(50000);
-        if (!main_open_list_file(g_list_buffer.data(), g_list_buffer.size())) throw NormalEnd{};
-        g_list_name_copy = g_output_file;
-        msg_print_err("\nwriting output file %s", g_output_file.c_str());
-        if (g_entity_count != 0 && opt_on(opt_html)) open_html_pages();
-        if (g_entity_count != 0 && opt_on(opt_rtf) && !rtf_open_file()) throw NormalEnd{};
-        main_list_file_head();
-        rpt_print_legend();
-        if (opt_on(opt_cmdline)) cmd_print_cmdline();
-    }
-
-    rpt_run_reports();
-
-    if (!opt_on(opt_no_output)) {
-        stat_write_file_information("data types", opt_on(opt_p));
-        main_close_list_file();
-        report_finish_pages();
-        g_time_output += clock_lap_ms();
-    }
+    write_outputs();
 }
 
 }  // namespace
 
-int vek_main(int argc, char** argv)
-{
-    g_start_dir.clear();
-    g_work_dir.clear();
-    g_list_name_copy.clear();
-    g_exit_code = 0;
-    g_fatal_stop = 0;
-    g_first_file = 1;
-    g_start_dir = current_directory();
-    // A file-size limit must end in the disk-full stop, not kill the process.
-    std::signal(SIGXFSZ, SIG_IGN);
-    sig_install_exit_handlers();
-    msg_buffer_stdout();
-
-    try {
-        run(argc, argv);
-    } catch (const NormalEnd&) {
-    } catch (const FatalStop&) {
-        main_note_fatal_stop();
-    } catch (const std::bad_alloc&) {
-        msg_out_of_memory();
-        main_note_fatal_stop();
-    }
-
-    main_common_exit(vek_free_state, opt_on(opt_time), g_list_name_copy, opt_on(opt_no_output));
-    tz_restore_original();
-    return g_exit_code;
-}
+int vek_main(int argc, char** argv) { return main_run(argc, argv, run, vek_free_state); }

@@ -17,6 +17,8 @@
 #include "vek/type_table.h"
 #include "vek/vek_options.h"
 
+static void rtf_write_file_entry(const std::vector<EntityEntry*>& entries, FileRecord* f);
+
 namespace {
 
 // A file table lists a type with members, and a defined enumeration, class or interface.
@@ -114,7 +116,8 @@ void rtf_write_file_index(std::vector<EntityEntry*>& array)
     rtf_end_topic();
 }
 
-void rtf_write_file_entry(const std::vector<EntityEntry*>& entries, FileRecord* f)
+// ENTRIES: the entries of the sorted array whose definition lies in FILE, in array order.
+static void rtf_write_file_entry(const std::vector<EntityEntry*>& entries, FileRecord* f)
 {
     FILE* s = g_out_rtf;
     if (!s) return;

@@ -21,8 +21,6 @@
 #include "vek/vek_levels.h"
 #include "vek/vek_options.h"
 
-std::string g_list_name_copy;
-
 void vek_init_state()
 {
     state_init_shared("VEK", "VEK (TM) C DATA LATTICE CHARTER");

@@ -10,7 +10,5 @@ void vek_init_state();
 // and deletes the preprocessor's temporary file when the run ends so.
 void vek_free_state();
 
-// The list file's name, kept only when the list file was opened in this run (runtime information).
-extern std::string g_list_name_copy;
 // Main's entry (src/vek/main.cpp calls it).
 int vek_main(int argc, char** argv);

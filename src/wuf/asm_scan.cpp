@@ -24,6 +24,12 @@
 #include "wuf/wuf_options.h"
 #include "wuf/wuf_state.h"
 
+static int asm_next_token();
+static int asm_read_token();
+static int asm_skip_comment_block();
+static FunctionEntry* asm_define_procedure(std::string_view name);
+static int asm_scan_procedure(FunctionEntry* entry);
+
 std::uint8_t g_asm_masm_mode = 0;
 const char* g_asm_comment_chars = nullptr;
 const char* g_asm_public_keyword = nullptr;
@@ -329,7 +335,8 @@ void asm_begin_keywords_read_line(FILE* stream) { read_keyword_line(stream, &g_a
 void asm_end_keywords_read_line(FILE* stream) { read_keyword_line(stream, &g_asm_end_keywords); }
 void asm_call_keywords_read_line(FILE* stream) { read_keyword_line(stream, &g_asm_call_keywords); }
 
-int asm_read_token()
+// Token readers: 1 with the token in g_token / g_token_class, -1 at the end of input.
+static int asm_read_token()
 {
     g_token.clear();
     int c = scan_getc_nonblank();
@@ -381,7 +388,7 @@ int asm_read_token()
     return 1;
 }
 
-int asm_next_token()
+static int asm_next_token()
 {
     int r;
     for (;;) {
@@ -400,7 +407,9 @@ int asm_next_token()
     return r;
 }
 
-int asm_skip_comment_block()
+// After a COMMENT word at the start of a line: 1 when a block was skipped, 0 when there is none
+// (the token read stays current), -1 at the end of input.
+static int asm_skip_comment_block()
 {
     if (asm_read_token() < 0)
         return -1;
@@ -410,7 +419,8 @@ int asm_skip_comment_block()
     return skip_block_body(g_token[0]);
 }
 
-FunctionEntry* asm_define_procedure(std::string_view name)
+// Records a procedure; null when the name is already defined (a redefinition).
+static FunctionEntry* asm_define_procedure(std::string_view name)
 {
     FunctionEntry* e = func_lookup(name, nullptr, &g_entity_table[name_hash(name)], FK_DEFINED);
     if (e && fdef(e) && (fdef(e)->kind & FK_DEFINED)) {
@@ -420,7 +430,8 @@ FunctionEntry* asm_define_procedure(std::string_view name)
     return func_record(name, kAsmType, FK_DEFINED | FK_ASM | (g_asm_masm_mode ? FK_MASM : 0));
 }
 
-int asm_include()
+// Follows the include line whose keyword was just read: 1, or -1 at the end of input.
+static int asm_include()
 {
     std::string name;
     int r = read_to_line_end([&] {
@@ -448,7 +459,9 @@ int asm_include()
     return r < 0 ? -1 : 1;
 }
 
-int asm_scan_procedure(FunctionEntry* entry)
+// Reads one procedure's body: 0 at an end keyword, 1 when a public label begins another
+// procedure, -1 at the end of input.
+static int asm_scan_procedure(FunctionEntry* entry)
 {
     if (g_cur_file && g_cur_file->record)
         g_cur_file->record->CNT++;

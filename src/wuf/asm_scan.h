@@ -27,19 +27,6 @@ void asm_init_state();
 
 // Scans the current context (pushed and opened by the driver); EXT is its extension or null.
 void asm_scan_file(const char* ext);
-// Reads one procedure's body: 0 at an end keyword, 1 when a public label begins another
-// procedure, -1 at the end of input.
-int asm_scan_procedure(FunctionEntry* entry);
-// Records a procedure; null when the name is already defined (a redefinition).
-FunctionEntry* asm_define_procedure(std::string_view name);
-// Follows the include line whose keyword was just read: 1, or -1 at the end of input.
-int asm_include();
-// Token readers: 1 with the token in g_token / g_token_class, -1 at the end of input.
-int asm_next_token();
-int asm_read_token();
-// After a COMMENT word at the start of a line: 1 when a block was skipped, 0 when there is none
-// (the token read stays current), -1 at the end of input.
-int asm_skip_comment_block();
 
 // Links MASM procedures to the C names of another letter case; once, by the report driver.
 void asm_link_masm_names();

@@ -67,7 +67,8 @@ struct Frame {
 
 }  // namespace
 
-void crit_print_tree(EntityEntry* entry)
+// The critical subtree below a function already shown as a root.
+static void crit_print_tree(EntityEntry* entry)
 {
     std::vector<Frame> stack;
     stack.push_back({entry, {}});

@@ -8,5 +8,3 @@
 // Writes the report into the list file, walking the functions by call depth; the array keeps
 // its order.
 void rpt_critical_path(std::vector<EntityEntry*>& array);
-// The critical subtree below a function already shown as a root.
-void crit_print_tree(EntityEntry* entry);

@@ -412,7 +412,8 @@ void wuf_begin_calltree_outputs()
     }
 }
 
-void hier_print_children(EntityEntry* entry)
+// The subtree below an item.
+static void hier_print_children(EntityEntry* entry)
 {
     term_drop_pending_key();
     std::vector<Level> stack(1);

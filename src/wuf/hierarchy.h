@@ -33,7 +33,5 @@ void wuf_begin_calltree_outputs();
 
 // One root of the tree with its subtree.
 void hier_print_function(EntityEntry* entry);
-// The subtree below an item.
-void hier_print_children(EntityEntry* entry);
 // The -Q roots: the functions defined in the named files that have no number yet, in line order.
 void rpt_dump_source_files(std::vector<EntityEntry*>& array);

@@ -2,7 +2,6 @@
 // C/C++ parser or to the assembler scanner, and books its counters in the file registry.
 #include <strings.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -37,10 +36,8 @@ void unwind_source()
 void store_counters(FileContext* ctx, const std::string& full, const FileContext* opened)
 {
     const bool pp = opt_on(opt_preprocess);
-    // The preprocessor's closing lines at the end of the text are no lines of the source.
-    const std::uint32_t closing = pp && g_include_level == 0 ? cpp_closing_lines() : 0;
     auto book = [&](FileRecord* rec) {
-        rec->LINES = ctx->line - std::min(ctx->line, closing);
+        rec->LINES = cpp_source_lines(ctx, opened);
         if (!pp) {
             rec->LOC = ctx->code_lines;
             rec->PP_LINES = ctx->directive_lines;
@@ -88,20 +85,13 @@ int scan_file(const std::string& path)
     int result = 0;
     if (ctx->record->FLAG & FILE_SCANNED)
         goto pop;
-    ctx->stream = std::fopen(full.c_str(), "rb");
-    if (!ctx->stream) {
+    if (!cpp_open_source(ctx, full)) {
         int err = file_probe_failed_open(full, false, errno);
         msg_print("error opening %s: %s", full.c_str(), fs_error_text(err).c_str());
         if (err == EMFILE)
             msg_error("include file nesting level too deep");
         goto pop;
     }
-    // Without preprocessing the file is read whole at once, without a buffer.
-    if (!opt_on(opt_preprocess))
-        src_read_whole_unbuffered(ctx);
-    // One seek before any read lets the C library keep the offset, so the scanner's tell per word
-    // costs no system call.
-    src_seek(ctx, 0, SEEK_SET);
     if (g_first_file) {
         msg_print_err("WUF analysis with%s preprocessing\n", opt_on(opt_preprocess) ? "" : "out");
         g_first_file = 0;

@@ -1,9 +1,7 @@
 // WUF's main sequence: start-up, options, the sources, the list file and its reports, the
 // clean-up on every way out and the runtime information.
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <new>
 #include <string>
 
 #include "common/boxes.h"
@@ -18,7 +16,6 @@
 #include "common/strtab.h"
 #include "input/ctype.h"
 #include "input/include.h"
-#include "platform/exit_signals.h"
 #include "platform/fs.h"
 #include "report/file_stats.h"
 #include "report/html.h"
@@ -84,7 +81,7 @@ void write_outputs()
 }
 
 // The run from the start values to the last output; returns at any ordinary early end (help,
-// clashes, nothing to do).
+// clashes, nothing to do, an output that cannot be opened).
 void run(int argc, char** argv)
 {
     wuf_init_globals();
@@ -132,31 +129,4 @@ void run(int argc, char** argv)
 
 }  // namespace
 
-int wuf_main(int argc, char** argv)
-{
-    g_list_name_copy.clear();
-    g_work_dir.clear();
-    g_exit_code = 0;
-    g_fatal_stop = 0;
-    g_first_file = 1;
-    g_start_dir = current_directory();
-    // A file-size limit must end in the disk-full stop, not kill the process.
-    std::signal(SIGXFSZ, SIG_IGN);
-    sig_install_exit_handlers();
-    msg_buffer_stdout();
-    try {
-        tz_force_gmt(true);
-        g_time_misc = 0xFFFFFFFFu;
-        g_time_misc = clock_lap_ms();
-        run(argc, argv);
-    } catch (const FatalStop&) {
-        main_note_fatal_stop();
-    } catch (const FileStop&) {
-        main_note_fatal_stop();
-    } catch (const std::bad_alloc&) {
-        msg_out_of_memory();
-        main_note_fatal_stop();
-    }
-    main_common_exit(wuf_free_all, opt_on(opt_time), g_list_name_copy, opt_on(opt_no_output));
-    return g_exit_code;
-}
+int wuf_main(int argc, char** argv) { return main_run(argc, argv, run, wuf_free_all); }

@@ -16,6 +16,8 @@
 #include "wuf/cmd_items.h"
 #include "wuf/wuf_state.h"
 
+static void ignore_list_read_line(FILE* stream);
+
 namespace {
 
 enum : std::uint32_t {
@@ -334,7 +336,8 @@ void help_in_table_order() { help_print_table(kHelpTable, 3); }
 
 void wuf_help_by_category() { help_by_category(); }
 
-void ignore_list_read_line(FILE* stream)
+// -i@ list handler: one line of the list into g_ignore_names.
+static void ignore_list_read_line(FILE* stream)
 {
     std::string line;
     if (cmd_read_name_line(stream, line) && static_cast<unsigned char>(line[0]) != 0xFF)

@@ -11,8 +11,6 @@ void help_by_category();
 void help_in_table_order();
 // The name main calls for the help of a bare command line.
 void wuf_help_by_category();
-// -i@ list handler: one line of the list into g_ignore_names.
-void ignore_list_read_line(FILE* stream);
 
 // The case of assembler names: 1 as written, 2 upper case (-asmupper), 4 lower case (-asmlower).
 extern std::uint32_t g_asm_name_case;

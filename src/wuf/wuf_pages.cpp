@@ -15,6 +15,8 @@
 #include "wuf/hierarchy.h"
 #include "wuf/func_table.h"
 
+static void rtf_write_file_entry(const std::vector<EntityEntry*>& entries, FileRecord* f);
+
 namespace {
 
 // The file tables list the definitions and prototypes, never the error name.
@@ -120,7 +122,8 @@ void rtf_write_file_index(std::vector<EntityEntry*>& array)
     rtf_end_topic();
 }
 
-void rtf_write_file_entry(const std::vector<EntityEntry*>& entries, FileRecord* f)
+// ENTRIES: the entries of the sorted array whose definition lies in FILE, in array order.
+static void rtf_write_file_entry(const std::vector<EntityEntry*>& entries, FileRecord* f)
 {
     FILE* s = g_out_rtf;
     if (!s) return;

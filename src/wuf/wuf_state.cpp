@@ -39,7 +39,6 @@ std::string g_ctags_file;
 std::uint32_t g_limit_bytes_per_file, g_limit_lines_per_file, g_limit_functions_per_file,
     g_limit_comment_percent, g_limit_loc_per_file, g_limit_lines_per_function,
     g_limit_controls_per_function, g_limit_braces_per_function;
-std::string g_list_name_copy;
 
 
 void wuf_init_globals()

@@ -33,8 +33,6 @@ extern std::string g_ctags_file;
 extern std::uint32_t g_limit_bytes_per_file, g_limit_lines_per_file, g_limit_functions_per_file,
     g_limit_comment_percent, g_limit_loc_per_file, g_limit_lines_per_function,
     g_limit_controls_per_function, g_limit_braces_per_function;
-// The list file's name, kept only when the list file was opened in this run.
-extern std::string g_list_name_copy;
 
 void wuf_init_globals();
 void wuf_free_all();

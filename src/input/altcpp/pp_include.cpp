@@ -153,7 +153,7 @@ bool pp_read_text_file(FILE* f, std::string& text, std::uint32_t* size)
     return true;
 }
 
-PpIncludedFile* pp_register_included(const std::string& name)
+static PpIncludedFile* pp_register_included(const std::string& name)
 {
     auto it = g_pp.included_index.find(name);
     if (it != g_pp.included_index.end()) return it->second;

@@ -1,5 +1,8 @@
 // State and internal interfaces of the alternative preprocessor: the run state, input frames,
-// macros, the character reader, the #if evaluator and the reports.
+// macros, the character reader, the #if evaluator and the reports. Only the files of
+// src/input/altcpp and the tests include it; preprocess.cpp calls the preprocessor through
+// altcpp.h. pp_get_char_nomark (a character with the stringize and paste marks passed over) is
+// called nowhere: every reader of a macro body passes the marks itself, with its own set.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -144,7 +147,6 @@ extern PpState g_pp;
 // ---- output (pp_run.cpp) ----
 void pp_out(char c);
 void pp_out(std::string_view text);
-void pp_out_flush();
 void pp_write_line_marker();
 
 // ---- frames and reader (pp_reader.cpp) ----
@@ -179,7 +181,6 @@ void pp_pop_frame();
 void pp_error(const char* fmt, const std::string& arg);
 void pp_error_num(const char* fmt, long arg);
 void pp_warning(const char* fmt, const std::string& arg);
-void pp_warning_num(const char* fmt, long arg);
 void pp_report(const char* kind, const std::string& message, bool text_ends_line);
 
 // ---- lexical helpers (pp_macro.cpp) ----
@@ -192,7 +193,6 @@ void pp_copy_literal(int quote, std::string& out, bool in_body);
 // ---- macros (pp_macro.cpp) ----
 PpMacro* pp_lookup(const std::string& name);
 PpMacro* pp_define_or_delete(const std::string& name, bool del);
-bool pp_may_define(const std::string& name);
 void pp_do_define();
 void pp_do_undef();
 void pp_define_option(const std::string& text);
@@ -212,11 +212,9 @@ std::int32_t pp_eval_if();
 void pp_set_type_sizes(const std::string& option);
 
 // ---- directives (pp_run.cpp, pp_include.cpp) ----
-std::uint32_t pp_control_line(std::uint32_t pending);
 void pp_do_include();
 void pp_push_file(std::string text, std::uint32_t size, const std::string& name);
 void pp_end_of_file();
-PpIncludedFile* pp_register_included(const std::string& name);
 // Reads the whole of F in text mode (the CR of every CR LF goes, a Ctrl-Z ends the text); SIZE,
 // when given, receives the size as stored.
 bool pp_read_text_file(FILE* f, std::string& text, std::uint32_t* size);

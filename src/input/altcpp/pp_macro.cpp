@@ -351,7 +351,7 @@ PpMacro* pp_define_or_delete(const std::string& name, bool del)
     return raw;
 }
 
-bool pp_may_define(const std::string& name)
+static bool pp_may_define(const std::string& name)
 {
     for (const char* p : kProtected)
         if (name == p) return false;

@@ -6,6 +6,8 @@
 
 #include "input/altcpp/pp_internal.h"
 
+static void pp_warning_num(const char* fmt, long arg);
+
 PpState g_pp;
 
 namespace {
@@ -502,7 +504,7 @@ void pp_warning(const char* fmt, const std::string& arg)
     if (!g_pp.silent) pp_report("warning", with_text(fmt, arg), std::strstr(fmt, "%s") && ends_line(arg));
 }
 
-void pp_warning_num(const char* fmt, long arg)
+static void pp_warning_num(const char* fmt, long arg)
 {
     if (!g_pp.silent) pp_report("warning", with_number(fmt, arg), false);
 }

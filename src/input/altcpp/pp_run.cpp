@@ -13,6 +13,8 @@
 #include "input/markers.h"
 #include "platform/fs.h"
 
+static void pp_out_flush();
+
 namespace {
 
 constexpr std::size_t kOutChunk = 1 << 16;
@@ -229,7 +231,7 @@ void pp_out(std::string_view text)
     if (g_pp.outbuf.size() >= kOutChunk) pp_out_flush();
 }
 
-void pp_out_flush()
+static void pp_out_flush()
 {
     if (g_pp.outbuf.empty()) return;
     if (g_pp.out && !g_pp.out_failed &&
@@ -259,7 +261,7 @@ void pp_write_line_marker()
 
 // ---- directives ----
 
-std::uint32_t pp_control_line(std::uint32_t pending)
+static std::uint32_t pp_control_line(std::uint32_t pending)
 {
     PpInputFrame* ff = pp_file_frame();
     if (ff) ++ff->directive_lines;

@@ -5,6 +5,12 @@
 
 #include "input/gnucpp/gcpp_internal.h"
 
+static void gcpp_record_control_macro(GcppIncludeFile* inc, const GcppUchar* macro_name);
+static void gcpp_skip_if_group(GcppFileBuffer* ip, int any, GcppFileBuffer* op);
+static GcppUchar* gcpp_skip_to_end_of_comment(GcppFileBuffer* ip, std::int32_t* line_counter, int nowarn);
+static GcppUchar* gcpp_skip_quoted_string(GcppUchar* bp, GcppUchar* limit, int start_line,
+                                   std::int32_t* count_newlines, int* backslash_newlines_p, int* eofp);
+
 namespace {
 
 GcppFileBuffer* current_level() { return &g_gcpp_instack[g_gcpp_indepth]; }
@@ -116,7 +122,7 @@ void validate_else(const GcppUchar* p, const GcppUchar* limit, const char* messa
 
 }  // namespace
 
-std::int32_t gcpp_eval_if_expression(const GcppUchar* buf, int length)
+static std::int32_t gcpp_eval_if_expression(const GcppUchar* buf, int length)
 {
     GcppHashNode* save_defined = gcpp_install(reinterpret_cast<const GcppUchar*>("defined"), -1,
                                               GCPP_T_SPEC_DEFINED, GcppHashValue{.cpval = nullptr}, -1);
@@ -131,7 +137,7 @@ std::int32_t gcpp_eval_if_expression(const GcppUchar* buf, int length)
     return value;
 }
 
-void gcpp_conditional_skip(GcppFileBuffer* ip, int skip, int type, const GcppUchar* control_macro,
+static void gcpp_conditional_skip(GcppFileBuffer* ip, int skip, int type, const GcppUchar* control_macro,
                            GcppFileBuffer* op)
 {
     push_frame(ip, type, control_macro);
@@ -287,14 +293,14 @@ int gcpp_do_endif(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op, const Gc
     return 0;
 }
 
-void gcpp_record_control_macro(GcppIncludeFile* inc, const GcppUchar* macro_name)
+static void gcpp_record_control_macro(GcppIncludeFile* inc, const GcppUchar* macro_name)
 {
     if (!inc) return;
     if (inc->control_macro && inc->control_macro[0] == 0) return;
     inc->control_macro = macro_name;
 }
 
-void gcpp_skip_if_group(GcppFileBuffer* ip, int any, GcppFileBuffer* op)
+static void gcpp_skip_if_group(GcppFileBuffer* ip, int any, GcppFileBuffer* op)
 {
     GcppUchar* bp = ip->bufp;
     GcppUchar* const limit = ip->buf + ip->length;
@@ -432,7 +438,8 @@ void gcpp_skip_if_group(GcppFileBuffer* ip, int any, GcppFileBuffer* op)
     }
 }
 
-GcppUchar* gcpp_skip_to_end_of_comment(GcppFileBuffer* ip, std::int32_t* line_counter, int nowarn)
+// Skips the comment whose "/*" or "//" stands before ip->bufp; returns its end.
+static GcppUchar* gcpp_skip_to_end_of_comment(GcppFileBuffer* ip, std::int32_t* line_counter, int nowarn)
 {
     GcppUchar* bp = ip->bufp;
     GcppUchar* limit = ip->buf + ip->length;
@@ -467,7 +474,9 @@ GcppUchar* gcpp_skip_to_end_of_comment(GcppFileBuffer* ip, std::int32_t* line_co
     return limit;
 }
 
-GcppUchar* gcpp_skip_quoted_string(GcppUchar* bp, GcppUchar* limit, int start_line,
+// From the opening quote at bp: the position after the closing one (or where the literal was
+// cut off). Newlines inside are counted into *count_newlines when given.
+static GcppUchar* gcpp_skip_quoted_string(GcppUchar* bp, GcppUchar* limit, int start_line,
                                    std::int32_t* count_newlines, int* backslash_newlines_p, int* eofp)
 {
     GcppUchar quote = *bp++;

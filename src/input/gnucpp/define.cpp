@@ -248,7 +248,7 @@ static GcppDefinition* collect_expansion(const GcppUchar* p, const GcppUchar* li
     return defn;
 }
 
-GcppCreatedDefinition gcpp_create_definition(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op)
+static GcppCreatedDefinition gcpp_create_definition(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op)
 {
     GcppCreatedDefinition result{};
     const GcppFileBuffer* ip = innermost_file();
@@ -375,7 +375,7 @@ static bool bodies_differ(const GcppUchar* p1, const GcppUchar* e1, const GcppUc
     return p1 != e1 || p2 != e2;
 }
 
-int gcpp_compare_defs(const GcppDefinition* d1, const GcppDefinition* d2)
+static int gcpp_compare_defs(const GcppDefinition* d1, const GcppDefinition* d2)
 {
     if (d1->nargs != d2->nargs) return 1;
     if (d1->rest_args != d2->rest_args) return 1;

@@ -6,6 +6,8 @@
 
 #include "input/gnucpp/gcpp_internal.h"
 
+static void gcpp_print_containing_files();
+
 namespace {
 
 // The innermost level that has a file name, or null.
@@ -60,7 +62,7 @@ void v_warning_with_line(int line, bool use_line, const char* fmt, va_list ap)
 
 }  // namespace
 
-void gcpp_print_containing_files()
+static void gcpp_print_containing_files()
 {
     if (g_gcpp_last_error_tick == g_gcpp_input_file_stack_tick) return;
     int i = g_gcpp_indepth;

@@ -5,6 +5,8 @@
 
 #include "input/gnucpp/gcpp_internal.h"
 
+static void gcpp_free_token_list(GcppTokenList* tokens);
+
 namespace {
 
 GcppFileBuffer* current_level() { return &g_gcpp_instack[g_gcpp_indepth]; }
@@ -120,7 +122,7 @@ GcppTokenList* read_token_list(GcppUchar** pp, GcppUchar* limit, bool* error)
 
 }  // namespace
 
-void gcpp_free_token_list(GcppTokenList* tokens)
+static void gcpp_free_token_list(GcppTokenList* tokens)
 {
     while (tokens) {
         GcppTokenList* next = tokens->next;
@@ -130,7 +132,7 @@ void gcpp_free_token_list(GcppTokenList* tokens)
     }
 }
 
-int gcpp_compare_token_lists(const GcppTokenList* l1, const GcppTokenList* l2)
+static int gcpp_compare_token_lists(const GcppTokenList* l1, const GcppTokenList* l2)
 {
     for (; l1 && l2; l1 = l1->next, l2 = l2->next)
         if (l1->length != l2->length || std::memcmp(l1->name, l2->name, static_cast<std::size_t>(l1->length)) != 0)
@@ -267,7 +269,7 @@ int gcpp_do_sccs(GcppUchar*, GcppUchar*, GcppFileBuffer*, const GcppDirective*)
     return 0;
 }
 
-void gcpp_do_once()
+static void gcpp_do_once()
 {
     for (int i = g_gcpp_indepth; i >= 0; --i) {
         GcppFileBuffer* ip = &g_gcpp_instack[i];

@@ -259,7 +259,7 @@ const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 
 }  // namespace
 
-void gcpp_special_symbol(GcppHashNode* hp, GcppFileBuffer* op)
+static void gcpp_special_symbol(GcppHashNode* hp, GcppFileBuffer* op)
 {
     GcppFileBuffer* ip = innermost_file_level();
     if (!ip) {

@@ -1,6 +1,10 @@
 // Run state, records and internal interfaces of the GNU-derived preprocessor. Everything here
 // belongs to one run: gcpp_reset_run_state sets it at the start of a run and again after the
-// registry's clean-up at its end, so nothing of one source's run is seen by the next.
+// registry's clean-up at its end, so nothing of one source's run is seen by the next. Only the
+// files of src/input/gnucpp and the tests include it; the rest of the program calls the
+// preprocessor through gnucpp.h. Called nowhere: gcpp_discard_comments and gcpp_change_newlines
+// (the scanner drops comments and newlines of macro arguments as it reads them) and gcpp_index0
+// (a memchr, which the scanners call directly).
 #pragma once
 #include <sys/stat.h>
 
@@ -12,6 +16,7 @@
 #include <ctime>
 
 #include "common/messages.h"
+#include "input/gnucpp/gnucpp.h"
 #include "input/gnucpp/xmem.h"
 
 using GcppUchar = unsigned char;
@@ -393,7 +398,6 @@ void gcpp_pedwarn(const char* fmt, ...) VW_PRINTF(1, 2);
 void gcpp_pedwarn_with_line(int line, const char* fmt, ...) VW_PRINTF(2, 3);
 void gcpp_pedwarn_with_file_and_line(const char* file, int line, const char* fmt, ...)
     VW_PRINTF(3, 4);
-void gcpp_print_containing_files();
 int gcpp_line_for_error(int line);
 const char* gcpp_my_strerror(int number);
 
@@ -409,8 +413,6 @@ void gcpp_clear_macro_index();
 void gcpp_grow_outbuf(GcppFileBuffer* obuf, int needed);
 void gcpp_dump_single_macro(GcppHashNode* hp, FILE* of);
 void gcpp_dump_all_macros();
-void gcpp_dump_defn_1(const GcppUchar* base, int start, int length, FILE* of);
-void gcpp_dump_arg_n(const GcppDefinition* defn, int argnum, FILE* of);
 void gcpp_initialize_char_syntax();
 void gcpp_initialize_builtins(GcppFileBuffer* inp, GcppFileBuffer* outp);
 const std::tm* gcpp_timestamp();
@@ -432,8 +434,6 @@ std::int32_t gcpp_parse_if_expression(const GcppUchar* text);
 int gcpp_parse_escape(const GcppUchar** p, std::int32_t result_mask);
 
 // ---- the run, its scanner, directives and includes ----
-int gcpp_run(int argc, char** argv);
-int gcpp_main(int argc, char** argv);
 void gcpp_scan(GcppFileBuffer* op, int output_marks);
 int gcpp_handle_directive(GcppFileBuffer* ip, GcppFileBuffer* op);
 void gcpp_output_line_marker(GcppFileBuffer* ip, GcppFileBuffer* op, int conditional,
@@ -483,54 +483,23 @@ int gcpp_do_else(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op, const Gcp
 int gcpp_do_endif(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op, const GcppDirective* kw);
 int gcpp_do_include(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op, const GcppDirective* kw);
 
-GcppCreatedDefinition gcpp_create_definition(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op);
 int gcpp_check_macro_name(const GcppUchar* symname, const char* usage);
-int gcpp_compare_defs(const GcppDefinition* d1, const GcppDefinition* d2);
-std::int32_t gcpp_eval_if_expression(const GcppUchar* buf, int length);
-void gcpp_conditional_skip(GcppFileBuffer* ip, int skip, int type, const GcppUchar* control_macro,
-                           GcppFileBuffer* op);
-void gcpp_skip_if_group(GcppFileBuffer* ip, int any, GcppFileBuffer* op);
-void gcpp_record_control_macro(GcppIncludeFile* inc, const GcppUchar* macro_name);
-void gcpp_do_once();
-// Skips the comment whose "/*" or "//" stands before ip->bufp; returns its end.
-GcppUchar* gcpp_skip_to_end_of_comment(GcppFileBuffer* ip, std::int32_t* line_counter, int nowarn);
-// From the opening quote at bp: the position after the closing one (or where the literal was
-// cut off). Newlines inside are counted into *count_newlines when given.
-GcppUchar* gcpp_skip_quoted_string(GcppUchar* bp, GcppUchar* limit, int start_line,
-                                   std::int32_t* count_newlines, int* backslash_newlines_p,
-                                   int* eofp);
 // Expands the macro `hp` whose name the scanner has just read at the innermost level; for a
 // function-like macro the scanner has also read the "(" that follows it.
 void gcpp_expand_macro(GcppHashNode* hp, GcppFileBuffer* op);
-void gcpp_special_symbol(GcppHashNode* hp, GcppFileBuffer* op);
 int gcpp_discard_comments(GcppUchar* start, int length, int newlines);
 int gcpp_change_newlines(GcppUchar* start, int length);
-void gcpp_free_token_list(GcppTokenList* tokens);
-int gcpp_compare_token_lists(const GcppTokenList* l1, const GcppTokenList* l2);
 
 int gcpp_open_include_file(char* filename, GcppIncludeDir* searchptr, const GcppUchar* importing,
                            GcppIncludeFile** pinc);
 void gcpp_include_file(int f, GcppIncludeFile* inc, GcppFileBuffer* op, int system_header_p,
                        GcppIncludeDir* dirptr);
-int gcpp_is_system_include(const char* filename);
-char* gcpp_remap_include_file(char* filename, GcppIncludeDir* searchptr);
-GcppNameMap* gcpp_read_name_map(const char* dirname);
-int gcpp_lookup_ino_include(GcppIncludeFile* inc);
 void gcpp_write_output();
-void gcpp_safe_write(int desc, const char* ptr, int len);
 
 // ---- the run driver and the scanner's helpers ----
 // Text-mode reading of a file's bytes in place: the CR of every CR LF is dropped and a Ctrl-Z
 // byte ends the text; returns the new length. Every source and include file goes through it,
 // so a backslash before CR LF splices the line as it does before LF.
 std::int32_t gcpp_text_mode(GcppUchar* buf, std::int32_t length);
-int gcpp_safe_read(int desc, char* ptr, int len);
-void gcpp_path_include(const char* path);
 void gcpp_trigraph_pcp(GcppFileBuffer* buf);
 const char* gcpp_index0(const char* s, int c, std::size_t n);
-// Backslash-newline pairs at p between '/' and '*' or '/' (or inside a name): the character
-// after them is moved in front of them, so that the token is contiguous.
-void gcpp_newline_fix(GcppUchar* p);
-void gcpp_name_newline_fix(GcppUchar* p);
-const char* gcpp_get_lintcmd(const GcppUchar* p, const GcppUchar* limit, const GcppUchar** argstart,
-                             int* arglen, int* cmdlen);

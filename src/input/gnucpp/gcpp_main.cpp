@@ -17,6 +17,8 @@
 #include "input/markers.h"
 #include "platform/fs.h"
 
+static int gcpp_safe_read(int desc, char* ptr, int len);
+
 namespace {
 
 // The main file's end marker; its third field carries the comment characters of the main file.
@@ -174,7 +176,7 @@ std::int32_t gcpp_text_mode(GcppUchar* buf, std::int32_t length)
     return static_cast<std::int32_t>(text_mode_filter(reinterpret_cast<char*>(buf), static_cast<std::size_t>(length)));
 }
 
-int gcpp_safe_read(int desc, char* ptr, int len)
+static int gcpp_safe_read(int desc, char* ptr, int len)
 {
     int left = len;
     while (left > 0) {
@@ -190,7 +192,7 @@ int gcpp_safe_read(int desc, char* ptr, int len)
     return len - left;
 }
 
-void gcpp_path_include(const char* path)
+static void gcpp_path_include(const char* path)
 {
     for (const std::string& name : split_path(path)) {
         GcppIncludeDir* dir = gcpp_new_include_prefix(g_gcpp_last_include, "", name.c_str());
@@ -507,7 +509,7 @@ int finish_run(GcppFileBuffer* fp, bool missing_newline, const std::string& deps
 
 }  // namespace
 
-int gcpp_main(int argc, char** argv)
+static int gcpp_main(int argc, char** argv)
 {
     start_run(argc, argv);
     GcppParsedArgs args = gcpp_parse_options(argc, argv);

@@ -168,7 +168,7 @@ void gcpp_note_written(const char* fname)
     cache.files.erase(it);
 }
 
-int gcpp_lookup_ino_include(GcppIncludeFile* inc)
+static int gcpp_lookup_ino_include(GcppIncludeFile* inc)
 {
     int hash = static_cast<int>(gcpp_hashf(reinterpret_cast<const GcppUchar*>(inc->fname),
                                            static_cast<int>(std::strlen(inc->fname)), GCPP_INCLUDE_HASHSIZE));
@@ -180,7 +180,7 @@ int gcpp_lookup_ino_include(GcppIncludeFile* inc)
     return 0;
 }
 
-int gcpp_is_system_include(const char* filename)
+static int gcpp_is_system_include(const char* filename)
 {
     for (GcppIncludeDir* dir = g_gcpp_first_system_include; dir; dir = dir->next) {
         std::size_t n = std::strlen(dir->fname);
@@ -203,7 +203,7 @@ std::unordered_map<std::string_view, GcppNameMapList*>& name_map_index()
 
 void gcpp_clear_name_map_index() { name_map_index().clear(); }
 
-GcppNameMap* gcpp_read_name_map(const char* dirname)
+static GcppNameMap* gcpp_read_name_map(const char* dirname)
 {
     auto& index = name_map_index();
     if (auto it = index.find(dirname); it != index.end()) return it->second->map_list_map;
@@ -241,7 +241,7 @@ GcppNameMap* gcpp_read_name_map(const char* dirname)
     return list->map_list_map;
 }
 
-char* gcpp_remap_include_file(char* filename, GcppIncludeDir* searchptr)
+static char* gcpp_remap_include_file(char* filename, GcppIncludeDir* searchptr)
 {
     if (searchptr) {
         if (!searchptr->got_name_map) {
@@ -634,7 +634,7 @@ GcppFileBuffer gcpp_expand_to_temp_buffer(const GcppUchar* buf, const GcppUchar*
     return obuf;
 }
 
-void gcpp_safe_write(int desc, const char* ptr, int len)
+static void gcpp_safe_write(int desc, const char* ptr, int len)
 {
     while (len > 0) {
         ssize_t n = write(desc, ptr, static_cast<std::size_t>(len));

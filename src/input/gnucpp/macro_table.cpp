@@ -184,7 +184,7 @@ static const GcppUchar* skip_literal(const GcppUchar* p, const GcppUchar* limit)
     return p;
 }
 
-void gcpp_dump_defn_1(const GcppUchar* base, int start, int length, FILE* of)
+static void gcpp_dump_defn_1(const GcppUchar* base, int start, int length, FILE* of)
 {
     const GcppUchar* p = base + start;
     const GcppUchar* limit = p + length;
@@ -204,7 +204,7 @@ void gcpp_dump_defn_1(const GcppUchar* base, int start, int length, FILE* of)
     }
 }
 
-void gcpp_dump_arg_n(const GcppDefinition* defn, int argnum, FILE* of)
+static void gcpp_dump_arg_n(const GcppDefinition* defn, int argnum, FILE* of)
 {
     const GcppUchar* p = defn->argnames;
     if (!p) return;

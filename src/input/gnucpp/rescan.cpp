@@ -206,7 +206,7 @@ int gcpp_count_newlines(const GcppUchar* from, const GcppUchar* to)
     return n;
 }
 
-void gcpp_newline_fix(GcppUchar* p)
+static void gcpp_newline_fix(GcppUchar* p)
 {
     // p is at the first of one or more backslash-newline pairs that follow a '/'.
     GcppUchar* q = p;
@@ -217,7 +217,7 @@ void gcpp_newline_fix(GcppUchar* p)
     *p = c;
 }
 
-void gcpp_name_newline_fix(GcppUchar* p)
+static void gcpp_name_newline_fix(GcppUchar* p)
 {
     GcppUchar* q = p;
     while (q[0] == '\\' && q[1] == '\n') q += 2;
@@ -227,7 +227,9 @@ void gcpp_name_newline_fix(GcppUchar* p)
     *p = c;
 }
 
-const char* gcpp_get_lintcmd(const GcppUchar* p, const GcppUchar* limit, const GcppUchar** argstart,
+// Backslash-newline pairs at p between '/' and '*' or '/' (or inside a name): the character
+// after them is moved in front of them, so that the token is contiguous.
+static const char* gcpp_get_lintcmd(const GcppUchar* p, const GcppUchar* limit, const GcppUchar** argstart,
                              int* arglen, int* cmdlen)
 {
     *arglen = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/blocks.h"
+#include "common/blocks_internal.h"
 #include "common/pool.h"
 
 namespace {

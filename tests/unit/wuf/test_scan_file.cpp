@@ -65,6 +65,38 @@ TEST_F(Driver, AssemblerFilesGoToTheAssemblerScanner)
     EXPECT_NE(find("g"), nullptr);
 }
 
+TEST_F(Driver, PreprocessedSourceAndAssemblerFileCountTheirOwnLines)
+{
+    // The lines that close the preprocessor's text are taken off the source that was
+    // preprocessed, and never off an assembler file read after it, which the preprocessor does
+    // not see: both count what a plain reading counts.
+    const char* c_text = "int f(void)\n{\n    return 0;\n}\n";
+    const char* asm_text = ".globl g\ng:\n\tret\n";
+    std::uint32_t plain[2] = {};
+    for (bool pp : {false, true}) {
+        SCOPED_TRACE(pp ? "preprocessed" : "plain");
+        TearDown();
+        SetUp();
+        g_cpp_out_dir = path("");
+        if (pp)
+            opt_set(opt_preprocess);
+        scan_err("a.c", c_text);
+        scan_err("p.S", asm_text);
+        const std::uint32_t lines[2] = {filereg_lookup(path("a.c"))->LINES, filereg_lookup(path("p.S"))->LINES};
+        if (!pp) {
+            // The line reached at the end, as for every source.
+            EXPECT_EQ(lines[0], 5u);
+            EXPECT_EQ(lines[1], 4u);
+            plain[0] = lines[0];
+            plain[1] = lines[1];
+        } else {
+            EXPECT_EQ(lines[0], plain[0]);
+            EXPECT_EQ(lines[1], plain[1]);
+        }
+        EXPECT_NE(find("g"), nullptr);
+    }
+}
+
 TEST_F(Driver, OverlongTokenAbandonsOnlyThatSource)
 {
     g_warn_mask = 0x3F;
