@@ -209,13 +209,25 @@ bool inc_find_include_file(std::string& name, bool quoted)
     return false;
 }
 
+namespace {
+
+// The folder of the file that holds the line marker being read: the file read, or, in the
+// preprocessor's output, the file its markers name at that point.
+const std::string* marker_holder_dir()
+{
+    if (opt_on(opt_preprocess) && g_cur_record) return &g_cur_record->dir;
+    return g_cur_file && g_cur_file->record ? &g_cur_file->record->dir : nullptr;
+}
+
+}  // namespace
+
 void inc_find_marker_file(std::string& name)
 {
     // Markers name the same files over and over: remember each answer for the directory it was
     // resolved against.
     static std::unordered_map<std::string, std::string> answers;
     std::string key;
-    const std::string* dir_of_file = g_cur_file && g_cur_file->record ? &g_cur_file->record->dir : nullptr;
+    const std::string* dir_of_file = marker_holder_dir();
     key.reserve((dir_of_file ? dir_of_file->size() : 0) + 1 + name.size());
     if (dir_of_file) key = *dir_of_file;
     key += '\0';
@@ -234,8 +246,21 @@ void inc_find_marker_file(std::string& name)
         return true;
     };
     [&] {
-        if (take(dir.empty() ? cur_file_dir() + prepared : prepared)) return;
+        // A name without a folder is looked for beside the file read first.
+        if (dir.empty() && take(cur_file_dir() + prepared)) return;
+        if (take(prepared)) return;
         if (prepared.find(':') != std::string::npos) return;
+        // A relative name (a generated parser's "src/lexer.c") is relative to the folder its
+        // build ran in: after the current folder, the holder's folder and each one above it.
+        if (dir_of_file && !prepared.empty() && prepared[0] != '/' && prepared[0] != '\\') {
+            for (std::string up = *dir_of_file; !up.empty();) {
+                if (take(up + prepared)) return;
+                up.pop_back();
+                const std::size_t slash = up.find_last_of('/');
+                if (slash == std::string::npos) break;
+                up.resize(slash + 1);
+            }
+        }
         for (const std::string& d : g_include_dirs)
             if (take(d + prepared)) return;
         if (g_top_file && g_top_file->record)

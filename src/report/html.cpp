@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <ctime>
+#include <string>
+#include <unordered_map>
 
 #include "common/filereg.h"
 #include "common/main_steps.h"
@@ -242,9 +244,27 @@ std::string html_source_anchor(std::string_view url, std::uint32_t line)
            "); return false\">";
 }
 
+bool html_source_viewable(const FileRecord* file)
+{
+    if (!file) return true;
+    // Asked for every place on the pages: each file's answer is kept for the run.
+    static std::unordered_map<std::string, bool> answers;
+    std::string path = file->dir + file->name;
+    auto it = answers.find(path);
+    if (it == answers.end()) {
+        const bool there = fs_exists(path);
+        it = answers.emplace(std::move(path), there).first;
+    }
+    return it->second;
+}
+
 void html_write_source_link(FILE* stream, const FileRecord* file, std::uint32_t line)
 {
     if (!stream) return;
+    if (!html_source_viewable(file)) {
+        fprintf_checked(stream, "%u", line);
+        return;
+    }
     std::string url = file ? html_file_url(file->dir) + file->name : html_file_url("");
     fprintf_checked(stream, "%s%u</A>", html_source_anchor(url, html_view_line(line)).c_str(), line);
 }
@@ -288,6 +308,11 @@ void html_write_goto_line(FILE* stream, const std::string& page, const char* wha
 
 void html_write_file_heading(FILE* s, const FileRecord* f)
 {
+    if (!html_source_viewable(f)) {
+        fprintf_checked(s, "<A NAME=\"f%u\"></A><H3>%s%s</H3>\n", f->id, html_escape(f->dir).c_str(),
+                        html_escape(f->name).c_str());
+        return;
+    }
     std::string url = html_file_url(f->dir) + f->name;
     fprintf_checked(s, "<A NAME=\"f%u\"></A><H3>%s%s    <I>[%sview source</A>]</I></H3>\n", f->id,
                     html_escape(f->dir).c_str(), html_escape(f->name).c_str(), html_source_anchor(url, 0).c_str());
