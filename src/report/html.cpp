@@ -4,8 +4,6 @@
 
 #include <cerrno>
 #include <ctime>
-#include <string>
-#include <unordered_map>
 
 #include "common/filereg.h"
 #include "common/main_steps.h"
@@ -244,19 +242,7 @@ std::string html_source_anchor(std::string_view url, std::uint32_t line)
            "); return false\">";
 }
 
-bool html_source_viewable(const FileRecord* file)
-{
-    if (!file) return true;
-    // Asked for every place on the pages: each file's answer is kept for the run.
-    static std::unordered_map<std::string, bool> answers;
-    std::string path = file->dir + file->name;
-    auto it = answers.find(path);
-    if (it == answers.end()) {
-        const bool there = fs_exists(path);
-        it = answers.emplace(std::move(path), there).first;
-    }
-    return it->second;
-}
+bool html_source_viewable(const FileRecord* file) { return !file || !file->not_found; }
 
 void html_write_source_link(FILE* stream, const FileRecord* file, std::uint32_t line)
 {

@@ -72,8 +72,8 @@ std::string html_file_url(std::string_view dir);
 std::string html_page_href(std::string_view page);
 // The opening tag of a source-view link: <A HREF="" onClick="vsrc('file:URL',LINE); return false">.
 std::string html_source_anchor(std::string_view url, std::uint32_t line);
-// True when FILE is there to be viewed: a file that a line marker names but that does not exist
-// gets no source-view link.
+// False for a file that a line marker names but that was found under no name tried: the pages
+// link no source view for it.
 bool html_source_viewable(const FileRecord* file);
 // <A HREF="" onClick="vsrc('file:...',view line); return false">line</A> for a place in FILE;
 // the line alone when FILE is not there to be viewed.
