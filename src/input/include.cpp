@@ -223,13 +223,16 @@ const std::string* marker_holder_dir()
 
 bool inc_find_marker_file(std::string& name)
 {
-    // Markers name the same files over and over: remember each answer for the directory it was
+    // Markers name the same files over and over: remember each answer for the folders it was
     // resolved against (with whether a file was found).
     static std::unordered_map<std::string, std::pair<std::string, bool>> answers;
-    std::string key;
     const std::string* dir_of_file = marker_holder_dir();
-    key.reserve((dir_of_file ? dir_of_file->size() : 0) + 1 + name.size());
+    const std::string* dir_read = g_cur_file && g_cur_file->record ? &g_cur_file->record->dir : nullptr;
+    std::string key;
+    key.reserve((dir_of_file ? dir_of_file->size() : 0) + 2 + name.size());
     if (dir_of_file) key = *dir_of_file;
+    key += '\0';
+    if (dir_read && dir_read != dir_of_file) key += *dir_read;
     key += '\0';
     key += name;
     if (auto it = answers.find(key); it != answers.end()) {
