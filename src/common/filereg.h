@@ -42,6 +42,7 @@ struct FileRecord {
     std::uint8_t read_this_run = 0;  // looked up while a source was open (not only restored)
     std::uint8_t funcdef_place = 0;  // named by a -funcdef= item (WUF); marked scanned after the sources
     std::int8_t ends_open = -1;      // its last line has no line end: 1, 0, -1 not looked at yet
+    std::uint8_t not_found = 0;      // named by a line marker, found under no name tried
 };
 
 constexpr std::uint32_t FILE_SCANNED = 1;

@@ -10,9 +10,8 @@ inline bool tok_is(char c) { return g_token.size() == 1 && g_token[0] == c; }
 
 }  // namespace
 
-bool attr_opens_list()
+bool attr_second_bracket_follows()
 {
-    if (!tok_is('[')) return false;
     const int c = scan_getc_nonblank();
     if (c != SCAN_END) scan_ungetc(c);
     return c == '[';

@@ -5,6 +5,8 @@
 #pragma once
 #include <string_view>
 
+#include "input/scan.h"
+
 // True when WORD is one of the attribute words.
 inline bool attr_is_word(std::string_view word)
 {
@@ -14,9 +16,15 @@ inline bool attr_is_word(std::string_view word)
            word == "alignas" || word == "_Alignas";
 }
 
-// True when the current token '[' opens an attribute list [[...]]: the next character that is no
-// blank is a second '['. It is put back, so the token stream reads on as before.
-bool attr_opens_list();
+// After a current '[': true when the next character that is no blank is a second '['. It is put
+// back, so the token stream reads on as before.
+bool attr_second_bracket_follows();
+// True when the current token '[' opens an attribute list [[...]] (asked of every operator token:
+// the test of the token itself stays inline).
+inline bool attr_opens_list()
+{
+    return g_token.size() == 1 && g_token[0] == '[' && attr_second_bracket_follows();
+}
 
 // Passes over the group whose opening OPEN is the current token, reading with NEXT up to its
 // CLOSE (a literal inside may span lines). 1 on the CLOSE (current); 0 when a ';' or a brace,

@@ -210,20 +210,35 @@ bool inc_find_include_file(std::string& name, bool quoted)
     return false;
 }
 
-void inc_find_marker_file(std::string& name)
+namespace {
+
+// The folder of the file that holds the line marker being read: the file read, or, in the
+// preprocessor's output, the file its markers name at that point.
+const std::string* marker_holder_dir()
 {
-    // Markers name the same files over and over: remember each answer for the directory it was
-    // resolved against.
-    static std::unordered_map<std::string, std::string> answers;
+    if (opt_on(opt_preprocess) && g_cur_record) return &g_cur_record->dir;
+    return g_cur_file && g_cur_file->record ? &g_cur_file->record->dir : nullptr;
+}
+
+}  // namespace
+
+bool inc_find_marker_file(std::string& name)
+{
+    // Markers name the same files over and over: remember each answer for the folders it was
+    // resolved against (with whether a file was found).
+    static std::unordered_map<std::string, std::pair<std::string, bool>> answers;
+    const std::string* dir_of_file = marker_holder_dir();
+    const std::string* dir_read = g_cur_file && g_cur_file->record ? &g_cur_file->record->dir : nullptr;
     std::string key;
-    const std::string* dir_of_file = g_cur_file && g_cur_file->record ? &g_cur_file->record->dir : nullptr;
-    key.reserve((dir_of_file ? dir_of_file->size() : 0) + 1 + name.size());
+    key.reserve((dir_of_file ? dir_of_file->size() : 0) + 2 + name.size());
     if (dir_of_file) key = *dir_of_file;
+    key += '\0';
+    if (dir_read && dir_read != dir_of_file) key += *dir_read;
     key += '\0';
     key += name;
     if (auto it = answers.find(key); it != answers.end()) {
-        name = it->second;
-        return;
+        name = it->second.first;
+        return it->second.second;
     }
     std::string dir;
     std::string prepared = prepared_name(name, &dir, nullptr);
@@ -234,20 +249,35 @@ void inc_find_marker_file(std::string& name)
         result = found;
         return true;
     };
-    [&] {
-        if (take(dir.empty() ? cur_file_dir() + prepared : prepared)) return;
-        if (prepared.find(':') != std::string::npos) return;
+    const bool hit = [&] {
+        // A name without a folder is looked for beside the file read first.
+        if (dir.empty() && take(cur_file_dir() + prepared)) return true;
+        if (take(prepared)) return true;
+        if (prepared.find(':') != std::string::npos) return false;
+        // A relative name (a generated parser's "src/lexer.c") is relative to the folder its
+        // build ran in: after the current folder, the holder's folder and each one above it.
+        if (dir_of_file && !prepared.empty() && prepared[0] != '/' && prepared[0] != '\\') {
+            for (std::string up = *dir_of_file; !up.empty();) {
+                if (take(up + prepared)) return true;
+                up.pop_back();
+                const std::size_t slash = up.find_last_of('/');
+                if (slash == std::string::npos) break;
+                up.resize(slash + 1);
+            }
+        }
         for (const std::string& d : g_include_dirs)
-            if (take(d + prepared)) return;
+            if (take(d + prepared)) return true;
         if (g_top_file && g_top_file->record)
             for (const std::string& d : g_include_dirs)
-                if (take(g_top_file->record->dir + "/" + d + "/" + prepared)) return;
+                if (take(g_top_file->record->dir + "/" + d + "/" + prepared)) return true;
         std::string cdir = cur_file_dir();
         for (const std::string& d : g_include_dirs)
-            if (relative_incdir(d) && take(cdir + "/" + d + "/" + prepared)) return;
+            if (relative_incdir(d) && take(cdir + "/" + d + "/" + prepared)) return true;
+        return false;
     }();
-    answers.emplace(std::move(key), result);
+    answers.emplace(std::move(key), std::make_pair(result, hit));
     name = result;
+    return hit;
 }
 
 bool inc_find_browse_file(std::string& name)
@@ -388,10 +418,11 @@ int inc_line_marker()
     }
     std::string name = marker_unquote_name(g_token);
     str_trim_right(name);
-    inc_find_marker_file(name);
+    const bool found = inc_find_marker_file(name);
     g_cur_file_name = name;
     FileRecord* left = g_cur_record;
     FileRecord* rec = filereg_lookup(name);
+    if (!found) rec->not_found = 1;
     g_cur_record = rec;
     inc_note_main_include(rec);
     if (rec != g_main_record) {

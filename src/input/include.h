@@ -17,8 +17,9 @@ constexpr std::uint32_t kIncludeLevelMax = 399;
 // NAME in: the operand as written; out: the path found. True when the file is to be scanned. An
 // include that would be read beyond kIncludeLevelMax is reported and skipped (false).
 bool inc_find_include_file(std::string& name, bool quoted);
-// Resolves the file name of a line marker in place; the name stays when nothing is found.
-void inc_find_marker_file(std::string& name);
+// Resolves the file name of a line marker in place: false when nothing is found (the name stays
+// as written).
+bool inc_find_marker_file(std::string& name);
 // Finds a file named in a browse-information file in the include directories: true with the
 // absolute, true-cased path in NAME.
 bool inc_find_browse_file(std::string& name);

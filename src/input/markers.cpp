@@ -139,8 +139,10 @@ void lower_line(std::uint32_t by)
 // The file named by a marker, resolved as a line marker's name is, so both land on one record.
 FileRecord* marker_record(std::string name)
 {
-    inc_find_marker_file(name);
-    return filereg_lookup(name);
+    const bool found = inc_find_marker_file(name);
+    FileRecord* rec = filereg_lookup(name);
+    if (!found) rec->not_found = 1;
+    return rec;
 }
 
 // The name of an includefile or includefileonce marker: 1 with NAME, 0 when none is written.
@@ -153,12 +155,35 @@ int read_marker_name(std::string& name)
 
 }  // namespace
 
+namespace {
+
+int handle_marker(MarkerKind kind, void (*book_code_lines)());
+
+}  // namespace
+
 int marker_handle_pragma(void (*book_code_lines)())
 {
     const MarkerKind kind = marker_kind(g_token);
     if (kind == MarkerKind::none) return 1;
     FileContext* ctx = g_cur_file;
-    if (ctx && ctx->directive_lines) --ctx->directive_lines;
+    if (!ctx) return 1;
+    if (ctx->directive_lines) --ctx->directive_lines;
+    const std::uint32_t comments = ctx->comment_bytes;
+    if (handle_marker(kind, book_code_lines) < 0) return -1;
+    // The rest of the line is the preprocessor's own (the alternative one closes its markers
+    // with a comment): no comment of the source.
+    while (g_cur_file == ctx && ctx->in_directive) {
+        if (scan_token() < 0) return -1;
+        end_directive_at_newline();
+    }
+    ctx->comment_bytes = comments;
+    return 1;
+}
+
+namespace {
+
+int handle_marker(MarkerKind kind, void (*book_code_lines)())
+{
     std::string name;
     std::uint32_t fields[4] = {0, 0, 0, 0};
     switch (kind) {
@@ -211,3 +236,5 @@ int marker_handle_pragma(void (*book_code_lines)())
     }
     return 1;
 }
+
+}  // namespace

@@ -277,8 +277,11 @@ void write_html_row(FILE* out, const FileRow& row, bool with_code_stats)
 {
     const FileRecord* r = row.r;
     fputs_checked("<TR>", out);
-    fprintf_checked(out, "<TD BGCOLOR=\"paleturquoise\">%s%u</A></TD>",
-                    html_source_anchor(html_file_url(r->dir) + r->name, 0).c_str(), row.number);
+    if (html_source_viewable(r))
+        fprintf_checked(out, "<TD BGCOLOR=\"paleturquoise\">%s%u</A></TD>",
+                        html_source_anchor(html_file_url(r->dir) + r->name, 0).c_str(), row.number);
+    else
+        fprintf_checked(out, "<TD BGCOLOR=\"paleturquoise\">%u</TD>", row.number);
     // The files page lists only files with items or linked from the tree; any other file links
     // to the top of the page, as its RTF topic id does.
     std::uint32_t anchor = (r->CNT || r->html_linked) ? r->id : 0;

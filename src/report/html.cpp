@@ -242,9 +242,15 @@ std::string html_source_anchor(std::string_view url, std::uint32_t line)
            "); return false\">";
 }
 
+bool html_source_viewable(const FileRecord* file) { return !file || !file->not_found; }
+
 void html_write_source_link(FILE* stream, const FileRecord* file, std::uint32_t line)
 {
     if (!stream) return;
+    if (!html_source_viewable(file)) {
+        fprintf_checked(stream, "%u", line);
+        return;
+    }
     std::string url = file ? html_file_url(file->dir) + file->name : html_file_url("");
     fprintf_checked(stream, "%s%u</A>", html_source_anchor(url, html_view_line(line)).c_str(), line);
 }
@@ -290,6 +296,11 @@ void html_write_goto_line(FILE* stream, const std::string& page, const char* wha
 
 void html_write_file_heading(FILE* s, const FileRecord* f)
 {
+    if (!html_source_viewable(f)) {
+        fprintf_checked(s, "<A NAME=\"f%u\"></A><H3>%s%s</H3>\n", f->id, html_escape(f->dir).c_str(),
+                        html_escape(f->name).c_str());
+        return;
+    }
     std::string url = html_file_url(f->dir) + f->name;
     fprintf_checked(s, "<A NAME=\"f%u\"></A><H3>%s%s    <I>[%sview source</A>]</I></H3>\n", f->id,
                     html_escape(f->dir).c_str(), html_escape(f->name).c_str(), html_source_anchor(url, 0).c_str());

@@ -72,7 +72,11 @@ std::string html_file_url(std::string_view dir);
 std::string html_page_href(std::string_view page);
 // The opening tag of a source-view link: <A HREF="" onClick="vsrc('file:URL',LINE); return false">.
 std::string html_source_anchor(std::string_view url, std::uint32_t line);
-// <A HREF="" onClick="vsrc('file:...',view line); return false">line</A> for a place in FILE.
+// False for a file that a line marker names but that was found under no name tried: the pages
+// link no source view for it.
+bool html_source_viewable(const FileRecord* file);
+// <A HREF="" onClick="vsrc('file:...',view line); return false">line</A> for a place in FILE;
+// the line alone when FILE is not there to be viewed.
 void html_write_source_link(FILE* stream, const FileRecord* file, std::uint32_t line);
 // The line the viewer is asked to show: three lines before LINE when LINE is above 3.
 inline std::uint32_t html_view_line(std::uint32_t line) { return line > 3 ? line - 3 : line; }

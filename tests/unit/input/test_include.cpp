@@ -474,3 +474,29 @@ TEST_F(Include, DeepTreesAreBoundedAndFreedWithoutRecursion)
     EXPECT_EQ(inctree_find_by_id(root, 200000), n);
     tree_free(root);
 }
+
+// A relative marker name is looked for as written (from the current folder; a name without a
+// folder beside the file that holds the marker first), then from the folder of that file and
+// from each folder above it; found nowhere, it stays as written.
+TEST_F(Include, RelativeMarkerNamesAreFoundFromTheHolderAndAbove)
+{
+    for (const char* f : {"proj/src/lexer.c", "proj/src/lexer.l", "proj/gen/p.y", "here.y", "proj/src/here.y"})
+        write_file(f);
+    open_source(abs("proj/src/lexer.c"));
+    const std::pair<std::string, std::string> cases[] = {
+        {"src/lexer.l", "proj/src/lexer.l"},  // from the folder above the holder's
+        {"lexer.l", "proj/src/lexer.l"},      // from the holder's folder
+        {"gen/p.y", "proj/gen/p.y"},
+        {"../gen/p.y", "proj/gen/p.y"},
+        {"here.y", "proj/src/here.y"},        // beside the holder
+        {"./here.y", "here.y"},               // as written comes before the holder's folder
+        {"gen/gone.y", "gen/gone.y"},         // found nowhere: as written
+        {abs("proj/gen/p.y"), "proj/gen/p.y"},
+    };
+    for (const auto& [name, want] : cases) {
+        std::string n = name;
+        inc_find_marker_file(n);
+        const FileRecord* r = filereg_lookup(n);
+        EXPECT_EQ(r->dir + r->name, abs(want)) << name;
+    }
+}

@@ -1,0 +1,2 @@
+/* header comment */
+int g(void);
