@@ -3,6 +3,7 @@
 #include "input/scan.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "common/filereg.h"
 #include "common/messages.h"
@@ -38,6 +39,11 @@ bool g_word_run[256];
 bool g_blank_run[256];
 bool g_block_comment_run[256];
 bool g_line_comment_run[256];
+// How the in-memory path begins a token with a byte: a word, a token of one character (an
+// operator that takes no second one, or a brace), an operator that may take more, or the general
+// path.
+enum : unsigned char { ST_GENERAL = 0, ST_WORD, ST_SINGLE, ST_BRACE, ST_OPERATOR };
+unsigned char g_start[256];
 bool g_class_built = false;
 bool g_class_charset_on = false;
 bool g_class_tab_warn = false;
@@ -74,6 +80,16 @@ void build_classes()
                                                        (c != '\t' || quiet_tab))) &&
                                  c != '*' && c != '/';
         g_line_comment_run[c] = (is_plain_byte(c) || quiet_tab) && c != '\\';
+        // As scan_token tells them apart: operators before identifier characters.
+        g_start[c] = c == '{' || c == '}'              ? ST_BRACE
+                     : std::string_view("()[]?,;\n").find(static_cast<char>(c)) != std::string_view::npos
+                         ? ST_SINGLE
+                     : std::string_view("-+*=<>!%&|~^.:#").find(static_cast<char>(c)) != std::string_view::npos
+                         ? ST_OPERATOR
+                     : is_plain_byte(c) && c != '"' && c != '\'' && !(g_class[c] & CH_OPERATOR) &&
+                             (g_class[c] & CH_IDENT)
+                         ? ST_WORD
+                         : ST_GENERAL;
     }
     g_class_built = true;
 }
@@ -148,7 +164,7 @@ inline void uncount_newline(FileContext* f)
 // What scan_getc makes of the byte C just read from the source (not from the pushback; -1 at
 // the end of the source) when it is no plain byte: line ends normalised and counted, odd bytes
 // read as blanks with their warnings.
-int cook(FileContext* f, int c)
+[[gnu::noinline]] int cook(FileContext* f, int c)
 {
     switch (c) {
     case -1:
@@ -226,6 +242,32 @@ inline int next_nonblank(FileContext* f)
     }
 }
 
+// scan_getc_nonblank for the second and third characters of an operator: after the blanks, a
+// plain byte or a line end of the in-memory copy is read inline.
+inline int op_next(FileContext* f)
+{
+    if (f->in_memory && !f->has_pushback) {
+        const unsigned char* b = f->mem_buffer.data();
+        const std::size_t end = f->mem_end;
+        std::size_t p = f->mem_pos;
+        while (p < end && g_blank_run[b[p]]) ++p;
+        f->mem_pos = p;
+        if (p < end) {
+            const int c = b[p];
+            if (is_plain_byte(c)) {
+                f->mem_pos = p + 1;
+                return c;
+            }
+            if (c == '\n') {
+                f->mem_pos = p + 1;
+                count_newline(f);
+                return c;
+            }
+        }
+    }
+    return next_nonblank(f);
+}
+
 [[noreturn]] void token_overflow()
 {
     msg_error("internal buffer overflow");
@@ -256,13 +298,14 @@ void unread_to_source(int c)
 }
 
 // Appends the bytes that TAKE accepts and that follow in the source, as far as the token limit
-// allows, and returns their number: a run of the in-memory copy in one step, of a stream byte by
-// byte (the byte that ends it goes back to the stream). With a character pushed back it takes
-// nothing, and whatever needs the reader's care is left to the caller's character loop.
+// allows, and returns the character after them as scan_getc reads it; *TAKEN is the number
+// appended. A run of the in-memory copy is taken in one step, a stream's byte by byte. With a
+// character pushed back nothing is taken.
 template <class Take>
-inline std::size_t take_run(FileContext* f, Take take)
+inline int take_run(FileContext* f, Take take, std::size_t* taken)
 {
-    if (f->has_pushback) return 0;
+    *taken = 0;
+    if (f->has_pushback) return next_char(f);
     const std::size_t room = SCAN_TOKEN_MAX > g_token.size() ? SCAN_TOKEN_MAX - g_token.size() : 0;
     if (f->in_memory) {
         const unsigned char* b = f->mem_buffer.data();
@@ -272,30 +315,32 @@ inline std::size_t take_run(FileContext* f, Take take)
         while (q < end && take(b[q])) ++q;
         g_token.append(reinterpret_cast<const char*>(b + p), q - p);
         f->mem_pos = q;
-        return q - p;
+        *taken = q - p;
+        return next_char(f);
     }
     FILE* s = f->stream;
-    if (!s) return 0;
+    if (!s) return next_char(f);
     std::size_t n = 0;
+    int c;
     for (;;) {
-        int c = getc_unlocked(s);
-        if (c < 0) break;
-        if (n == room || !take(static_cast<unsigned char>(c))) {
-            std::ungetc(c, s);
-            break;
-        }
+        c = getc_unlocked(s);
+        if (c < 0 || n == room || !take(static_cast<unsigned char>(c))) break;
         g_token.push_back(static_cast<char>(c));
         ++n;
     }
-    return n;
+    *taken = n;
+    return is_plain_byte(c) ? c : cook(f, c);
 }
 
-inline void take_word_run(FileContext* f)
-{
-    take_run(f, [](unsigned char c) { return g_word_run[c]; });
-}
+inline bool word_run_byte(unsigned char c) { return g_word_run[c]; }
+
+// Results beside 1 and -1 of the readers of a token: no token (a calling-convention word or a
+// backslash-newline between tokens), so scan_token reads on; the end of input.
+constexpr int kRestart = 2, kEnd = 3;
 
 int scan_word(int c);
+int finish_word(FileContext* f, std::uint32_t offset_before, int c);
+int classify_word(FileContext* f, std::uint32_t offset_before);
 int scan_operator(std::string& tok, int c, bool& restart);
 int scan_literal(int quote);
 int scan_raw_literal();
@@ -325,42 +370,52 @@ int scan_is_ident_char(int c)
 
 namespace {
 
-// Passes the bytes of a /* */ body that only count (comment bytes and lines) and returns the
-// last of them, or PREV when there were none: the rest is left to the character loop.
-inline int pass_block_comment_run(FileContext* f, int prev)
+// Passes the bytes of a comment body that only count (comment bytes and lines): RUN tells them
+// (a line end among them with LINES) and returns the character after them as scan_getc reads it;
+// *PREV becomes the last byte passed. A run of the in-memory copy is passed in one step, a
+// stream's byte by byte.
+template <bool Lines>
+inline int pass_comment_run(FileContext* f, const bool* run, int* prev)
 {
-    if (f->has_pushback || !f->in_memory) return prev;
-    const unsigned char* b = f->mem_buffer.data();
-    const std::size_t begin = f->mem_pos, end = f->mem_end;
-    std::size_t p = begin;
-    for (; p < end; ++p) {
-        const unsigned char c = b[p];
-        if (g_block_comment_run[c]) continue;
-        if (c != '\n') break;
-        count_newline(f);
+    if (f->has_pushback) return next_char(f);
+    std::uint32_t n = 0;
+    int c;
+    if (f->in_memory) {
+        const unsigned char* b = f->mem_buffer.data();
+        const std::size_t begin = f->mem_pos, end = f->mem_end;
+        std::size_t p = begin;
+        for (; p < end; ++p) {
+            if (run[b[p]]) continue;
+            if (!Lines || b[p] != '\n') break;
+            count_newline(f);
+        }
+        if (p > begin) {
+            n = static_cast<std::uint32_t>(p - begin);
+            *prev = b[p - 1];
+            f->mem_pos = p;
+        }
+        c = next_char(f);
+    } else {
+        FILE* s = f->stream;
+        if (!s) return next_char(f);
+        for (;;) {
+            c = getc_unlocked(s);
+            if (c < 0) break;
+            if (!run[c]) {
+                if (!Lines || c != '\n') break;
+                count_newline(f);
+            }
+            ++n;
+            *prev = c;
+        }
+        c = is_plain_byte(c) ? c : cook(f, c);
     }
-    if (p == begin) return prev;
-    count_comment(f, static_cast<std::uint32_t>(p - begin));
-    f->mem_pos = p;
-    return b[p - 1];
-}
-
-// The same for a // comment: bytes up to its line end that are no backslash.
-inline int pass_line_comment_run(FileContext* f, int prev)
-{
-    if (f->has_pushback || !f->in_memory) return prev;
-    const unsigned char* b = f->mem_buffer.data();
-    const std::size_t begin = f->mem_pos, end = f->mem_end;
-    std::size_t p = begin;
-    while (p < end && g_line_comment_run[b[p]]) ++p;
-    if (p == begin) return prev;
-    count_comment(f, static_cast<std::uint32_t>(p - begin));
-    f->mem_pos = p;
-    return b[p - 1];
+    if (n) count_comment(f, n);
+    return c;
 }
 
 // scan_skip_comment for F, the current context.
-int skip_comment(FileContext* f, int* cp)
+[[gnu::noinline]] int skip_comment(FileContext* f, int* cp)
 {
     int n = next_char(f);
     for (;;) {
@@ -370,8 +425,7 @@ int skip_comment(FileContext* f, int* cp)
             count_comment(f, 2);
             int prev = 0;
             for (;;) {
-                prev = pass_block_comment_run(f, prev);
-                int d = next_char(f);
+                int d = pass_comment_run<true>(f, g_block_comment_run, &prev);
                 if (d == SCAN_END) {
                     g_in_comment = 0;
                     if (!f->replay && warn_level(1))
@@ -400,8 +454,7 @@ int skip_comment(FileContext* f, int* cp)
                 count_comment(f, 2);
                 int prev = 0;
                 for (;;) {
-                    prev = pass_line_comment_run(f, prev);
-                    int d = next_char(f);
+                    int d = pass_comment_run<false>(f, g_line_comment_run, &prev);
                     if (d == SCAN_END || (d == '\n' && prev != '\\')) {
                         *cp = d;
                         return 0;
@@ -453,6 +506,8 @@ bool is_calling_convention(const std::string& w)
     }
 }
 
+int finish_word(FileContext* f, std::uint32_t offset_before, int c);
+
 // A word: identifier, keyword or number. C is its first character.
 int scan_word(int c)
 {
@@ -461,9 +516,16 @@ int scan_word(int c)
     std::int64_t pos = tell(f);
     g_ident_offset = static_cast<std::uint32_t>(pos - 1);
     put_char(c);
-    take_word_run(f);
-    for (;;) {
-        c = next_char(f);
+    std::size_t taken;
+    return finish_word(f, offset_before, take_run(f, word_run_byte, &taken));
+}
+
+// The rest of a word whose first characters are in the token, from the character loop on, and
+// its class. C is the character read after them; OFFSET_BEFORE the offset of the word before,
+// for a literal's prefix.
+[[gnu::noinline]] int finish_word(FileContext* f, std::uint32_t offset_before, int c)
+{
+    for (;; c = next_char(f)) {
         if (c == '\\') {
             int n = next_char(f);
             if (n != '\n') {  // the backslash ends the word; both are read again later
@@ -498,6 +560,12 @@ int scan_word(int c)
         }
         put_char(c);
     }
+    return classify_word(f, offset_before);
+}
+
+// The class of the word in the token, whose end is read.
+int classify_word(FileContext* f, std::uint32_t offset_before)
+{
     // In C++ an encoding prefix (u8, u, U, L) and the raw-string forms (R, u8R, uR, UR, LR)
     // belong to the literal that follows at once: one string or character token, as without
     // the prefix; the offset of the last word stays that of the word before.
@@ -513,23 +581,27 @@ int scan_word(int c)
             return raw ? scan_raw_literal() : scan_literal(quote);
         }
     }
-    unsigned char first = static_cast<unsigned char>(g_token[0]);
-    if (first >= '0' && first <= '9') {
+    const char* w = g_token.data();
+    const std::size_t n = g_token.size();
+    if (w[0] >= '0' && w[0] <= '9') {
         g_token_class = TC_NUMBER;
         return 1;
     }
-    // The keyword look-up of scan_keyword_lookup, inline.
-    const KeywordEntry* kw = scan_kw::find(g_token.data(), g_token.size());
+    // The keyword look-up of scan_keyword_lookup, inline. The calling-convention words are
+    // keywords of the vendor rows, but for "_stdcall".
+    const KeywordEntry* kw = scan_kw::find(w, n);
     std::uint32_t flags = kw && (!(kw->flags & KW_CPP) || opt_on(opt_cplusplus)) ? kw->flags : 0;
     if (flags) {
         g_token_class = TC_KEYWORD;
+        if ((flags & KW_VENDOR) && is_calling_convention(g_token)) return kRestart;
         if ((flags & KW_ALT_OP) && !opt_on(opt_no_replace)) scan_replace_alt_token();
         return 1;
     }
     g_token_class = TC_IDENT;
-    if (!opt_on(opt_cplusplus) && opt_on(opt_cpp_warn) && !f->replay && warn_level(1) &&
-        scan_is_cpp_keyword(g_token))
+    if (kw && !opt_on(opt_cplusplus) && opt_on(opt_cpp_warn) && !f->replay && warn_level(1) &&
+        (kw->flags & KW_CPP))
         msg_warning("C++ keyword '%s' used in C source code", g_token.c_str());
+    if (n == 8 && std::memcmp(w, "_stdcall", 8) == 0) return kRestart;
     return 1;
 }
 
@@ -542,11 +614,11 @@ int scan_operator(std::string& tok, int c, bool& restart)
     int n;
     switch (c) {
     case '!': case '%': case '/': case '=': case '^': case '~':
-        n = next_nonblank(f);
+        n = op_next(f);
         if (n == '=') put_char(n); else unget(f, n);
         break;
     case '#':
-        n = next_nonblank(f);
+        n = op_next(f);
         if (n == '#') {
             put_char(n);
         } else {
@@ -555,17 +627,17 @@ int scan_operator(std::string& tok, int c, bool& restart)
         }
         break;
     case '&': case '+': case '|':
-        n = next_nonblank(f);
+        n = op_next(f);
         if (n == c || n == '=') put_char(n); else unget(f, n);
         break;
     case '*':
-        n = next_nonblank(f);
+        n = op_next(f);
         if (n == '=') {
             put_char(n);
         } else if (n == '*') {
             do {
                 put_char(n);
-                n = next_nonblank(f);
+                n = op_next(f);
             } while (n == '*');
             unget(f, n);
         } else {
@@ -573,23 +645,23 @@ int scan_operator(std::string& tok, int c, bool& restart)
         }
         break;
     case '-':
-        n = next_nonblank(f);
+        n = op_next(f);
         if (n == '-' || n == '=') {
             put_char(n);
         } else if (n == '>') {
             put_char(n);
-            n = next_nonblank(f);
+            n = op_next(f);
             if (n == '*') put_char(n); else unget(f, n);
         } else {
             unget(f, n);
         }
         break;
     case '.':
-        n = next_nonblank(f);
+        n = op_next(f);
         if (n == '.') {
             do {
                 put_char(n);
-                n = next_nonblank(f);
+                n = op_next(f);
             } while (n == '.');
             unget(f, n);
         } else if (n == '*') {
@@ -599,10 +671,10 @@ int scan_operator(std::string& tok, int c, bool& restart)
         }
         break;
     case ':':
-        n = next_nonblank(f);
+        n = op_next(f);
         if (n == ':') {
             put_char(n);
-            n = next_nonblank(f);
+            n = op_next(f);
             if (n == '~' || n == '*') put_char(n); else unget(f, n);
         } else if (n == '>') {
             put_char(n);
@@ -655,13 +727,14 @@ int scan_literal(int quote)
     bool last_kept = !g_token.empty();  // the last character read went into the token
     const char* failure = nullptr;
     for (;;) {
-        // A run of plain characters of the in-memory copy goes into the token in one step; the
-        // quote, backslashes, line ends and bytes that scan_getc treats specially stop it.
-        if (take_run(f, [quote](unsigned char c) { return c > 0x1A && c != 0xFF && c != quote && c != '\\'; })) {
+        // A run of plain characters goes into the token in one step; the quote, backslashes,
+        // line ends and bytes that scan_getc treats specially stop it.
+        std::size_t taken;
+        int c = take_run(f, [quote](unsigned char b) { return is_plain_byte(b) && b != quote && b != '\\'; }, &taken);
+        if (taken) {
             prev = static_cast<unsigned char>(g_token.back());
             last_kept = true;
         }
-        int c = next_char(f);
         if (c == SCAN_END) {
             failure = "unexpected end of file";
             break;
@@ -718,9 +791,9 @@ int scan_raw_literal()
     // the closing quote shows whether they end the literal.
     std::size_t matched = 0;
     for (;;) {
-        if (matched == 0)
-            take_run(f, [](unsigned char c) { return c > 0x1A && c != 0xFF && c != ')'; });
-        int c = next_char(f);
+        std::size_t taken;
+        int c = matched == 0 ? take_run(f, [](unsigned char b) { return is_plain_byte(b) && b != ')'; }, &taken)
+                             : next_char(f);
         if (c == SCAN_END) return literal_failure("unexpected end of file");
         if (c == '\n' && mark_code) f->code_on_line = 1;
         if (matched == delim.size() + 1 && c == '"') {
@@ -744,6 +817,102 @@ int scan_raw_literal()
     }
 }
 
+// The in-memory path. The first character of the next token as scan_getc_nonblank reads it,
+// when the token is one that the in-memory path reads (g_start): the character is consumed and
+// counted. Otherwise -1, with the blanks passed and the rest left to the general path.
+inline int fast_first(FileContext* f)
+{
+    if (f->has_pushback) {
+        const int c = static_cast<unsigned char>(f->pushback);
+        if (g_start[c] != ST_GENERAL) {
+            f->has_pushback = 0;
+            if (c == '\n') count_newline(f);
+            return c;
+        }
+        if (c != ' ' && c != '\t' && c != '\v' && c != '\f' && c != '\r') return -1;
+        f->has_pushback = 0;  // a blank, passed as the general path would
+    }
+    const unsigned char* b = f->mem_buffer.data();
+    const std::size_t end = f->mem_end;
+    std::size_t p = f->mem_pos;
+    while (p < end && g_blank_run[b[p]]) ++p;
+    int c = -1;
+    if (p < end && g_start[b[p]] != ST_GENERAL) {
+        c = b[p++];
+        if (c == '\n') count_newline(f);
+    }
+    f->mem_pos = p;
+    return c;
+}
+
+// A word of the in-memory copy whose first character C has been read: the run of word
+// characters is taken in one step, and a plain byte or a line end after it is the pushed-back
+// character that ends the word, as the character loop would leave it; anything else (a
+// backslash, a byte of the reader's care, the end, the token limit) goes on in that loop.
+int mem_word(FileContext* f, int c)
+{
+    const std::uint32_t offset_before = g_ident_offset;
+    const unsigned char* b = f->mem_buffer.data();
+    const std::size_t end = f->mem_end;
+    const std::size_t p = f->mem_pos;
+    g_ident_offset = static_cast<std::uint32_t>(p - 1);
+    const std::size_t limit = end - p > SCAN_TOKEN_MAX - 1 ? p + (SCAN_TOKEN_MAX - 1) : end;
+    std::size_t q = p;
+    while (q < limit && g_word_run[b[q]]) ++q;
+    g_token.push_back(static_cast<char>(c));
+    g_token.append(reinterpret_cast<const char*>(b + p), q - p);
+    f->mem_pos = q;
+    if (q == end || q == limit) return finish_word(f, offset_before, next_char(f));
+    const int t = b[q];
+    if (t == '\n') {
+        f->mem_pos = q + 1;
+        count_newline(f);
+    } else if (is_plain_byte(t) && t != '\\') {
+        f->mem_pos = q + 1;
+    } else {
+        return finish_word(f, offset_before, next_char(f));
+    }
+    unget(f, t);
+    return classify_word(f, offset_before);
+}
+
+}  // namespace
+
+namespace {
+
+// The token that begins with C, which scan_getc_nonblank has read: 1, -1 (an unclosed literal),
+// kRestart or kEnd.
+[[gnu::noinline]] int general_token(FileContext* f, int c)
+{
+    while (c == '/') {
+        if (skip_comment(f, &c) != 1) break;
+        c = next_nonblank(f);
+    }
+    int result = 1;
+    if (c == SCAN_END) {
+        g_token.assign(1, static_cast<char>(SCAN_END));
+        g_token_class = TC_OPERATOR;
+        return kEnd;
+    } else if (c == '{' || c == '}') {
+        g_token.push_back(static_cast<char>(c));
+        g_token_class = TC_BRACE;
+    } else if (c == '"' || c == '\'') {
+        result = scan_literal(c);
+    } else if (g_class[c] & CH_OPERATOR) {
+        g_token.push_back(static_cast<char>(c));
+        bool restart = false;
+        scan_operator(g_token, c, restart);
+        if (restart) return kRestart;
+    } else if (g_class[c] & CH_IDENT) {
+        result = scan_word(c);
+    } else {
+        g_token_class = TC_ILLEGAL;
+        if (opt_on(opt_char_warn) && !f->replay && warn_level(1))
+            msg_warning("unknown/illegal character '0x%02x'", static_cast<unsigned>(c & 0xFF));
+    }
+    return result;
+}
+
 }  // namespace
 
 int scan_token()
@@ -757,35 +926,37 @@ int scan_token()
             g_token_class = TC_OPERATOR;
             return -1;
         }
-        int c = next_nonblank(f);
-        while (c == '/') {
-            if (skip_comment(f, &c) != 1) break;
-            c = next_nonblank(f);
-        }
         int result = 1;
-        if (c == SCAN_END) {
-            g_token.assign(1, static_cast<char>(SCAN_END));
-            g_token_class = TC_OPERATOR;
-            return -1;
-        } else if (c == '{' || c == '}') {
+        const int c = f->in_memory ? fast_first(f) : -1;
+        if (c >= 0 && g_start[c] != ST_OPERATOR) {
+            // A word (its class aside a literal's prefix), a brace or an operator of one
+            // character other than the newline marks the line as code and stands on it.
+            bool code = true;
+            if (g_start[c] == ST_WORD) {
+                result = mem_word(f, c);
+                if (result == kRestart) continue;
+                code = g_token_class != TC_STRING && g_token_class != TC_CHAR;
+            } else {
+                g_token.push_back(static_cast<char>(c));
+                g_token_class = g_start[c] == ST_SINGLE ? TC_OPERATOR : TC_BRACE;
+                if (c == '\n') {
+                    f->token_on_line = 0;
+                    return 1;
+                }
+            }
+            if (code && result == 1) {
+                if (!f->replay && !f->in_directive) f->code_on_line = 1;
+                f->token_on_line = 1;
+                return 1;
+            }
+        } else if (c >= 0) {
             g_token.push_back(static_cast<char>(c));
-            g_token_class = TC_BRACE;
-        } else if (c == '"' || c == '\'') {
-            result = scan_literal(c);
-        } else if (g_class[c] & CH_OPERATOR) {
-            g_token.push_back(static_cast<char>(c));
-            bool restart = false;
+            bool restart = false;  // only after a backslash, which is no such operator
             scan_operator(g_token, c, restart);
-            if (restart) continue;
-        } else if (g_class[c] & CH_IDENT) {
-            result = scan_word(c);
-            if (g_token_class != TC_STRING && g_token_class != TC_CHAR && result == 1 &&
-                is_calling_convention(g_token))
-                continue;
         } else {
-            g_token_class = TC_ILLEGAL;
-            if (opt_on(opt_char_warn) && !f->replay && warn_level(1))
-                msg_warning("unknown/illegal character '0x%02x'", static_cast<unsigned>(c & 0xFF));
+            result = general_token(f, next_nonblank(f));
+            if (result == kEnd) return -1;
+            if (result == kRestart) continue;
         }
         if (result == 1 && !f->replay && !f->in_directive && !g_token.empty()) {
             char first = g_token[0];
