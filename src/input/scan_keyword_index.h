@@ -10,8 +10,7 @@
 namespace scan_kw {
 
 // Open addressing over the 144 words: every word has its own slot, so a look-up costs one hash
-// and, for a keyword, one compare. Words can only be keywords when they are 2 to 16 bytes long
-// and begin with '_' or a lower-case letter.
+// and, for a keyword, one compare. Words can only be keywords when they are 2 to 16 bytes long.
 constexpr unsigned kSlots = 512;
 constexpr std::size_t kMinLen = 2, kMaxLen = 16;
 
@@ -31,15 +30,20 @@ inline unsigned hash(const char* s, std::size_t n)
 struct Index {
     short slot[kSlots];
     unsigned char length[kSlots];  // the length of the slot's word
+    // By first byte, a bit for each length that some word of the table has with it: most words
+    // that are no keyword are told by this without a hash.
+    std::uint32_t lengths[256];
     Index()
     {
         for (short& s : slot) s = -1;
+        for (std::uint32_t& m : lengths) m = 0;
         for (short i = 0; g_keyword_table[i].text; ++i) {
             const std::size_t n = std::strlen(g_keyword_table[i].text);
             unsigned h = hash(g_keyword_table[i].text, n);
             while (slot[h] >= 0) h = (h + 1) & (kSlots - 1);
             slot[h] = i;
             length[h] = static_cast<unsigned char>(n);
+            lengths[static_cast<unsigned char>(g_keyword_table[i].text[0])] |= 1u << n;
         }
     }
 };
@@ -54,9 +58,8 @@ inline const Index& index()
 inline const KeywordEntry* find(const char* w, std::size_t n)
 {
     if (n < kMinLen || n > kMaxLen) return nullptr;
-    const unsigned char c0 = static_cast<unsigned char>(w[0]);
-    if (c0 != '_' && (c0 < 'a' || c0 > 'z')) return nullptr;
     const Index& x = index();
+    if (!(x.lengths[static_cast<unsigned char>(w[0])] >> n & 1)) return nullptr;
     for (unsigned h = hash(w, n); x.slot[h] >= 0; h = (h + 1) & (kSlots - 1)) {
         const KeywordEntry& e = g_keyword_table[x.slot[h]];
         if (x.length[h] == n && std::memcmp(e.text, w, n) == 0) return &e;
