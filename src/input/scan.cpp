@@ -215,6 +215,10 @@ inline int next_char(FileContext* f)
     }
     int c = raw_get(f);
     if (is_plain_byte(c)) return c;
+    if (c == '\n') {
+        count_newline(f);
+        return c;
+    }
     return cook(f, c);
 }
 
@@ -226,18 +230,31 @@ inline void unget(FileContext* f, int c)
     if (c == '\n') uncount_newline(f);
 }
 
-// scan_getc_nonblank inline: runs of blanks of the in-memory copy are passed in one step.
+// scan_getc_nonblank inline: runs of blanks are passed in one step in the in-memory copy, in one
+// loop over a stream's bytes.
 inline int next_nonblank(FileContext* f)
 {
     for (;;) {
+        int c;
         if (f && f->in_memory && !f->has_pushback) {
             const unsigned char* b = f->mem_buffer.data();
             std::size_t p = f->mem_pos;
             const std::size_t end = f->mem_end;
             while (p < end && g_blank_run[b[p]]) ++p;
             f->mem_pos = p;
+            c = next_char(f);
+        } else if (f && f->stream && !f->in_memory && !f->has_pushback) {
+            FILE* s = f->stream;
+            do
+                c = getc_unlocked(s);
+            while (c >= 0 && g_blank_run[c]);
+            if (c == '\n')
+                count_newline(f);
+            else if (!is_plain_byte(c))
+                c = cook(f, c);
+        } else {
+            c = next_char(f);
         }
-        int c = next_char(f);
         if (c != ' ' && c != '\t' && c != '\v' && c != '\f' && c != '\r') return c;
     }
 }
