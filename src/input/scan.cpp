@@ -875,7 +875,19 @@ int mem_word(FileContext* f, int c)
     g_ident_offset = static_cast<std::uint32_t>(p - 1);
     const std::size_t limit = end - p > SCAN_TOKEN_MAX - 1 ? p + (SCAN_TOKEN_MAX - 1) : end;
     std::size_t q = p;
+    // Eight bytes a step while eight remain, so that only the step checks the limit.
+    for (; limit - q >= 8; q += 8) {
+        if (!g_word_run[b[q]]) goto word_end;
+        if (!g_word_run[b[q + 1]]) { q += 1; goto word_end; }
+        if (!g_word_run[b[q + 2]]) { q += 2; goto word_end; }
+        if (!g_word_run[b[q + 3]]) { q += 3; goto word_end; }
+        if (!g_word_run[b[q + 4]]) { q += 4; goto word_end; }
+        if (!g_word_run[b[q + 5]]) { q += 5; goto word_end; }
+        if (!g_word_run[b[q + 6]]) { q += 6; goto word_end; }
+        if (!g_word_run[b[q + 7]]) { q += 7; goto word_end; }
+    }
     while (q < limit && g_word_run[b[q]]) ++q;
+word_end:
     g_token.push_back(static_cast<char>(c));
     g_token.append(reinterpret_cast<const char*>(b + p), q - p);
     f->mem_pos = q;
