@@ -68,7 +68,7 @@ int main(int argc, char** argv)
                 if (after_hash && (g_token == "error" || g_token == "warning") &&
                     scan_rest_of_line() == '\n')
                     ctx.in_directive = 0;
-                after_hash = g_token == "#";
+                after_hash = g_token.size() == 1 && g_token[0] == '#';
             }
             if (g_token_class == TC_ILLEGAL) ++stopped;
         } catch (const FileStop&) {

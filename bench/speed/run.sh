@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Speed and memory of wuf and vek beside Universal Ctags and beside a baseline build of both,
-# measured in pairs on one pinned processor:
+# Speed and memory of wuf and vek beside Universal Ctags, beside cscope and beside a baseline
+# build of both, measured in pairs on one pinned processor:
 #   the .c files of kernel/, mm/ and fs/ext4 of Linux (set1), then every .c file of kernel/, mm/
-#   and fs/ (set2): each round runs ctags (`ctags -f /dev/null -L list`), wuf, the baseline wuf,
-#   vek and the baseline vek one after the other, so that each command meets its peers in the
-#   same state of the machine; PAIRS rounds (default 11, at least 9);
+#   and fs/ (set2): each round runs ctags (`ctags -f /dev/null -L list`), cscope building its
+#   cross-reference (`cscope -b -k -u -f out -i list`), wuf, the baseline wuf, vek and the
+#   baseline vek one after the other, so that each command meets its peers in the same state of
+#   the machine; PAIRS rounds (default 11, at least 9);
+#   the lexical scanner alone (bench/scan/scan_bench.cpp, built against the libraries beside each
+#   binary) over the first set, read from a stream and from memory: its bytes per second;
 #   the first set three times over (under three names of the tree), beside the first set, for the
 #   growth ratio; -P over the .c files of binutils/binutils beside the summed time of `gcc -E` per
 #   file with the same defines and include folders (RUNS rounds, default 3; PP=0 leaves these two
@@ -12,7 +15,8 @@
 # Every figure is the median over the rounds: wall, user and system time, minor page faults and
 # peak memory (from /usr/bin/time). A ratio "paired" is the median of the per-round ratios of two
 # commands that ran side by side. The last lines print whether each target holds:
-#   wuf/ctags wall <= 1.2 (set1), <= 1.3 (set2); vek/ctags wall <= 0.6; both tools' peak memory
+#   wuf/ctags wall <= 1.2 (set1), <= 1.3 (set2); wuf/cscope wall <= 0.85 (set1), <= 0.935 (set2,
+#   the same within 10 %); vek/ctags wall <= 0.6; both tools' peak memory
 #   <= 2x the input bytes; wuf -P and vek -P <= 0.5x gcc -E; the tripled set costs at most 3.3
 #   times the time and memory of the first set.
 # Usage: bench/speed/run.sh   (WUF=, VEK= name the binaries, BASE_WUF=, BASE_VEK= the baseline
@@ -44,7 +48,9 @@ if [ "$have_base" = 1 ]; then base_wuf="$(readlink -f "$base_wuf")"; base_vek="$
 [ "$pairs" -ge 9 ] || echo "note: PAIRS=$pairs, fewer than the 9 pairs the figures are meant to rest on" >&2
 if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
     ctags --version 2>/dev/null | grep -q Universal || apt-get install -y -qq universal-ctags >/dev/null
+    command -v cscope >/dev/null || apt-get install -y -qq cscope >/dev/null
 fi
+command -v cscope >/dev/null || { echo "cscope not found (apt-get install cscope)" >&2; exit 1; }
 
 # One processor for every command, so that runs do not wander between caches.
 pin=()
@@ -120,17 +126,42 @@ for set in set1 set2; do
     echo "$set: $(wc -l < "$list") files, ${B[$set]} bytes, $pairs rounds, options ${opts[*]}"
     for _ in $(seq "$pairs"); do
         once "ctags-$set" ctags -f /dev/null -L "$list"
+        once "cscope-$set" cscope -b -k -u -f cscope.out -i "$list"
         once "wuf-$set" "$wuf" "${opts[@]}" "@$list"
         if [ "$have_base" = 1 ]; then once "base-wuf-$set" "$base_wuf" "${opts[@]}" "@$list"; fi
         once "vek-$set" "$vek" "${opts[@]}" "@$list"
         if [ "$have_base" = 1 ]; then once "base-vek-$set" "$base_vek" "${opts[@]}" "@$list"; fi
     done
-    show "ctags-$set" "wuf-$set" "base-wuf-$set" "vek-$set" "base-vek-$set"
+    show "ctags-$set" "cscope-$set" "wuf-$set" "base-wuf-$set" "vek-$set" "base-vek-$set"
     show_pair "wuf-$set" "ctags-$set"
+    show_pair "wuf-$set" "cscope-$set"
     show_pair "wuf-$set" "base-wuf-$set"
     show_pair "vek-$set" "ctags-$set"
     show_pair "vek-$set" "base-vek-$set"
 done
+
+# The scanner alone over the first set, built against the libraries of each build.
+scanner() {  # LABEL BUILD-DIR
+    local libs=() l
+    for l in vek report input common platform; do
+        [ -f "$2/libvw_$l.a" ] && libs+=("$2/libvw_$l.a")
+    done
+    [ ${#libs[@]} = 5 ] || { echo "  $1: no libraries in $2"; return 0; }
+    g++ -std=c++20 -O2 -I"$root/src" "$root/bench/scan/scan_bench.cpp" -o "$work/scan-$1" \
+        -Wl,--start-group "${libs[@]}" -Wl,--end-group
+    local mode
+    for mode in stream memory; do
+        local best=0 r
+        for _ in $(seq "$runs"); do
+            r=$("${pin[@]}" "$work/scan-$1" "$work/set1.lst" "$mode" 2>&1 | awk '/MB\/s/ {for (i = 1; i < NF; ++i) if ($(i + 1) == "MB/s,") print $i}')
+            best=$(echo "$r $best" | awk '{print ($1 > $2 ? $1 : $2)}')
+        done
+        printf '  scanner %-10s %-7s %8.1f MB/s (best of %s)\n' "$1" "$mode" "$best" "$runs"
+    done
+}
+echo "the scanner alone, set1:"
+scanner new "$(dirname "$wuf")"
+if [ "$have_base" = 1 ]; then scanner baseline "$(dirname "$base_wuf")"; fi
 
 if [ "$pp" = 1 ]; then
     # The first set three times over, under three names of the tree: the same text, three times
@@ -177,8 +208,10 @@ fi
 
 echo "targets (paired wall ratios; peak memory as the median peak against the input bytes):"
 check "wuf/ctags, set1" "$(paired wuf-set1 ctags-set1 1)" 1.2
+check "wuf/cscope -b -k -u, set1" "$(paired wuf-set1 cscope-set1 1)" 0.85
 check "wuf peak memory / input bytes, set1" "$(ratio "$(median wuf-set1 5) * 1024" "${B[set1]}")" 2
 check "wuf/ctags, set2" "$(paired wuf-set2 ctags-set2 1)" 1.3
+check "wuf/cscope -b -k -u, set2" "$(paired wuf-set2 cscope-set2 1)" 0.935
 check "wuf peak memory / input bytes, set2" "$(ratio "$(median wuf-set2 5) * 1024" "${B[set2]}")" 2
 check "vek/ctags, set1" "$(paired vek-set1 ctags-set1 1)" 0.6
 check "vek/ctags, set2" "$(paired vek-set2 ctags-set2 1)" 0.6

@@ -2,10 +2,14 @@
 // context's line, code-line and comment counters are kept as they are read.
 #include "input/scan.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "common/filereg.h"
 #include "common/messages.h"
 #include "common/optbits.h"
 #include "common/state.h"
+#include "input/scan_keyword_index.h"
 
 std::string g_token;
 std::uint32_t g_token_class = TC_ILLEGAL;
@@ -28,10 +32,26 @@ namespace {
 // Character classes over unsigned bytes (the C locale: 0x80..0xFF are no letters or digits).
 enum : unsigned char { CH_OPERATOR = 1, CH_STOP = 2, CH_IDENT = 4, CH_SPACE = 8 };
 unsigned char g_class[256];
+// The tables of the runs that are read straight from the text, byte by byte through one look-up:
+// word characters that scan_getc passes as they are; blanks that the non-blank reader passes
+// with nothing to count or warn of; bytes of a /* */ body and of a // comment that only count.
 bool g_word_run[256];
+bool g_blank_run[256];
+bool g_block_comment_run[256];
+bool g_line_comment_run[256];
+// How the in-memory path begins a token with a byte: a word, a token of one character (an
+// operator that takes no second one, or a brace), an operator that may take more, or the general
+// path.
+enum : unsigned char { ST_GENERAL = 0, ST_WORD, ST_SINGLE, ST_BRACE, ST_OPERATOR };
+unsigned char g_start[256];
 bool g_class_built = false;
 bool g_class_charset_on = false;
+bool g_class_tab_warn = false;
 std::string g_class_charset;
+
+// A byte that scan_getc returns as it is read, with nothing to normalise, count or warn of
+// (a tab aside, which warns with -tabwarn).
+constexpr bool is_plain_byte(int c) { return c > 0x1A && c != 0xFF; }
 
 void build_classes()
 {
@@ -50,19 +70,36 @@ void build_classes()
     g_class_charset = g_ident_charset;
     if (g_class_charset_on)
         for (unsigned char c : g_class_charset) g_class[c] |= CH_IDENT;
-    // The bytes a run of word characters may take straight from memory: word characters that
-    // scan_getc passes as they are.
-    for (int c = 0; c < 256; ++c)
-        g_word_run[c] = c > 0x1A && c != 0xFF && (g_class[c] & (CH_IDENT | CH_STOP)) == CH_IDENT && c != '{' &&
+    g_class_tab_warn = opt_on(opt_tab_warn);
+    for (int c = 0; c < 256; ++c) {
+        const bool quiet_tab = c == '\t' && !g_class_tab_warn;
+        g_word_run[c] = is_plain_byte(c) && (g_class[c] & (CH_IDENT | CH_STOP)) == CH_IDENT && c != '{' &&
                         c != '}';
+        g_blank_run[c] = c == ' ' || c == '\v' || c == '\f' || quiet_tab;
+        g_block_comment_run[c] = (is_plain_byte(c) || (c > 0 && c <= 0x19 && c != '\n' && c != '\r' &&
+                                                       (c != '\t' || quiet_tab))) &&
+                                 c != '*' && c != '/';
+        g_line_comment_run[c] = (is_plain_byte(c) || quiet_tab) && c != '\\';
+        // As scan_token tells them apart: operators before identifier characters.
+        g_start[c] = c == '{' || c == '}'              ? ST_BRACE
+                     : std::string_view("()[]?,;\n").find(static_cast<char>(c)) != std::string_view::npos
+                         ? ST_SINGLE
+                     : std::string_view("-+*=<>!%&|~^.:#").find(static_cast<char>(c)) != std::string_view::npos
+                         ? ST_OPERATOR
+                     : is_plain_byte(c) && c != '"' && c != '\'' && !(g_class[c] & CH_OPERATOR) &&
+                             (g_class[c] & CH_IDENT)
+                         ? ST_WORD
+                         : ST_GENERAL;
+    }
     g_class_built = true;
 }
 
-// The -J characters are fixed once the options are read; the check is cheap and keeps the table
-// right when they change between runs (the unit tests do).
+// The -J characters and -tabwarn are fixed once the options are read; the check is cheap and
+// keeps the tables right when they change between runs (the unit tests do).
 inline void ensure_classes()
 {
-    if (!g_class_built || g_class_charset_on != opt_on(opt_ident_charset) ||
+    if (!g_class_built || g_class_tab_warn != opt_on(opt_tab_warn) ||
+        g_class_charset_on != opt_on(opt_ident_charset) ||
         (g_class_charset_on && g_class_charset != g_ident_charset))
         build_classes();
 }
@@ -83,11 +120,19 @@ inline void warn(FileContext* f, unsigned level, const char* text)
     if (!f->replay && warn_level(level)) msg_warning("%s", text);
 }
 
-// One byte from the source: the in-memory copy is read inline, a stream through the reader.
+// One byte from the source, as src_getc reads it: the in-memory copy and the stream inline.
 inline int raw_get(FileContext* f)
 {
     if (f->in_memory) return f->mem_pos < f->mem_end ? f->mem_buffer[f->mem_pos++] : -1;
-    return src_getc(f);
+    if (!f->stream) return -1;
+    return getc_unlocked(f->stream);
+}
+
+// The read position, as src_tell gives it.
+inline std::int64_t tell(FileContext* f)
+{
+    if (f->in_memory) return static_cast<std::int64_t>(f->mem_pos);
+    return src_tell(f);
 }
 
 inline void count_newline(FileContext* f)
@@ -116,6 +161,148 @@ inline void uncount_newline(FileContext* f)
     }
 }
 
+// What scan_getc makes of the byte C just read from the source (not from the pushback; -1 at
+// the end of the source) when it is no plain byte: line ends normalised and counted, odd bytes
+// read as blanks with their warnings.
+[[gnu::noinline]] int cook(FileContext* f, int c)
+{
+    switch (c) {
+    case -1:
+        return SCAN_END;
+    case '\r': {
+        int n = raw_get(f);
+        if (n == '\n') {
+            if (g_in_comment) count_comment(f, 1);
+        } else if (n >= 0) {
+            src_ungetc(f, n);
+        }
+        c = '\n';
+        break;
+    }
+    case 0xFF:
+        if (src_eof(f)) return SCAN_END;
+        warn(f, 2, "unknown/illegal character '0xff' (-1, not at EOF)");
+        return ' ';
+    case 0x1A: {
+        int n = raw_get(f);
+        if (n < 0) return SCAN_END;
+        warn(f, 2, "unexpected character '0x1a' (^Z) not at EOF");
+        src_ungetc(f, n);
+        return ' ';
+    }
+    case 0:
+        warn(f, 2, "unexpected character '0x00' (EOS) found");
+        return ' ';
+    case '\t':
+        if (opt_on(opt_tab_warn)) warn(f, 1, "tabulator character '0x09' found");
+        return c;
+    default:
+        break;
+    }
+    if (c == '\n') count_newline(f);
+    return c;
+}
+
+// scan_getc inline: F is the current context.
+inline int next_char(FileContext* f)
+{
+    if (!f) return SCAN_END;
+    if (f->has_pushback) {
+        f->has_pushback = 0;
+        int c = static_cast<unsigned char>(f->pushback);
+        if (c == '\n') count_newline(f);
+        return c;
+    }
+    int c = raw_get(f);
+    if (is_plain_byte(c)) return c;
+    if (c == '\n') {
+        count_newline(f);
+        return c;
+    }
+    return cook(f, c);
+}
+
+// scan_ungetc inline.
+inline void unget(FileContext* f, int c)
+{
+    f->pushback = static_cast<char>(c);
+    f->has_pushback = 1;
+    if (c == '\n') uncount_newline(f);
+}
+
+// scan_getc_nonblank inline: runs of blanks are passed in one step in the in-memory copy, in one
+// loop over a stream's bytes.
+inline int next_nonblank(FileContext* f)
+{
+    for (;;) {
+        int c;
+        if (f && f->in_memory && !f->has_pushback) {
+            const unsigned char* b = f->mem_buffer.data();
+            std::size_t p = f->mem_pos;
+            const std::size_t end = f->mem_end;
+            while (p < end && g_blank_run[b[p]]) ++p;
+            f->mem_pos = p;
+            c = next_char(f);
+        } else if (f && f->stream && !f->in_memory && !f->has_pushback) {
+            FILE* s = f->stream;
+            do
+                c = getc_unlocked(s);
+            while (c >= 0 && g_blank_run[c]);
+            if (c == '\n')
+                count_newline(f);
+            else if (!is_plain_byte(c))
+                c = cook(f, c);
+        } else {
+            c = next_char(f);
+        }
+        if (c != ' ' && c != '\t' && c != '\v' && c != '\f' && c != '\r') return c;
+    }
+}
+
+// scan_getc_nonblank for the second and third characters of an operator: after the blanks, a
+// plain byte or a line end of the in-memory copy is read inline.
+inline int op_next(FileContext* f)
+{
+    if (f->in_memory && !f->has_pushback) {
+        const unsigned char* b = f->mem_buffer.data();
+        const std::size_t end = f->mem_end;
+        std::size_t p = f->mem_pos;
+        while (p < end && g_blank_run[b[p]]) ++p;
+        f->mem_pos = p;
+        if (p < end) {
+            const int c = b[p];
+            if (is_plain_byte(c)) {
+                f->mem_pos = p + 1;
+                return c;
+            }
+            if (c == '\n') {
+                f->mem_pos = p + 1;
+                count_newline(f);
+                return c;
+            }
+        }
+    }
+    return next_nonblank(f);
+}
+
+[[noreturn]] void token_overflow()
+{
+    msg_error("internal buffer overflow");
+    throw FileStop{};
+}
+
+// scan_put_char inline: the token grows while it is below the limit.
+inline void put_char(int c)
+{
+    if (g_token.size() < SCAN_TOKEN_MAX) {
+        g_token.push_back(static_cast<char>(c));
+        return;
+    }
+    bool replay = g_cur_file && g_cur_file->replay;
+    if (!opt_on(opt_ignore_overflow)) token_overflow();
+    if (!replay) msg_warning("internal buffer overflow");
+}
+
 // Puts the character just read back into the source itself, below the one-character pushback.
 // The end mark is never put back (the source keeps answering the end); a newline gives its
 // counts back, since it will be counted again.
@@ -127,151 +314,70 @@ void unread_to_source(int c)
     src_ungetc(f, c);
 }
 
-// Takes the plain word characters that follow in the in-memory copy in one step, as far as the
-// token limit allows; whatever needs the reader's care (a pushback, a backslash, a byte that
-// scan_getc treats specially, the end) is left to the character loop.
-// Appends the bytes of the in-memory copy that TAKE accepts, as far as the token limit allows;
-// the number taken (0 without an in-memory copy or with a character pushed back).
+// Appends the bytes that TAKE accepts and that follow in the source, as far as the token limit
+// allows, and returns the character after them as scan_getc reads it; *TAKEN is the number
+// appended. A run of the in-memory copy is taken in one step, a stream's byte by byte. With a
+// character pushed back nothing is taken.
 template <class Take>
-inline std::size_t take_run(FileContext* f, Take take)
+inline int take_run(FileContext* f, Take take, std::size_t* taken)
 {
-    if (!f->in_memory || f->has_pushback) return 0;
-    const unsigned char* b = f->mem_buffer.data();
-    const std::size_t p = f->mem_pos;
+    *taken = 0;
+    if (f->has_pushback) return next_char(f);
     const std::size_t room = SCAN_TOKEN_MAX > g_token.size() ? SCAN_TOKEN_MAX - g_token.size() : 0;
-    const std::size_t end = f->mem_end - p > room ? p + room : f->mem_end;
-    std::size_t q = p;
-    while (q < end && take(b[q])) ++q;
-    g_token.append(reinterpret_cast<const char*>(b + p), q - p);
-    f->mem_pos = q;
-    return q - p;
+    if (f->in_memory) {
+        const unsigned char* b = f->mem_buffer.data();
+        const std::size_t p = f->mem_pos;
+        const std::size_t end = f->mem_end - p > room ? p + room : f->mem_end;
+        std::size_t q = p;
+        while (q < end && take(b[q])) ++q;
+        g_token.append(reinterpret_cast<const char*>(b + p), q - p);
+        f->mem_pos = q;
+        *taken = q - p;
+        return next_char(f);
+    }
+    FILE* s = f->stream;
+    if (!s) return next_char(f);
+    std::size_t n = 0;
+    int c;
+    for (;;) {
+        c = getc_unlocked(s);
+        if (c < 0 || n == room || !take(static_cast<unsigned char>(c))) break;
+        g_token.push_back(static_cast<char>(c));
+        ++n;
+    }
+    *taken = n;
+    return is_plain_byte(c) ? c : cook(f, c);
 }
 
-inline void take_word_run(FileContext* f)
-{
-    take_run(f, [](unsigned char c) { return g_word_run[c]; });
-}
+inline bool word_run_byte(unsigned char c) { return g_word_run[c]; }
 
-// scan_getc's common case inline: a plain byte or a newline of the in-memory copy, with no
-// character pushed back; everything else goes through scan_getc. F is the current context.
-inline int next_char(FileContext* f);
+// Results beside 1 and -1 of the readers of a token: no token (a calling-convention word or a
+// backslash-newline between tokens), so scan_token reads on; the end of input.
+constexpr int kRestart = 2, kEnd = 3;
 
 int scan_word(int c);
+int finish_word(FileContext* f, std::uint32_t offset_before, int c);
+int classify_word(FileContext* f, std::uint32_t offset_before);
 int scan_operator(std::string& tok, int c, bool& restart);
 int scan_literal(int quote);
 int scan_raw_literal();
 
 }  // namespace
 
-int scan_getc()
-{
-    FileContext* f = g_cur_file;
-    if (!f) return SCAN_END;
-    int c;
-    if (f->has_pushback) {
-        f->has_pushback = 0;
-        c = static_cast<unsigned char>(f->pushback);
-    } else {
-        c = raw_get(f);
-        if (c > 0x1A && c != 0xFF) return c;  // the common case: nothing to normalise or count
-        switch (c) {
-        case -1:
-            return SCAN_END;
-        case '\r': {
-            int n = raw_get(f);
-            if (n == '\n') {
-                if (g_in_comment) count_comment(f, 1);
-            } else if (n >= 0) {
-                src_ungetc(f, n);
-            }
-            c = '\n';
-            break;
-        }
-        case 0xFF:
-            if (src_eof(f)) return SCAN_END;
-            warn(f, 2, "unknown/illegal character '0xff' (-1, not at EOF)");
-            return ' ';
-        case 0x1A: {
-            int n = raw_get(f);
-            if (n < 0) return SCAN_END;
-            warn(f, 2, "unexpected character '0x1a' (^Z) not at EOF");
-            src_ungetc(f, n);
-            return ' ';
-        }
-        case 0:
-            warn(f, 2, "unexpected character '0x00' (EOS) found");
-            return ' ';
-        case '\t':
-            if (opt_on(opt_tab_warn)) warn(f, 1, "tabulator character '0x09' found");
-            return c;
-        default:
-            break;
-        }
-    }
-    if (c == '\n') count_newline(f);
-    return c;
-}
-
-namespace {
-
-inline int next_char(FileContext* f)
-{
-    if (f && !f->has_pushback && f->in_memory && f->mem_pos < f->mem_end) {
-        int c = f->mem_buffer[f->mem_pos];
-        if (c > 0x1A && c != 0xFF) {
-            ++f->mem_pos;
-            return c;
-        }
-        if (c == '\n') {
-            ++f->mem_pos;
-            count_newline(f);
-            return c;
-        }
-    }
-    return scan_getc();
-}
-
-}  // namespace
+int scan_getc() { return next_char(g_cur_file); }
 
 int scan_getc_nonblank()
 {
-    // Runs of spaces in the in-memory copy are passed in one step, and so are tabs unless each
-    // one is to be warned of.
-    if (FileContext* f = g_cur_file; f && f->in_memory && !f->has_pushback) {
-        const unsigned char* b = f->mem_buffer.data();
-        std::size_t p = f->mem_pos;
-        while (p < f->mem_end && (b[p] == ' ' || (b[p] == '\t' && !opt_on(opt_tab_warn)))) ++p;
-        f->mem_pos = p;
-    }
-    for (;;) {
-        int c = next_char(g_cur_file);
-        if (c != ' ' && c != '\t' && c != '\v' && c != '\f' && c != '\r') return c;
-    }
+    ensure_classes();
+    return next_nonblank(g_cur_file);
 }
 
 void scan_ungetc(int c)
 {
-    FileContext* f = g_cur_file;
-    if (!f) return;
-    f->pushback = static_cast<char>(c);
-    f->has_pushback = 1;
-    if (c == '\n') uncount_newline(f);
+    if (FileContext* f = g_cur_file) unget(f, c);
 }
 
-void scan_put_char(int c)
-{
-    if (g_token.size() < SCAN_TOKEN_MAX) {
-        g_token.push_back(static_cast<char>(c));
-        return;
-    }
-    bool replay = g_cur_file && g_cur_file->replay;
-    if (opt_on(opt_ignore_overflow)) {
-        if (!replay) msg_warning("internal buffer overflow");
-        return;
-    }
-    msg_error("internal buffer overflow");
-    throw FileStop{};
-}
+void scan_put_char(int c) { put_char(c); }
 
 int scan_is_ident_char(int c)
 {
@@ -279,14 +385,56 @@ int scan_is_ident_char(int c)
     return c >= 0 && c <= 0xFF && (g_class[c] & CH_IDENT) ? 1 : 0;
 }
 
-int scan_skip_comment(int* cp)
+namespace {
+
+// Passes the bytes of a comment body that only count (comment bytes and lines): RUN tells them
+// (a line end among them with LINES) and returns the character after them as scan_getc reads it;
+// *PREV becomes the last byte passed. A run of the in-memory copy is passed in one step, a
+// stream's byte by byte.
+template <bool Lines>
+inline int pass_comment_run(FileContext* f, const bool* run, int* prev)
 {
-    FileContext* f = g_cur_file;
-    if (!f) {
-        *cp = SCAN_END;
-        return 0;
+    if (f->has_pushback) return next_char(f);
+    std::uint32_t n = 0;
+    int c;
+    if (f->in_memory) {
+        const unsigned char* b = f->mem_buffer.data();
+        const std::size_t begin = f->mem_pos, end = f->mem_end;
+        std::size_t p = begin;
+        for (; p < end; ++p) {
+            if (run[b[p]]) continue;
+            if (!Lines || b[p] != '\n') break;
+            count_newline(f);
+        }
+        if (p > begin) {
+            n = static_cast<std::uint32_t>(p - begin);
+            *prev = b[p - 1];
+            f->mem_pos = p;
+        }
+        c = next_char(f);
+    } else {
+        FILE* s = f->stream;
+        if (!s) return next_char(f);
+        for (;;) {
+            c = getc_unlocked(s);
+            if (c < 0) break;
+            if (!run[c]) {
+                if (!Lines || c != '\n') break;
+                count_newline(f);
+            }
+            ++n;
+            *prev = c;
+        }
+        c = is_plain_byte(c) ? c : cook(f, c);
     }
-    int n = scan_getc();
+    if (n) count_comment(f, n);
+    return c;
+}
+
+// scan_skip_comment for F, the current context.
+[[gnu::noinline]] int skip_comment(FileContext* f, int* cp)
+{
+    int n = next_char(f);
     for (;;) {
         if (n == '*') {
             std::uint32_t start = f->line;
@@ -294,24 +442,7 @@ int scan_skip_comment(int* cp)
             count_comment(f, 2);
             int prev = 0;
             for (;;) {
-                // A run of bytes that are no star, slash or byte of the reader's care only
-                // counts: comment bytes and lines.
-                if (!f->has_pushback && f->in_memory) {
-                    const unsigned char* b = f->mem_buffer.data();
-                    const unsigned char tab = opt_on(opt_tab_warn) ? '\n' : '\t';
-                    std::size_t p = f->mem_pos, begin = p;
-                    for (; p < f->mem_end; ++p) {
-                        unsigned char c = b[p];
-                        if (c == '*' || c == '/' || (c <= 0x1A && c != '\n' && c != tab) || c == 0xFF) break;
-                        if (c == '\n') count_newline(f);
-                    }
-                    if (p > begin) {
-                        count_comment(f, static_cast<std::uint32_t>(p - begin));
-                        prev = b[p - 1];
-                        f->mem_pos = p;
-                    }
-                }
-                int d = next_char(f);
+                int d = pass_comment_run<true>(f, g_block_comment_run, &prev);
                 if (d == SCAN_END) {
                     g_in_comment = 0;
                     if (!f->replay && warn_level(1))
@@ -327,9 +458,9 @@ int scan_skip_comment(int* cp)
                 prev = d;
             }
             g_in_comment = 0;
-            int d = scan_getc();
+            int d = next_char(f);
             if (d == '/') {  // another comment, or a '/' operator right after this one
-                n = scan_getc();
+                n = next_char(f);
                 continue;
             }
             *cp = d;
@@ -340,7 +471,7 @@ int scan_skip_comment(int* cp)
                 count_comment(f, 2);
                 int prev = 0;
                 for (;;) {
-                    int d = next_char(f);
+                    int d = pass_comment_run<false>(f, g_line_comment_run, &prev);
                     if (d == SCAN_END || (d == '\n' && prev != '\\')) {
                         *cp = d;
                         return 0;
@@ -352,14 +483,27 @@ int scan_skip_comment(int* cp)
             warn(f, 2,
                  "probably use of C++ style comment '//' (use -C++ or -// option for correct "
                  "processing)");
-            scan_ungetc('/');
+            unget(f, '/');
             *cp = '/';
             return 0;
         }
-        scan_ungetc(n);
+        unget(f, n);
         *cp = '/';
         return 0;
     }
+}
+
+}  // namespace
+
+int scan_skip_comment(int* cp)
+{
+    FileContext* f = g_cur_file;
+    if (!f) {
+        *cp = SCAN_END;
+        return 0;
+    }
+    ensure_classes();
+    return skip_comment(f, cp);
 }
 
 namespace {
@@ -367,6 +511,7 @@ namespace {
 // The calling-convention words never reach the parsers.
 bool is_calling_convention(const std::string& w)
 {
+    if (w[0] != '_' && w[0] != 'c') return false;
     switch (w.size()) {
     case 5: return w == "cdecl";
     case 6: return w == "_cdecl";
@@ -378,51 +523,66 @@ bool is_calling_convention(const std::string& w)
     }
 }
 
+int finish_word(FileContext* f, std::uint32_t offset_before, int c);
+
 // A word: identifier, keyword or number. C is its first character.
 int scan_word(int c)
 {
     FileContext* f = g_cur_file;
     const std::uint32_t offset_before = g_ident_offset;
-    std::int64_t pos = src_tell(f);
+    std::int64_t pos = tell(f);
     g_ident_offset = static_cast<std::uint32_t>(pos - 1);
-    scan_put_char(c);
-    take_word_run(f);
-    for (;;) {
-        c = next_char(f);
+    put_char(c);
+    std::size_t taken;
+    return finish_word(f, offset_before, take_run(f, word_run_byte, &taken));
+}
+
+// The rest of a word whose first characters are in the token, from the character loop on, and
+// its class. C is the character read after them; OFFSET_BEFORE the offset of the word before,
+// for a literal's prefix.
+[[gnu::noinline]] int finish_word(FileContext* f, std::uint32_t offset_before, int c)
+{
+    for (;; c = next_char(f)) {
         if (c == '\\') {
-            int n = scan_getc();
+            int n = next_char(f);
             if (n != '\n') {  // the backslash ends the word; both are read again later
                 unread_to_source(n);
-                scan_ungetc('\\');
+                unget(f, '\\');
                 break;
             }
             // Spliced lines: the word goes on with the identifier characters after the newline.
             for (;;) {
-                c = scan_getc();
+                c = next_char(f);
                 if (c != '\\') break;
-                int k = scan_getc();
+                int k = next_char(f);
                 if (k == '\n') continue;
                 unread_to_source(k);
                 break;
             }
             if (c == '\\') {
-                scan_ungetc('\\');
+                unget(f, '\\');
                 break;
             }
             if (!is_word_char(c)) {
                 unread_to_source(c);
-                scan_ungetc(' ');
+                unget(f, ' ');
                 break;
             }
-            scan_put_char(c);
+            put_char(c);
             continue;
         }
         if (!is_word_char(c)) {
-            scan_ungetc(c);
+            unget(f, c);
             break;
         }
-        scan_put_char(c);
+        put_char(c);
     }
+    return classify_word(f, offset_before);
+}
+
+// The class of the word in the token, whose end is read.
+int classify_word(FileContext* f, std::uint32_t offset_before)
+{
     // In C++ an encoding prefix (u8, u, U, L) and the raw-string forms (R, u8R, uR, UR, LR)
     // belong to the literal that follows at once: one string or character token, as without
     // the prefix; the offset of the last word stays that of the word before.
@@ -438,21 +598,27 @@ int scan_word(int c)
             return raw ? scan_raw_literal() : scan_literal(quote);
         }
     }
-    unsigned char first = static_cast<unsigned char>(g_token[0]);
-    if (first >= '0' && first <= '9') {
+    const char* w = g_token.data();
+    const std::size_t n = g_token.size();
+    if (w[0] >= '0' && w[0] <= '9') {
         g_token_class = TC_NUMBER;
         return 1;
     }
-    std::uint32_t flags = scan_keyword_lookup(g_token, false);
+    // The keyword look-up of scan_keyword_lookup, inline. The calling-convention words are
+    // keywords of the vendor rows, but for "_stdcall".
+    const KeywordEntry* kw = scan_kw::find(w, n);
+    std::uint32_t flags = kw && (!(kw->flags & KW_CPP) || opt_on(opt_cplusplus)) ? kw->flags : 0;
     if (flags) {
         g_token_class = TC_KEYWORD;
+        if ((flags & KW_VENDOR) && is_calling_convention(g_token)) return kRestart;
         if ((flags & KW_ALT_OP) && !opt_on(opt_no_replace)) scan_replace_alt_token();
         return 1;
     }
     g_token_class = TC_IDENT;
-    if (!opt_on(opt_cplusplus) && opt_on(opt_cpp_warn) && !f->replay && warn_level(1) &&
-        scan_is_cpp_keyword(g_token))
+    if (kw && !opt_on(opt_cplusplus) && opt_on(opt_cpp_warn) && !f->replay && warn_level(1) &&
+        (kw->flags & KW_CPP))
         msg_warning("C++ keyword '%s' used in C source code", g_token.c_str());
+    if (n == 8 && std::memcmp(w, "_stdcall", 8) == 0) return kRestart;
     return 1;
 }
 
@@ -465,93 +631,93 @@ int scan_operator(std::string& tok, int c, bool& restart)
     int n;
     switch (c) {
     case '!': case '%': case '/': case '=': case '^': case '~':
-        n = scan_getc_nonblank();
-        if (n == '=') scan_put_char(n); else scan_ungetc(n);
+        n = op_next(f);
+        if (n == '=') put_char(n); else unget(f, n);
         break;
     case '#':
-        n = scan_getc_nonblank();
+        n = op_next(f);
         if (n == '#') {
-            scan_put_char(n);
+            put_char(n);
         } else {
-            scan_ungetc(n);
+            unget(f, n);
             if (!f->token_on_line) f->in_directive = 1;
         }
         break;
     case '&': case '+': case '|':
-        n = scan_getc_nonblank();
-        if (n == c || n == '=') scan_put_char(n); else scan_ungetc(n);
+        n = op_next(f);
+        if (n == c || n == '=') put_char(n); else unget(f, n);
         break;
     case '*':
-        n = scan_getc_nonblank();
+        n = op_next(f);
         if (n == '=') {
-            scan_put_char(n);
+            put_char(n);
         } else if (n == '*') {
             do {
-                scan_put_char(n);
-                n = scan_getc_nonblank();
+                put_char(n);
+                n = op_next(f);
             } while (n == '*');
-            scan_ungetc(n);
+            unget(f, n);
         } else {
-            scan_ungetc(n);
+            unget(f, n);
         }
         break;
     case '-':
-        n = scan_getc_nonblank();
+        n = op_next(f);
         if (n == '-' || n == '=') {
-            scan_put_char(n);
+            put_char(n);
         } else if (n == '>') {
-            scan_put_char(n);
-            n = scan_getc_nonblank();
-            if (n == '*') scan_put_char(n); else scan_ungetc(n);
+            put_char(n);
+            n = op_next(f);
+            if (n == '*') put_char(n); else unget(f, n);
         } else {
-            scan_ungetc(n);
+            unget(f, n);
         }
         break;
     case '.':
-        n = scan_getc_nonblank();
+        n = op_next(f);
         if (n == '.') {
             do {
-                scan_put_char(n);
-                n = scan_getc_nonblank();
+                put_char(n);
+                n = op_next(f);
             } while (n == '.');
-            scan_ungetc(n);
+            unget(f, n);
         } else if (n == '*') {
-            scan_put_char(n);
+            put_char(n);
         } else {
-            scan_ungetc(n);
+            unget(f, n);
         }
         break;
     case ':':
-        n = scan_getc_nonblank();
+        n = op_next(f);
         if (n == ':') {
-            scan_put_char(n);
-            n = scan_getc_nonblank();
-            if (n == '~' || n == '*') scan_put_char(n); else scan_ungetc(n);
+            put_char(n);
+            n = op_next(f);
+            if (n == '~' || n == '*') put_char(n); else unget(f, n);
         } else if (n == '>') {
-            scan_put_char(n);
+            put_char(n);
         } else {
-            scan_ungetc(n);
+            unget(f, n);
         }
         break;
     case '<': case '>':
-        n = scan_getc();
+        n = next_char(f);
         if (n == c) {
-            scan_put_char(n);
-            n = scan_getc();
-            if (n == '=') scan_put_char(n); else scan_ungetc(n);
+            put_char(n);
+            n = next_char(f);
+            if (n == '=') put_char(n); else unget(f, n);
         } else if (n == '=') {
-            scan_put_char(n);
+            put_char(n);
         } else {
-            scan_ungetc(n);
+            unget(f, n);
         }
         break;
     case '\\':
-        n = scan_getc();
+        n = next_char(f);
         if (n == '\n') {
             tok.clear();
             restart = true;
         } else {
-            scan_ungetc(n);
+            unget(f, n);
         }
         break;
     default:  // ( ) [ ] ? , ; newline: the character alone
@@ -578,13 +744,14 @@ int scan_literal(int quote)
     bool last_kept = !g_token.empty();  // the last character read went into the token
     const char* failure = nullptr;
     for (;;) {
-        // A run of plain characters of the in-memory copy goes into the token in one step; the
-        // quote, backslashes, line ends and bytes that scan_getc treats specially stop it.
-        if (take_run(f, [quote](unsigned char c) { return c > 0x1A && c != 0xFF && c != quote && c != '\\'; })) {
+        // A run of plain characters goes into the token in one step; the quote, backslashes,
+        // line ends and bytes that scan_getc treats specially stop it.
+        std::size_t taken;
+        int c = take_run(f, [quote](unsigned char b) { return is_plain_byte(b) && b != quote && b != '\\'; }, &taken);
+        if (taken) {
             prev = static_cast<unsigned char>(g_token.back());
             last_kept = true;
         }
-        int c = scan_getc();
         if (c == SCAN_END) {
             failure = "unexpected end of file";
             break;
@@ -607,7 +774,7 @@ int scan_literal(int quote)
             c = ' ';
         }
         std::size_t before = g_token.size();
-        scan_put_char(c);
+        put_char(c);
         last_kept = g_token.size() > before;
         prev = c == '\\' && prev == '\\' ? 0 : c;  // an escaped backslash escapes nothing
     }
@@ -624,12 +791,12 @@ int scan_raw_literal()
     FileContext* f = g_cur_file;
     std::string delim;
     for (;;) {
-        int c = scan_getc();
+        int c = next_char(f);
         if (c == '(') break;
         if (delim.size() == 16 || c == SCAN_END || c == '"' || c == '\\' || c == ')' ||
             (g_class[c] & CH_SPACE)) {
             g_token = delim;
-            scan_ungetc(c);
+            unget(f, c);
             return scan_literal('"');
         }
         delim.push_back(static_cast<char>(c));
@@ -641,9 +808,9 @@ int scan_raw_literal()
     // the closing quote shows whether they end the literal.
     std::size_t matched = 0;
     for (;;) {
-        if (matched == 0)
-            take_run(f, [](unsigned char c) { return c > 0x1A && c != 0xFF && c != ')'; });
-        int c = next_char(f);
+        std::size_t taken;
+        int c = matched == 0 ? take_run(f, [](unsigned char b) { return is_plain_byte(b) && b != ')'; }, &taken)
+                             : next_char(f);
         if (c == SCAN_END) return literal_failure("unexpected end of file");
         if (c == '\n' && mark_code) f->code_on_line = 1;
         if (matched == delim.size() + 1 && c == '"') {
@@ -655,16 +822,124 @@ int scan_raw_literal()
             continue;
         }
         if (matched > 0) {  // no end: what waited is text
-            scan_put_char(')');
-            for (std::size_t i = 0; i + 1 < matched; ++i) scan_put_char(delim[i]);
+            put_char(')');
+            for (std::size_t i = 0; i + 1 < matched; ++i) put_char(delim[i]);
         }
         if (c == ')') {
             matched = 1;
             continue;
         }
         matched = 0;
-        scan_put_char(c);
+        put_char(c);
     }
+}
+
+// The in-memory path. The first character of the next token as scan_getc_nonblank reads it,
+// when the token is one that the in-memory path reads (g_start): the character is consumed and
+// counted. Otherwise -1, with the blanks passed and the rest left to the general path.
+inline int fast_first(FileContext* f)
+{
+    if (f->has_pushback) {
+        const int c = static_cast<unsigned char>(f->pushback);
+        if (g_start[c] != ST_GENERAL) {
+            f->has_pushback = 0;
+            if (c == '\n') count_newline(f);
+            return c;
+        }
+        if (c != ' ' && c != '\t' && c != '\v' && c != '\f' && c != '\r') return -1;
+        f->has_pushback = 0;  // a blank, passed as the general path would
+    }
+    const unsigned char* b = f->mem_buffer.data();
+    const std::size_t end = f->mem_end;
+    std::size_t p = f->mem_pos;
+    while (p < end && g_blank_run[b[p]]) ++p;
+    int c = -1;
+    if (p < end && g_start[b[p]] != ST_GENERAL) {
+        c = b[p++];
+        if (c == '\n') count_newline(f);
+    }
+    f->mem_pos = p;
+    return c;
+}
+
+// A word of the in-memory copy whose first character C has been read: the run of word
+// characters is taken in one step, and a plain byte or a line end after it is the pushed-back
+// character that ends the word, as the character loop would leave it; anything else (a
+// backslash, a byte of the reader's care, the end, the token limit) goes on in that loop.
+int mem_word(FileContext* f, int c)
+{
+    const std::uint32_t offset_before = g_ident_offset;
+    const unsigned char* b = f->mem_buffer.data();
+    const std::size_t end = f->mem_end;
+    const std::size_t p = f->mem_pos;
+    g_ident_offset = static_cast<std::uint32_t>(p - 1);
+    const std::size_t limit = end - p > SCAN_TOKEN_MAX - 1 ? p + (SCAN_TOKEN_MAX - 1) : end;
+    std::size_t q = p;
+    // Eight bytes a step while eight remain, so that only the step checks the limit.
+    for (; limit - q >= 8; q += 8) {
+        if (!g_word_run[b[q]]) goto word_end;
+        if (!g_word_run[b[q + 1]]) { q += 1; goto word_end; }
+        if (!g_word_run[b[q + 2]]) { q += 2; goto word_end; }
+        if (!g_word_run[b[q + 3]]) { q += 3; goto word_end; }
+        if (!g_word_run[b[q + 4]]) { q += 4; goto word_end; }
+        if (!g_word_run[b[q + 5]]) { q += 5; goto word_end; }
+        if (!g_word_run[b[q + 6]]) { q += 6; goto word_end; }
+        if (!g_word_run[b[q + 7]]) { q += 7; goto word_end; }
+    }
+    while (q < limit && g_word_run[b[q]]) ++q;
+word_end:
+    g_token.push_back(static_cast<char>(c));
+    g_token.append(reinterpret_cast<const char*>(b + p), q - p);
+    f->mem_pos = q;
+    if (q == end || q == limit) return finish_word(f, offset_before, next_char(f));
+    const int t = b[q];
+    if (t == '\n') {
+        f->mem_pos = q + 1;
+        count_newline(f);
+    } else if (is_plain_byte(t) && t != '\\') {
+        f->mem_pos = q + 1;
+    } else {
+        return finish_word(f, offset_before, next_char(f));
+    }
+    unget(f, t);
+    return classify_word(f, offset_before);
+}
+
+}  // namespace
+
+namespace {
+
+// The token that begins with C, which scan_getc_nonblank has read: 1, -1 (an unclosed literal),
+// kRestart or kEnd.
+[[gnu::noinline]] int general_token(FileContext* f, int c)
+{
+    while (c == '/') {
+        if (skip_comment(f, &c) != 1) break;
+        c = next_nonblank(f);
+    }
+    int result = 1;
+    if (c == SCAN_END) {
+        g_token.assign(1, static_cast<char>(SCAN_END));
+        g_token_class = TC_OPERATOR;
+        return kEnd;
+    } else if (c == '{' || c == '}') {
+        g_token.push_back(static_cast<char>(c));
+        g_token_class = TC_BRACE;
+    } else if (c == '"' || c == '\'') {
+        result = scan_literal(c);
+    } else if (g_class[c] & CH_OPERATOR) {
+        g_token.push_back(static_cast<char>(c));
+        bool restart = false;
+        scan_operator(g_token, c, restart);
+        if (restart) return kRestart;
+    } else if (g_class[c] & CH_IDENT) {
+        result = scan_word(c);
+    } else {
+        g_token_class = TC_ILLEGAL;
+        if (opt_on(opt_char_warn) && !f->replay && warn_level(1))
+            msg_warning("unknown/illegal character '0x%02x'", static_cast<unsigned>(c & 0xFF));
+    }
+    return result;
 }
 
 }  // namespace
@@ -680,35 +955,37 @@ int scan_token()
             g_token_class = TC_OPERATOR;
             return -1;
         }
-        int c = scan_getc_nonblank();
-        while (c == '/') {
-            if (scan_skip_comment(&c) != 1) break;
-            c = scan_getc_nonblank();
-        }
         int result = 1;
-        if (c == SCAN_END) {
-            g_token.assign(1, static_cast<char>(SCAN_END));
-            g_token_class = TC_OPERATOR;
-            return -1;
-        } else if (c == '{' || c == '}') {
-            g_token.assign(1, static_cast<char>(c));
-            g_token_class = TC_BRACE;
-        } else if (c == '"' || c == '\'') {
-            result = scan_literal(c);
-        } else if (g_class[c] & CH_OPERATOR) {
-            g_token.assign(1, static_cast<char>(c));
-            bool restart = false;
+        const int c = f->in_memory ? fast_first(f) : -1;
+        if (c >= 0 && g_start[c] != ST_OPERATOR) {
+            // A word (its class aside a literal's prefix), a brace or an operator of one
+            // character other than the newline marks the line as code and stands on it.
+            bool code = true;
+            if (g_start[c] == ST_WORD) {
+                result = mem_word(f, c);
+                if (result == kRestart) continue;
+                code = g_token_class != TC_STRING && g_token_class != TC_CHAR;
+            } else {
+                g_token.push_back(static_cast<char>(c));
+                g_token_class = g_start[c] == ST_SINGLE ? TC_OPERATOR : TC_BRACE;
+                if (c == '\n') {
+                    f->token_on_line = 0;
+                    return 1;
+                }
+            }
+            if (code && result == 1) {
+                if (!f->replay && !f->in_directive) f->code_on_line = 1;
+                f->token_on_line = 1;
+                return 1;
+            }
+        } else if (c >= 0) {
+            g_token.push_back(static_cast<char>(c));
+            bool restart = false;  // only after a backslash, which is no such operator
             scan_operator(g_token, c, restart);
-            if (restart) continue;
-        } else if (g_class[c] & CH_IDENT) {
-            result = scan_word(c);
-            if (g_token_class != TC_STRING && g_token_class != TC_CHAR && result == 1 &&
-                is_calling_convention(g_token))
-                continue;
         } else {
-            g_token_class = TC_ILLEGAL;
-            if (opt_on(opt_char_warn) && !f->replay && warn_level(1))
-                msg_warning("unknown/illegal character '0x%02x'", static_cast<unsigned>(c & 0xFF));
+            result = general_token(f, next_nonblank(f));
+            if (result == kEnd) return -1;
+            if (result == kRestart) continue;
         }
         if (result == 1 && !f->replay && !f->in_directive && !g_token.empty()) {
             char first = g_token[0];

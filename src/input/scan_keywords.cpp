@@ -3,6 +3,7 @@
 
 #include "common/optbits.h"
 #include "input/scan.h"
+#include "input/scan_keyword_index.h"
 
 // Rows beginning with the same letter stand together, a to z, then every other row.
 const KeywordEntry g_keyword_table[145] = {
@@ -45,63 +46,10 @@ const AltToken g_alt_tokens[12] = {
     {"xor", "^"},     {nullptr, nullptr},
 };
 
-namespace {
-
-// Open addressing over the 144 words: every word has its own slot, so a look-up costs one hash
-// and, for a keyword, one compare. Words can only be keywords when they are 2 to 16 bytes long.
-constexpr unsigned kSlots = 512;
-constexpr std::size_t kMinLen = 2, kMaxLen = 16;
-
-struct KeywordIndex {
-    short slot[kSlots];
-    unsigned char length[kSlots];  // the length of the slot's word
-    KeywordIndex()
-    {
-        for (short& s : slot) s = -1;
-        for (short i = 0; g_keyword_table[i].text; ++i) {
-            unsigned h = hash(g_keyword_table[i].text, std::strlen(g_keyword_table[i].text));
-            while (slot[h] >= 0) h = (h + 1) & (kSlots - 1);
-            slot[h] = i;
-            length[h] = static_cast<unsigned char>(std::strlen(g_keyword_table[i].text));
-        }
-    }
-    // Of the length, the first two and the last two bytes: every word of the table is told apart
-    // by these well enough for short probe runs, and a look-up reads five bytes, not the word.
-    static unsigned hash(const char* s, std::size_t n)
-    {
-        auto b = [s](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(s[i])); };
-        std::uint32_t h = static_cast<std::uint32_t>(n) * 0x9E3779B1u;
-        h ^= b(0) * 0x85EBCA77u;
-        h ^= b(1) * 0xC2B2AE3Du;
-        h ^= b(n - 1) * 0x27D4EB2Fu;
-        h ^= b(n - 2) * 0x165667B1u;
-        return (h ^ (h >> 15) ^ (h >> 23)) & (kSlots - 1);
-    }
-    const KeywordEntry* find(std::string_view w) const
-    {
-        if (w.size() < kMinLen || w.size() > kMaxLen) return nullptr;
-        unsigned char c0 = static_cast<unsigned char>(w[0]);
-        if (c0 != '_' && (c0 < 'a' || c0 > 'z')) return nullptr;
-        unsigned h = hash(w.data(), w.size());
-        for (; slot[h] >= 0; h = (h + 1) & (kSlots - 1)) {
-            const KeywordEntry& e = g_keyword_table[slot[h]];
-            if (length[h] == w.size() && std::memcmp(e.text, w.data(), w.size()) == 0) return &e;
-        }
-        return nullptr;
-    }
-};
-
-const KeywordIndex& keyword_index()
-{
-    static const KeywordIndex index;
-    return index;
-}
-
-}  // namespace
 
 std::uint32_t scan_keyword_lookup(std::string_view word, bool decl_only)
 {
-    const KeywordEntry* e = keyword_index().find(word);
+    const KeywordEntry* e = scan_kw::find(word.data(), word.size());
     if (!e) return 0;
     if (decl_only && !(e->flags & KW_DECL)) return 0;
     if ((e->flags & KW_CPP) && !opt_on(opt_cplusplus)) return 0;
@@ -110,7 +58,7 @@ std::uint32_t scan_keyword_lookup(std::string_view word, bool decl_only)
 
 int scan_is_cpp_keyword(std::string_view word)
 {
-    const KeywordEntry* e = keyword_index().find(word);
+    const KeywordEntry* e = scan_kw::find(word.data(), word.size());
     return e && (e->flags & KW_CPP) ? 1 : 0;
 }
 

@@ -4,9 +4,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "common/filereg.h"
 #include "common/messages.h"
@@ -513,6 +516,153 @@ TEST_F(Scan, TokenLimit)
     toks = scan_all("\"" + std::string(3999, 's') + "\"");
     ASSERT_EQ(toks.size(), 1u);
     EXPECT_EQ(toks[0].text.size(), 3999u);
+}
+
+namespace {
+
+// What a reading of a text leaves after each token: the result, the token and its class, the
+// offset of the last word, the read position and the pushback, the counters, and at the end
+// the messages and whether the file was stopped.
+std::string transcript(FileContext& ctx)
+{
+    std::string t;
+    char line[160];
+    g_ident_offset = 0;
+    testing::internal::CaptureStdout();
+    try {
+        for (int guard = 0; guard < 20000; ++guard) {
+            int r = scan_token();
+            std::snprintf(line, sizeof line, "%d c%u o%u p%lld b%d%c l%u/%u k%u m%u s%d d%d |", r,
+                          g_token_class, g_ident_offset, static_cast<long long>(src_tell(&ctx)),
+                          ctx.has_pushback, ctx.has_pushback ? ctx.pushback : '.', ctx.line,
+                          ctx.phys_lines, ctx.code_lines, ctx.comment_bytes, ctx.token_on_line,
+                          ctx.in_directive);
+            t += line;
+            t += g_token;
+            t += "|\n";
+            if (r == -1) break;
+            if (g_token == "\n") ctx.in_directive = 0;
+        }
+    } catch (const FileStop&) {
+        t += "stopped\n";
+    }
+    std::fflush(stdout);
+    return t + testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
+
+// The in-memory copy is read in runs straight from the text; a stream is read byte by byte
+// through a buffer of a few bytes, so that every token, comment and literal also meets the
+// buffer's ends. Both readings must leave the same tokens, offsets, counters and messages.
+TEST_F(Scan, RunsOfTheInMemoryCopyReadAsAStreamByteByByte)
+{
+    const std::string ident(3999, 'i'), over(4001, 'o'), lit(3999, 's');
+    const std::string texts[] = {
+        "int x = a+b; /* c */ y->z(q, r);\n\tstatic long f(void) { return x ? 1 : 2; }\n",
+        "a /* one\n two */ b // three\nc /* x **/ d /*/ e */ f /* a /* nested */ g\n",
+        "/**\n * doc\n */\n/* a */ /* b */x/* c *//y //\n// z\\\n w\nq",
+        "ab\\\ncd \"s\\\nt\" x\\\n+y \\\n z a\\\\b c\\\n\\\nd e\\\n\n",
+        "a\r\nb /* c\r\nd */ e // f\r\ng\rh\r",
+        std::string("a\0b /*\0*/ c // \0\nd \"\0\"", 22),
+        "a\x1a b /* \x1a */ \"\x1a\" c\x1a",
+        "a\xff" "b /* \xff */ c \x80 d",
+        "\ta\t\tb\n\t\n/*\tc\t*/\tx //\ty\n",
+        "#define X(a) a ## b\n  # include <x.h>\nx # y\n#error no\n",
+        "u8\"a\" L'b' R\"d(x)\" y)d\" uR\"(z)\" U\"\\\"\" u'\\\\' q\"r\" 'c'",
+        "class a and b or_eq c not d; int __cdecl f(); _stdcall g; x.*y ->* z",
+        "@x x@y $z 0x1F 1.5e+3 a<<=b>>c :: ::~ ->* ... **p",
+        ident + " x\n\"" + lit + "\"\n",
+        over + " x",
+        "x \"" + over + "\" y",
+        "a /* b\n c",
+        "a // b",
+        "a \"bc",
+        "a \"b\\\n",
+        "a 'x",
+        "a \"b\nc\"",
+        "a\\",
+        "f(x)/",
+        "",
+    };
+    struct Mode {
+        const char* name;
+        bool cplusplus, tab_warn, ignore_overflow, charset;
+    };
+    const Mode modes[] = {
+        {"C", false, false, false, false},
+        {"C++", true, false, false, false},
+        {"C, -tabwarn", false, true, false, false},
+        {"C++, -ignoflow, -J@", true, false, true, true},
+    };
+    g_warn_mask = 0x3F;
+    g_ident_charset = "@";
+    opt_set(opt_cpp_comments);
+    opt_set(opt_cpp_warn);
+    opt_set(opt_char_warn);
+    for (const Mode& m : modes) {
+        m.cplusplus ? opt_set(opt_cplusplus) : opt_clear(opt_cplusplus);
+        m.tab_warn ? opt_set(opt_tab_warn) : opt_clear(opt_tab_warn);
+        m.ignore_overflow ? opt_set(opt_ignore_overflow) : opt_clear(opt_ignore_overflow);
+        m.charset ? opt_set(opt_ident_charset) : opt_clear(opt_ident_charset);
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(std::string(m.name) + ": " + text.substr(0, 60));
+            load(text);
+            const std::string from_memory = transcript(ctx);
+            ctx_init(&ctx);
+            char path[] = "/tmp/scan_test_XXXXXX";
+            int fd = mkstemp(path);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+            close(fd);
+            FILE* in = std::fopen(path, "rb");
+            std::remove(path);
+            ASSERT_NE(in, nullptr);
+            char buf[5];
+            std::setvbuf(in, buf, _IOFBF, sizeof buf);
+            ctx.stream = in;
+            g_cur_file = &ctx;
+            const std::string from_stream = transcript(ctx);
+            ctx.stream = nullptr;
+            std::fclose(in);
+            EXPECT_EQ(from_memory, from_stream);
+        }
+    }
+}
+
+// Hand-worked readings of the cases above that end in the middle of something, from memory and
+// from a stream: the tokens, the lines and comment bytes, and the message.
+TEST_F(Scan, TextsEndingInsideACommentOrALiteral)
+{
+    struct Case {
+        const char* text;
+        std::vector<Tok> want;
+        std::uint32_t line, comment_bytes;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"a /* b\n c", {{"a", I}}, 2, 7,
+         "(2): warning: unexpected EOF - unterminated comment (starting at line 1)\n"},
+        {"a // b", {{"a", I}}, 1, 4, ""},
+        {"a \"bc", {{"a", I}}, 1, 0, "(1): error: unexpected end of file - file scan stopped\n"},
+        {"a 'x\n", {{"a", I}}, 2, 0, "(2): error: no closing single quote - file scan stopped\n"},
+        {"a \"b\nc\"", {{"a", I}}, 2, 0, "(2): error: unexpected newline - file scan stopped\n"},
+        {"x /**/", {{"x", I}}, 1, 4, ""},
+        {"x /*", {{"x", I}}, 1, 2,
+         "(1): warning: unexpected EOF - unterminated comment (starting at line 1)\n"},
+    };
+    g_warn_mask = 0x3F;
+    opt_set(opt_cpp_comments);
+    for (bool from_stream : {false, true})
+        for (const Case& cs : cases) {
+            SCOPED_TRACE(std::string(cs.text) + (from_stream ? " (stream)" : " (memory)"));
+            std::vector<Tok> toks;
+            std::string out = capture([&] { toks = scan_all(cs.text, from_stream); });
+            EXPECT_EQ(toks, cs.want);
+            EXPECT_EQ(ctx.line, cs.line);
+            EXPECT_EQ(ctx.comment_bytes, cs.comment_bytes);
+            EXPECT_EQ(out, cs.out);
+        }
 }
 
 // A '#' begins a directive only as the first token of its line: blanks and comments may stand
