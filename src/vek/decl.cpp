@@ -258,6 +258,9 @@ struct Head {
 
 enum Next { READ_NEXT = 1, KEEP_CURRENT = 2 };
 
+// The class whose body holds the typedef being read: an aggregate defined in it is nested there.
+TypeEntry* g_typedef_owner = nullptr;
+
 std::vector<std::string> g_template_params;  // of the template list just read
 
 // The namespace and linkage blocks open in the current file, by the brace depth of their '{':
@@ -323,6 +326,7 @@ int register_head(Head& h)
     if (!renamed && !is_defined(e->tdef())) {
         type_stamp_def(e->tdef());
         if (!(h.kind & TK_ANON)) e->tdef()->name_line = h.name_line;
+        if (g_typedef_owner && !(h.kind & TK_ANON)) e->tdef()->enclosing = g_typedef_owner;
         type_stamp_entry(e);
         if (tag) type_stamp_entry(tag);
         if (h.kind & (TK_CLASS | TK_STRUCT | TK_INTERFACE)) type_attach_pending_bases(e);
@@ -376,8 +380,8 @@ int register_head(Head& h)
     for (;;) {
         if (skip_to_any("{;=(),") == -1) return -1;
         if (!tok_is('{')) break;
-        if (!h.decl_only) model_note_redefinition(e, e->name);
-        if (decl_skip_braces() == -1) return -1;
+        const bool new_place = !h.decl_only && model_note_redefinition(e, e->name);
+        if ((new_place ? decl_parse_redefined_body(e) : decl_skip_braces()) == -1) return -1;
         if (tok_next() == -1) return -1;
         // The typedef names after a body that redefines the type are still declared as the
         // type, as they are after its first body.
@@ -882,6 +886,16 @@ int parse_step(bool& template_pending)
 }
 
 }  // namespace
+
+int decl_parse_member_typedef(TypeEntry* owner)
+{
+    TypeEntry* const outer = g_typedef_owner;
+    g_typedef_owner = owner;
+    bool template_pending = false;
+    const int r = parse_step(template_pending);
+    g_typedef_owner = outer;
+    return r;
+}
 
 bool decl_in_function_body()
 {

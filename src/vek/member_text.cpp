@@ -337,6 +337,7 @@ std::size_t plain_split_point(const HeldText& m, bool& colon)
 // constructors, destructors, operators and friends, pure methods, unnamed bit fields.
 void record_member(Body& b, const Decl& d, std::string type, std::string name, std::uint32_t params, bool pure)
 {
+    if (!b.record) return;
     const bool cpp = cpp_mode();
     decl_unmark(type);
     decl_unmark(name);
