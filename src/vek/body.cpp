@@ -153,7 +153,9 @@ void join_token(Body& b, Decl& d, bool force_blank)
         if (!t.empty() && t.back() != ' ') t += ' ';
     } else if (tok_is(':')) {
         if (d.prev_keyword) t += '#';
-    } else if (t.empty() || t.back() == '(' || t.back() == '~' || t.back() == ' ' || d.bracket > 0) {
+    } else if (t.empty() || t.back() == '(' || t.back() == '~' || t.back() == ' ' || d.bracket > 0 ||
+               (g_token.starts_with("::") && decl_is_name_char(t.back()))) {
+        // A scope stands right after its class's name: (C::*pm).
     } else if (d.blank_wanted && !tok_is('[')) {
         t += ' ';
     } else if (decl_tok_is_word() && decl_is_name_char(t.back())) {

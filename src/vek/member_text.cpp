@@ -333,6 +333,27 @@ std::size_t plain_split_point(const HeldText& m, bool& colon)
     return std::string::npos;
 }
 
+// A pointer to a member of a class, int (C::*pm)(int) or int C::*pm, is a data member named by
+// its identifier; the rest of the declarator belongs to its type: int (C::*)(). The type it
+// points to is a type of the program too.
+void split_member_pointer(std::string& type, std::string& name)
+{
+    const std::size_t scope = name.find("::*");
+    if (scope == std::string::npos || type.empty()) return;
+    std::size_t b = scope + 3;
+    while (b < name.size() && (name[b] == '*' || name[b] == ' ')) ++b;
+    std::size_t e = b;
+    while (e < name.size() && decl_is_name_char(name[e])) ++e;
+    if (e == b || std::isdigit(static_cast<unsigned char>(name[b]))) return;
+    const std::string rest = name.substr(0, b) + name.substr(e);
+    if (rest.find_first_of("[:", scope + 3) != std::string::npos) return;
+    name = name.substr(b, e - b);
+    std::string pointee = type;
+    type_find_or_add(pointee, TK_PLAIN)->tdef()->used = 1;
+    type += ' ';
+    type += rest;
+}
+
 // Turns the type and name read from a member text into the member's record: pseudo types of
 // constructors, destructors, operators and friends, pure methods, unnamed bit fields.
 void record_member(Body& b, const Decl& d, std::string type, std::string name, std::uint32_t params, bool pure)
@@ -363,6 +384,7 @@ void record_member(Body& b, const Decl& d, std::string type, std::string name, s
     }
     for (std::size_t p; (p = name.find(" )")) != std::string::npos;) name.erase(p, 1);
     if (name.ends_with("const=0")) name.resize(name.size() - 2);
+    split_member_pointer(type, name);
     if (name.starts_with("()")) {
         std::size_t blank = type.rfind(' ');
         std::string word = blank == std::string::npos ? type : type.substr(blank + 1);
