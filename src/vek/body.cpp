@@ -619,9 +619,11 @@ int take_join_token(Body& b, Decl& d, bool macro_group)
     }
     const bool first_word = !d.continuation && !d.op && !d.friend_ && d.paren == 0 && !d.text.empty() &&
                             !std::isdigit(static_cast<unsigned char>(d.text[0])) &&
-                            std::all_of(d.text.begin(), d.text.end(), decl_is_name_char);
+                            std::all_of(d.text.begin(), d.text.end(), decl_is_name_char) &&
+                            d.text != b.ctor_word;  // the class's own name is its constructor's, also in C
     join_token(b, d, force);
     if (tok_is('(')) {
+        // The class's own name is its constructor's, also where no constructor is read (C).
         if (first_word && !d.ctor) d.call_head = true;
         if (macro_group) {
             d.macro_group = d.macro_group_opened = true;

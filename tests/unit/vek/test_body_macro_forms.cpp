@@ -1,0 +1,155 @@
+// Member forms that macros and C++ bodies give, side by side: a macro call in a body, a macro
+// type before a member's name, words before an access label, typedefs in a class body and
+// pointers to members. Each body is read as a type of its own and nested in a structure, in C
+// and in C++ where the form is both's.
+#include "vek/parser_fixture.h"
+
+namespace {
+
+enum Lang { kC = 1, kCpp = 2, kBoth = 3 };
+
+struct MacroCase {
+    const char* label;
+    Lang lang;
+    const char* prelude;  // file-level lines before the type
+    const char* body;     // the members of T (a struct in C, a class in C++)
+    std::vector<MemberView> expected;
+};
+
+constexpr std::uint32_t kPriv = 1, kProt = 2, kPub = 4;
+
+const MacroCase kMacroCases[] = {
+    // A name with its group and no type is a macro call: no member, and what follows is read on.
+    {"macro_call_declares_nothing", kBoth, "", "int a; DISALLOW_COPY(T2); int b; guard_macro(x) int c; int d; FOO(y) }",
+     {{"int", "a", 0, 0}, {"int", "b", 0, 0}, {"int", "c", 0, 0}, {"int", "d", 0, 0}}},
+    // Before a declarator the call is the member's type.
+    {"macro_type_keeps_the_name", kBoth, "",
+     "int fd; TAILQ_ENTRY(conn) link; LIST_HEAD(, conn) conns; tailq_entry(conn) *lk; int state; }",
+     {{"int", "fd", 0, 0},
+      {"TAILQ_ENTRY(conn)", "link", 0, 0},
+      {"LIST_HEAD(, conn)", "conns", 0, 0},
+      {"tailq_entry(conn)", "*lk", 0, 0},
+      {"int", "state", 0, 0}}},
+    // The type's own name is its constructor's, read or not.
+    {"own_name_is_no_macro_call", kC, "", "T(char *); int x; }", {{"struct T", "T()", 0, 1}, {"int", "x", 0, 0}}},
+    // A macro call without ';' before an access label: the label holds.
+    {"macro_call_before_an_access_label", kCpp, "",
+     "int _ivl; NON_COPYABLE (T) protected: int *const _session; int _after; }",
+     {{"int", "_ivl", kPriv, 0}, {"int", "*_session", kProt, 0}, {"int", "_after", kProt, 0}}},
+    {"macro_word_before_an_access_label", kCpp, "#define IGNORE_DTOR_WARNING",
+     "IGNORE_DTOR_WARNING public: T(); int count; STATS_MACRO public: int more; }",
+     {{"[C++ constructor]", "T()", kPub, 0}, {"int", "count", kPub, 0}, {"int", "more", kPub, 0}}},
+    {"macro_call_before_the_constructor", kCpp, "", "GUARD(T) T(int a); ~T(); int n; }",
+     {{"[C++ constructor]", "T()", kPriv, 1}, {"[C++ destructor]", "~T()", kPriv, 0}, {"int", "n", kPriv, 0}}},
+    // A typedef in a class body declares no member.
+    {"typedefs_declare_no_member", kCpp, "",
+     "typedef unsigned int chunk_t; typedef struct timer_t { int timer_id; void *arg; } timer_t; chunk_t _n; "
+     "timer_t _t; }",
+     {{"chunk_t", "_n", kPriv, 0}, {"timer_t", "_t", kPriv, 0}}},
+    // A pointer to a member is a data member with its pointer-to-member type.
+    {"pointers_to_members", kCpp, "",
+     "int (T::*_next_msg)(int *msg_); void (T::*_cb)(); int T::*pm; int (*fp)(int); int _n; }",
+     {{"int (T::*)()", "_next_msg", kPriv, 0},
+      {"void (T::*)()", "_cb", kPriv, 0},
+      {"int T::*", "pm", kPriv, 0},
+      {"int", "(*fp)()", kPriv, 0},
+      {"int", "_n", kPriv, 0}}},
+};
+
+struct LangCase {
+    MacroCase form;
+    bool cpp;
+};
+
+std::vector<LangCase> lang_cases()
+{
+    std::vector<LangCase> v;
+    for (const MacroCase& c : kMacroCases) {
+        if (c.lang & kC) v.push_back({c, false});
+        if (c.lang & kCpp) v.push_back({c, true});
+    }
+    return v;
+}
+
+// A C++ case reads its body as a class; a case of both languages as a struct in each.
+std::string head_of(const LangCase& c) { return c.cpp && c.form.lang == kCpp ? "class T" : "struct T"; }
+
+class MacroForms : public ParserTest, public ::testing::WithParamInterface<LangCase> {};
+
+TEST_P(MacroForms, MembersOfAType)
+{
+    const LangCase& c = GetParam();
+    cplusplus(c.cpp);
+    parse(std::string(c.form.prelude) + "\n" + head_of(c) + " { " + c.form.body + ";\nstruct After { int z; };\n",
+          c.cpp ? "t.cpp" : "t.c");
+    EXPECT_EQ(members(head_of(c)), c.form.expected);
+    EXPECT_EQ(members("struct After"), (std::vector<MemberView>{{"int", "z", 0, 0}}));
+}
+
+TEST_P(MacroForms, MembersOfANestedType)
+{
+    const LangCase& c = GetParam();
+    cplusplus(c.cpp);
+    parse(std::string(c.form.prelude) + "\nstruct O {\n  " + head_of(c) + " { " + c.form.body + ";\n  int o;\n};\n",
+          c.cpp ? "t.cpp" : "t.c");
+    EXPECT_EQ(members(head_of(c)), c.form.expected);
+    EXPECT_EQ(members("struct O"), (std::vector<MemberView>{{"int", "o", 0, 0}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MacroForms, ::testing::ValuesIn(lang_cases()), [](const auto& info) {
+    return std::string(info.param.form.label) + (info.param.cpp ? "_cpp" : "_c");
+});
+
+using MacroBodies = ParserTest;
+
+// The types a typedef in a class body defines and names are the program's types.
+TEST_F(MacroBodies, TypedefInAClassBodyNamesItsType)
+{
+    cplusplus(true);
+    parse("class timers_t {\n  typedef unsigned int chunk_t;\n  typedef struct timer_t { int timer_id; void *arg; } timer_t;\n"
+          "  chunk_t _n;\n};\n",
+          "t.cpp");
+    EXPECT_EQ(members("struct timer_t"), (std::vector<MemberView>{{"int", "timer_id", 0, 0}, {"void", "*arg", 0, 0}}));
+    EXPECT_TRUE(same_def("timer_t", "struct timer_t"));
+    EXPECT_TRUE(same_def("chunk_t", "unsigned int"));
+    TypeEntry* t = find("struct timer_t");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->tdef()->enclosing, find("class timers_t"));
+}
+
+// A second body of a type (another namespace's class of the same name) is a redefinition, and
+// the types defined in it are registered; the type keeps its first members.
+TEST_F(MacroBodies, SecondBodyRegistersItsNestedTypes)
+{
+    cplusplus(true);
+    parse("namespace id3 { class Header { public: int size; }; }\n"
+          "namespace mpeg {\nclass Header {\n public:\n  enum ChannelMode { Stereo, Mono };\n"
+          "  struct Frame { int len; };\n  ChannelMode mode;\n};\n}\n",
+          "t.cpp");
+    EXPECT_EQ(members("class Header"), (std::vector<MemberView>{{"int", "size", kPub, 0}}));
+    EXPECT_EQ(members("enum ChannelMode"),
+              (std::vector<MemberView>{{"[enum]", "Stereo", 0, 0}, {"[enum]", "Mono", 0, 0}}));
+    EXPECT_EQ(members("struct Frame"), (std::vector<MemberView>{{"int", "len", 0, 0}}));
+    EXPECT_EQ(g_multi_defined_count, 1u);
+    EXPECT_EQ(find("class Header")->def_count, 2u);
+}
+
+// A class's base is the class of that name, whether the name was first met as a member's type
+// or as the base.
+TEST_F(MacroBodies, BaseMetFirstAsAMembersType)
+{
+    cplusplus(true);
+    parse("struct Data { LogSink *sink_; };\nclass TestSink : public LogSink { int x; };\n"
+          "class Later : public Sink2 { int y; };\nstruct Data2 { Sink2 *s; };\n",
+          "t.cpp");
+    for (const char* derived : {"class TestSink", "class Later"}) {
+        TypeEntry* t = find(derived);
+        ASSERT_NE(t, nullptr);
+        ASSERT_NE(t->tdef()->bases, nullptr) << derived;
+        EXPECT_EQ(std::string(t->tdef()->bases->base->name).substr(0, 6), "class ") << derived;
+        EXPECT_STREQ(t->tdef()->bases->access, "public");
+    }
+    EXPECT_EQ(find("class TestSink")->tdef()->bases->base->name, "class LogSink");
+}
+
+}  // namespace
