@@ -362,7 +362,12 @@ int parse_nested(Body& b, Decl& d)
         }
     }
     std::string text = unmarked_head(d, end, false);
-    if (cpp && type_kind_of(text, true) != TK_PLAIN) text = unmarked_head(d, end, true);
+    if (cpp && type_kind_of(text, true) != TK_PLAIN) {
+        text = unmarked_head(d, end, true);
+        // "final" after the name is no part of it, as at file level (class In final).
+        if (text.ends_with(" final") && std::count(text.begin(), text.end(), ' ') >= 2)
+            text.resize(text.size() - 6);
+    }
     // The head names its tag as a head outside a body does: struct __aligned(8) s,
     // class LIB_API Wrapping.
     if (type_kind_of(text, true) != TK_PLAIN) decl_drop_macro_words(text, 0, DeclPart::head);

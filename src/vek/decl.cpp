@@ -704,6 +704,23 @@ int read_template_params(std::vector<std::string>& params)
     return 1;
 }
 
+// A head's qualified name (struct n::O::I) names the nested type that the table knows by its
+// last scopes (struct O::I, declared inside O): namespaces are no part of the model.
+void name_by_known_scope(std::string& name)
+{
+    const std::size_t blank = name.find(' ');
+    if (blank == std::string::npos || name.find("::", blank) == std::string::npos || type_lookup(name)) return;
+    const std::string keyword = name.substr(0, blank + 1);
+    for (std::size_t p = name.find("::", blank); p != std::string::npos; p = name.find("::", p + 2)) {
+        std::string shorter = keyword + name.substr(p + 2);
+        if (shorter.find("::", blank) == std::string::npos) return;
+        if (type_lookup(shorter)) {
+            name = shorter;
+            return;
+        }
+    }
+}
+
 // The head of a class or interface, or of a struct in C++: words, an alias, base classes.
 int class_head(Head& h)
 {
@@ -739,9 +756,23 @@ int class_head(Head& h)
             items[i - 1].dropped = true;
             h.has_alias = true;
             h.alias_declarator = has_star(items) || tok_in("[(");
+            if (h.is_typedef && has_star(items)) {
+                // typedef struct S **PP declares PP as a declarator of the list does: a pointer
+                // typedef of struct S.
+                std::string stars;
+                for (HeadItem& it : items)
+                    if (it.star && !it.dropped) {
+                        stars += it.text;
+                        it.dropped = true;
+                    }
+                h.held_declarator = stars + h.alias;
+                h.alias.clear();
+                h.has_alias = false;
+            }
         }
     }
     append_items(h.name, items);
+    if (cpp) name_by_known_scope(h.name);
     strlist_free(&g_pending_bases);
     if (tok_is(':')) {
         std::string item;

@@ -354,6 +354,15 @@ void split_member_pointer(std::string& type, std::string& name)
     type += rest;
 }
 
+// True when TYPE is empty or holds only function specifiers (explicit, inline, virtual,
+// constexpr, consteval).
+bool only_specifiers(const std::string& type)
+{
+    for (const std::string& w : blank_words(type))
+        if (w != "explicit" && w != "inline" && w != "virtual" && w != "constexpr" && w != "consteval") return false;
+    return true;
+}
+
 // Turns the type and name read from a member text into the member's record: pseudo types of
 // constructors, destructors, operators and friends, pure methods, unnamed bit fields.
 void record_member(Body& b, const Decl& d, std::string type, std::string name, std::uint32_t params, bool pure)
@@ -366,7 +375,8 @@ void record_member(Body& b, const Decl& d, std::string type, std::string name, s
     if (d.ctor) {
         type = name.starts_with("~") ? "[C++ destructor]" : "[C++ constructor]";
         params = d.params;
-    } else if (d.op && type.empty()) {
+    } else if (d.op && only_specifiers(type)) {
+        // A conversion operator has no type of its own: explicit operator bool() const.
         type = "[C++ operator]";
     }
     if (cpp && name.ends_with("=0") && is_method_before(name, name.size() - 2)) {

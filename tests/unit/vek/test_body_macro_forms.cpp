@@ -152,4 +152,60 @@ TEST_F(MacroBodies, BaseMetFirstAsAMembersType)
     EXPECT_EQ(find("class TestSink")->tdef()->bases->base->name, "class LogSink");
 }
 
+// Each declarator of a typedef list adds its own words to the first declarator's type, as it
+// would written alone; in C, in C++, and in a C++ class body.
+TEST_F(MacroBodies, TypedefListDeclaratorsAreEachAlone)
+{
+    const std::string list = "typedef char CHAR, FAR *LPSTR, NEAR *NPSTR, FAR *LPSTR2;\n"
+                             "typedef long (*N1)[4], N2;\ntypedef long (N3)[4], N4;\ntypedef long (*N5[2])[4], N6;\n"
+                             "typedef struct rd4 R1, **R2;\ntypedef struct rd5 **R3;\n";
+    for (int form = 0; form < 3; ++form) {
+        SCOPED_TRACE(form);
+        reset_tables();
+        cplusplus(form > 0);
+        parse(form < 2 ? list : "class K {\n" + list + "  int k;\n};\n", form ? "t.cpp" : "t.c");
+        EXPECT_TRUE(same_def("LPSTR2", "LPSTR"));
+        EXPECT_TRUE(same_def("LPSTR", "char FAR *"));
+        EXPECT_TRUE(same_def("NPSTR", "char NEAR *"));
+        EXPECT_FALSE(same_def("NPSTR", "LPSTR"));
+        EXPECT_EQ(find("char FAR NEAR *"), nullptr);
+        for (const char* n : {"N2", "N4", "N6"}) EXPECT_TRUE(same_def(n, "long")) << n;
+        EXPECT_TRUE(same_def("R2", "struct rd4"));
+        EXPECT_TRUE(same_def("R3", "struct rd5"));
+        if (form == 2) EXPECT_EQ(members("class K"), (std::vector<MemberView>{{"int", "k", kPriv, 0}}));
+    }
+}
+
+// A long typedef list names short types: no declarator carries the words of those before it.
+TEST_F(MacroBodies, LongTypedefListStaysShort)
+{
+    std::string text = "typedef char CHAR";
+    for (int i = 0; i < 2000; ++i) text += ", FAR *P" + std::to_string(i);
+    parse(text + ";\n");
+    EXPECT_TRUE(same_def("P1999", "char FAR *"));
+    EXPECT_TRUE(same_def("P0", "P1999"));
+    EXPECT_EQ(find("char FAR FAR *"), nullptr);
+}
+
+// C++ heads: "final" after a nested class's name, conversion operators after a specifier, and
+// a head qualified by a namespace before the class that declared it.
+TEST_F(MacroBodies, CppHeads)
+{
+    cplusplus(true);
+    parse("struct S { class In final { int i; }; class final { int f; }; };\nclass Top final { int t; };\n"
+          "struct B { explicit operator bool() const; inline operator int(); virtual operator long() const; "
+          "constexpr operator char() const { return 0; } int operator+(int); };\n"
+          "namespace n { struct O { struct I; int o; }; }\nstruct n::O::I { int i; };\n",
+          "t.cpp");
+    EXPECT_EQ(members("class In"), (std::vector<MemberView>{{"int", "i", kPriv, 0}}));
+    EXPECT_EQ(members("class final"), (std::vector<MemberView>{{"int", "f", kPriv, 0}}));
+    EXPECT_EQ(members("class Top"), (std::vector<MemberView>{{"int", "t", kPriv, 0}}));
+    std::vector<MemberView> ops = members("struct B");
+    ASSERT_EQ(ops.size(), 5u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(ops[i].type, "[C++ operator]") << ops[i].name;
+    EXPECT_EQ(ops[4].type, "int");
+    EXPECT_EQ(members("struct O::I"), (std::vector<MemberView>{{"int", "i", 0, 0}}));
+    EXPECT_EQ(find("struct n::O::I"), nullptr);
+}
+
 }  // namespace
