@@ -830,13 +830,14 @@ int class_head(Head& h)
     return register_head(h);
 }
 
-bool is_asm_word(std::string_view w)
+[[gnu::always_inline]] inline bool is_asm_word(std::string_view w)
 {
     return w == "asm" || w == "_asm" || w == "__asm" || w == "__asm__";
 }
 
-// One step of the file loop on the current token.
-int parse_step(bool& template_pending)
+// One step of the file loop on the current token. Inlined: the loop calls it for every token
+// (a class body's typedef calls it too).
+[[gnu::always_inline]] inline int parse_step(bool& template_pending)
 {
     Head h;
     h.template_pending = template_pending;
