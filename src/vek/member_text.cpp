@@ -128,9 +128,9 @@ void remove_blanks_after_scope(HeldText& m)
     }
 }
 
-// True when a parenthesised declarator is followed by its parameter list, (*fp)(...): a
-// function pointer, not a method. A ")(" inside the parameters (void scan(void (*f)(int)))
-// does not count.
+// True when a parenthesised declarator is followed by its parameter list or its dimensions,
+// (*fp)(...) or (*pa)[4]: a pointer to a function or to an array, not a method. A ")(" inside
+// the parameters (void scan(void (*f)(int))) does not count.
 bool declarator_in_parens(const std::string& t)
 {
     int depth = 0;
@@ -138,7 +138,7 @@ bool declarator_in_parens(const std::string& t)
         if (t[i] == '(') {
             ++depth;
         } else if (t[i] == ')' && depth > 0) {
-            if (--depth == 0 && i + 1 < t.size() && t[i + 1] == '(') return true;
+            if (--depth == 0 && i + 1 < t.size() && (t[i + 1] == '(' || t[i + 1] == '[')) return true;
         }
     }
     return false;

@@ -30,6 +30,10 @@ const MacroCase kMacroCases[] = {
       {"LIST_HEAD(, conn)", "conns", 0, 0},
       {"tailq_entry(conn)", "*lk", 0, 0},
       {"int", "state", 0, 0}}},
+    // A parenthesised declarator before dimensions points to an array; the type before it is no
+    // macro call.
+    {"pointers_to_arrays", kBoth, "", "unsigned (*partition)[16][4]; u32 (*skip)[3][2]; int y; }",
+     {{"unsigned", "(*partition)[16][4]", 0, 0}, {"u32", "(*skip)[3][2]", 0, 0}, {"int", "y", 0, 0}}},
     // The type's own name is its constructor's, read or not.
     {"own_name_is_no_macro_call", kC, "", "T(char *); int x; }", {{"struct T", "T()", 0, 1}, {"int", "x", 0, 0}}},
     // A macro call without ';' before an access label: the label holds.
