@@ -788,11 +788,14 @@ int parse_declaration(Body& b)
             d.continuation = true;
             continue;
         }
+        // The groups and words read apart: 1 when read, 2 when the current token is still to be
+        // read, 0 when the token is none of them.
         if (outside && cpp && tok_is('<')) {
             r = append_template_list(d);
         } else if (outside && cpp && std::string_view(g_token) == "operator" && !d.text.empty()) {
             r = take_operator(b, d);
-        } else if (outside && tok_is('(') && (r = take_word_group(d)) != 0) {
+        } else if (outside && tok_is('(')) {
+            r = take_word_group(d);
         } else if (outside && cpp && d.paren == 0 && d.first_paren && d.closed_paren && decl_tok_is("->") &&
                    !member_has_initializer(d)) {
             r = member_take_trailing_type(d);
