@@ -153,7 +153,9 @@ void join_token(Body& b, Decl& d, bool force_blank)
         if (!t.empty() && t.back() != ' ') t += ' ';
     } else if (tok_is(':')) {
         if (d.prev_keyword) t += '#';
-    } else if (t.empty() || t.back() == '(' || t.back() == '~' || t.back() == ' ' || d.bracket > 0) {
+    } else if (t.empty() || t.back() == '(' || t.back() == '~' || t.back() == ' ' || d.bracket > 0 ||
+               (g_token.starts_with("::") && decl_is_name_char(t.back()))) {
+        // A scope stands right after its class's name: (C::*pm).
     } else if (d.blank_wanted && !tok_is('[')) {
         t += ' ';
     } else if (decl_tok_is_word() && decl_is_name_char(t.back())) {
@@ -360,7 +362,12 @@ int parse_nested(Body& b, Decl& d)
         }
     }
     std::string text = unmarked_head(d, end, false);
-    if (cpp && type_kind_of(text, true) != TK_PLAIN) text = unmarked_head(d, end, true);
+    if (cpp && type_kind_of(text, true) != TK_PLAIN) {
+        text = unmarked_head(d, end, true);
+        // "final" after the name is no part of it, as at file level (class In final).
+        if (text.ends_with(" final") && std::count(text.begin(), text.end(), ' ') >= 2)
+            text.resize(text.size() - 6);
+    }
     // The head names its tag as a head outside a body does: struct __aligned(8) s,
     // class LIB_API Wrapping.
     if (type_kind_of(text, true) != TK_PLAIN) decl_drop_macro_words(text, 0, DeclPart::head);
@@ -410,9 +417,10 @@ int parse_nested(Body& b, Decl& d)
         if (b.member_template) e->tdef()->templated = 1;
         if (kind & (TK_CLASS | TK_STRUCT | TK_INTERFACE)) type_attach_pending_bases(e);
         if (decl_parse_body(e, &closed_by_missing) == -1) return -1;
-    } else {
-        model_note_redefinition(e, e->name);
-        if (decl_skip_braces() == -1) return -1;
+    } else if (model_note_redefinition(e, e->name)) {
+        if (decl_parse_redefined_body(e) == -1) return -1;
+    } else if (decl_skip_braces() == -1) {
+        return -1;
     }
     if (!closed_by_missing && tok_next() == -1) return -1;
     // Each declarator after the '}' is a member of the nested type, its tokens joined without
@@ -431,7 +439,7 @@ int parse_nested(Body& b, Decl& d)
         if (macro_is_defined(member) || (anonymous_member && is_reserved_word(member))) member.clear();
         if (member.empty()) return;
         std::string t = e->name;
-        type_add_member(t, member, b.owner, b.access, 0);
+        if (b.record) type_add_member(t, member, b.owner, b.access, 0);
         member.clear();
         declared = true;
     };
@@ -465,7 +473,7 @@ int parse_nested(Body& b, Decl& d)
     // A structure or union without a tag and without a declarator is an anonymous member: its
     // members are members of the owner (C11, C++). It is recorded under its generated tag, so
     // the owner's tree, the nesting report and the offset program reach it.
-    if (!declared && (kind & TK_ANON) && (kind & (TK_STRUCT | TK_UNION))) {
+    if (!declared && b.record && (kind & TK_ANON) && (kind & (TK_STRUCT | TK_UNION))) {
         std::size_t blank = e->name.rfind(' ');
         std::string t = e->name;
         type_add_member(t, e->name.substr(blank + 1), b.owner, b.access, 0);
@@ -568,12 +576,26 @@ int skip_declarator_parameters(Body& b, Decl& d, bool force)
 // list or bit field. 0 when the declaration goes on; DONE, MISSING or -1 when it ended.
 int take_colon(Body& b, Decl& d)
 {
-    const std::string& t = d.text;
-    if (t.starts_with("private:") || t.starts_with("private#:")) {
+    std::string_view t = d.text;
+    // Words before an access label (a macro that expands to nothing, IGNORE_WARNING public:)
+    // name nothing: no declaration has an identifier before an access word.
+    if (cpp_mode()) {
+        const std::size_t blank = t.rfind(' ');
+        const std::string_view before = blank == std::string_view::npos ? std::string_view() : t.substr(0, blank);
+        if (!before.empty() && std::all_of(before.begin(), before.end(),
+                                           [](char c) { return c == ' ' || decl_is_name_char(c); }))
+            t.remove_prefix(blank + 1);
+    }
+    auto label = [t](std::string_view word) {
+        if (!t.starts_with(word)) return false;
+        const std::size_t e = t.find_first_not_of('#', word.size());
+        return e != std::string_view::npos && t[e] == ':';
+    };
+    if (label("private")) {
         b.access = ACC_PRIVATE;
-    } else if (t.starts_with("protected:") || t.starts_with("protected#:")) {
+    } else if (label("protected")) {
         b.access = ACC_PROTECTED;
-    } else if (t.starts_with("public:") || t.starts_with("public#:")) {
+    } else if (label("public")) {
         b.access = ACC_PUBLIC;
     } else if (cpp_mode() && d.first_paren && d.closed_paren && d.paren == 0 && !d.op) {
         while (!d.text.empty() && (d.text.back() == ':' || d.text.back() == '#')) d.text.pop_back();
@@ -600,8 +622,14 @@ int take_join_token(Body& b, Decl& d, bool macro_group)
         const int r = skip_declarator_parameters(b, d, force);
         return r == 1 ? 0 : r;
     }
+    const bool first_word = !d.continuation && !d.op && !d.friend_ && d.paren == 0 && !d.text.empty() &&
+                            !std::isdigit(static_cast<unsigned char>(d.text[0])) &&
+                            std::all_of(d.text.begin(), d.text.end(), decl_is_name_char) &&
+                            d.text != b.ctor_word;  // the class's own name is its constructor's, also in C
     join_token(b, d, force);
     if (tok_is('(')) {
+        // The class's own name is its constructor's, also where no constructor is read (C).
+        if (first_word && !d.ctor) d.call_head = true;
         if (macro_group) {
             d.macro_group = d.macro_group_opened = true;
         } else if (!d.first_paren) {
@@ -618,6 +646,7 @@ int take_join_token(Body& b, Decl& d, bool macro_group)
         }
     } else if (tok_is(')')) {
         if (d.paren > 0) --d.paren;
+        if (d.paren == 0 && d.call_head && d.call_end == 0) d.call_end = d.text.size();
         if (d.paren == 0 && d.macro_group) {
             // The group stands as a word does: the next word gets a blank before it.
             d.macro_group = false;
@@ -661,11 +690,11 @@ int take_brace(Body& b, Decl& d)
     return parse_nested(b, d);
 }
 
-// Collects one member declaration that starts with the current token and records it.
-int parse_declaration(Body& b)
+// Begins a member declaration with the current token.
+void start_declaration(Decl& d)
 {
     const bool cpp = cpp_mode();
-    Decl d;
+    d = Decl();
     d.restart();
     d.line = current_line();
     d.text = g_token;
@@ -674,12 +703,63 @@ int parse_declaration(Body& b)
     if (cpp && std::string_view(g_token) == "friend") d.friend_ = true;
     if (std::string_view(g_token) == "sizeof") d.after_sizeof = true;
     if (g_token_class == TC_OPERATOR) d.blank_wanted = false;
+}
+
+// The token after a declaration's first NAME(...) (current): no member has a call group for its
+// declarator without a type before it (but a constructor), so that was a macro call. Ended by
+// ';' or by the class's '}', it declares nothing; before a keyword, '~' or the constructor's
+// name the next declaration begins (an access label, a member); before a declarator the group
+// is the member's type, a macro type (TAILQ_ENTRY(conn) link). 0 when the declaration goes on,
+// REREAD when a new one begins with the current token, DONE or MISSING when it ended.
+int after_call_head(const Body& b, Decl& d)
+{
+    d.call_head = false;
+    if (tok_is(';')) return DONE;
+    if (tok_is('}')) return MISSING;
+    if (g_token_class == TC_KEYWORD || tok_is('~') || (g_token_class == TC_IDENT && g_token == b.ctor_word))
+        return REREAD;
+    if (g_token_class == TC_IDENT || decl_tok_is_stars() || tok_is('&')) {
+        // The type is written as a macro call is: TAILQ_ENTRY(conn), LIST_HEAD(, conn).
+        std::string call;
+        for (std::size_t i = 0; i < d.text.size(); ++i) {
+            const char c = d.text[i];
+            if (c == ' ' && !(i > 0 && decl_is_name_char(d.text[i - 1]) && i + 1 < d.text.size() &&
+                              decl_is_name_char(d.text[i + 1])))
+                continue;
+            call += c;
+            if (c == ',') call += ' ';
+        }
+        d.text = call;
+        GroupSpan g;
+        g.b = d.text.find('(');
+        g.e = d.text.size();
+        d.groups.push_back(g);
+        d.first_paren = d.closed_paren = false;
+        d.blank_wanted = true;
+    }
+    return 0;
+}
+
+// Collects one member declaration that starts with the current token and records it.
+int parse_declaration(Body& b)
+{
+    const bool cpp = cpp_mode();
+    Decl d;
+    start_declaration(d);
     bool reuse = false;
     for (;;) {
         if (!reuse && tok_next() == -1) return -1;
         reuse = false;
         const bool outside = d.bracket == 0;
         int r = 0;
+        if (d.call_head && d.call_end == d.text.size()) {
+            r = after_call_head(b, d);
+            if (r == REREAD) {
+                start_declaration(d);
+                continue;
+            }
+            if (r != 0) return r;
+        }
         if (tok_is(';')) {
             if (!d.continuation && declare_forward(b, d)) return DONE;
             register_member(b, d);
@@ -708,11 +788,14 @@ int parse_declaration(Body& b)
             d.continuation = true;
             continue;
         }
+        // The groups and words read apart: 1 when read, 2 when the current token is still to be
+        // read, 0 when the token is none of them.
         if (outside && cpp && tok_is('<')) {
             r = append_template_list(d);
         } else if (outside && cpp && std::string_view(g_token) == "operator" && !d.text.empty()) {
             r = take_operator(b, d);
-        } else if (outside && tok_is('(') && (r = take_word_group(d)) != 0) {
+        } else if (outside && tok_is('(')) {
+            r = take_word_group(d);
         } else if (outside && cpp && d.paren == 0 && d.first_paren && d.closed_paren && decl_tok_is("->") &&
                    !member_has_initializer(d)) {
             r = member_take_trailing_type(d);
@@ -811,10 +894,16 @@ int parse_members(Body& b, bool* missing)
             if (tok_next() == -1) return -1;
             if (decl_tok_is("requires") && skip_constraint() == -1) return -1;
             continue;
+        } else if (cpp && std::string_view(g_token) == "typedef") {
+            // A typedef declares no member; it names its type as one at file level does.
+            b.member_template = false;
+            const int r = decl_parse_member_typedef(b.owner);
+            if (r == -1) return -1;
+            if (r == 2 || tok_is('}')) continue;
         } else if (std::string_view(g_token) == "typedef" || (cpp && std::string_view(g_token) == "using")) {
             b.member_template = false;
-            // A typedef inside a body is not registered: skipped to its ';', blocks whole. A
-            // using declaration or alias declares no member either.
+            // A typedef in a C body is not registered: skipped to its ';', blocks whole. A using
+            // declaration or alias declares no member either.
             for (;;) {
                 if (tok_next() == -1) return -1;
                 if (tok_is(';') || tok_is('}')) break;
@@ -876,6 +965,18 @@ struct NestingGuard {
     ~NestingGuard() { --g_body_nesting; }
 };
 
+// The reading state of a body of OWNER.
+Body body_of(TypeEntry* owner)
+{
+    Body b;
+    b.owner = owner;
+    b.owner_word = type_base_word(owner->name);
+    const std::size_t scope = b.owner_word.rfind("::");
+    b.ctor_word = scope == std::string::npos ? b.owner_word : b.owner_word.substr(scope + 2);
+    b.access = (owner->tdef()->kind & (TK_CLASS | TK_INTERFACE)) ? ACC_PRIVATE : ACC_NONE;
+    return b;
+}
+
 int decl_parse_body(TypeEntry* owner, bool* closed_by_missing)
 {
     *closed_by_missing = false;
@@ -911,12 +1012,7 @@ int decl_parse_body(TypeEntry* owner, bool* closed_by_missing)
         }
         return r;
     }
-    Body b;
-    b.owner = owner;
-    b.owner_word = type_base_word(owner->name);
-    const std::size_t scope = b.owner_word.rfind("::");
-    b.ctor_word = scope == std::string::npos ? b.owner_word : b.owner_word.substr(scope + 2);
-    b.access = (kind & (TK_CLASS | TK_INTERFACE)) ? ACC_PRIVATE : ACC_NONE;
+    Body b = body_of(owner);
     r = parse_members(b, closed_by_missing);
     g_in_brackets = 0;
     if (r == -1) return -1;
@@ -1015,4 +1111,21 @@ int decl_parse_aggregate_body(TypeEntry* owner)
 {
     bool missing = false;
     return decl_parse_body(owner, &missing);
+}
+
+int decl_parse_redefined_body(TypeEntry* owner)
+{
+    const std::uint32_t kind = owner->tdef()->kind;
+    if ((kind & TK_ENUM) || ((kind & (TK_CLASS | TK_INTERFACE)) && !cpp_mode())) return decl_skip_braces();
+    NestingGuard nesting;
+    if (g_body_nesting > kMaxBodyNesting) {
+        msg_error("data type bodies nested more than %u levels deep, processing stopped", kMaxBodyNesting);
+        return -1;
+    }
+    Body b = body_of(owner);
+    b.record = false;
+    bool missing = false;
+    const int r = parse_members(b, &missing);
+    g_in_brackets = 0;
+    return r;
 }

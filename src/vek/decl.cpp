@@ -258,6 +258,9 @@ struct Head {
 
 enum Next { READ_NEXT = 1, KEEP_CURRENT = 2 };
 
+// The class whose body holds the typedef being read: an aggregate defined in it is nested there.
+TypeEntry* g_typedef_owner = nullptr;
+
 std::vector<std::string> g_template_params;  // of the template list just read
 
 // The namespace and linkage blocks open in the current file, by the brace depth of their '{':
@@ -323,6 +326,7 @@ int register_head(Head& h)
     if (!renamed && !is_defined(e->tdef())) {
         type_stamp_def(e->tdef());
         if (!(h.kind & TK_ANON)) e->tdef()->name_line = h.name_line;
+        if (g_typedef_owner && !(h.kind & TK_ANON)) e->tdef()->enclosing = g_typedef_owner;
         type_stamp_entry(e);
         if (tag) type_stamp_entry(tag);
         if (h.kind & (TK_CLASS | TK_STRUCT | TK_INTERFACE)) type_attach_pending_bases(e);
@@ -376,8 +380,8 @@ int register_head(Head& h)
     for (;;) {
         if (skip_to_any("{;=(),") == -1) return -1;
         if (!tok_is('{')) break;
-        if (!h.decl_only) model_note_redefinition(e, e->name);
-        if (decl_skip_braces() == -1) return -1;
+        const bool new_place = !h.decl_only && model_note_redefinition(e, e->name);
+        if ((new_place ? decl_parse_redefined_body(e) : decl_skip_braces()) == -1) return -1;
         if (tok_next() == -1) return -1;
         // The typedef names after a body that redefines the type are still declared as the
         // type, as they are after its first body.
@@ -700,6 +704,23 @@ int read_template_params(std::vector<std::string>& params)
     return 1;
 }
 
+// A head's qualified name (struct n::O::I) names the nested type that the table knows by its
+// last scopes (struct O::I, declared inside O): namespaces are no part of the model.
+void name_by_known_scope(std::string& name)
+{
+    const std::size_t blank = name.find(' ');
+    if (blank == std::string::npos || name.find("::", blank) == std::string::npos || type_lookup(name)) return;
+    const std::string keyword = name.substr(0, blank + 1);
+    for (std::size_t p = name.find("::", blank); p != std::string::npos; p = name.find("::", p + 2)) {
+        std::string shorter = keyword + name.substr(p + 2);
+        if (shorter.find("::", blank) == std::string::npos) return;
+        if (type_lookup(shorter)) {
+            name = shorter;
+            return;
+        }
+    }
+}
+
 // The head of a class or interface, or of a struct in C++: words, an alias, base classes.
 int class_head(Head& h)
 {
@@ -735,9 +756,23 @@ int class_head(Head& h)
             items[i - 1].dropped = true;
             h.has_alias = true;
             h.alias_declarator = has_star(items) || tok_in("[(");
+            if (h.is_typedef && has_star(items)) {
+                // typedef struct S **PP declares PP as a declarator of the list does: a pointer
+                // typedef of struct S.
+                std::string stars;
+                for (HeadItem& it : items)
+                    if (it.star && !it.dropped) {
+                        stars += it.text;
+                        it.dropped = true;
+                    }
+                h.held_declarator = stars + h.alias;
+                h.alias.clear();
+                h.has_alias = false;
+            }
         }
     }
     append_items(h.name, items);
+    if (cpp) name_by_known_scope(h.name);
     strlist_free(&g_pending_bases);
     if (tok_is(':')) {
         std::string item;
@@ -795,13 +830,14 @@ int class_head(Head& h)
     return register_head(h);
 }
 
-bool is_asm_word(std::string_view w)
+[[gnu::always_inline]] inline bool is_asm_word(std::string_view w)
 {
     return w == "asm" || w == "_asm" || w == "__asm" || w == "__asm__";
 }
 
-// One step of the file loop on the current token.
-int parse_step(bool& template_pending)
+// One step of the file loop on the current token. Inlined: the loop calls it for every token
+// (a class body's typedef calls it too).
+[[gnu::always_inline]] inline int parse_step(bool& template_pending)
 {
     Head h;
     h.template_pending = template_pending;
@@ -882,6 +918,16 @@ int parse_step(bool& template_pending)
 }
 
 }  // namespace
+
+int decl_parse_member_typedef(TypeEntry* owner)
+{
+    TypeEntry* const outer = g_typedef_owner;
+    g_typedef_owner = owner;
+    bool template_pending = false;
+    const int r = parse_step(template_pending);
+    g_typedef_owner = outer;
+    return r;
+}
 
 bool decl_in_function_body()
 {

@@ -13,6 +13,10 @@ extern std::uint32_t g_noname_counter;
 
 // Parses the current file to its end (called by the per-file driver).
 int decl_parse_file();
+// A typedef in the body of the C++ class OWNER, "typedef" current: it names its type as a typedef
+// at file level does, and an aggregate defined in it is nested in OWNER. 1 when its last token
+// is current, 2 when the token after it is current and still to be read, -1 at the end.
+int decl_parse_member_typedef(TypeEntry* owner);
 // True when the aggregate body whose '{' is current stands in a function body (not only in
 // namespace and linkage blocks): its type cannot be named from outside.
 bool decl_in_function_body();

@@ -496,6 +496,9 @@ int decl_parse_simple_typedef()
                     r = decl_skip_parameter_list();
                     if (r == -1) return -1;
                     if (r == 2) break;
+                } else if (tok_is('[')) {
+                    // The dimensions after a parenthesised declarator: typedef long (*N1)[4], N2;
+                    if (decl_skip_to_char(']') == -1) return -1;
                 } else if (g_token_class != TC_IDENT) {
                     break;
                 }
@@ -503,8 +506,12 @@ int decl_parse_simple_typedef()
         }
         if (!tok_is(',')) return tok_is(';') ? 1 : 2;
         if (k == 0) return 1;
-        base.words.assign(t.words.begin(), t.words.begin() + static_cast<std::ptrdiff_t>(k));
-        base.text = t.text.substr(0, base.words.back().at + base.words.back().text.size()) + " ";
+        // The base type is the first declarator's: the words a later one adds are its own
+        // (typedef char CHAR, FAR *LPSTR, NEAR *NPSTR;), and the list is read in linear time.
+        if (base.words.empty()) {
+            base.words.assign(t.words.begin(), t.words.begin() + static_cast<std::ptrdiff_t>(k));
+            base.text = t.text.substr(0, base.words.back().at + base.words.back().text.size()) + " ";
+        }
         if (tok_next() == -1) return -1;
     }
 }

@@ -17,6 +17,7 @@ struct Body {
     std::string ctor_word;       // its last name after "::": the constructor's name ("In")
     std::uint32_t access = ACC_NONE;
     bool member_template = false;  // a template parameter list stands before this declaration
+    bool record = true;  // false in a second body of a type: its members stay the first body's
 };
 
 // [b, e) of a member text that a group fills: the inside of a template argument list, or a type
@@ -40,6 +41,10 @@ struct Decl {
     bool macro_group = false;  // inside a macro word's group (__aligned(8)), no parameter list
     bool macro_group_opened = false;  // that group's '(' was the last token
     bool macro_group_seen = false;    // such a group was closed
+    // The declaration began with a name and its parenthesised group, NAME(...), and nothing
+    // else yet: a macro call, or a macro type when a declarator follows (TAILQ_ENTRY(n) link).
+    bool call_head = false;
+    std::size_t call_end = 0;  // the text's length once that group closed; 0 while open
     std::size_t cont_len = 0;
     std::uint32_t line = 0;    // where the declaration begins: a nested head's name stands there
 

@@ -128,9 +128,9 @@ void remove_blanks_after_scope(HeldText& m)
     }
 }
 
-// True when a parenthesised declarator is followed by its parameter list, (*fp)(...): a
-// function pointer, not a method. A ")(" inside the parameters (void scan(void (*f)(int)))
-// does not count.
+// True when a parenthesised declarator is followed by its parameter list or its dimensions,
+// (*fp)(...) or (*pa)[4]: a pointer to a function or to an array, not a method. A ")(" inside
+// the parameters (void scan(void (*f)(int))) does not count.
 bool declarator_in_parens(const std::string& t)
 {
     int depth = 0;
@@ -138,7 +138,7 @@ bool declarator_in_parens(const std::string& t)
         if (t[i] == '(') {
             ++depth;
         } else if (t[i] == ')' && depth > 0) {
-            if (--depth == 0 && i + 1 < t.size() && t[i + 1] == '(') return true;
+            if (--depth == 0 && i + 1 < t.size() && (t[i + 1] == '(' || t[i + 1] == '[')) return true;
         }
     }
     return false;
@@ -333,10 +333,41 @@ std::size_t plain_split_point(const HeldText& m, bool& colon)
     return std::string::npos;
 }
 
+// A pointer to a member of a class, int (C::*pm)(int) or int C::*pm, is a data member named by
+// its identifier; the rest of the declarator belongs to its type: int (C::*)(). The type it
+// points to is a type of the program too.
+void split_member_pointer(std::string& type, std::string& name)
+{
+    const std::size_t scope = name.find("::*");
+    if (scope == std::string::npos || type.empty()) return;
+    std::size_t b = scope + 3;
+    while (b < name.size() && (name[b] == '*' || name[b] == ' ')) ++b;
+    std::size_t e = b;
+    while (e < name.size() && decl_is_name_char(name[e])) ++e;
+    if (e == b || std::isdigit(static_cast<unsigned char>(name[b]))) return;
+    const std::string rest = name.substr(0, b) + name.substr(e);
+    if (rest.find_first_of("[:", scope + 3) != std::string::npos) return;
+    name = name.substr(b, e - b);
+    std::string pointee = type;
+    type_find_or_add(pointee, TK_PLAIN)->tdef()->used = 1;
+    type += ' ';
+    type += rest;
+}
+
+// True when TYPE is empty or holds only function specifiers (explicit, inline, virtual,
+// constexpr, consteval).
+bool only_specifiers(const std::string& type)
+{
+    for (const std::string& w : blank_words(type))
+        if (w != "explicit" && w != "inline" && w != "virtual" && w != "constexpr" && w != "consteval") return false;
+    return true;
+}
+
 // Turns the type and name read from a member text into the member's record: pseudo types of
 // constructors, destructors, operators and friends, pure methods, unnamed bit fields.
 void record_member(Body& b, const Decl& d, std::string type, std::string name, std::uint32_t params, bool pure)
 {
+    if (!b.record) return;
     const bool cpp = cpp_mode();
     decl_unmark(type);
     decl_unmark(name);
@@ -344,7 +375,8 @@ void record_member(Body& b, const Decl& d, std::string type, std::string name, s
     if (d.ctor) {
         type = name.starts_with("~") ? "[C++ destructor]" : "[C++ constructor]";
         params = d.params;
-    } else if (d.op && type.empty()) {
+    } else if (d.op && only_specifiers(type)) {
+        // A conversion operator has no type of its own: explicit operator bool() const.
         type = "[C++ operator]";
     }
     if (cpp && name.ends_with("=0") && is_method_before(name, name.size() - 2)) {
@@ -362,6 +394,7 @@ void record_member(Body& b, const Decl& d, std::string type, std::string name, s
     }
     for (std::size_t p; (p = name.find(" )")) != std::string::npos;) name.erase(p, 1);
     if (name.ends_with("const=0")) name.resize(name.size() - 2);
+    split_member_pointer(type, name);
     if (name.starts_with("()")) {
         std::size_t blank = type.rfind(' ');
         std::string word = blank == std::string::npos ? type : type.substr(blank + 1);

@@ -680,6 +680,7 @@ BaseClassNode* type_add_base(TypeEntry* owner, std::string_view base_name,
 
 void type_attach_pending_bases(TypeEntry* owner)
 {
+    constexpr std::uint32_t kBaseKinds = TK_STRUCT | TK_UNION | TK_CLASS | TK_INTERFACE;
     // A base written without an access word has the language's default access.
     const bool is_class = owner && owner->tdef() && (owner->tdef()->kind & TK_CLASS);
     for (const std::string& item : g_pending_bases) {
@@ -699,7 +700,10 @@ void type_attach_pending_bases(TypeEntry* owner)
         for (const char* fmt : {"class ", "struct ", "interface ", ""}) {
             for (std::string_view n : {name, last}) {
                 std::string candidate = fmt + std::string(n);
-                if (type_lookup(candidate)) {
+                // A name met before only as a member's type (LogSink *sink_) is no class yet:
+                // the base is the class of that name, as when the base comes first.
+                const TypeEntry* found = type_lookup(candidate);
+                if (found && (*fmt || (found->tdef() && (found->tdef()->kind & kBaseKinds)))) {
                     chosen = candidate;
                     break;
                 }
@@ -905,12 +909,12 @@ bool model_record_definition_place(TypeEntry* entry, FileRecord* file)
 namespace {
 
 // Warns and counts a further definition of ENTRY at the current place; FIRST and LINE are the
-// place of its first definition.
-void note_redefinition(TypeEntry* entry, std::string_view name, const FileRecord* first, std::uint32_t line)
+// place of its first definition. True when the place is a new one.
+bool note_redefinition(TypeEntry* entry, std::string_view name, const FileRecord* first, std::uint32_t line)
 {
     FileRecord* f = filereg_lookup(g_cur_file_name);
-    if (f == first && current_line() == line) return;
-    if (model_record_definition_place(entry, f)) return;
+    if (f == first && current_line() == line) return false;
+    if (model_record_definition_place(entry, f)) return false;
     if (warn_level(1))
         msg_warning("data type '%s' redefinition, first definition in <%s%s, %u>",
                     std::string(name).c_str(), first ? first->dir.c_str() : "",
@@ -921,14 +925,15 @@ void note_redefinition(TypeEntry* entry, std::string_view name, const FileRecord
     }
     entry->def_count = entry->def_count == 0 ? 2 : entry->def_count + 1;
     f->MCNT += 1;
+    return true;
 }
 
 }  // namespace
 
-void model_note_redefinition(TypeEntry* entry, std::string_view name)
+bool model_note_redefinition(TypeEntry* entry, std::string_view name)
 {
-    if (!entry || !entry->def) return;
-    note_redefinition(entry, name, entry->tdef()->file, entry->tdef()->line);
+    if (!entry || !entry->def) return false;
+    return note_redefinition(entry, name, entry->tdef()->file, entry->tdef()->line);
 }
 
 void type_note_name_redefinition(TypeEntry* entry)

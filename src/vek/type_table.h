@@ -237,7 +237,8 @@ void tname_kind_codes(TypeEntry* entry);
 const std::string& type_base_word(std::string_view name);
 
 // ---- definitions and aliases ----
-void model_note_redefinition(TypeEntry* entry, std::string_view name);
+// True when the current place is a new definition place of ENTRY (warned and counted).
+bool model_note_redefinition(TypeEntry* entry, std::string_view name);
 // A name given a second type while it already names one of its own: warned and counted as a
 // redefinition of the name, whose own place is the first definition.
 void type_note_name_redefinition(TypeEntry* entry);

@@ -169,15 +169,12 @@ TEST_F(Body, PureVirtualMethodsAreCountedOnTheOwner)
 
 TEST_F(Body, ConstructorNeedsTheWholeClassName)
 {
-    // Foo() is no constructor of FooBar: an untyped member, typed int.
+    // Foo() is no constructor of FooBar: without a type it is a macro call, and no member.
     cplusplus(true);
     parse("class FooBar { Foo(); FooBar(int a); };\n");
     auto m = members("class FooBar");
-    ASSERT_EQ(m.size(), 2u);
-    EXPECT_EQ(m[0].name, "Foo()");
-    EXPECT_NE(m[0].type, "class FooBar");
-    EXPECT_NE(m[0].type, "[C++ constructor]");
-    EXPECT_EQ(m[1], (MemberView{"[C++ constructor]", "FooBar()", 1, 1}));
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0], (MemberView{"[C++ constructor]", "FooBar()", 1, 1}));
 }
 
 TEST_F(Body, InitialiserListOfAMethodNotNamedAsItsClassKeepsTheMembers)

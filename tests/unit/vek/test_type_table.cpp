@@ -493,12 +493,17 @@ TEST_F(TypeTable, BaseClasses)
 
     TypeEntry* d = add("class D");
     add("struct A");
+    // N is known only as a member's type text, T as a typedef name of a class.
     add("N");
-    for (const char* item : {"public A", "X", "protected virtual Q", "public N"})
+    std::string t = "T";
+    type_add_synonym(t, add("class K", TK_CLASS));
+    for (const char* item : {"public A", "X", "protected virtual Q", "public N", "public T"})
         strlist_append(item, &g_pending_bases);
     type_attach_pending_bases(d);
-    // A base without an access word has a class's default access.
-    EXPECT_EQ(base_names(d), (std::vector<std::string>{"struct A", "class X", "class Q", "N"}));
+    // A base without an access word has a class's default access. A name that is no class yet
+    // names the class of that name, as it does when the base comes first; a typedef name of a
+    // class is the base as written.
+    EXPECT_EQ(base_names(d), (std::vector<std::string>{"struct A", "class X", "class Q", "class N", "T"}));
     EXPECT_STREQ(d->tdef()->bases->next->access, "private");
     EXPECT_STREQ(d->tdef()->bases->next->next->access, "protected virtual");
     EXPECT_TRUE(g_pending_bases.empty());
