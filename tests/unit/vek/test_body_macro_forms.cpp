@@ -176,7 +176,9 @@ TEST_F(MacroBodies, TypedefListDeclaratorsAreEachAlone)
         for (const char* n : {"N2", "N4", "N6"}) EXPECT_TRUE(same_def(n, "long")) << n;
         EXPECT_TRUE(same_def("R2", "struct rd4"));
         EXPECT_TRUE(same_def("R3", "struct rd5"));
-        if (form == 2) EXPECT_EQ(members("class K"), (std::vector<MemberView>{{"int", "k", kPriv, 0}}));
+        if (form == 2) {
+            EXPECT_EQ(members("class K"), (std::vector<MemberView>{{"int", "k", kPriv, 0}}));
+        }
     }
 }
 
