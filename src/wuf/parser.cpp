@@ -177,12 +177,20 @@ std::string peek_token()
     return look_ahead([] { return next_code_token() > 0 ? g_token : std::string(); });
 }
 
-// After a '(': true unless the group begins with '(', '*' or one of PARAMS, the names of an
-// old-style parameter list.
+// After a '(': true unless the group begins with '(' or '*', or is one of PARAMS alone, the
+// names of an old-style parameter list (T (a), an old-style declaration). A group that goes on
+// after such a name declares parameters of its own: API(size_t) f(size_t n).
 bool declarator_list_follows(const std::unordered_set<std::string>& params)
 {
-    const std::string t = peek_token();
-    return !t.empty() && t != "(" && t != "*" && !params.count(t);
+    if (!g_cur_file)
+        return false;
+    return look_ahead([&params] {
+        if (next_code_token() <= 0 || tok_is("(") || tok_is("*"))
+            return false;
+        if (!params.count(g_token))
+            return true;
+        return next_code_token() > 0 && !tok_is(")");
+    });
 }
 
 // A declarator that begins later than its first parameter list: an attribute macro's group

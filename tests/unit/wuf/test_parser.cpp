@@ -234,6 +234,14 @@ const std::vector<ParserCase> kCases = {
      {{"a", D | S, "static int", 2, "g"}, {"b", D, "LUA_API int", 3, "g"}, {"c", D, "int", 5, "g"},
       {"d", D | S, "static long", 6, "g"}},
      {"_START_GOOGLE_NAMESPACE_", "__weak"}},
+    {"a head macro keeps the function after it, whatever its argument", false,
+     "#define API(type) type\ntypedef unsigned long size_t; typedef struct hash hash;\n"
+     "extern API(ret)\nfirst(int n) { return helper(n); }\nextern API(size_t)\n"
+     "second(size_t n) { return helper(n); }\nextern API(hash *)\n"
+     "third(hash *h) { return helper(0); }\n",
+     {{"first", D, "int", 4, "helper"}, {"second", D, "int", 6, "helper"},
+      {"third", D, "int", 8, "helper"}, {"API", FK_MACRO, "int", 1, ""}},
+     {}},
     {"a macro word before the storage class is no return type in C++", true,
      "_START_GOOGLE_NAMESPACE_\nstatic int AssertFail() { return g(); }\n",
      {{"AssertFail", D | S, "static int", 2, "g"}}, {}},
