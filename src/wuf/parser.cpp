@@ -208,6 +208,14 @@ Restart g_restart;
 // the macro's name was dropped from the declaration text (f OF((int a))).
 bool g_macro_name_dropped = false;
 
+// Set by classify_declarator for a function that returns a function pointer, static void (*
+// pick(int fmt))(int p): the place of its name, which is where the function stands.
+struct NamePlace {
+    bool on = false;
+    std::uint32_t line = 0, phys = 0, pos = 0;
+};
+NamePlace g_funcptr_name;
+
 void set_restart(std::string text, std::uint32_t line, std::uint32_t phys)
 {
     g_restart.on = true;
@@ -719,6 +727,7 @@ int classify_declarator(std::uint32_t* kind)
     g_trailing_type.clear();
     g_restart.on = false;
     g_macro_name_dropped = false;
+    g_funcptr_name.on = false;
     std::string inner;
     bool nested = false, comma = false, inner_done = false;
     bool knr = true, expect_name = true, any = false;
@@ -728,6 +737,7 @@ int classify_declarator(std::uint32_t* kind)
     bool one_group = false;     // the list is one parenthesised group: ((int a))
     std::uint32_t at_top = 0;   // tokens at depth 1, a nested group counting as one
     std::uint32_t name_line = 0, name_phys = 0;
+    NamePlace first_name;  // the first name of the list (pick of (*pick(int a)))
     std::unordered_set<std::string> params;
     int d = 1;
     for (;;) {
@@ -782,6 +792,11 @@ int classify_declarator(std::uint32_t* kind)
             if (g_token_class == TC_IDENT && expect_name) {
                 params.insert(g_token);
                 expect_name = false;
+                if (!any) {
+                    first_name.line = g_cur_file->line;
+                    first_name.phys = g_cur_file->phys_lines;
+                    first_name.pos = g_ident_offset;
+                }
                 any = true;
             } else {
                 knr = false;
@@ -859,6 +874,8 @@ int classify_declarator(std::uint32_t* kind)
         if (finish_declarator(false, false, none, &k) < 0)
             return -1;
         *kind = FK_FUNCPTR | k;
+        g_funcptr_name = first_name;
+        g_funcptr_name.on = true;
         return 1;
     }
     // A list none of whose items could declare a parameter, (2, 3) or (fn, 1), is an
@@ -1197,6 +1214,11 @@ void parse_declarations()
                     st.name_pos = st.prev_word_pos;
                     st.word_line = st.prev_word_line;
                     st.word_phys = st.prev_word_phys;
+                }
+                if (g_funcptr_name.on) {
+                    st.name_pos = g_funcptr_name.pos;
+                    st.word_line = g_funcptr_name.line;
+                    st.word_phys = g_funcptr_name.phys;
                 }
                 record_declarator(st, kind, tok_is(","));
                 if (depth() > 0) {

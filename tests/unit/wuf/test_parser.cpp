@@ -242,6 +242,9 @@ const std::vector<ParserCase> kCases = {
      {{"first", D, "int", 4, "helper"}, {"second", D, "int", 6, "helper"},
       {"third", D, "int", 8, "helper"}, {"API", FK_MACRO, "int", 1, ""}},
      {}},
+    {"a function that returns a function pointer stands where its name stands", false,
+     "static void (*\npick(int fmt))(int p)\n{ return 0; }\n",
+     {{"pick", D | S | FK_FUNCPTR, "static void (*", 2, ""}}, {}},
     {"a macro word before the storage class is no return type in C++", true,
      "_START_GOOGLE_NAMESPACE_\nstatic int AssertFail() { return g(); }\n",
      {{"AssertFail", D | S, "static int", 2, "g"}}, {}},
@@ -362,11 +365,14 @@ TEST_F(ParserMetrics, NamePositionOfTheRealDeclarator)
     const std::string a = "__printf(2, 3)\nint my_log(const char *f, ...) { }\n";
     const std::string b = "int (paren) (void) { }\n";
     const std::string c = "int ZEXPORT zf OF((int a)) { }\n";
-    scan("n.c", a + b + c);
+    const std::string d = "static void (*\npick(int fmt))(int p) { }\n";
+    scan("n.c", a + b + c + d);
     EXPECT_EQ(def("my_log")->name_offset, a.find("my_log"));
     EXPECT_EQ(def("paren")->name_offset, a.size() + b.find("paren"));
     EXPECT_EQ(def("zf")->name_offset, a.size() + b.size() + c.find("zf"));
     EXPECT_EQ(def("zf")->line, 4u);
+    EXPECT_EQ(def("pick")->name_offset, a.size() + b.size() + c.size() + d.find("pick"));
+    EXPECT_EQ(def("pick")->abs_line, 6u);
 }
 
 TEST_F(ParserMetrics, WarningsOfLevelFour)
