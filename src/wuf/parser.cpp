@@ -406,7 +406,10 @@ int finish_declarator(bool first, bool knr, const std::unordered_set<std::string
             const std::uint32_t wline = g_cur_file->line, wphys = g_cur_file->phys_lines;
             if (next_parser_token() < 0)
                 return -1;
+            // noexcept(...) after the parameters belongs to no name, as bare noexcept does.
+            const bool noexcept_group = opt_on(opt_cplusplus) && word == "noexcept";
             if (tok_is("(") && restart && wcls == TC_IDENT && !is_attribute_word(word) &&
+                !noexcept_group &&
                 (!list_is_params || (!looks_like_macro(word) && declarator_list_follows(params)))) {
                 std::string text = without_last_word(g_decl_buffer);
                 if (!append_text(text, between, TC_OPERATOR) || !append_text(text, word, wcls))
@@ -1046,6 +1049,24 @@ Flow skip_initializer(DeclState& st)
     return Flow::after_comma;
 }
 
+// C++: after the body of a function-try-block (int f() try { ... } catch (...) { ... }; the token
+// stream drops try and catch), each handler's group and body: the handlers' calls are the
+// function's. -1 at the end of the input.
+int parse_try_handlers(FunctionEntry* entry)
+{
+    while (peek_token() == "(") {
+        if (next_parser_token() < 0 || skip_parens(next_parser_token) < 0 || next_parser_token() < 0)
+            return -1;
+        if (!(tok_is("{") && g_token_class == TC_BRACE))
+            return 1;
+        const FunctionDef* d = fdef(entry);
+        const std::string type = d && d->type_text ? d->type_text : "";
+        if (parse_function_body(entry, &type) < 0)
+            return -1;
+    }
+    return 1;
+}
+
 // Template declarations are not recorded: skips up to the body, or the ';', passing each
 // template argument list with the shared reader. -1 at the end of the input.
 int skip_template()
@@ -1090,6 +1111,8 @@ void parse_declarations()
         if (depth() > 0) {
             if ((st.kind & FK_DEFINED) && st.entry) {
                 if (parse_function_body(st.entry, st.again ? &st.again_type : nullptr) < 0)
+                    break;
+                if (cpp && parse_try_handlers(st.entry) < 0)
                     break;
                 st.kind = 0;
                 st.entry = nullptr;

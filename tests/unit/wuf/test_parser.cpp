@@ -245,6 +245,16 @@ const std::vector<ParserCase> kCases = {
     {"a function that returns a function pointer stands where its name stands", false,
      "static void (*\npick(int fmt))(int p)\n{ return 0; }\n",
      {{"pick", D | S | FK_FUNCPTR, "static void (*", 2, ""}}, {}},
+    {"noexcept(...) after the parameters belongs to no name", true,
+     "int fb(int) noexcept(true) { return g(); }\nint fc(int) const noexcept(true) { return h(); }\n"
+     "int fd(int) noexcept { return g(); }\n",
+     {{"fb", D, "int", 1, "g"}, {"fc", D, "int", 2, "h"}, {"fd", D, "int", 3, "g"}}, {"noexcept"}},
+    {"the handlers of a function-try-block make the function's calls", true,
+     "int f1(void) try { return g(); } catch (...) { return h(); }\n"
+     "int f2(void) try { g(); } catch (const E &e) { k(e); } catch (int) { h(); }\n"
+     "int after(void) { return g(); }\n",
+     {{"f1", D, "int", 1, "g h"}, {"f2", D, "int", 2, "g k h"}, {"after", D, "int", 3, "g"}},
+     {"e", "E"}},
     {"a macro word before the storage class is no return type in C++", true,
      "_START_GOOGLE_NAMESPACE_\nstatic int AssertFail() { return g(); }\n",
      {{"AssertFail", D | S, "static int", 2, "g"}}, {}},
