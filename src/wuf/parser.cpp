@@ -459,16 +459,20 @@ struct DeclState {
 
 // A word that looks like a macro at the start of a head belongs to no return type where it
 // stands before the storage class (NS_BEGIN static int f()) or on a line of its own before the
-// rest of the head (a macro that opens a namespace): it is taken out of TYPE.
+// type's keywords (a macro that opens a namespace): it is taken out of TYPE.
 void drop_leading_macro_word(DeclState& st, std::string& type)
 {
     const std::size_t blank = type.find(' ');
     if (blank == std::string::npos || st.head_word.empty() ||
         std::string_view(type).substr(0, blank) != st.head_word || !macro_looks_like(st.head_word))
         return;
+    // The word after it must be a storage class or type keyword (a capitals type name of its
+    // own, BOOL or FILE *, stays the type).
     const std::string_view rest = std::string_view(type).substr(blank + 1);
-    const bool before_static = rest == "static" || rest.compare(0, 7, "static ") == 0;
-    if (before_static || (st.head_next_line != 0 && st.head_line < st.head_next_line))
+    const std::string_view next = rest.substr(0, rest.find_first_of(" *("));
+    if (next.empty() || scan_keyword_lookup(next, true) == 0)
+        return;
+    if (next == "static" || (st.head_next_line != 0 && st.head_line < st.head_next_line))
         type.erase(0, blank + 1);
 }
 

@@ -230,9 +230,11 @@ const std::vector<ParserCase> kCases = {
     {"a macro word before the storage class or on a line of its own is no return type", false,
      "_START_GOOGLE_NAMESPACE_\nstatic int a(void) { return g(); }\n"
      "LUA_API int b(void) { return g(); }\n__weak\nint c(void) { return g(); }\n"
-     "NS_OPEN static long d(void) { return g(); }\n",
+     "NS_OPEN static long d(void) { return g(); }\nFILE *\nop(void) { return g(); }\n"
+     "BOOL\nWINAPI\nwp(void) { return g(); }\n",
      {{"a", D | S, "static int", 2, "g"}, {"b", D, "LUA_API int", 3, "g"}, {"c", D, "int", 5, "g"},
-      {"d", D | S, "static long", 6, "g"}},
+      {"d", D | S, "static long", 6, "g"}, {"op", D, "FILE *", 8, "g"},
+      {"wp", D, "BOOL WINAPI", 11, "g"}},
      {"_START_GOOGLE_NAMESPACE_", "__weak"}},
     {"a head macro keeps the function after it, whatever its argument", false,
      "#define API(type) type\ntypedef unsigned long size_t; typedef struct hash hash;\n"
