@@ -478,7 +478,8 @@ FunctionEntry* func_lookup(std::string_view name, const char* type, FunctionEntr
             return e;
         // A static prototype of another source declares nothing for this one.
         for (FunctionEntry* e : ni->all)
-            if (!def_in_unit(fdef(e)) && !(def_static(fdef(e)) && !(fdef(e)->kind & FK_DEFINED)))
+            if (!def_in_unit(fdef(e)) &&
+                ((fdef(e)->kind & (FK_DEFINED | FK_PROTOTYPE)) != FK_PROTOTYPE || !def_static(fdef(e))))
                 return e;
         return nullptr;
     }

@@ -68,8 +68,18 @@ bool has_asm_word(std::string_view text)
     });
 }
 
+// The current token is "::".
+bool is_scope_token()
+{
+    return g_token.size() == 2 && g_token[0] == ':' && g_token[1] == ':' && g_token_class == TC_OPERATOR;
+}
+
 // The text of a qualified name read so far ends in its "::" (Dest::).
-bool ends_in_scope(const std::string& t) { return t.size() > 2 && t.compare(t.size() - 2, 2, "::") == 0; }
+bool ends_in_scope(const std::string& t)
+{
+    const std::size_t n = t.size();
+    return n > 2 && t[n - 1] == ':' && t[n - 2] == ':';
+}
 
 bool is_asm_keyword(const std::string& t)
 {
@@ -462,9 +472,9 @@ struct DeclState {
 // type's keywords (a macro that opens a namespace): it is taken out of TYPE.
 void drop_leading_macro_word(DeclState& st, std::string& type)
 {
-    const std::size_t blank = type.find(' ');
-    if (blank == std::string::npos || st.head_word.empty() ||
-        std::string_view(type).substr(0, blank) != st.head_word || !macro_looks_like(st.head_word))
+    const std::size_t blank = st.head_word.size();
+    if (blank == 0 || type.size() <= blank || type[blank] != ' ' ||
+        type.compare(0, blank, st.head_word) != 0)
         return;
     // The word after it must be a storage class or type keyword (a capitals type name of its
     // own, BOOL or FILE *, stays the type).
@@ -472,7 +482,8 @@ void drop_leading_macro_word(DeclState& st, std::string& type)
     const std::string_view next = rest.substr(0, rest.find_first_of(" *("));
     if (next.empty() || scan_keyword_lookup(next, true) == 0)
         return;
-    if (next == "static" || (st.head_next_line != 0 && st.head_line < st.head_next_line))
+    if ((next == "static" || (st.head_next_line != 0 && st.head_line < st.head_next_line)) &&
+        macro_looks_like(st.head_word))
         type.erase(0, blank + 1);
 }
 
@@ -946,7 +957,7 @@ int parse_function_body(FunctionEntry* entry, const std::string* again_type)
                     func_mark_declared(cd);
                 }
             }
-        } else if (tok_is("::")) {
+        } else if (is_scope_token()) {
             // A qualified name (Dest::Add) is the name the function is recorded under; a
             // leading "::" names the file-level function.
             if (prev == TC_IDENT && !text.empty())
@@ -957,10 +968,10 @@ int parse_function_body(FunctionEntry* entry, const std::string* again_type)
                    (cls == TC_OPERATOR && token_ends_name(true))) {
             text.clear();
         } else if (cls == TC_IDENT) {
-            if (ends_in_scope(text))
+            if (ends_in_scope(text)) [[unlikely]]
                 text += g_token;
             else
-                text = g_token;
+                text.assign(g_token);
         } else if (cls == TC_KEYWORD && ends_in_scope(text)) {
             text.clear();  // X::template f<...>, X::operator(): no name of a function
         } else if (cls == TC_KEYWORD && is_asm_keyword(g_token)) {
@@ -1161,7 +1172,11 @@ void parse_declarations()
                     break;
                 }
                 if (first_word) {
-                    st.head_word = g_token;
+                    // A keyword is no macro word: only a name needs to be kept.
+                    if (cls == TC_IDENT)
+                        st.head_word = g_token;
+                    else
+                        st.head_word.clear();
                     st.head_line = g_cur_file->line;
                     st.head_next_line = 0;
                 } else if (is_word_class(cls) && st.head_next_line == 0) {
