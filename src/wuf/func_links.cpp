@@ -40,6 +40,25 @@ struct NameLinks {
 };
 std::unordered_map<const FuncNameIndex*, NameLinks> g_name_links;
 
+// The alias whose #define gives the place of a node that only links made: of several, the one
+// whose name is first in byte order, so that the place does not depend on the file order.
+std::unordered_map<const FunctionEntry*, const FunctionEntry*> g_place_alias;
+
+// Alias A was linked to B at the current place (the #define's line).
+void place_at_first_alias(FunctionEntry* b, const FunctionEntry* a)
+{
+    FunctionDef* d = fdef(b);
+    constexpr std::uint32_t kPlaced = FK_DEFINED | FK_PROTOTYPE | FK_MACRO | FK_ASM | FK_ASM_CALLED |
+                                      FK_LIBRARY;
+    if (!d || d->owner != b || !(d->kind & FK_LINK) || (d->kind & kPlaced))
+        return;
+    auto [at, made] = g_place_alias.emplace(b, a);
+    if (!made && a->name < at->second->name) {
+        func_stamp_place(d);
+        at->second = a;
+    }
+}
+
 const NameLinks* name_links(const FuncNameIndex* ni)
 {
     auto it = g_name_links.find(ni);
@@ -154,6 +173,7 @@ FunctionEntry* func_record_link(std::string_view target_in, std::string_view ali
             if (!(kind & FK_MACRO_PARAMS))
                 n->flags |= FK_LINK;
             note_link_place(n, b);
+            place_at_first_alias(b, n);
             return b;
         }
         if (fdef(a) == fdef(b))
@@ -166,6 +186,7 @@ FunctionEntry* func_record_link(std::string_view target_in, std::string_view ali
                 fdef(b)->kind |= ad->kind & ~FK_LINK;
                 func_merge_def(a, b);
                 note_link_place(a, b);
+                place_at_first_alias(b, a);
             }
             return b;
         }
@@ -437,6 +458,7 @@ void clear_links()
     g_link_places.clear();
     g_linked_to.clear();
     g_name_links.clear();
+    g_place_alias.clear();
 }
 
 }  // namespace ftab

@@ -145,6 +145,26 @@ bool def_in_unit(const FunctionDef* d)
 
 bool def_static(const FunctionDef* d) { return d && type_is_static(d->type_text); }
 
+// The entry's definition was made for it by a #define that links another name to it, and
+// nothing else was recorded of it yet.
+bool made_by_links_only(const FunctionEntry* e)
+{
+    const FunctionDef* d = fdef(e);
+    constexpr std::uint32_t kRecorded = FK_DEFINED | FK_CALLED | FK_PROTOTYPE | FK_MACRO | FK_ASM |
+                                        FK_ASM_CALLED | FK_LIBRARY;
+    return d && d->owner == e && (d->kind & FK_LINK) && !(d->kind & kRecorded) &&
+           !func_is_link_alias(e);
+}
+
+// A link adds no kind and no place to the name it links to: the first call of a name that only
+// links made takes its node as if the call had made it.
+void take_link_node(FunctionEntry* e)
+{
+    fdef(e)->kind &= ~FK_LINK;
+    e->flags &= ~FK_LINK;
+    func_stamp_place(fdef(e));
+}
+
 void bucket_insert(FuncNameIndex& ni, const FileRecord* f, FunctionEntry* e)
 {
     if (!ni.by_file)
@@ -456,8 +476,10 @@ FunctionEntry* func_lookup(std::string_view name, const char* type, FunctionEntr
             return e;
         if (FunctionEntry* e = first_in_unit(*ni, not_static))
             return e;
+        // A static prototype of another source declares nothing for this one.
         for (FunctionEntry* e : ni->all)
-            if (!def_in_unit(fdef(e)))
+            if (!def_in_unit(fdef(e)) &&
+                ((fdef(e)->kind & (FK_DEFINED | FK_PROTOTYPE)) != FK_PROTOTYPE || !def_static(fdef(e))))
                 return e;
         return nullptr;
     }
@@ -677,10 +699,13 @@ CalleeNode* func_add_call(std::string_view callee_name, FunctionEntry* caller, F
         call_kind |= FK_ASM_CALLED;
     if (!callee) {
         callee = func_lookup(callee_name, nullptr, nullptr, FK_CALLED);
-        if (!callee)
+        if (!callee) {
             callee = func_record(callee_name, "", call_kind);
-        else
+        } else {
+            if (made_by_links_only(callee))
+                take_link_node(callee);
             fdef(callee)->kind |= call_kind;
+        }
     } else {
         fdef(callee)->kind |= call_kind;
     }

@@ -69,8 +69,18 @@ bool has_asm_word(std::string_view text)
     });
 }
 
+// The current token is "::".
+bool is_scope_token()
+{
+    return g_token.size() == 2 && g_token[0] == ':' && g_token[1] == ':' && g_token_class == TC_OPERATOR;
+}
+
 // The text of a qualified name read so far ends in its "::" (Dest::).
-bool ends_in_scope(const std::string& t) { return t.size() > 2 && t.compare(t.size() - 2, 2, "::") == 0; }
+bool ends_in_scope(const std::string& t)
+{
+    const std::size_t n = t.size();
+    return n > 2 && t[n - 1] == ':' && t[n - 2] == ':';
+}
 
 bool is_asm_keyword(const std::string& t)
 {
@@ -176,12 +186,20 @@ std::string peek_token()
     return look_ahead([] { return next_code_token() > 0 ? g_token : std::string(); });
 }
 
-// After a '(': true unless the group begins with '(', '*' or one of PARAMS, the names of an
-// old-style parameter list.
+// After a '(': true unless the group begins with '(' or '*', or is one of PARAMS alone, the
+// names of an old-style parameter list (T (a), an old-style declaration). A group that goes on
+// after such a name declares parameters of its own: API(size_t) f(size_t n).
 bool declarator_list_follows(const std::unordered_set<std::string>& params)
 {
-    const std::string t = peek_token();
-    return !t.empty() && t != "(" && t != "*" && !params.count(t);
+    if (!g_cur_file)
+        return false;
+    return look_ahead([&params] {
+        if (next_code_token() <= 0 || tok_is("(") || tok_is("*"))
+            return false;
+        if (!params.count(g_token))
+            return true;
+        return next_code_token() > 0 && !tok_is(")");
+    });
 }
 
 // A declarator that begins later than its first parameter list: an attribute macro's group
@@ -198,6 +216,14 @@ Restart g_restart;
 // Set by classify_declarator when the list was a macro's argument in double parentheses and
 // the macro's name was dropped from the declaration text (f OF((int a))).
 bool g_macro_name_dropped = false;
+
+// Set by classify_declarator for a function that returns a function pointer, static void (*
+// pick(int fmt))(int p): the place of its name, which is where the function stands.
+struct NamePlace {
+    bool on = false;
+    std::uint32_t line = 0, phys = 0, pos = 0;
+};
+NamePlace g_funcptr_name;
 
 void set_restart(std::string text, std::uint32_t line, std::uint32_t phys)
 {
@@ -389,7 +415,10 @@ int finish_declarator(bool first, bool knr, const std::unordered_set<std::string
             const std::uint32_t wline = g_cur_file->line, wphys = g_cur_file->phys_lines;
             if (next_parser_token() < 0)
                 return -1;
+            // noexcept(...) after the parameters belongs to no name, as bare noexcept does.
+            const bool noexcept_group = opt_on(opt_cplusplus) && word == "noexcept";
             if (tok_is("(") && restart && wcls == TC_IDENT && !attr_is_word(word) &&
+                !noexcept_group &&
                 (!list_is_params || (!looks_like_macro(word) && declarator_list_follows(params)))) {
                 std::string text = without_last_word(g_decl_buffer);
                 if (!append_text(text, between, TC_OPERATOR) || !append_text(text, word, wcls))
@@ -439,16 +468,21 @@ struct DeclState {
 
 // A word that looks like a macro at the start of a head belongs to no return type where it
 // stands before the storage class (NS_BEGIN static int f()) or on a line of its own before the
-// rest of the head (a macro that opens a namespace): it is taken out of TYPE.
+// type's keywords (a macro that opens a namespace): it is taken out of TYPE.
 void drop_leading_macro_word(DeclState& st, std::string& type)
 {
-    const std::size_t blank = type.find(' ');
-    if (blank == std::string::npos || st.head_word.empty() ||
-        std::string_view(type).substr(0, blank) != st.head_word || !macro_looks_like(st.head_word))
+    const std::size_t blank = st.head_word.size();
+    if (blank == 0 || type.size() <= blank || type[blank] != ' ' ||
+        type.compare(0, blank, st.head_word) != 0)
         return;
+    // The word after it must be a storage class or type keyword (a capitals type name of its
+    // own, BOOL or FILE *, stays the type).
     const std::string_view rest = std::string_view(type).substr(blank + 1);
-    const bool before_static = rest == "static" || rest.compare(0, 7, "static ") == 0;
-    if (before_static || (st.head_next_line != 0 && st.head_line < st.head_next_line))
+    const std::string_view next = rest.substr(0, rest.find_first_of(" *("));
+    if (next.empty() || scan_keyword_lookup(next, true) == 0)
+        return;
+    if ((next == "static" || (st.head_next_line != 0 && st.head_line < st.head_next_line)) &&
+        macro_looks_like(st.head_word))
         type.erase(0, blank + 1);
 }
 
@@ -710,6 +744,7 @@ int classify_declarator(std::uint32_t* kind)
     g_trailing_type.clear();
     g_restart.on = false;
     g_macro_name_dropped = false;
+    g_funcptr_name.on = false;
     std::string inner;
     bool nested = false, comma = false, inner_done = false;
     bool knr = true, expect_name = true, any = false;
@@ -719,6 +754,7 @@ int classify_declarator(std::uint32_t* kind)
     bool one_group = false;     // the list is one parenthesised group: ((int a))
     std::uint32_t at_top = 0;   // tokens at depth 1, a nested group counting as one
     std::uint32_t name_line = 0, name_phys = 0;
+    NamePlace first_name;  // the first name of the list (pick of (*pick(int a)))
     std::unordered_set<std::string> params;
     int d = 1;
     for (;;) {
@@ -773,6 +809,11 @@ int classify_declarator(std::uint32_t* kind)
             if (g_token_class == TC_IDENT && expect_name) {
                 params.insert(g_token);
                 expect_name = false;
+                if (!any) {
+                    first_name.line = g_cur_file->line;
+                    first_name.phys = g_cur_file->phys_lines;
+                    first_name.pos = g_ident_offset;
+                }
                 any = true;
             } else {
                 knr = false;
@@ -850,6 +891,8 @@ int classify_declarator(std::uint32_t* kind)
         if (finish_declarator(false, false, none, &k) < 0)
             return -1;
         *kind = FK_FUNCPTR | k;
+        g_funcptr_name = first_name;
+        g_funcptr_name.on = true;
         return 1;
     }
     // A list none of whose items could declare a parameter, (2, 3) or (fn, 1), is an
@@ -913,7 +956,7 @@ int parse_function_body(FunctionEntry* entry, const std::string* again_type)
                     func_mark_declared(cd);
                 }
             }
-        } else if (tok_is("::")) {
+        } else if (is_scope_token()) {
             // A qualified name (Dest::Add) is the name the function is recorded under; a
             // leading "::" names the file-level function.
             if (prev == TC_IDENT && !text.empty())
@@ -924,10 +967,10 @@ int parse_function_body(FunctionEntry* entry, const std::string* again_type)
                    (cls == TC_OPERATOR && token_ends_name(true))) {
             text.clear();
         } else if (cls == TC_IDENT) {
-            if (ends_in_scope(text))
+            if (ends_in_scope(text)) [[unlikely]]
                 text += g_token;
             else
-                text = g_token;
+                text.assign(g_token);
         } else if (cls == TC_KEYWORD && ends_in_scope(text)) {
             text.clear();  // X::template f<...>, X::operator(): no name of a function
         } else if (cls == TC_KEYWORD && is_asm_keyword(g_token)) {
@@ -1020,6 +1063,24 @@ Flow skip_initializer(DeclState& st)
     return Flow::after_comma;
 }
 
+// C++: after the body of a function-try-block (int f() try { ... } catch (...) { ... }; the token
+// stream drops try and catch), each handler's group and body: the handlers' calls are the
+// function's. -1 at the end of the input.
+int parse_try_handlers(FunctionEntry* entry)
+{
+    while (peek_token() == "(") {
+        if (next_parser_token() < 0 || skip_parens(next_parser_token) < 0 || next_parser_token() < 0)
+            return -1;
+        if (!(tok_is("{") && g_token_class == TC_BRACE))
+            return 1;
+        const FunctionDef* d = fdef(entry);
+        const std::string type = d && d->type_text ? d->type_text : "";
+        if (parse_function_body(entry, &type) < 0)
+            return -1;
+    }
+    return 1;
+}
+
 // Template declarations are not recorded: skips up to the body, or the ';', passing each
 // template argument list with the shared reader. -1 at the end of the input.
 int skip_template()
@@ -1065,6 +1126,8 @@ void parse_declarations()
             if ((st.kind & FK_DEFINED) && st.entry) {
                 if (parse_function_body(st.entry, st.again ? &st.again_type : nullptr) < 0)
                     break;
+                if (cpp && parse_try_handlers(st.entry) < 0)
+                    break;
                 st.kind = 0;
                 st.entry = nullptr;
                 st.again = false;
@@ -1108,7 +1171,11 @@ void parse_declarations()
                     break;
                 }
                 if (first_word) {
-                    st.head_word = g_token;
+                    // A keyword is no macro word: only a name needs to be kept.
+                    if (cls == TC_IDENT)
+                        st.head_word = g_token;
+                    else
+                        st.head_word.clear();
                     st.head_line = g_cur_file->line;
                     st.head_next_line = 0;
                 } else if (is_word_class(cls) && st.head_next_line == 0) {
@@ -1188,6 +1255,11 @@ void parse_declarations()
                     st.name_pos = st.prev_word_pos;
                     st.word_line = st.prev_word_line;
                     st.word_phys = st.prev_word_phys;
+                }
+                if (g_funcptr_name.on) {
+                    st.name_pos = g_funcptr_name.pos;
+                    st.word_line = g_funcptr_name.line;
+                    st.word_phys = g_funcptr_name.phys;
                 }
                 record_declarator(st, kind, tok_is(","));
                 if (depth() > 0) {

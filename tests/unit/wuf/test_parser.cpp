@@ -230,10 +230,33 @@ const std::vector<ParserCase> kCases = {
     {"a macro word before the storage class or on a line of its own is no return type", false,
      "_START_GOOGLE_NAMESPACE_\nstatic int a(void) { return g(); }\n"
      "LUA_API int b(void) { return g(); }\n__weak\nint c(void) { return g(); }\n"
-     "NS_OPEN static long d(void) { return g(); }\n",
+     "NS_OPEN static long d(void) { return g(); }\nFILE *\nop(void) { return g(); }\n"
+     "BOOL\nWINAPI\nwp(void) { return g(); }\n",
      {{"a", D | S, "static int", 2, "g"}, {"b", D, "LUA_API int", 3, "g"}, {"c", D, "int", 5, "g"},
-      {"d", D | S, "static long", 6, "g"}},
+      {"d", D | S, "static long", 6, "g"}, {"op", D, "FILE *", 8, "g"},
+      {"wp", D, "BOOL WINAPI", 11, "g"}},
      {"_START_GOOGLE_NAMESPACE_", "__weak"}},
+    {"a head macro keeps the function after it, whatever its argument", false,
+     "#define API(type) type\ntypedef unsigned long size_t; typedef struct hash hash;\n"
+     "extern API(ret)\nfirst(int n) { return helper(n); }\nextern API(size_t)\n"
+     "second(size_t n) { return helper(n); }\nextern API(hash *)\n"
+     "third(hash *h) { return helper(0); }\n",
+     {{"first", D, "int", 4, "helper"}, {"second", D, "int", 6, "helper"},
+      {"third", D, "int", 8, "helper"}, {"API", FK_MACRO, "int", 1, ""}},
+     {}},
+    {"a function that returns a function pointer stands where its name stands", false,
+     "static void (*\npick(int fmt))(int p)\n{ return 0; }\n",
+     {{"pick", D | S | FK_FUNCPTR, "static void (*", 2, ""}}, {}},
+    {"noexcept(...) after the parameters belongs to no name", true,
+     "int fb(int) noexcept(true) { return g(); }\nint fc(int) const noexcept(true) { return h(); }\n"
+     "int fd(int) noexcept { return g(); }\n",
+     {{"fb", D, "int", 1, "g"}, {"fc", D, "int", 2, "h"}, {"fd", D, "int", 3, "g"}}, {"noexcept"}},
+    {"the handlers of a function-try-block make the function's calls", true,
+     "int f1(void) try { return g(); } catch (...) { return h(); }\n"
+     "int f2(void) try { g(); } catch (const E &e) { k(e); } catch (int) { h(); }\n"
+     "int after(void) { return g(); }\n",
+     {{"f1", D, "int", 1, "g h"}, {"f2", D, "int", 2, "g k h"}, {"after", D, "int", 3, "g"}},
+     {"e", "E"}},
     {"a macro word before the storage class is no return type in C++", true,
      "_START_GOOGLE_NAMESPACE_\nstatic int AssertFail() { return g(); }\n",
      {{"AssertFail", D | S, "static int", 2, "g"}}, {}},
@@ -354,11 +377,14 @@ TEST_F(ParserMetrics, NamePositionOfTheRealDeclarator)
     const std::string a = "__printf(2, 3)\nint my_log(const char *f, ...) { }\n";
     const std::string b = "int (paren) (void) { }\n";
     const std::string c = "int ZEXPORT zf OF((int a)) { }\n";
-    scan("n.c", a + b + c);
+    const std::string d = "static void (*\npick(int fmt))(int p) { }\n";
+    scan("n.c", a + b + c + d);
     EXPECT_EQ(def("my_log")->name_offset, a.find("my_log"));
     EXPECT_EQ(def("paren")->name_offset, a.size() + b.find("paren"));
     EXPECT_EQ(def("zf")->name_offset, a.size() + b.size() + c.find("zf"));
     EXPECT_EQ(def("zf")->line, 4u);
+    EXPECT_EQ(def("pick")->name_offset, a.size() + b.size() + c.size() + d.find("pick"));
+    EXPECT_EQ(def("pick")->abs_line, 6u);
 }
 
 TEST_F(ParserMetrics, WarningsOfLevelFour)

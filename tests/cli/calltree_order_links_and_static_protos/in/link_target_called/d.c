@@ -1,0 +1,1 @@
+int fd(void) { return st(); }

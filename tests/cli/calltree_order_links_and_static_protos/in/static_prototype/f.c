@@ -1,0 +1,1 @@
+int fe(void) { return q(1); }

@@ -1,0 +1,2 @@
+#define ma tgt
+int fa(void) { return ma(); }

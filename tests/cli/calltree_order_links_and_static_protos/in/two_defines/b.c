@@ -1,0 +1,2 @@
+#define mb tgt
+int fb(void) { return mb(); }
