@@ -685,7 +685,12 @@ int take_brace(Body& b, Decl& d)
         register_member(b, d);
         return DONE;
     }
-    if (cpp && !d.colon_seen && is_brace_initializer(d.text)) return decl_skip_braces() == -1 ? -1 : 0;
+    // After a '=' outside the type's groups the braces are the member's initializer, in C too
+    // (struct P p = {1}; a function body read as a body holds such lines): no body follows a '='.
+    const bool after_sign = !d.colon_seen &&
+                            member_masked(d.text, member_held(d.text, d.groups)).find('=') != std::string::npos;
+    if (after_sign || (cpp && !d.colon_seen && is_brace_initializer(d.text)))
+        return decl_skip_braces() == -1 ? -1 : 0;
     g_in_brackets = 0;
     return parse_nested(b, d);
 }

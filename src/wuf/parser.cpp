@@ -1217,7 +1217,7 @@ void parse_declarations()
             const std::size_t last = text.find_last_of(" *(");
             const std::string_view last_word =
                 std::string_view(text).substr(last == std::string::npos ? 0 : last + 1);
-            if (text == "__declspec" || text == "__based" || text == "_based") {
+            if (text == "__based" || text == "_based") {
                 if (skip_parens(next_parser_token) < 0)
                     break;
                 text.clear();

@@ -34,6 +34,10 @@ const MacroCase kMacroCases[] = {
     // macro call.
     {"pointers_to_arrays", kBoth, "", "unsigned (*partition)[16][4]; u32 (*skip)[3][2]; int y; }",
      {{"unsigned", "(*partition)[16][4]", 0, 0}, {"u32", "(*skip)[3][2]", 0, 0}, {"int", "y", 0, 0}}},
+    // Braces after a '=' are an initializer, also of a tag's type: no nested body.
+    {"brace_initializers_of_tags", kBoth, "struct P { int a; };",
+     "struct P p = { 1 }; struct __P q = { .e = 2 }; int z; }",
+     {{"struct P", "p", 0, 0}, {"struct __P", "q", 0, 0}, {"int", "z", 0, 0}}},
     // The type's own name is its constructor's, read or not.
     {"own_name_is_no_macro_call", kC, "", "T(char *); int x; }", {{"struct T", "T()", 0, 1}, {"int", "x", 0, 0}}},
     // A macro call without ';' before an access label: the label holds.
