@@ -31,6 +31,14 @@
 #include "wuf/func_table_internal.h"
 #include "wuf/wuf_state.h"
 
+// Used before they are defined; file-local.
+// Late binding of calls to a static function just created.
+static void func_rebind_static_calls(FunctionEntry* e);
+// Removes P from C's callers unless P still calls C through a node other than `moving`.
+static void func_unlink_caller(FunctionEntry* c, FunctionEntry* p, const CalleeNode* moving = nullptr);
+static void func_check_return_type(FunctionEntry* entry, std::string_view type, std::uint32_t kind);
+static NameNode* func_intern_node(std::string_view text);
+
 using namespace ftab;
 
 FunctionEntry* g_entity_table[kNameChains] = {};

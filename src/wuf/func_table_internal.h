@@ -94,15 +94,9 @@ struct FuncCallerIndex {
 // ---- the table's own operations ----
 FunctionEntry* func_alloc_entry(FunctionEntry** chain);
 void func_add_caller(FunctionEntry* callee, FunctionEntry* caller);
-// Late binding of calls to a static function just created.
-void func_rebind_static_calls(FunctionEntry* e);
-// Removes P from C's callers unless P still calls C through a node other than `moving`.
-void func_unlink_caller(FunctionEntry* c, FunctionEntry* p, const CalleeNode* moving = nullptr);
 bool record_in_current_unit(const FileRecord* rec);
 void func_stamp_place(FunctionDef* def);
-void func_check_return_type(FunctionEntry* entry, std::string_view type, std::uint32_t kind);
 bool type_is_static(const char* type);
-NameNode* func_intern_node(std::string_view text);
 
 namespace ftab {
 
