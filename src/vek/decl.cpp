@@ -921,12 +921,14 @@ int class_head(Head& h)
 
 int decl_parse_member_typedef(TypeEntry* owner)
 {
-    TypeEntry* const outer = g_typedef_owner;
-    g_typedef_owner = owner;
+    // Restored on every way out, a per-file stop included: a later file's types have no owner.
+    struct OwnerScope {
+        TypeEntry* const outer = g_typedef_owner;
+        explicit OwnerScope(TypeEntry* o) { g_typedef_owner = o; }
+        ~OwnerScope() { g_typedef_owner = outer; }
+    } scope(owner);
     bool template_pending = false;
-    const int r = parse_step(template_pending);
-    g_typedef_owner = outer;
-    return r;
+    return parse_step(template_pending);
 }
 
 bool decl_in_function_body()
