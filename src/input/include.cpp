@@ -225,16 +225,17 @@ const std::string* marker_holder_dir()
 bool inc_find_marker_file(std::string& name)
 {
     // Markers name the same files over and over: remember each answer for the folders it was
-    // resolved against (with whether a file was found).
+    // resolved against (the marker's file, the file read and the top-level source's; with
+    // whether a file was found).
     static std::unordered_map<std::string, std::pair<std::string, bool>> answers;
     const std::string* dir_of_file = marker_holder_dir();
     const std::string* dir_read = g_cur_file && g_cur_file->record ? &g_cur_file->record->dir : nullptr;
+    const std::string* dir_top = g_top_file && g_top_file->record ? &g_top_file->record->dir : nullptr;
     std::string key;
-    key.reserve((dir_of_file ? dir_of_file->size() : 0) + 2 + name.size());
-    if (dir_of_file) key = *dir_of_file;
-    key += '\0';
-    if (dir_read && dir_read != dir_of_file) key += *dir_read;
-    key += '\0';
+    for (const std::string* d : {dir_of_file, dir_read, dir_top}) {
+        if (d) key += *d;
+        key += '\0';
+    }
     key += name;
     if (auto it = answers.find(key); it != answers.end()) {
         name = it->second.first;

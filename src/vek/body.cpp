@@ -902,8 +902,15 @@ int parse_members(Body& b, bool* missing)
         } else if (cpp && std::string_view(g_token) == "typedef") {
             // A typedef declares no member; it names its type as one at file level does.
             b.member_template = false;
-            const int r = decl_parse_member_typedef(b.owner);
+            int r = decl_parse_member_typedef(b.owner);
             if (r == -1) return -1;
+            // A typedef whose type the reader does not take (template arguments,
+            // typedef std::vector<int> V;) ends at its ';' all the same: none of it is a member.
+            if (g_token_class == TC_OPERATOR && !tok_is(';') && !tok_is('}') && !tok_is('{') &&
+                (r == 1 || tok_is('<'))) {
+                if (skip_value(";") == -1) return -1;
+                r = 1;
+            }
             if (r == 2 || tok_is('}')) continue;
         } else if (std::string_view(g_token) == "typedef" || (cpp && std::string_view(g_token) == "using")) {
             b.member_template = false;

@@ -54,6 +54,10 @@ const MacroCase kMacroCases[] = {
      "typedef unsigned int chunk_t; typedef struct timer_t { int timer_id; void *arg; } timer_t; chunk_t _n; "
      "timer_t _t; }",
      {{"chunk_t", "_n", kPriv, 0}, {"timer_t", "_t", kPriv, 0}}},
+    // A typedef of a template's type is passed over to its ';': none of it is a member.
+    {"typedefs_of_template_types", kCpp, "",
+     "typedef std::vector<int> V; typedef std::map<std::string, int> M; V v_; M m_; }",
+     {{"V", "v_", kPriv, 0}, {"M", "m_", kPriv, 0}}},
     // A pointer to a member is a data member with its pointer-to-member type.
     {"pointers_to_members", kCpp, "",
      "int (T::*_next_msg)(int *msg_); void (T::*_cb)(); int T::*pm; int (*fp)(int); int _n; }",
