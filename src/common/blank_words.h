@@ -2,7 +2,9 @@
 // declarations as texts whose tokens are joined by single blanks, and test their words this way.
 #pragma once
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // True when PRED holds for one of the words of TEXT; the words are tried from the left and
 // empty runs (two blanks together) are none.
@@ -23,4 +25,15 @@ bool any_blank_word(std::string_view text, Pred pred)
 inline bool has_blank_word(std::string_view text, std::string_view word)
 {
     return any_blank_word(text, [word](std::string_view w) { return w == word; });
+}
+
+// The words of TEXT, left to right.
+inline std::vector<std::string> blank_words(std::string_view text)
+{
+    std::vector<std::string> words;
+    any_blank_word(text, [&words](std::string_view w) {
+        words.emplace_back(w);
+        return false;
+    });
+    return words;
 }

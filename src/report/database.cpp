@@ -155,8 +155,7 @@ static DbValue num(std::uint32_t v) { return db_num(v); }
 static DbValue id(std::uint32_t v) { return db_id(v); }
 static DbValue text(const std::string& s) { return db_str(s.c_str()); }
 
-// Phase 2 (files with their include trees) and phase 3 (names) of the writer; `with_pp` adds the
-// PP_LINES and PP_COND columns of WUF's files table.
+// The include tree of a source, one row per node.
 static void db_write_include_tree(std::uint32_t source_id, IncludeNode* first)
 {
     // Pre-order: each node, its subtree, then its next sibling (explicit stack: trees may be deep).
@@ -173,6 +172,8 @@ static void db_write_include_tree(std::uint32_t source_id, IncludeNode* first)
     }
 }
 
+// Phase 2 (files with their include trees) and phase 3 (names) of the writer; `with_pp` adds the
+// PP_LINES and PP_COND columns of WUF's files table.
 static bool db_write_files_and_names(bool with_pp)
 {
     msg_print("Phase 2 of 3\n");
@@ -325,6 +326,9 @@ FileRecord* db_file_or_none(std::uint32_t id)
     return r;
 }
 
+// ---- reader ----
+
+// Keeps g_db_write_base and puts g_db_read_base in its place until db_end_read.
 static void db_begin_read()
 {
     g_saved_write_base = g_db_write_base;
@@ -334,8 +338,7 @@ static void db_begin_read()
     g_files_by_id.assign(1, nullptr);
 }
 
-// ---- reader ----
-// Keeps g_db_write_base and puts g_db_read_base in its place until db_end_read.
+// Closes the tables and gives g_db_write_base back.
 static void db_end_read()
 {
     db_close_tables();

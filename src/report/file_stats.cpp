@@ -30,6 +30,7 @@ std::uint32_t code_bytes(const FileRecord* r) { return r->SIZE > r->CBYTES ? r->
 
 }  // namespace
 
+// A record that the statistics list: scanned as a source or included, not the pseudo file.
 static bool stat_is_listed(const FileRecord* r)
 {
     return (r->FLAG & (FILE_SCANNED | FILE_INCLUDED)) && r->dir != kUserDefinedName;
@@ -37,7 +38,8 @@ static bool stat_is_listed(const FileRecord* r)
 
 static bool stat_is_source(const FileRecord* r) { return stat_is_listed(r) && (r->FLAG & FILE_SCANNED); }
 
-// A record that the statistics list: scanned as a source or included, not the pseudo file.
+// The bytes and lines a source brought to the scanner, its includes as many times as they were
+// included (nothing for an included file).
 static ScannedSize stat_scanned_size(const FileRecord* r)
 {
     ScannedSize s;

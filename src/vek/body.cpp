@@ -27,11 +27,6 @@ constexpr const char* kJoinOps = "+-*/%!()[]:?=<>|&~^";
 
 inline bool cpp_mode() { return opt_on(opt_cplusplus); }
 inline bool tok_is(char c) { return g_token.size() == 1 && g_token[0] == c; }
-inline bool ends_with(const std::string& s, const char* t)
-{
-    std::size_t n = std::strlen(t);
-    return s.size() >= n && s.compare(s.size() - n, n, t) == 0;
-}
 inline bool starts_with(const std::string& s, const char* t) { return s.rfind(t, 0) == 0; }
 inline std::uint32_t current_line() { return g_cur_file ? g_cur_file->line : 0; }
 inline bool is_defined(const TypeDef* d) { return d->uses != nullptr || (d->kind & TK_BODY); }
@@ -56,9 +51,6 @@ int skip_value(const char* stops)
         else if (tok_is('}')) return 1;
     }
 }
-
-// ---- the names of member declarators ----
-
 
 // True when the member text T begins with an aggregate keyword (marked or not).
 bool starts_with_aggregate_word(const std::string& t)
@@ -975,6 +967,13 @@ bool g_body_is_local = false;  // the outermost body being read stands in a func
 struct NestingGuard {
     NestingGuard() { ++g_body_nesting; }
     ~NestingGuard() { --g_body_nesting; }
+    // False, with the message, when this body lies too deep.
+    bool within_bound() const
+    {
+        if (g_body_nesting <= kMaxBodyNesting) return true;
+        msg_error("data type bodies nested more than %u levels deep, processing stopped", kMaxBodyNesting);
+        return false;
+    }
 };
 
 // The reading state of a body of OWNER.
@@ -993,10 +992,7 @@ int decl_parse_body(TypeEntry* owner, bool* closed_by_missing)
 {
     *closed_by_missing = false;
     NestingGuard nesting;
-    if (g_body_nesting > kMaxBodyNesting) {
-        msg_error("data type bodies nested more than %u levels deep, processing stopped", kMaxBodyNesting);
-        return -1;
-    }
+    if (!nesting.within_bound()) return -1;
     if (g_cur_record) ++g_cur_record->CNT;
     TypeDef* def = owner->tdef();
     def->kind |= TK_BODY;
@@ -1130,10 +1126,7 @@ int decl_parse_redefined_body(TypeEntry* owner)
     const std::uint32_t kind = owner->tdef()->kind;
     if ((kind & TK_ENUM) || ((kind & (TK_CLASS | TK_INTERFACE)) && !cpp_mode())) return decl_skip_braces();
     NestingGuard nesting;
-    if (g_body_nesting > kMaxBodyNesting) {
-        msg_error("data type bodies nested more than %u levels deep, processing stopped", kMaxBodyNesting);
-        return -1;
-    }
+    if (!nesting.within_bound()) return -1;
     Body b = body_of(owner);
     b.record = false;
     bool missing = false;

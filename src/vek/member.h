@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/blank_words.h"
 #include "vek/type_table.h"
 
 struct TypeEntry;
@@ -78,7 +79,5 @@ bool member_takes_type_group(std::string_view w);
 std::string_view member_word_before(std::string_view text, std::size_t end);
 
 bool is_aggregate_word(std::string_view w);
-// The words of T between its blanks.
-std::vector<std::string> blank_words(const std::string& t);
 // True for a name or a qualified name: letters, digits, '_', '$' and ':' only.
 bool is_name_word(const std::string& w);

@@ -60,18 +60,6 @@ bool is_aggregate_word(std::string_view w)
 }
 
 // The words of T between its blanks.
-std::vector<std::string> blank_words(const std::string& t)
-{
-    std::vector<std::string> words;
-    for (std::size_t p = 0; p < t.size();) {
-        std::size_t e = t.find(' ', p);
-        if (e == std::string::npos) e = t.size();
-        if (e > p) words.push_back(t.substr(p, e - p));
-        p = e + 1;
-    }
-    return words;
-}
-
 // True for a name or a qualified name: letters, digits, '_', '$' and ':' only.
 bool is_name_word(const std::string& w)
 {

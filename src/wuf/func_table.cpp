@@ -31,7 +31,7 @@
 #include "wuf/func_table_internal.h"
 #include "wuf/wuf_state.h"
 
-// Used before they are defined; file-local.
+// Used before they are defined.
 // Late binding of calls to a static function just created.
 static void func_rebind_static_calls(FunctionEntry* e);
 // Removes P from C's callers unless P still calls C through a node other than `moving`.
