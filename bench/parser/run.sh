@@ -11,12 +11,12 @@ src=${2:-$(/work/shared/tools/corpus linux 2>/dev/null || "$root/../shared/tools
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null
 fi
-cmake --build "$build" -j"$(nproc)" --target vw_vek vw_vekreport vw_report vw_input vw_common vw_platform > /dev/null
+cmake --build "$build" -j"$(nproc)" --target vw_vek vw_report vw_input vw_common vw_platform > /dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 g++ -std=c++20 -O2 -I"$root/src" "$here/parser_bench.cpp" -o "$work/parser_bench" \
-    -Wl,--start-group "$build"/libvw_vek.a "$build"/libvw_vekreport.a "$build"/libvw_report.a \
+    -Wl,--start-group "$build"/libvw_vek.a "$build"/libvw_report.a \
     "$build"/libvw_input.a "$build"/libvw_common.a "$build"/libvw_platform.a -Wl,--end-group
 
 (cd "$src" && find . -name '*.[ch]' | sort | sed "s|^\./|$src/|") > "$work/files.lst"

@@ -3,9 +3,10 @@
 # build of both, measured in pairs on one pinned processor:
 #   the .c files of kernel/, mm/ and fs/ext4 of Linux (set1), then every .c file of kernel/, mm/
 #   and fs/ (set2): each round runs ctags (`ctags -f /dev/null -L list`), cscope building its
-#   cross-reference (`cscope -b -k -u -f out -i list`), wuf, the baseline wuf, vek and the
-#   baseline vek one after the other, so that each command meets its peers in the same state of
-#   the machine; PAIRS rounds (default 11, at least 9);
+#   cross-reference (`cscope -b -k -u -f out -i list`), wuf, wuf writing its list file (the options
+#   without -N, warnings to a file), the baseline wuf, vek and the baseline vek one after the
+#   other, so that each command meets its peers in the same state of the machine; PAIRS rounds
+#   (default 11, at least 9);
 #   the lexical scanner alone (bench/scan/scan_bench.cpp, built against the libraries beside each
 #   binary) over the first set, read from a stream and from memory: its bytes per second;
 #   the first set three times over (under three names of the tree), beside the first set, for the
@@ -15,13 +16,13 @@
 # Every figure is the median over the rounds: wall, user and system time, minor page faults and
 # peak memory (from /usr/bin/time). A ratio "paired" is the median of the per-round ratios of two
 # commands that ran side by side. The last lines print whether each target holds:
-#   wuf/ctags wall <= 1.2 (set1), <= 1.3 (set2); wuf/cscope wall <= 0.85 (set1), <= 0.935 (set2,
-#   the same within 10 %); vek/ctags wall <= 0.6; both tools' peak memory
-#   <= 2x the input bytes; wuf -P and vek -P <= 0.5x gcc -E; the tripled set costs at most 3.3
-#   times the time and memory of the first set.
+#   wuf/cscope wall <= 0.85, wuf/ctags <= 0.75, wuf writing its list file/ctags <= 0.9 and
+#   vek/ctags <= 0.45 on set1, the same within 10 % on set2; peak memory <= 1.5x the input bytes
+#   for wuf and <= 0.5x for vek; wuf -P and vek -P <= 0.5x gcc -E; the tripled set costs at most
+#   3.3 times the time and memory of the first set.
 # Usage: bench/speed/run.sh   (WUF=, VEK= name the binaries, BASE_WUF=, BASE_VEK= the baseline
 #   ones (default: the build of a469063 in ../a469063 beside this worktree; none found, the
-#   baseline columns are left out); OPTS= the tools' options, default -F; CPU= the processor to
+#   baseline columns are left out); OPTS= the tools' options, default -F -N; CPU= the processor to
 #   pin to, default the last one; PAIRS=n, RUNS=n, PP=0|1)
 set -euo pipefail
 
@@ -34,7 +35,10 @@ base_vek="${BASE_VEK:-$root/../a469063/build/vek}"
 pairs="${PAIRS:-11}"
 runs="${RUNS:-3}"
 pp="${PP:-1}"
-read -r -a opts <<< "${OPTS:--F}"
+read -r -a opts <<< "${OPTS:--F -N}"
+# The same options with the list file written.
+list_opts=()
+for o in "${opts[@]}"; do [ "$o" = -N ] || list_opts+=("$o"); done
 corpus="$root/../shared/tools/corpus"
 [ -x "$corpus" ] || corpus=/work/shared/tools/corpus
 for b in "$wuf" "$vek"; do
@@ -128,13 +132,15 @@ for set in set1 set2; do
         once "ctags-$set" ctags -f /dev/null -L "$list"
         once "cscope-$set" cscope -b -k -u -f cscope.out -i "$list"
         once "wuf-$set" "$wuf" "${opts[@]}" "@$list"
+        once "wuf-list-$set" "$wuf" "${list_opts[@]}" "@$list"
         if [ "$have_base" = 1 ]; then once "base-wuf-$set" "$base_wuf" "${opts[@]}" "@$list"; fi
         once "vek-$set" "$vek" "${opts[@]}" "@$list"
         if [ "$have_base" = 1 ]; then once "base-vek-$set" "$base_vek" "${opts[@]}" "@$list"; fi
     done
-    show "ctags-$set" "cscope-$set" "wuf-$set" "base-wuf-$set" "vek-$set" "base-vek-$set"
+    show "ctags-$set" "cscope-$set" "wuf-$set" "wuf-list-$set" "base-wuf-$set" "vek-$set" "base-vek-$set"
     show_pair "wuf-$set" "ctags-$set"
     show_pair "wuf-$set" "cscope-$set"
+    show_pair "wuf-list-$set" "ctags-$set"
     show_pair "wuf-$set" "base-wuf-$set"
     show_pair "vek-$set" "ctags-$set"
     show_pair "vek-$set" "base-vek-$set"
@@ -207,16 +213,17 @@ EOF
 fi
 
 echo "targets (paired wall ratios; peak memory as the median peak against the input bytes):"
-check "wuf/ctags, set1" "$(paired wuf-set1 ctags-set1 1)" 1.2
-check "wuf/cscope -b -k -u, set1" "$(paired wuf-set1 cscope-set1 1)" 0.85
-check "wuf peak memory / input bytes, set1" "$(ratio "$(median wuf-set1 5) * 1024" "${B[set1]}")" 2
-check "wuf/ctags, set2" "$(paired wuf-set2 ctags-set2 1)" 1.3
-check "wuf/cscope -b -k -u, set2" "$(paired wuf-set2 cscope-set2 1)" 0.935
-check "wuf peak memory / input bytes, set2" "$(ratio "$(median wuf-set2 5) * 1024" "${B[set2]}")" 2
-check "vek/ctags, set1" "$(paired vek-set1 ctags-set1 1)" 0.6
-check "vek/ctags, set2" "$(paired vek-set2 ctags-set2 1)" 0.6
-check "vek peak memory / input bytes, set1" "$(ratio "$(median vek-set1 5) * 1024" "${B[set1]}")" 2
-check "vek peak memory / input bytes, set2" "$(ratio "$(median vek-set2 5) * 1024" "${B[set2]}")" 2
+for set in set1 set2; do
+    # set2 is held to the first set's targets within 10 %.
+    f=1; [ "$set" = set2 ] && f=1.1
+    lim() { echo "scale=4; $1 * $f" | bc; }
+    check "wuf/cscope -b -k -u, $set" "$(paired "wuf-$set" "cscope-$set" 1)" "$(lim 0.85)"
+    check "wuf/ctags, $set" "$(paired "wuf-$set" "ctags-$set" 1)" "$(lim 0.75)"
+    check "wuf writing its list file/ctags, $set" "$(paired "wuf-list-$set" "ctags-$set" 1)" "$(lim 0.9)"
+    check "vek/ctags, $set" "$(paired "vek-$set" "ctags-$set" 1)" "$(lim 0.45)"
+    check "wuf peak memory / input bytes, $set" "$(ratio "$(median "wuf-$set" 5) * 1024" "${B[$set]}")" 1.5
+    check "vek peak memory / input bytes, $set" "$(ratio "$(median "vek-$set" 5) * 1024" "${B[$set]}")" 0.5
+done
 if [ "$pp" = 1 ]; then
     for p in wuf vek; do
         if [ "${PP_OK[$p]}" = 1 ]; then
