@@ -835,6 +835,20 @@ int class_head(Head& h)
     return w == "asm" || w == "_asm" || w == "__asm" || w == "__asm__";
 }
 
+// False for a token that neither a step of the file loop nor the loop itself acts on by its
+// text: every word they look for (asm, typedef, extern, template, namespace and the aggregate
+// keywords) begins with one of these letters.
+[[gnu::always_inline]] inline bool may_begin_file_step()
+{
+    if (g_token_class != TC_IDENT && g_token_class != TC_KEYWORD) return false;
+    switch (g_token[0]) {
+    case '_': case 'a': case 'c': case 'e': case 'i': case 'n': case 's': case 't': case 'u':
+        return true;
+    default:
+        return false;
+    }
+}
+
 // One step of the file loop on the current token. Inlined: the loop calls it for every token
 // (a class body's typedef calls it too).
 [[gnu::always_inline]] inline int parse_step(bool& template_pending)
@@ -960,6 +974,19 @@ int decl_parse_file()
     bool template_pending = false;
     int r = tok_next();
     while (r != -1) {
+        if (!may_begin_file_step()) {
+            // A token that no step acts on (most tokens: those of function bodies and
+            // expressions): what the loop below does for it, without a step.
+            template_pending = false;
+            drop_closed_scope_blocks(brace_depth());
+            if (namespace_head && tok_in("{;=}")) {
+                if (tok_is('{')) open_scope_block();
+                namespace_head = false;
+            }
+            g_template_params.clear();
+            r = tok_next();
+            continue;
+        }
         if (std::string_view(g_token) != "class") template_pending = false;
         drop_closed_scope_blocks(brace_depth());
         if (cpp_mode() && std::string_view(g_token) == "namespace") {
