@@ -403,8 +403,10 @@ bool is_qualifier_after_tag(bool after_tag)
 // class name is no part of the type.
 bool at_declarator_stop() { return tok_in(";,[]()=") || std::string_view(g_token) == "::"; }
 
-bool is_access_word(const std::string& w)
+bool is_access_word(std::string_view w)
 {
+    // The five words begin with three letters and are 6 to 9 bytes long.
+    if (w.size() < 6 || (w[0] != 'v' && w[0] != 'f' && w[0] != 'p')) return false;
     return w == "virtual" || w == "friend" || w == "public" || w == "private" || w == "protected";
 }
 
@@ -472,6 +474,7 @@ struct GroupStart {
 // name, and template arguments after a name are passed over.
 int collect_head(std::vector<HeadItem>& items, bool qualified_names)
 {
+    items.reserve(8);
     TokMark before;
     bool before_ok = false;
     for (;;) {
@@ -483,13 +486,13 @@ int collect_head(std::vector<HeadItem>& items, bool qualified_names)
             it.text = g_token;
             it.star = !decl_tok_is_word();
             it.ident = g_token_class == TC_IDENT;
-            it.before = before;
+            it.before = std::move(before);  // taken anew below
             it.before_ok = before_ok;
             items.push_back(std::move(it));
         } else if (qualified_names && std::string_view(g_token) == "::") {
             if (items.empty() || items.back().star) {
                 HeadItem it;
-                it.before = before;
+                it.before = std::move(before);  // taken anew below
                 it.before_ok = before_ok;
                 items.push_back(std::move(it));
             }
@@ -556,14 +559,18 @@ int collect_head(std::vector<HeadItem>& items, bool qualified_names)
 // Drops the macro words of the words before the first star when they are more than SLOTS.
 void reduce_tag_words(std::vector<HeadItem>& items, std::size_t slots)
 {
-    std::vector<std::string> words;
+    const auto counts = [&items](std::size_t i) { return !items[i].dropped && !is_access_word(items[i].text); };
+    std::size_t end = 0, words = 0;
+    for (; end < items.size() && !items[end].star; ++end) words += counts(end);
+    if (words <= slots) return;  // every word is kept
+    std::vector<int> level;
     std::vector<std::size_t> at;
-    for (std::size_t i = 0; i < items.size() && !items[i].star; ++i) {
-        if (items[i].dropped || is_access_word(items[i].text)) continue;
-        words.push_back(items[i].text);
+    for (std::size_t i = 0; i < end; ++i) {
+        if (!counts(i)) continue;
+        level.push_back(macro_likeness(items[i].text));
         at.push_back(i);
     }
-    std::vector<bool> keep = decl_keep_name_words(words, slots);
+    std::vector<bool> keep = decl_keep_name_levels(level, slots);
     for (std::size_t k = 0; k < at.size(); ++k)
         if (!keep[k]) items[at[k]].dropped = true;
 }
@@ -582,14 +589,16 @@ bool has_star(const std::vector<HeadItem>& items)
     return std::any_of(items.begin(), items.end(), [](const HeadItem& i) { return i.star && !i.dropped; });
 }
 
+// Appends the kept items' texts to NAME, one blank apart, collapsed as str_trim_collapse would:
+// an item's text is made of tokens, which hold no blanks.
 void append_items(std::string& name, const std::vector<HeadItem>& items)
 {
+    str_trim_collapse(name);
     for (const HeadItem& i : items) {
-        if (i.dropped) continue;
-        name += ' ';
+        if (i.dropped || i.text.empty()) continue;
+        if (!name.empty()) name += ' ';
         name += i.text;
     }
-    str_trim_collapse(name);
 }
 
 // An anonymous aggregate of a typedef takes the first typedef name after its body.
@@ -648,7 +657,10 @@ int c_head(Head& h)
         ++words;
         if (run && it.ident) star_ident = true;
         last = run ? run : &it;
-        tail = (run ? tail : std::string()) + it.text;
+        if (run)
+            tail += it.text;
+        else
+            tail.assign(it.text);
         run = nullptr;
     }
     // In C++ a ':' after an enumeration's tag gives its underlying type (enum E : unsigned {).
