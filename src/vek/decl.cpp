@@ -848,16 +848,19 @@ int class_head(Head& h)
 }
 
 // False for a token that neither a step of the file loop nor the loop itself acts on by its
-// text: every word they look for (asm, typedef, extern, template, namespace and the aggregate
-// keywords) begins with one of these letters.
+// text: none of asm, typedef, extern, template, namespace and the aggregate keywords. One test of
+// the first byte sends on the words that may be one of them.
 [[gnu::always_inline]] inline bool may_begin_file_step()
 {
     if (g_token_class != TC_IDENT && g_token_class != TC_KEYWORD) return false;
-    switch (g_token[0]) {
-    case '_': case 'a': case 'c': case 'e': case 'i': case 'n': case 's': case 't': case 'u':
-        return true;
-    default:
-        return false;
+    const std::string_view w = g_token;
+    switch (w[0]) {
+    case '_': case 'a': return is_asm_word(w);
+    case 't': return w == "typedef" || w == "template";
+    case 'e': return w == "extern" || w == "enum";
+    case 'n': return w == "namespace";
+    case 'c': case 'i': case 's': case 'u': return type_kind_of(w, false) != TK_PLAIN;
+    default: return false;
     }
 }
 
