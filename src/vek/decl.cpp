@@ -993,7 +993,7 @@ int decl_parse_file()
             // A token that no step acts on (most tokens: those of function bodies and
             // expressions): what the loop below does for it, without a step.
             template_pending = false;
-            drop_closed_scope_blocks(brace_depth());
+            if (!g_scope_blocks.empty()) drop_closed_scope_blocks(brace_depth());
             if (namespace_head && tok_in("{;=}")) {
                 if (tok_is('{')) open_scope_block();
                 namespace_head = false;
