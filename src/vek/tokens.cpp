@@ -250,7 +250,8 @@ int pass_attribute()
             if (!is_newline_token()) return 1;
             ctx->in_directive = 0;
         }
-        if (ctx && !g_token.empty()) {
+        // A literal kept between '[' and ']' holds no brace, whatever its text ('}', "{").
+        if (ctx && !literal && !g_token.empty()) {
             const char first = g_token[0];
             if (first == '{') {
                 ++ctx->brace_depth;
