@@ -482,19 +482,17 @@ int collect_head(std::vector<HeadItem>& items, bool qualified_names)
         if (is_qualifier_after_tag(any_word)) {
             // passed over
         } else if (decl_tok_is_word() || decl_tok_is_stars()) {
-            HeadItem it;
+            HeadItem& it = items.emplace_back();
             it.text = g_token;
             it.star = !decl_tok_is_word();
             it.ident = g_token_class == TC_IDENT;
             it.before = std::move(before);  // taken anew below
             it.before_ok = before_ok;
-            items.push_back(std::move(it));
         } else if (qualified_names && std::string_view(g_token) == "::") {
             if (items.empty() || items.back().star) {
-                HeadItem it;
+                HeadItem& it = items.emplace_back();
                 it.before = std::move(before);  // taken anew below
                 it.before_ok = before_ok;
-                items.push_back(std::move(it));
             }
             items.back().text += "::";
             if (tok_next() == -1) return -1;
@@ -681,9 +679,10 @@ int c_head(Head& h)
         }
     }
     if (star_ident) {
+        // The name is collapsed already: cut at its first star, only its end may be blank.
         std::size_t s = h.name.find('*');
         if (s != std::string::npos) h.name.resize(s);
-        str_trim_collapse(h.name);
+        str_trim_right(h.name);
     }
     return register_head(h);
 }
