@@ -35,6 +35,7 @@ constinit std::size_t g_mapped_bytes = 0;
 constinit std::size_t g_advised = 0;
 constinit std::size_t g_refused = 0;
 constinit HugePageMode g_mode = HugePageMode::unknown;
+constinit bool g_small_pages = false;
 
 int advise_huge_pages(void* start, std::size_t bytes) { return madvise(start, bytes, MADV_HUGEPAGE); }
 constinit BlockAdvise g_advise = advise_huge_pages;
@@ -59,7 +60,11 @@ char* map_run(std::size_t bytes)
     std::size_t head = start - base, tail = span - head - bytes;
     if (head) munmap(m, head);
     if (tail) munmap(reinterpret_cast<void*>(start + bytes), tail);
-    if (bytes >= kBlockChunk && block_huge_page_mode() == HugePageMode::madvise) {
+    if (bytes >= kBlockChunk && g_small_pages) {
+        // With "always" the kernel backs every whole chunk with a huge page unless told not to.
+        if (block_huge_page_mode() == HugePageMode::always)
+            madvise(reinterpret_cast<void*>(start), bytes, MADV_NOHUGEPAGE);
+    } else if (bytes >= kBlockChunk && block_huge_page_mode() == HugePageMode::madvise) {
         ++g_advised;
         // Refused (an old kernel, a sandbox): the run serves in small pages all the same.
         if (g_advise(reinterpret_cast<void*>(start), bytes) != 0) ++g_refused;
@@ -103,6 +108,8 @@ HugePageMode block_huge_page_mode()
 }
 
 void block_set_huge_page_mode(HugePageMode mode) { g_mode = mode; }
+
+void block_keep_small_pages(bool on) { g_small_pages = on; }
 
 BlockAdvise block_set_advise(BlockAdvise advise)
 {

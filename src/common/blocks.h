@@ -24,6 +24,11 @@ void block_free(void* p, std::size_t bytes);
 void* block_alloc_run(std::size_t bytes);
 void block_free_run(void* p, std::size_t bytes);
 
+// From here on (ON) the runs and chunks mapped keep small pages, or are offered for huge pages
+// again (off, the start). For a program whose tables fill only a few chunks: a huge page holds
+// a whole chunk in memory for the few records cut from it so far.
+void block_keep_small_pages(bool on);
+
 // A standard allocator over runs for the containers of the tables: requests of at least
 // MinBytes are runs, smaller ones come from the ordinary heap (a table starts small).
 template <class T, std::size_t MinBytes = (std::size_t(64) << 10)>

@@ -403,8 +403,10 @@ bool is_qualifier_after_tag(bool after_tag)
 // class name is no part of the type.
 bool at_declarator_stop() { return tok_in(";,[]()=") || std::string_view(g_token) == "::"; }
 
-bool is_access_word(const std::string& w)
+bool is_access_word(std::string_view w)
 {
+    // The five words begin with three letters and are 6 to 9 bytes long.
+    if (w.size() < 6 || (w[0] != 'v' && w[0] != 'f' && w[0] != 'p')) return false;
     return w == "virtual" || w == "friend" || w == "public" || w == "private" || w == "protected";
 }
 
@@ -472,6 +474,7 @@ struct GroupStart {
 // name, and template arguments after a name are passed over.
 int collect_head(std::vector<HeadItem>& items, bool qualified_names)
 {
+    items.reserve(8);
     TokMark before;
     bool before_ok = false;
     for (;;) {
@@ -479,19 +482,17 @@ int collect_head(std::vector<HeadItem>& items, bool qualified_names)
         if (is_qualifier_after_tag(any_word)) {
             // passed over
         } else if (decl_tok_is_word() || decl_tok_is_stars()) {
-            HeadItem it;
+            HeadItem& it = items.emplace_back();
             it.text = g_token;
             it.star = !decl_tok_is_word();
             it.ident = g_token_class == TC_IDENT;
-            it.before = before;
+            it.before = std::move(before);  // taken anew below
             it.before_ok = before_ok;
-            items.push_back(std::move(it));
         } else if (qualified_names && std::string_view(g_token) == "::") {
             if (items.empty() || items.back().star) {
-                HeadItem it;
-                it.before = before;
+                HeadItem& it = items.emplace_back();
+                it.before = std::move(before);  // taken anew below
                 it.before_ok = before_ok;
-                items.push_back(std::move(it));
             }
             items.back().text += "::";
             if (tok_next() == -1) return -1;
@@ -556,14 +557,18 @@ int collect_head(std::vector<HeadItem>& items, bool qualified_names)
 // Drops the macro words of the words before the first star when they are more than SLOTS.
 void reduce_tag_words(std::vector<HeadItem>& items, std::size_t slots)
 {
-    std::vector<std::string> words;
+    const auto counts = [&items](std::size_t i) { return !items[i].dropped && !is_access_word(items[i].text); };
+    std::size_t end = 0, words = 0;
+    for (; end < items.size() && !items[end].star; ++end) words += counts(end);
+    if (words <= slots) return;  // every word is kept
+    std::vector<int> level;
     std::vector<std::size_t> at;
-    for (std::size_t i = 0; i < items.size() && !items[i].star; ++i) {
-        if (items[i].dropped || is_access_word(items[i].text)) continue;
-        words.push_back(items[i].text);
+    for (std::size_t i = 0; i < end; ++i) {
+        if (!counts(i)) continue;
+        level.push_back(macro_likeness(items[i].text));
         at.push_back(i);
     }
-    std::vector<bool> keep = decl_keep_name_words(words, slots);
+    std::vector<bool> keep = decl_keep_name_levels(level, slots);
     for (std::size_t k = 0; k < at.size(); ++k)
         if (!keep[k]) items[at[k]].dropped = true;
 }
@@ -582,14 +587,16 @@ bool has_star(const std::vector<HeadItem>& items)
     return std::any_of(items.begin(), items.end(), [](const HeadItem& i) { return i.star && !i.dropped; });
 }
 
+// Appends the kept items' texts to NAME, one blank apart, collapsed as str_trim_collapse would:
+// an item's text is made of tokens, which hold no blanks.
 void append_items(std::string& name, const std::vector<HeadItem>& items)
 {
+    str_trim_collapse(name);
     for (const HeadItem& i : items) {
-        if (i.dropped) continue;
-        name += ' ';
+        if (i.dropped || i.text.empty()) continue;
+        if (!name.empty()) name += ' ';
         name += i.text;
     }
-    str_trim_collapse(name);
 }
 
 // An anonymous aggregate of a typedef takes the first typedef name after its body.
@@ -648,7 +655,10 @@ int c_head(Head& h)
         ++words;
         if (run && it.ident) star_ident = true;
         last = run ? run : &it;
-        tail = (run ? tail : std::string()) + it.text;
+        if (run)
+            tail += it.text;
+        else
+            tail.assign(it.text);
         run = nullptr;
     }
     // In C++ a ':' after an enumeration's tag gives its underlying type (enum E : unsigned {).
@@ -669,9 +679,10 @@ int c_head(Head& h)
         }
     }
     if (star_ident) {
+        // The name is collapsed already: cut at its first star, only its end may be blank.
         std::size_t s = h.name.find('*');
         if (s != std::string::npos) h.name.resize(s);
-        str_trim_collapse(h.name);
+        str_trim_right(h.name);
     }
     return register_head(h);
 }
@@ -835,6 +846,23 @@ int class_head(Head& h)
     return w == "asm" || w == "_asm" || w == "__asm" || w == "__asm__";
 }
 
+// False for a token that neither a step of the file loop nor the loop itself acts on by its
+// text: none of asm, typedef, extern, template, namespace and the aggregate keywords. One test of
+// the first byte sends on the words that may be one of them.
+[[gnu::always_inline]] inline bool may_begin_file_step()
+{
+    if (g_token_class != TC_IDENT && g_token_class != TC_KEYWORD) return false;
+    const std::string_view w = g_token;
+    switch (w[0]) {
+    case '_': case 'a': return is_asm_word(w);
+    case 't': return w == "typedef" || w == "template";
+    case 'e': return w == "extern" || w == "enum";
+    case 'n': return w == "namespace";
+    case 'c': case 'i': case 's': case 'u': return type_kind_of(w, false) != TK_PLAIN;
+    default: return false;
+    }
+}
+
 // One step of the file loop on the current token. Inlined: the loop calls it for every token
 // (a class body's typedef calls it too).
 [[gnu::always_inline]] inline int parse_step(bool& template_pending)
@@ -960,6 +988,19 @@ int decl_parse_file()
     bool template_pending = false;
     int r = tok_next();
     while (r != -1) {
+        if (!may_begin_file_step()) {
+            // A token that no step acts on (most tokens: those of function bodies and
+            // expressions): what the loop below does for it, without a step.
+            template_pending = false;
+            if (!g_scope_blocks.empty()) drop_closed_scope_blocks(brace_depth());
+            if (namespace_head && tok_in("{;=}")) {
+                if (tok_is('{')) open_scope_block();
+                namespace_head = false;
+            }
+            g_template_params.clear();
+            r = tok_next();
+            continue;
+        }
         if (std::string_view(g_token) != "class") template_pending = false;
         drop_closed_scope_blocks(brace_depth());
         if (cpp_mode() && std::string_view(g_token) == "namespace") {

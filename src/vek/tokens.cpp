@@ -209,53 +209,67 @@ int pass_attribute()
     return r == 1 ? tok_next_raw() : r;
 }
 
-int tok_next_raw()
+// A string or character literal read between '[' and ']' reaches the parser as a word, with
+// its quotes and no blanks.
+[[gnu::noinline]] void literal_as_word(std::uint32_t cls)
+{
+    std::string text = g_token;
+    for (char& ch : text)
+        if (ch == ' ' || ch == '\n') ch = '#';  // a raw string may span lines
+    char quote = cls == TC_CHAR ? '\'' : '"';
+    g_token.clear();
+    g_token += quote;
+    g_token += text;
+    g_token += quote;
+    g_token_class = TC_IDENT;
+}
+
+[[gnu::noinline, gnu::cold]] int braces_below_zero()
+{
+    if (warn_level(1)) msg_error("unbalanced braces, processing stopped");
+    return -1;
+}
+
+// The body of tok_next_raw, inlined into tok_next: every token passes here.
+[[gnu::always_inline]] inline int raw_token()
 {
     for (;;) {
         scan_pass_blank_lines();
         if (scan_token() == -1) return -1;
         FileContext* ctx = g_cur_file;
-        bool directive = ctx && ctx->in_directive;
-        std::uint32_t cls = g_token_class;
-        bool literal = cls == TC_STRING || cls == TC_CHAR;
+        const bool directive = ctx && ctx->in_directive;
+        const std::uint32_t cls = g_token_class;
         if (!directive && is_newline_token()) continue;
         cond_note_token(ctx);
-        bool keep = (directive && cls == TC_STRING) || (g_in_brackets && literal);
-        if (!keep && (literal || cls == TC_ILLEGAL)) continue;
+        const bool literal = cls == TC_STRING || cls == TC_CHAR;
+        if (literal || cls == TC_ILLEGAL) {
+            const bool keep = (directive && cls == TC_STRING) || (g_in_brackets && literal);
+            if (!keep) continue;
+        }
         if (directive) {
             if (!is_newline_token()) return 1;
             ctx->in_directive = 0;
         }
-        if (ctx && !g_token.empty()) {
-            if (g_token[0] == '{') {
+        // A literal kept between '[' and ']' holds no brace, whatever its text ('}', "{").
+        if (ctx && !literal && !g_token.empty()) {
+            const char first = g_token[0];
+            if (first == '{') {
                 ++ctx->brace_depth;
-            } else if (g_token[0] == '}') {
-                if (--ctx->brace_depth < 0) {
-                    if (warn_level(1)) msg_error("unbalanced braces, processing stopped");
-                    return -1;
-                }
+            } else if (first == '}') {
+                if (--ctx->brace_depth < 0) return braces_below_zero();
             }
         }
-        if (g_in_brackets && literal) {
-            std::string text = g_token;
-            for (char& ch : text)
-                if (ch == ' ' || ch == '\n') ch = '#';  // a raw string may span lines
-            char quote = cls == TC_CHAR ? '\'' : '"';
-            g_token.clear();
-            g_token += quote;
-            g_token += text;
-            g_token += quote;
-            g_token_class = TC_IDENT;
-        }
+        if (g_in_brackets && literal) literal_as_word(cls);
         return 1;
     }
 }
 
-}  // namespace
+int tok_next_raw() { return raw_token(); }
 
-int tok_next()
+// What tok_next does after the raw token when that token may be a directive's '#', the word
+// __extension__, an attribute list or an attribute word; 1, or -1 at the end of input.
+[[gnu::noinline]] int filter_token()
 {
-    if (tok_next_raw() == -1) return -1;
     for (;;) {
         if (!at_directive()) {
             if (g_in_attribute_group) return 1;
@@ -294,6 +308,20 @@ int tok_next()
         while (g_cur_file && g_cur_file->in_directive)
             if (tok_next_raw() == -1) return -1;
         if (tok_next_raw() == -1) return -1;
+    }
+}
+
+}  // namespace
+
+int tok_next()
+{
+    if (raw_token() == -1) return -1;
+    // Only a token that begins with one of these may be passed over or be a directive's '#'.
+    switch (g_token.empty() ? 0 : g_token[0]) {
+    case '#': case '_': case 'a': case '[':
+        return filter_token();
+    default:
+        return 1;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/blocks.h"
 #include "common/boxes.h"
 #include "common/cmdline.h"
 #include "common/filereg.h"
@@ -88,6 +89,9 @@ void write_outputs()
 // clashes, nothing to do, an output that cannot be opened).
 void run(int argc, char** argv)
 {
+    // The type table of even a large code base fills a few chunks: huge pages would more than
+    // double the memory it holds, for no time gained.
+    block_keep_small_pages(true);
     vek_init_state();
     msg_print("%s\n\n", g_banner.c_str());
     if (argc <= 1) {

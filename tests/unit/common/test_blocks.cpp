@@ -219,3 +219,26 @@ TEST(Blocks, RefusedOffersLeaveTheMemoryServing)
     block_set_advise(was_advise);
     block_set_huge_page_mode(was_mode);
 }
+
+// A program that keeps small pages offers no run for huge pages, in any system setting, and its
+// runs serve as any other; once it stops, runs are offered again.
+TEST(Blocks, SmallPagesOfferNoRunForHugePages)
+{
+    const HugePageMode was = block_huge_page_mode();
+    for (HugePageMode mode : {HugePageMode::madvise, HugePageMode::always}) {
+        block_set_huge_page_mode(mode);
+        block_keep_small_pages(true);
+        const std::size_t advised0 = block_advised_runs();
+        auto* p = static_cast<unsigned char*>(block_alloc_run(2 * kBlockChunk));
+        std::memset(p, 0x3c, 2 * kBlockChunk);
+        EXPECT_EQ(p[2 * kBlockChunk - 1], 0x3c);
+        block_free_run(p, 2 * kBlockChunk);
+        EXPECT_EQ(block_advised_runs(), advised0);
+        block_keep_small_pages(false);
+    }
+    block_set_huge_page_mode(HugePageMode::madvise);
+    const std::size_t advised0 = block_advised_runs();
+    block_free_run(block_alloc_run(kBlockChunk), kBlockChunk);
+    EXPECT_EQ(block_advised_runs() - advised0, 1u);
+    block_set_huge_page_mode(was);
+}

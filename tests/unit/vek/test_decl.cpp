@@ -1088,6 +1088,11 @@ const PlaceCase kPlaceCases[] = {
     {"cpp_function_in_a_namespace", true,
      "namespace n {\nvoid f() { struct L { int x; }; }\nstruct After { int a; };\n}\nstruct Out { int o; };\n",
      {"struct L"}, {"struct After", "struct Out"}},
+    // A closed block is no block of a brace opened later at its depth.
+    {"cpp_function_after_a_closed_namespace", true,
+     "namespace n { struct N { int a; }; }\nint f() { struct L { int x; } l; return l.x; }\n"
+     "extern \"C\" { }\nvoid g() { if (1) { struct M { int m; }; } }\n",
+     {"struct L", "struct M"}, {"struct N"}},
     // "namespace" that opens no block: a using directive and a namespace alias.
     {"cpp_using_directive_and_alias", true,
      "using namespace std;\nnamespace al = std;\nint f() { struct L { int x; } l; return l.x; }\n"

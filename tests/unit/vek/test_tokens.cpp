@@ -168,6 +168,30 @@ TEST_F(Tokens, UnbalancedBracesStopTheFile)
     EXPECT_TRUE(record(path)->FLAG & FILE_SCANNED);
 }
 
+// A brace in a character or string literal between '[' and ']' is text: it neither closes the
+// body (the file stopped there) nor opens one (the end of the file was reported unbalanced and
+// the declarations after it were local), and the declarations after it are read.
+TEST_F(Tokens, BracesInLiteralsBetweenBracketsAreNoBraces)
+{
+    g_warn_mask = 1;
+    struct Case {
+        const char* dimension;
+        const char* member;
+    } const cases[] = {{"'}'", "a[sizeof '}']"}, {"\"{\"", "a[sizeof \"{\"]"}};
+    for (const Case& c : cases) {
+        reset_tables();
+        testing::internal::CaptureStdout();
+        parse(std::string("struct S { char a[sizeof ") + c.dimension + "]; int c; };\nstruct T { int t; };\n");
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.find("unbalanced"), std::string::npos) << c.dimension << out;
+        EXPECT_EQ(members("struct S"), (std::vector<MemberView>{{"char", c.member, 0, 0}, {"int", "c", 0, 0}}))
+            << c.dimension;
+        EXPECT_EQ(members("struct T"), (std::vector<MemberView>{{"int", "t", 0, 0}})) << c.dimension;
+        ASSERT_NE(find("struct T"), nullptr);
+        EXPECT_FALSE(find("struct T")->tdef()->local) << c.dimension;
+    }
+}
+
 // Without -P the first branch of a conditional is read, and a later one only while the branches
 // before it left the brace depth as the #if found it: braces that the first branch closes or
 // opens are counted once, so nothing stops and no unbalanced end of file is left.
