@@ -353,14 +353,21 @@ inline int take_run(FileContext* f, Take take, std::size_t* taken)
     }
     FILE* s = f->stream;
     if (!s) return next_char(f);
-    std::size_t n = 0;
+    // The bytes gather in a small buffer that goes into the token in one step.
+    char run[128];
+    std::size_t n = 0, k = 0;
     int c;
     for (;;) {
         c = getc_unlocked(s);
         if (c < 0 || n == room || !take(static_cast<unsigned char>(c))) break;
-        g_token.push_back(static_cast<char>(c));
+        run[k++] = static_cast<char>(c);
         ++n;
+        if (k == sizeof run) {
+            g_token.append(run, k);
+            k = 0;
+        }
     }
+    if (k) g_token.append(run, k);
     *taken = n;
     return is_plain_byte(c) ? c : cook(f, c);
 }

@@ -762,6 +762,35 @@ TEST_F(Scan, OnlyTheFirstTokenOfALineBeginsADirective)
     EXPECT_EQ(ctx.in_directive, 1);
 }
 
+// The parsers pass the blank lines before each token at once; the tokens, the counts and the
+// warnings of tabs stay those of reading them as tokens.
+TEST_F(Scan, BlankLinesPassedAtOnceCountAsTheTokensWould)
+{
+    const std::string text = "a;\n\n\t\n  \tb\n\v\f\n c";
+    const std::vector<Tok> want = {{"a", I}, {";", O}, {"b", I}, {"c", I}};
+    const std::string tab_warnings = "(3): warning: tabulator character '0x09' found\n"
+                                     "(4): warning: tabulator character '0x09' found\n";
+    g_warn_mask = 0x3F;
+    for (bool tab_warn : {false, true})
+        for (bool pass : {false, true}) {
+            tab_warn ? opt_set(opt_tab_warn) : opt_clear(opt_tab_warn);
+            load(text);
+            std::vector<Tok> got;
+            const std::string out = capture([&] {
+                for (int guard = 0; guard < 100; ++guard) {
+                    if (pass) scan_pass_blank_lines();
+                    if (scan_token() == -1) break;
+                    if (g_token != "\n") got.push_back({g_token, g_token_class});
+                }
+            });
+            SCOPED_TRACE(std::string(tab_warn ? "-tabwarn" : "") + (pass ? ", passed at once" : ", as tokens"));
+            EXPECT_EQ(got, want);
+            EXPECT_EQ(ctx.line, 6u);
+            EXPECT_EQ(ctx.code_lines, 2u);
+            EXPECT_EQ(out, tab_warn ? tab_warnings : "");
+        }
+}
+
 TEST_F(Scan, RestOfLine)
 {
     load("#error a \\\n b\nx");
