@@ -937,8 +937,10 @@ word_end:
     }
     f->mem_pos = q;
     int t = q < limit ? b[q] : -1;
-    if (t < 0 || (t != '\n' && (!is_plain_byte(t) || t == '\\')))
-        return token_tail(f, finish_word(f, offset_before, next_char(f)));
+    if (t < 0 || (t != '\n' && (!is_plain_byte(t) || t == '\\'))) {
+        const int r = finish_word(f, offset_before, next_char(f));
+        return r == kRestart ? r : token_tail(f, r);
+    }
     f->mem_pos = q + 1;
     f->pushback = static_cast<char>(t);
     f->has_pushback = 1;

@@ -623,6 +623,8 @@ TEST_F(Scan, RunsOfTheInMemoryCopyReadAsAStreamByteByByte)
         "a =\nb = \n= c -\n> d - > e - >* f < \n g <\n= h\n# \n  #\ni # \nj\n",
         "k:\n: l . . . m .\n* n ! = o\tp\n\nq\n\n \n",
         "x =", "x -", "x <", "x #", "x",
+        // a dropped calling-convention word leaves the line without a token
+        "__cdecl\t# x\n_stdcall\\\n# y\n__cde\\\ncl\x01# z\n",
         "if (a && b) { c = d->e[f] + g++; }\n\tother_name_of_more_than_sixteen_bytes(1, 2);\n",
         "",
     };
