@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/filereg.h"
 #include "common/messages.h"
@@ -48,6 +51,12 @@ bool g_class_built = false;
 bool g_class_charset_on = false;
 bool g_class_tab_warn = false;
 std::string g_class_charset;
+// The option words the tables were built for, and the settings that the in-memory path reads
+// per token, taken from them.
+std::uint32_t g_class_opts[3];
+bool g_class_cpp = false;
+// Set while the tables are not built or hold -J characters, whose text is compared as well.
+bool g_class_recheck = true;
 
 // A byte that scan_getc returns as it is read, with nothing to normalise, count or warn of
 // (a tab aside, which warns with -tabwarn).
@@ -71,6 +80,10 @@ void build_classes()
     if (g_class_charset_on)
         for (unsigned char c : g_class_charset) g_class[c] |= CH_IDENT;
     g_class_tab_warn = opt_on(opt_tab_warn);
+    g_class_cpp = opt_on(opt_cplusplus);
+    g_class_opts[0] = g_option_flags_a;
+    g_class_opts[1] = g_option_flags_b;
+    g_class_opts[2] = g_option_flags_c;
     for (int c = 0; c < 256; ++c) {
         const bool quiet_tab = c == '\t' && !g_class_tab_warn;
         g_word_run[c] = is_plain_byte(c) && (g_class[c] & (CH_IDENT | CH_STOP)) == CH_IDENT && c != '{' &&
@@ -92,16 +105,19 @@ void build_classes()
                          : ST_GENERAL;
     }
     g_class_built = true;
+    g_class_recheck = g_class_charset_on;
 }
 
-// The -J characters and -tabwarn are fixed once the options are read; the check is cheap and
-// keeps the tables right when they change between runs (the unit tests do).
+// The options are fixed once they are read; comparing the option words is cheap and keeps the
+// tables right when they change between files or runs (the unit tests do).
 inline void ensure_classes()
 {
-    if (!g_class_built || g_class_tab_warn != opt_on(opt_tab_warn) ||
-        g_class_charset_on != opt_on(opt_ident_charset) ||
-        (g_class_charset_on && g_class_charset != g_ident_charset))
-        build_classes();
+    if (g_class_recheck || g_class_opts[0] != g_option_flags_a || g_class_opts[1] != g_option_flags_b ||
+        g_class_opts[2] != g_option_flags_c) [[unlikely]] {
+        if (!g_class_built || g_class_opts[0] != g_option_flags_a || g_class_opts[1] != g_option_flags_b ||
+            g_class_opts[2] != g_option_flags_c || g_class_charset != g_ident_charset)
+            build_classes();
+    }
 }
 
 inline bool is_word_char(int c)
@@ -337,14 +353,21 @@ inline int take_run(FileContext* f, Take take, std::size_t* taken)
     }
     FILE* s = f->stream;
     if (!s) return next_char(f);
-    std::size_t n = 0;
+    // The bytes gather in a small buffer that goes into the token in one step.
+    char run[128];
+    std::size_t n = 0, k = 0;
     int c;
     for (;;) {
         c = getc_unlocked(s);
         if (c < 0 || n == room || !take(static_cast<unsigned char>(c))) break;
-        g_token.push_back(static_cast<char>(c));
+        run[k++] = static_cast<char>(c);
         ++n;
+        if (k == sizeof run) {
+            g_token.append(run, k);
+            k = 0;
+        }
     }
+    if (k) g_token.append(run, k);
     *taken = n;
     return is_plain_byte(c) ? c : cook(f, c);
 }
@@ -387,6 +410,39 @@ int scan_is_ident_char(int c)
 
 namespace {
 
+// The end of the run of RUN's bytes in B from P on, before END: in a /* */ body (LINES) the line
+// ends are passed too and counted. Sixteen bytes a step are passed while none of them is one
+// that RUN may refuse: a control byte, 0xFF, and the comment's own marks.
+template <bool Lines>
+inline std::size_t comment_run_end(FileContext* f, const bool* run, const unsigned char* b, std::size_t p,
+                                   std::size_t end)
+{
+    for (;;) {
+#if defined(__SSE2__)
+        const __m128i low = _mm_set1_epi8(0x1A), high = _mm_set1_epi8(static_cast<char>(0xFF));
+        const __m128i mark1 = _mm_set1_epi8(Lines ? '*' : '\\'), mark2 = _mm_set1_epi8(Lines ? '/' : '\\');
+        while (end - p >= 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + p));
+            const __m128i stop = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(x, low), x), _mm_cmpeq_epi8(x, high)),
+                _mm_or_si128(_mm_cmpeq_epi8(x, mark1), _mm_cmpeq_epi8(x, mark2)));
+            if (const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(stop))) {
+                p += static_cast<unsigned>(__builtin_ctz(m));
+                break;
+            }
+            p += 16;
+        }
+#endif
+        if (p == end) return p;
+        const unsigned char k = b[p];
+        if (!run[k]) {
+            if (!Lines || k != '\n') return p;
+            count_newline(f);
+        }
+        ++p;
+    }
+}
+
 // Passes the bytes of a comment body that only count (comment bytes and lines): RUN tells them
 // (a line end among them with LINES) and returns the character after them as scan_getc reads it;
 // *PREV becomes the last byte passed. A run of the in-memory copy is passed in one step, a
@@ -400,12 +456,7 @@ inline int pass_comment_run(FileContext* f, const bool* run, int* prev)
     if (f->in_memory) {
         const unsigned char* b = f->mem_buffer.data();
         const std::size_t begin = f->mem_pos, end = f->mem_end;
-        std::size_t p = begin;
-        for (; p < end; ++p) {
-            if (run[b[p]]) continue;
-            if (!Lines || b[p] != '\n') break;
-            count_newline(f);
-        }
+        const std::size_t p = comment_run_end<Lines>(f, run, b, begin, end);
         if (p > begin) {
             n = static_cast<std::uint32_t>(p - begin);
             *prev = b[p - 1];
@@ -834,44 +885,33 @@ int scan_raw_literal()
     }
 }
 
-// The in-memory path. The first character of the next token as scan_getc_nonblank reads it,
-// when the token is one that the in-memory path reads (g_start): the character is consumed and
-// counted. Otherwise -1, with the blanks passed and the rest left to the general path.
-inline int fast_first(FileContext* f)
+// The line marks of the token just read, with RESULT (1 or -1): a token other than the newline
+// stands on the line, and one that holds code (no line end or '#' at its start) marks the line.
+// Newlines inside a comment or a literal begin no line: a '#' after "x; /* ... */" on a later
+// line is no directive, as in the compilers.
+inline int token_tail(FileContext* f, int result)
 {
-    if (f->has_pushback) {
-        const int c = static_cast<unsigned char>(f->pushback);
-        if (g_start[c] != ST_GENERAL) {
-            f->has_pushback = 0;
-            if (c == '\n') count_newline(f);
-            return c;
-        }
-        if (c != ' ' && c != '\t' && c != '\v' && c != '\f' && c != '\r') return -1;
-        f->has_pushback = 0;  // a blank, passed as the general path would
+    if (result == 1 && !f->replay && !f->in_directive && !g_token.empty()) {
+        char first = g_token[0];
+        if (first != '\n' && first != '\r' && first != '#') f->code_on_line = 1;
     }
-    const unsigned char* b = f->mem_buffer.data();
-    const std::size_t end = f->mem_end;
-    std::size_t p = f->mem_pos;
-    while (p < end && g_blank_run[b[p]]) ++p;
-    int c = -1;
-    if (p < end && g_start[b[p]] != ST_GENERAL) {
-        c = b[p++];
-        if (c == '\n') count_newline(f);
-    }
-    f->mem_pos = p;
-    return c;
+    f->token_on_line = !(g_token.size() == 1 && g_token[0] == '\n' && g_token_class == TC_OPERATOR);
+    return result;
 }
 
-// A word of the in-memory copy whose first character C has been read: the run of word
-// characters is taken in one step, and a plain byte or a line end after it is the pushed-back
-// character that ends the word, as the character loop would leave it; anything else (a
-// backslash, a byte of the reader's care, the end, the token limit) goes on in that loop.
-int mem_word(FileContext* f, int c)
+// The in-memory path's answer when the token is left to the general path.
+constexpr int kGeneral = 4;
+
+// A word of the in-memory copy whose first character C has been read; P is the read position
+// after it. The run of word characters is taken in one step, and a plain byte or a line end
+// after it is the pushed-back character that ends the word, as the character loop would leave
+// it; anything else (a backslash, a byte of the reader's care, the end, the token limit) goes on
+// in that loop. The common words are classed here, the rare ones by classify_word.
+int mem_word(FileContext* f, int c, std::size_t p)
 {
     const std::uint32_t offset_before = g_ident_offset;
     const unsigned char* b = f->mem_buffer.data();
     const std::size_t end = f->mem_end;
-    const std::size_t p = f->mem_pos;
     g_ident_offset = static_cast<std::uint32_t>(p - 1);
     const std::size_t limit = end - p > SCAN_TOKEN_MAX - 1 ? p + (SCAN_TOKEN_MAX - 1) : end;
     std::size_t q = p;
@@ -888,21 +928,142 @@ int mem_word(FileContext* f, int c)
     }
     while (q < limit && g_word_run[b[q]]) ++q;
 word_end:
-    g_token.push_back(static_cast<char>(c));
-    g_token.append(reinterpret_cast<const char*>(b + p), q - p);
-    f->mem_pos = q;
-    if (q == end || q == limit) return finish_word(f, offset_before, next_char(f));
-    const int t = b[q];
-    if (t == '\n') {
-        f->mem_pos = q + 1;
-        count_newline(f);
-    } else if (is_plain_byte(t) && t != '\\') {
-        f->mem_pos = q + 1;
+    // A first character taken from the pushback is mostly the byte before P.
+    if (p > 0 && b[p - 1] == c) {
+        g_token.append(reinterpret_cast<const char*>(b + p - 1), q - p + 1);
     } else {
-        return finish_word(f, offset_before, next_char(f));
+        g_token.push_back(static_cast<char>(c));
+        g_token.append(reinterpret_cast<const char*>(b + p), q - p);
     }
-    unget(f, t);
-    return classify_word(f, offset_before);
+    f->mem_pos = q;
+    int t = q < limit ? b[q] : -1;
+    if (t < 0 || (t != '\n' && (!is_plain_byte(t) || t == '\\'))) {
+        const int r = finish_word(f, offset_before, next_char(f));
+        return r == kRestart ? r : token_tail(f, r);
+    }
+    f->mem_pos = q + 1;
+    f->pushback = static_cast<char>(t);
+    f->has_pushback = 1;
+    // A line end read and given back leaves the counts as they were, but for the mark of the
+    // line before.
+    if (t == '\n' && !f->replay) f->last_line_code = 0;
+    const char* w = g_token.data();
+    const std::size_t n = g_token.size();
+    if (w[0] >= '0' && w[0] <= '9') {
+        g_token_class = TC_NUMBER;
+    } else if ((t == '"' || t == '\'') && g_class_cpp) {
+        // Perhaps the prefix of a literal.
+        const int r = classify_word(f, offset_before);
+        return r == kRestart ? r : token_tail(f, r);
+    } else if (const KeywordEntry* kw = scan_kw::find(w, n)) {
+        if ((kw->flags & (KW_VENDOR | KW_ALT_OP)) || ((kw->flags & KW_CPP) && !g_class_cpp)) {
+            const int r = classify_word(f, offset_before);
+            return r == kRestart ? r : token_tail(f, r);
+        }
+        g_token_class = TC_KEYWORD;
+    } else {
+        g_token_class = TC_IDENT;
+        if (n == 8 && std::memcmp(w, "_stdcall", 8) == 0) return kRestart;
+    }
+    if (!f->replay && !f->in_directive) f->code_on_line = 1;
+    f->token_on_line = 1;
+    return 1;
+}
+
+// Whether the operator character C takes N as its second character, and whether the two may
+// take a third, as scan_operator reads them.
+inline bool op_continues(int c, int n)
+{
+    switch (c) {
+    case '!': case '%': case '=': case '^': case '~': return n == '=';
+    case '#': return n == '#';
+    case '&': case '+': case '|': case '<': case '>': return n == c || n == '=';
+    case '*': return n == '=' || n == '*';
+    case '-': return n == '-' || n == '=' || n == '>';
+    case '.': return n == '.' || n == '*';
+    case ':': return n == ':' || n == '>';
+    default: return false;
+    }
+}
+
+inline bool op_may_grow(int c, int n)
+{
+    return (n == c && (c == '*' || c == ':' || c == '<' || c == '>' || c == '.')) || (c == '-' && n == '>');
+}
+
+// An operator of the in-memory copy whose first character C is in the token; P is the read
+// position after it. One of one or two characters is read here, a longer one by scan_operator.
+int mem_operator(FileContext* f, int c, std::size_t p)
+{
+    g_token_class = TC_OPERATOR;
+    const unsigned char* b = f->mem_buffer.data();
+    const std::size_t end = f->mem_end;
+    std::size_t q = p;
+    if (c != '<' && c != '>')  // the others read their next character past blanks
+        while (q < end && g_blank_run[b[q]]) ++q;
+    if (q < end) {
+        const int n = b[q];
+        if (is_plain_byte(n) || n == '\n') {
+            if (!op_continues(c, n)) {
+                f->mem_pos = q + 1;
+                if (n == '\n') count_newline(f);
+                unget(f, n);
+                if (c == '#' && !f->token_on_line) f->in_directive = 1;
+                return token_tail(f, 1);
+            }
+            if (!op_may_grow(c, n)) {
+                f->mem_pos = q + 1;
+                g_token.push_back(static_cast<char>(n));
+                return token_tail(f, 1);
+            }
+        }
+    }
+    bool restart = false;  // only after a backslash, which is no such operator
+    scan_operator(g_token, c, restart);
+    return token_tail(f, 1);
+}
+
+// The in-memory path: the common tokens (words, braces, operators, newlines) read straight from
+// the copy, with the line marks. Any other token is left to the general path (kGeneral), with
+// at most the blanks before it passed.
+int mem_token(FileContext* f)
+{
+    const unsigned char* b = f->mem_buffer.data();
+    const std::size_t end = f->mem_end;
+    std::size_t p = f->mem_pos;
+    int c = -1;
+    if (f->has_pushback) {
+        const int k = static_cast<unsigned char>(f->pushback);
+        if (g_start[k] != ST_GENERAL) {
+            c = k;
+            if (c == '\n') count_newline(f);
+        } else if (k != ' ' && k != '\t' && k != '\v' && k != '\f' && k != '\r') {
+            return kGeneral;
+        }
+        f->has_pushback = 0;  // taken, or a blank passed as the general path would
+    }
+    if (c < 0) {
+        while (p < end && g_blank_run[b[p]]) ++p;
+        if (p == end || g_start[b[p]] == ST_GENERAL) {
+            f->mem_pos = p;
+            return kGeneral;
+        }
+        c = b[p++];
+        if (c == '\n') count_newline(f);
+    }
+    const unsigned char start = g_start[c];
+    if (start == ST_WORD) return mem_word(f, c, p);
+    f->mem_pos = p;
+    g_token.push_back(static_cast<char>(c));
+    if (start == ST_OPERATOR) return mem_operator(f, c, p);
+    g_token_class = start == ST_SINGLE ? TC_OPERATOR : TC_BRACE;
+    if (c == '\n') {
+        f->token_on_line = 0;
+        return 1;
+    }
+    if (!f->replay && !f->in_directive) f->code_on_line = 1;
+    f->token_on_line = 1;
+    return 1;
 }
 
 }  // namespace
@@ -955,47 +1116,15 @@ int scan_token()
             g_token_class = TC_OPERATOR;
             return -1;
         }
-        int result = 1;
-        const int c = f->in_memory ? fast_first(f) : -1;
-        if (c >= 0 && g_start[c] != ST_OPERATOR) {
-            // A word (its class aside a literal's prefix), a brace or an operator of one
-            // character other than the newline marks the line as code and stands on it.
-            bool code = true;
-            if (g_start[c] == ST_WORD) {
-                result = mem_word(f, c);
-                if (result == kRestart) continue;
-                code = g_token_class != TC_STRING && g_token_class != TC_CHAR;
-            } else {
-                g_token.push_back(static_cast<char>(c));
-                g_token_class = g_start[c] == ST_SINGLE ? TC_OPERATOR : TC_BRACE;
-                if (c == '\n') {
-                    f->token_on_line = 0;
-                    return 1;
-                }
-            }
-            if (code && result == 1) {
-                if (!f->replay && !f->in_directive) f->code_on_line = 1;
-                f->token_on_line = 1;
-                return 1;
-            }
-        } else if (c >= 0) {
-            g_token.push_back(static_cast<char>(c));
-            bool restart = false;  // only after a backslash, which is no such operator
-            scan_operator(g_token, c, restart);
-        } else {
-            result = general_token(f, next_nonblank(f));
-            if (result == kEnd) return -1;
-            if (result == kRestart) continue;
+        if (f->in_memory) {
+            const int r = mem_token(f);
+            if (r == kRestart) continue;
+            if (r != kGeneral) return r;
         }
-        if (result == 1 && !f->replay && !f->in_directive && !g_token.empty()) {
-            char first = g_token[0];
-            if (first != '\n' && first != '\r' && first != '#') f->code_on_line = 1;
-        }
-        // The newline token begins a line; every other token stands on one. Newlines inside a
-        // comment or a literal begin none: a '#' after "x; /* ... */" on a later line is no
-        // directive, as in the compilers.
-        f->token_on_line = !(g_token.size() == 1 && g_token[0] == '\n' && g_token_class == TC_OPERATOR);
-        return result;
+        const int result = general_token(f, next_nonblank(f));
+        if (result == kEnd) return -1;
+        if (result == kRestart) continue;
+        return token_tail(f, result);
     }
 }
 

@@ -310,6 +310,34 @@ TEST_F(Scan, PushedBackNewlineGivesBackItsCounts)
     EXPECT_EQ(ctx.comment_bytes, 0u);
 }
 
+// A parser may put back a character other than the one read last: the next token begins with
+// it, in both read modes, and a blank put back is passed.
+TEST_F(Scan, ACharacterPutBackBeginsTheNextToken)
+{
+    struct Case {
+        const char* text;
+        int put_back;
+        std::vector<Tok> want;
+    };
+    const Case cases[] = {
+        {"bc d", 'a', {{"abc", I}, {"d", I}}},
+        {"x)", '(', {{"(", O}, {"x", I}, {")", O}}},
+        {"= b", '=', {{"==", O}, {"b", I}}},
+        {"> b", '-', {{"->", O}, {"b", I}}},
+        {"} x", '{', {{"{", B}, {"}", B}, {"x", I}}},
+        {"  y", ' ', {{"y", I}}},
+        {"2 z", '1', {{"12", N}, {"z", I}}},
+    };
+    g_warn_mask = 0;
+    opt_clear(opt_cplusplus);
+    for (bool from_stream : {false, true})
+        for (const Case& cs : cases) {
+            load(cs.text, from_stream);
+            scan_ungetc(cs.put_back);
+            EXPECT_EQ(tokens(), cs.want) << "text: " << cs.text << (from_stream ? " (stream)" : " (memory)");
+        }
+}
+
 TEST_F(Scan, OffsetOfTheLastWord)
 {
     load("  foo(bar)");
@@ -583,17 +611,33 @@ TEST_F(Scan, RunsOfTheInMemoryCopyReadAsAStreamByteByByte)
         "a \"b\nc\"",
         "a\\",
         "f(x)/",
+        // comments passed sixteen bytes a step: their marks and odd bytes at every place of a
+        // step, line ends, splices and bytes from 0x80 inside them
+        "/*0123456789abc*/x /*0123456789abcd*/y /*0123456789ab**/z /*0123456789abcdef/*/w\n",
+        "/* 0123456789 abcdef\n 0123456789 abcdef\r\n\t0123456789\tabcdef\x01\x19 **** / // */ q\n",
+        std::string("/* 0123456789abcdef\0 0123456789abcdef\x1a\xff 0123456789abcdef \x80\xe9\xfe */ r\n", 66),
+        "// 0123456789abcdef 0123456789abcdef \\\n 0123456789abcdef \\ x \t\x01\x80\r\ns\n",
+        std::string("// 0123456789abcdef\0 \x1a 0123456789abcdef \xff\n t // 0123456789abcdef", 64),
+        "/* 0123456789abcdef 0123456789abcdef 0123456789abcdef",
+        // operators before line ends, blanks and the end; words before them
+        "a =\nb = \n= c -\n> d - > e - >* f < \n g <\n= h\n# \n  #\ni # \nj\n",
+        "k:\n: l . . . m .\n* n ! = o\tp\n\nq\n\n \n",
+        "x =", "x -", "x <", "x #", "x",
+        // a dropped calling-convention word leaves the line without a token
+        "__cdecl\t# x\n_stdcall\\\n# y\n__cde\\\ncl\x01# z\n",
+        "if (a && b) { c = d->e[f] + g++; }\n\tother_name_of_more_than_sixteen_bytes(1, 2);\n",
         "",
     };
     struct Mode {
         const char* name;
-        bool cplusplus, tab_warn, ignore_overflow, charset;
+        bool cplusplus, tab_warn, ignore_overflow, charset, replay;
     };
     const Mode modes[] = {
-        {"C", false, false, false, false},
-        {"C++", true, false, false, false},
-        {"C, -tabwarn", false, true, false, false},
-        {"C++, -ignoflow, -J@", true, false, true, true},
+        {"C", false, false, false, false, false},
+        {"C++", true, false, false, false, false},
+        {"C, -tabwarn", false, true, false, false, false},
+        {"C++, -ignoflow, -J@", true, false, true, true, false},
+        {"C, a look-ahead read again", false, false, false, false, true},
     };
     g_warn_mask = 0x3F;
     g_ident_charset = "@";
@@ -608,8 +652,10 @@ TEST_F(Scan, RunsOfTheInMemoryCopyReadAsAStreamByteByByte)
         for (const std::string& text : texts) {
             SCOPED_TRACE(std::string(m.name) + ": " + text.substr(0, 60));
             load(text);
+            ctx.replay = m.replay;
             const std::string from_memory = transcript(ctx);
             ctx_init(&ctx);
+            ctx.replay = m.replay;
             char path[] = "/tmp/scan_test_XXXXXX";
             int fd = mkstemp(path);
             ASSERT_GE(fd, 0);
@@ -716,6 +762,35 @@ TEST_F(Scan, OnlyTheFirstTokenOfALineBeginsADirective)
     ASSERT_EQ(scan_token(), 1);
     EXPECT_EQ(g_token, "#");
     EXPECT_EQ(ctx.in_directive, 1);
+}
+
+// The parsers pass the blank lines before each token at once; the tokens, the counts and the
+// warnings of tabs stay those of reading them as tokens.
+TEST_F(Scan, BlankLinesPassedAtOnceCountAsTheTokensWould)
+{
+    const std::string text = "a;\n\n\t\n  \tb\n\v\f\n c";
+    const std::vector<Tok> want = {{"a", I}, {";", O}, {"b", I}, {"c", I}};
+    const std::string tab_warnings = "(3): warning: tabulator character '0x09' found\n"
+                                     "(4): warning: tabulator character '0x09' found\n";
+    g_warn_mask = 0x3F;
+    for (bool tab_warn : {false, true})
+        for (bool pass : {false, true}) {
+            tab_warn ? opt_set(opt_tab_warn) : opt_clear(opt_tab_warn);
+            load(text);
+            std::vector<Tok> got;
+            const std::string out = capture([&] {
+                for (int guard = 0; guard < 100; ++guard) {
+                    if (pass) scan_pass_blank_lines();
+                    if (scan_token() == -1) break;
+                    if (g_token != "\n") got.push_back({g_token, g_token_class});
+                }
+            });
+            SCOPED_TRACE(std::string(tab_warn ? "-tabwarn" : "") + (pass ? ", passed at once" : ", as tokens"));
+            EXPECT_EQ(got, want);
+            EXPECT_EQ(ctx.line, 6u);
+            EXPECT_EQ(ctx.code_lines, 2u);
+            EXPECT_EQ(out, tab_warn ? tab_warnings : "");
+        }
 }
 
 TEST_F(Scan, RestOfLine)
