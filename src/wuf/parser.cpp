@@ -687,9 +687,49 @@ bool type_is_modifiers_only(const std::string& text)
     });
 }
 
+// True when the in-memory bytes ahead show that the next token after a '(' is a name, a number
+// or one of the operators ) ( [ ] , ; that the token stream passes on as they are: no '*'
+// then. The word must be no keyword, attribute or calling-convention word (those the stream
+// drops or the scanner reads on past), and must end at a byte that ends it for sure; whatever
+// is not plainly so is left to the full look-ahead.
+bool next_token_plainly_no_star()
+{
+    const FileContext* f = g_cur_file;
+    if (!f->in_memory || f->has_pushback)
+        return false;
+    const unsigned char* b = f->mem_buffer.data();
+    std::size_t p = f->mem_pos;
+    const std::size_t end = f->mem_end;
+    while (p < end && b[p] == ' ')
+        ++p;
+    if (p >= end)
+        return false;
+    const unsigned char c = b[p];
+    if (c == ')' || c == '(' || c == '[' || c == ']' || c == ',' || c == ';')
+        return true;
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    if (!letter && !(c >= '0' && c <= '9'))
+        return false;
+    constexpr std::size_t kLongest = 64;
+    const std::size_t start = p;
+    while (p < end && p - start <= kLongest && scan_is_ident_char(b[p]))
+        ++p;
+    if (p >= end || p - start > kLongest)
+        return false;
+    const unsigned char after = b[p];
+    if (!std::strchr(" \n()[],;+-=<>!&|^%~?:", after) || after == 0)
+        return false;
+    if (!letter)
+        return true;
+    const std::string_view w(reinterpret_cast<const char*>(b + start), p - start);
+    return scan_keyword_lookup(w, false) == 0 && !attr_is_word(w) && w != "_stdcall";
+}
+
 bool paren_is_star_group()
 {
     if (!g_cur_file)
+        return false;
+    if (next_token_plainly_no_star())
         return false;
     return look_ahead([] {
         return next_code_token() > 0 && tok_is("*") && next_code_token() > 0 && tok_is(")");
@@ -928,6 +968,7 @@ int parse_function_body(FunctionEntry* entry, const std::string* again_type)
     std::uint32_t prev = 128;
     std::string& text = g_decl_buffer;
     text.clear();
+    std::string t;  // the name before a '(', its room kept from one call to the next
     bool have = false;
     for (;;) {
         if (!have && next_parser_token() < 0)
@@ -937,7 +978,7 @@ int parse_function_body(FunctionEntry* entry, const std::string* again_type)
             break;
         const std::uint32_t cls = g_token_class;
         if (tok_is("(")) {
-            std::string t = text;
+            t.assign(text);
             str_trim_collapse(t);
             if (!t.empty() && (prev & ~5u) != 0 && scan_keyword_lookup(t, true) == 0 &&
                 !paren_is_star_group()) {
