@@ -126,9 +126,8 @@ std::uint32_t current_line()
 std::string g_place_name;
 FileRecord* g_place_record = nullptr;
 
-void refresh_unit()
+void take_unit_changes(const FileRecord* top)
 {
-    const FileRecord* top = g_top_file ? g_top_file->record : nullptr;
     if (top != g_unit_top) {
         g_unit_top = top;
         g_unit_last = nullptr;
@@ -144,6 +143,15 @@ void refresh_unit()
         g_unit_files.insert(r->file);
         g_unit_last = r;
     }
+}
+
+// Asked on every look-up: the unit mostly is the one of the last look, with no new include.
+inline void refresh_unit()
+{
+    const FileRecord* top = g_top_file ? g_top_file->record : nullptr;
+    if (top == g_unit_top && (!top || !(g_unit_last ? g_unit_last->next : top->includes)))
+        return;
+    take_unit_changes(top);
 }
 
 bool def_in_unit(const FunctionDef* d)
@@ -551,19 +559,20 @@ FunctionEntry* func_record(std::string_view name_in, std::string_view type, std:
     bool always = (kind & FK_ALWAYS_NEW) != 0;
     kind &= ~FK_ALWAYS_NEW;
     std::string name = name_in.empty() ? g_possible_error_name : std::string(name_in);
-    FunctionEntry** chain = &g_entity_table[name_hash(name)];
     std::string type_s(type);
     FunctionEntry* e = nullptr;
     bool is_new = false, adopted = false;
-    if (*chain && !always) {
-        e = func_lookup(name, type_s.c_str(), chain, kind & 0x8017);
+    // A name with no entry has no index either, so the look-up alone tells a new name; the
+    // chain is only needed for a new entry.
+    if (!always) {
+        e = func_lookup(name, type_s.c_str(), nullptr, kind & 0x8017);
         if (!e && (kind & FK_DEFINED) && starts_with(type_s, "static ")) {
             e = called_only_entry(name);
             adopted = e != nullptr;
         }
     }
     if (!e) {
-        e = func_new_entry(name, type_s, chain, kind);
+        e = func_new_entry(name, type_s, &g_entity_table[name_hash(name)], kind);
         is_new = true;
     } else if ((kind & FK_MACRO) && func_needs_own_definition(e)) {
         // A macro with a body of its own text is not the function its name was linked to.
