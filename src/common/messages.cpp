@@ -376,7 +376,7 @@ static void position_prefix(std::string& text, const char* kind)
 {
     if (!g_cur_file_name.empty()) {
         const FileRecord* r = filereg_lookup(g_cur_file_name);
-        text.append(r->dir.c_str()).append(r->name.c_str());
+        text.append(r->dir).append(r->name);
     }
     unsigned line = g_cur_file ? g_cur_file->line : 0;
     char digits[16];

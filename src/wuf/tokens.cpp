@@ -222,19 +222,46 @@ int skip_parens(int (*token_fn)())
     return 1;
 }
 
-int next_code_token()
+namespace {
+
+// True when the token just read goes to the parser as it is: a name that is no inline or
+// attribute word, a number, or an operator that is no line end, '[' or brace. Most tokens are
+// these, and no rule of code_token_rest touches them.
+bool plain_code_token()
+{
+    const std::uint32_t cls = g_token_class;
+    if (cls == TC_IDENT)
+        return !is_inline_word() && !attr_is_word(g_token);
+    if (cls == TC_NUMBER)
+        return true;
+    if (cls != TC_OPERATOR || g_token.empty())
+        return false;
+    const char c = g_token[0];
+    return c != '\n' && c != '[' && c != '{' && c != '}';
+}
+
+// next_code_token for a token just read that is no plain one: the rules that drop, count and
+// pass over tokens, reading on as they need.
+[[gnu::noinline]] int code_token_rest()
 {
     bool after_else = false;
-    bool have = false;  // true: g_token is read already and is classified without a new read
+    bool have = true;   // true: g_token is read already and is classified without a new read
+    bool fresh = true;  // g_token is the token just read, whose line end is not looked at yet
     for (;;) {
         if (!have) {
             scan_pass_blank_lines();
             if (scan_text_token() < 0)
                 return -1;
+            fresh = true;
+        }
+        if (fresh) {
+            fresh = false;
             FileContext* ctx = g_cur_file;
             if (is_newline_token()) {
-                if (!ctx || !ctx->in_directive)
+                if (!ctx || !ctx->in_directive) {
+                    have = false;
                     continue;
+                }
                 ctx->in_directive = 0;
                 return 1;
             }
@@ -339,6 +366,16 @@ int next_code_token()
         }
         return 1;
     }
+}
+
+}  // namespace
+
+int next_code_token()
+{
+    scan_pass_blank_lines();
+    if (scan_text_token() < 0)
+        return -1;
+    return plain_code_token() ? 1 : code_token_rest();
 }
 
 namespace {
@@ -455,14 +492,22 @@ int scan_macro_body_calls(FunctionEntry* entry)
 
 }  // namespace
 
-int next_parser_token()
+namespace {
+
+// Only the '#' that the scanner took for a directive's (the line's first token) begins one; a
+// '#' within a line is an operator.
+bool directive_begins()
 {
-    if (next_code_token() < 0)
-        return -1;
+    return g_token_class == TC_OPERATOR && g_token.size() == 1 && g_token[0] == '#' &&
+           directive_open();
+}
+
+// Interprets the directive lines that begin at the current '#', and reads on to the next token
+// for the parser. Kept apart from next_parser_token, which most tokens pass through at once.
+[[gnu::noinline]] int read_directives()
+{
     for (;;) {
-        // Only the '#' that the scanner took for a directive's (the line's first token) begins
-        // one; a '#' within a line is an operator.
-        if (g_token_class != TC_OPERATOR || !tok_is("#") || !directive_open())
+        if (!directive_begins())
             return 1;
         FileContext* ctx = g_cur_file;
         ctx->directive_lines++;
@@ -541,4 +586,13 @@ int next_parser_token()
         if (next_code_token() < 0)
             return -1;
     }
+}
+
+}  // namespace
+
+int next_parser_token()
+{
+    if (next_code_token() < 0)
+        return -1;
+    return directive_begins() ? read_directives() : 1;
 }
