@@ -207,6 +207,13 @@ void bucket_remove(FuncNameIndex& ni, const FileRecord* f, const FunctionEntry* 
         }
 }
 
+// After refresh_unit: true when the unit rules walk the name's entries rather than the buckets
+// of the unit's files.
+bool walks_entries(const FuncNameIndex& ni)
+{
+    return ni.all.size() < kBucketThreshold || ni.all.size() <= g_unit_files.size();
+}
+
 // The first entry (creation order) whose definition lies in the unit and passes PRED.
 template <class Pred>
 FunctionEntry* first_in_unit(FuncNameIndex& ni, Pred pred)
@@ -214,7 +221,7 @@ FunctionEntry* first_in_unit(FuncNameIndex& ni, Pred pred)
     if (!g_top_file)
         return nullptr;
     refresh_unit();
-    if (ni.all.size() < kBucketThreshold || ni.all.size() <= g_unit_files.size()) {
+    if (walks_entries(ni)) {
         for (FunctionEntry* e : ni.all)
             if (def_in_unit(fdef(e)) && pred(fdef(e)))
                 return e;
@@ -487,15 +494,39 @@ FunctionEntry* func_lookup(std::string_view name, const char* type, FunctionEntr
     auto any = [](const FunctionDef*) { return true; };
     auto is_static = [](const FunctionDef* d) { return def_static(d); };
     auto not_static = [](const FunctionDef* d) { return !def_static(d); };
+    // A static prototype of another source declares nothing for this one.
+    auto declares = [](const FunctionDef* d) {
+        return (d->kind & (FK_DEFINED | FK_PROTOTYPE)) != FK_PROTOTYPE || !def_static(d);
+    };
+    auto outside_candidate = [&declares](const FunctionDef* d) { return !def_in_unit(d) && declares(d); };
     if (kind & FK_CALLED) {
+        // The three rules below in one walk of the entries: a static definition of the unit
+        // first, then one of the unit that is not static, then one of another unit.
+        if (g_top_file) {
+            refresh_unit();
+            if (walks_entries(*ni)) {
+                FunctionEntry* in_unit = nullptr;
+                FunctionEntry* outside = nullptr;
+                for (FunctionEntry* e : ni->all) {
+                    const FunctionDef* d = fdef(e);
+                    if (def_in_unit(d)) {
+                        if (def_static(d))
+                            return e;
+                        if (!in_unit)
+                            in_unit = e;
+                    } else if (!outside && declares(d)) {
+                        outside = e;
+                    }
+                }
+                return in_unit ? in_unit : outside;
+            }
+        }
         if (FunctionEntry* e = first_in_unit(*ni, is_static))
             return e;
         if (FunctionEntry* e = first_in_unit(*ni, not_static))
             return e;
-        // A static prototype of another source declares nothing for this one.
         for (FunctionEntry* e : ni->all)
-            if (!def_in_unit(fdef(e)) &&
-                ((fdef(e)->kind & (FK_DEFINED | FK_PROTOTYPE)) != FK_PROTOTYPE || !def_static(fdef(e))))
+            if (outside_candidate(fdef(e)))
                 return e;
         return nullptr;
     }
