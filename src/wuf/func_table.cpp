@@ -82,7 +82,6 @@ std::vector<FunctionDef*> g_declared_defs;
 // The records of the table live in pools and are freed together by the clean-up.
 Pool<FunctionEntry> g_entry_pool;
 Pool<FunctionDef> g_def_pool;
-Pool<CalleeNode> g_callee_pool;
 Pool<CallerNode> g_caller_pool;
 Pool<PlaceNode> g_place_pool;
 Pool<FuncNameIndex, 256> g_name_pool;
@@ -732,7 +731,8 @@ CalleeNode* func_add_call(std::string_view callee_name, FunctionEntry* caller, F
     if (!caller || !fdef(caller))
         return nullptr;
     FunctionDef* pd = fdef(caller);
-    CalleeNode* node = g_callee_pool.make();
+    FuncCallSite* site = g_call_site_pool.make();
+    CalleeNode* node = &site->node;
     if (!pd->uses) {
         pd->uses = node;
     } else {
@@ -760,9 +760,7 @@ CalleeNode* func_add_call(std::string_view callee_name, FunctionEntry* caller, F
     node->target = callee;
     node->line = current_line();
     FuncNameIndex* ni = name_index_of(callee);
-    FuncCallSite* site = g_call_site_pool.make();
     site->caller = caller;
-    site->node = node;
     site->file = pd->file;
     (ni->calls_tail ? ni->calls_tail->next : ni->calls) = site;
     ni->calls_tail = site;
@@ -833,19 +831,19 @@ void func_rebind_static_calls(FunctionEntry* e)
     if (!ni)
         return;
     // Rebinding adds no call, so the list does not change under the walk.
-    for (const FuncCallSite* s = ni->calls; s; s = s->next) {
+    for (FuncCallSite* s = ni->calls; s; s = s->next) {
         if (s->file != ed->file)
             continue;
         FunctionEntry* p = s->caller;
         FunctionDef* pd = fdef(p);
-        if (p == e || !pd || pd == ed || s->node->target == e)
+        if (p == e || !pd || pd == ed || s->node.target == e)
             continue;
         if (pd->merged_away)
             continue;
         if (pd->file != ed->file || pd->line > ed->line)
             continue;
-        func_unlink_caller(fentry(s->node->target), p, s->node);
-        s->node->target = e;
+        func_unlink_caller(fentry(s->node.target), p, &s->node);
+        s->node.target = e;
         e->flags |= FK_CALLED;
         ed->kind |= FK_CALLED;
         func_add_caller(e, p);
@@ -998,7 +996,6 @@ void func_free_all()
     g_by_name.clear();
     g_entry_pool.clear();
     g_def_pool.clear();
-    g_callee_pool.clear();
     g_caller_pool.clear();
     g_place_pool.clear();
     g_name_pool.clear();

@@ -14,11 +14,12 @@
 #include "common/pool.h"
 #include "wuf/func_table.h"
 
-// A call node with the entry that made the call and the caller's file at that time (late
-// rebinding to a static function looks only at the calls of its own file).
+// A call: its node on the caller's callee list, with the entry that made the call and the
+// caller's file at that time (late rebinding to a static function looks only at the calls of
+// its own file). The node lives in the record, so a call takes one record of the pools.
 struct FuncCallSite {
+    CalleeNode node;
     FunctionEntry* caller = nullptr;
-    CalleeNode* node = nullptr;
     const FileRecord* file = nullptr;
     FuncCallSite* next = nullptr;  // the name's next call
 };
