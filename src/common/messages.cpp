@@ -376,7 +376,7 @@ static void position_prefix(std::string& text, const char* kind)
 {
     if (!g_cur_file_name.empty()) {
         const FileRecord* r = filereg_lookup(g_cur_file_name);
-        text.append(r->dir.c_str()).append(r->name.c_str());
+        text.append(r->dir).append(r->name);
     }
     unsigned line = g_cur_file ? g_cur_file->line : 0;
     char digits[16];
@@ -494,8 +494,12 @@ std::string& str_trim_right(std::string& text)
 std::string& str_trim_collapse(std::string& text)
 {
     // In place: the text only shrinks, so the kept bytes are moved forward over the dropped ones.
-    std::size_t w = 0;
-    for (char c : text) {
+    // Most texts hold no blank at all; the bytes before the first blank stay where they are.
+    const void* blank = std::memchr(text.data(), ' ', text.size());
+    if (!blank) return text;
+    std::size_t w = static_cast<std::size_t>(static_cast<const char*>(blank) - text.data());
+    for (std::size_t r = w; r < text.size(); ++r) {
+        const char c = text[r];
         if (c == ' ' && (w == 0 || text[w - 1] == ' ')) continue;
         text[w++] = c;
     }

@@ -361,7 +361,7 @@ void move_names(std::vector<FunctionEntry*> moved, FunctionDef* old, FunctionEnt
         if (!ni)
             continue;
         for (const FuncCallSite* s = ni->calls; s; s = s->next) {
-            if (s->node->target != m || s->caller == e || !seen.insert(s->caller).second)
+            if (s->node.target != m || s->caller == e || !seen.insert(s->caller).second)
                 continue;
             FunctionEntry* p = s->caller;
             func_add_caller(e, p);

@@ -82,7 +82,6 @@ std::vector<FunctionDef*> g_declared_defs;
 // The records of the table live in pools and are freed together by the clean-up.
 Pool<FunctionEntry> g_entry_pool;
 Pool<FunctionDef> g_def_pool;
-Pool<CalleeNode> g_callee_pool;
 Pool<CallerNode> g_caller_pool;
 Pool<PlaceNode> g_place_pool;
 Pool<FuncNameIndex, 256> g_name_pool;
@@ -126,9 +125,8 @@ std::uint32_t current_line()
 std::string g_place_name;
 FileRecord* g_place_record = nullptr;
 
-void refresh_unit()
+void take_unit_changes(const FileRecord* top)
 {
-    const FileRecord* top = g_top_file ? g_top_file->record : nullptr;
     if (top != g_unit_top) {
         g_unit_top = top;
         g_unit_last = nullptr;
@@ -144,6 +142,15 @@ void refresh_unit()
         g_unit_files.insert(r->file);
         g_unit_last = r;
     }
+}
+
+// Asked on every look-up: the unit mostly is the one of the last look, with no new include.
+inline void refresh_unit()
+{
+    const FileRecord* top = g_top_file ? g_top_file->record : nullptr;
+    if (top == g_unit_top && (!top || !(g_unit_last ? g_unit_last->next : top->includes)))
+        return;
+    take_unit_changes(top);
 }
 
 bool def_in_unit(const FunctionDef* d)
@@ -199,6 +206,13 @@ void bucket_remove(FuncNameIndex& ni, const FileRecord* f, const FunctionEntry* 
         }
 }
 
+// After refresh_unit: true when the unit rules walk the name's entries rather than the buckets
+// of the unit's files.
+bool walks_entries(const FuncNameIndex& ni)
+{
+    return ni.all.size() < kBucketThreshold || ni.all.size() <= g_unit_files.size();
+}
+
 // The first entry (creation order) whose definition lies in the unit and passes PRED.
 template <class Pred>
 FunctionEntry* first_in_unit(FuncNameIndex& ni, Pred pred)
@@ -206,7 +220,7 @@ FunctionEntry* first_in_unit(FuncNameIndex& ni, Pred pred)
     if (!g_top_file)
         return nullptr;
     refresh_unit();
-    if (ni.all.size() < kBucketThreshold || ni.all.size() <= g_unit_files.size()) {
+    if (walks_entries(ni)) {
         for (FunctionEntry* e : ni.all)
             if (def_in_unit(fdef(e)) && pred(fdef(e)))
                 return e;
@@ -479,15 +493,39 @@ FunctionEntry* func_lookup(std::string_view name, const char* type, FunctionEntr
     auto any = [](const FunctionDef*) { return true; };
     auto is_static = [](const FunctionDef* d) { return def_static(d); };
     auto not_static = [](const FunctionDef* d) { return !def_static(d); };
+    // A static prototype of another source declares nothing for this one.
+    auto declares = [](const FunctionDef* d) {
+        return (d->kind & (FK_DEFINED | FK_PROTOTYPE)) != FK_PROTOTYPE || !def_static(d);
+    };
+    auto outside_candidate = [&declares](const FunctionDef* d) { return !def_in_unit(d) && declares(d); };
     if (kind & FK_CALLED) {
+        // The three rules below in one walk of the entries: a static definition of the unit
+        // first, then one of the unit that is not static, then one of another unit.
+        if (g_top_file) {
+            refresh_unit();
+            if (walks_entries(*ni)) {
+                FunctionEntry* in_unit = nullptr;
+                FunctionEntry* outside = nullptr;
+                for (FunctionEntry* e : ni->all) {
+                    const FunctionDef* d = fdef(e);
+                    if (def_in_unit(d)) {
+                        if (def_static(d))
+                            return e;
+                        if (!in_unit)
+                            in_unit = e;
+                    } else if (!outside && declares(d)) {
+                        outside = e;
+                    }
+                }
+                return in_unit ? in_unit : outside;
+            }
+        }
         if (FunctionEntry* e = first_in_unit(*ni, is_static))
             return e;
         if (FunctionEntry* e = first_in_unit(*ni, not_static))
             return e;
-        // A static prototype of another source declares nothing for this one.
         for (FunctionEntry* e : ni->all)
-            if (!def_in_unit(fdef(e)) &&
-                ((fdef(e)->kind & (FK_DEFINED | FK_PROTOTYPE)) != FK_PROTOTYPE || !def_static(fdef(e))))
+            if (outside_candidate(fdef(e)))
                 return e;
         return nullptr;
     }
@@ -551,19 +589,20 @@ FunctionEntry* func_record(std::string_view name_in, std::string_view type, std:
     bool always = (kind & FK_ALWAYS_NEW) != 0;
     kind &= ~FK_ALWAYS_NEW;
     std::string name = name_in.empty() ? g_possible_error_name : std::string(name_in);
-    FunctionEntry** chain = &g_entity_table[name_hash(name)];
     std::string type_s(type);
     FunctionEntry* e = nullptr;
     bool is_new = false, adopted = false;
-    if (*chain && !always) {
-        e = func_lookup(name, type_s.c_str(), chain, kind & 0x8017);
+    // A name with no entry has no index either, so the look-up alone tells a new name; the
+    // chain is only needed for a new entry.
+    if (!always) {
+        e = func_lookup(name, type_s.c_str(), nullptr, kind & 0x8017);
         if (!e && (kind & FK_DEFINED) && starts_with(type_s, "static ")) {
             e = called_only_entry(name);
             adopted = e != nullptr;
         }
     }
     if (!e) {
-        e = func_new_entry(name, type_s, chain, kind);
+        e = func_new_entry(name, type_s, &g_entity_table[name_hash(name)], kind);
         is_new = true;
     } else if ((kind & FK_MACRO) && func_needs_own_definition(e)) {
         // A macro with a body of its own text is not the function its name was linked to.
@@ -692,7 +731,8 @@ CalleeNode* func_add_call(std::string_view callee_name, FunctionEntry* caller, F
     if (!caller || !fdef(caller))
         return nullptr;
     FunctionDef* pd = fdef(caller);
-    CalleeNode* node = g_callee_pool.make();
+    FuncCallSite* site = g_call_site_pool.make();
+    CalleeNode* node = &site->node;
     if (!pd->uses) {
         pd->uses = node;
     } else {
@@ -720,9 +760,7 @@ CalleeNode* func_add_call(std::string_view callee_name, FunctionEntry* caller, F
     node->target = callee;
     node->line = current_line();
     FuncNameIndex* ni = name_index_of(callee);
-    FuncCallSite* site = g_call_site_pool.make();
     site->caller = caller;
-    site->node = node;
     site->file = pd->file;
     (ni->calls_tail ? ni->calls_tail->next : ni->calls) = site;
     ni->calls_tail = site;
@@ -793,19 +831,19 @@ void func_rebind_static_calls(FunctionEntry* e)
     if (!ni)
         return;
     // Rebinding adds no call, so the list does not change under the walk.
-    for (const FuncCallSite* s = ni->calls; s; s = s->next) {
+    for (FuncCallSite* s = ni->calls; s; s = s->next) {
         if (s->file != ed->file)
             continue;
         FunctionEntry* p = s->caller;
         FunctionDef* pd = fdef(p);
-        if (p == e || !pd || pd == ed || s->node->target == e)
+        if (p == e || !pd || pd == ed || s->node.target == e)
             continue;
         if (pd->merged_away)
             continue;
         if (pd->file != ed->file || pd->line > ed->line)
             continue;
-        func_unlink_caller(fentry(s->node->target), p, s->node);
-        s->node->target = e;
+        func_unlink_caller(fentry(s->node.target), p, &s->node);
+        s->node.target = e;
         e->flags |= FK_CALLED;
         ed->kind |= FK_CALLED;
         func_add_caller(e, p);
@@ -958,7 +996,6 @@ void func_free_all()
     g_by_name.clear();
     g_entry_pool.clear();
     g_def_pool.clear();
-    g_callee_pool.clear();
     g_caller_pool.clear();
     g_place_pool.clear();
     g_name_pool.clear();

@@ -46,9 +46,6 @@ struct FunctionDef : EntityDef {
     const char* type_text = nullptr;  // interned declaration prefix (return type, storage words)
     std::uint32_t abs_line = 0;       // physical line of the place
     std::uint32_t name_offset = 0;    // input position of the name (definitions)
-    // The place names another file than the one being read (a #line naming another file), so
-    // name_offset and abs_line are positions of that other text.
-    std::uint8_t place_elsewhere = 0;
     std::uint32_t src_bytes = 0;      // body metrics
     std::uint32_t comment_bytes = 0;
     std::uint32_t lines = 0;
@@ -57,15 +54,20 @@ struct FunctionDef : EntityDef {
     std::uint32_t call_sites = 0;
     std::uint32_t overload_count = 0;
     std::uint32_t declared_in_unit = 0;
-    // Bookkeeping of the table: the last callee node, the number of caller nodes and their
-    // name index (made once the list grows long), the entries that share this definition.
+    // The place names another file than the one being read (a #line naming another file), so
+    // name_offset and abs_line are positions of that other text.
+    std::uint8_t place_elsewhere = 0;
+    // Bookkeeping of the table (the small fields stand together, so the record has no holes):
+    // whether a merge moved its names to another definition, the number of caller nodes and of
+    // entries on the sharing list, the last callee node, the callers' name index (made once the
+    // list grows long), the caller added last, and the entries that share this definition.
+    std::uint8_t merged_away = 0;
+    std::uint32_t caller_count = 0;
+    std::uint32_t sharing_count = 0;
     CalleeNode* uses_tail = nullptr;
     struct FuncCallerIndex* caller_index = nullptr;
-    std::uint32_t caller_count = 0;
-    struct FunctionEntry* last_caller = nullptr;  // the caller added last (calls come in runs)
-    std::uint8_t merged_away = 0;     // a merge moved its names to another definition
+    struct FunctionEntry* last_caller = nullptr;  // calls come in runs
     struct FunctionEntry* sharing = nullptr;
-    std::uint32_t sharing_count = 0;  // entries on the sharing list
     // The name the definition was made for (a link's target; its aliases join it), and the name
     // under which it was first defined (null until then, and for records read from a database).
     struct FunctionEntry* owner = nullptr;

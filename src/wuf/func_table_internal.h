@@ -14,22 +14,23 @@
 #include "common/pool.h"
 #include "wuf/func_table.h"
 
-// A call node with the entry that made the call and the caller's file at that time (late
-// rebinding to a static function looks only at the calls of its own file).
+// A call: its node on the caller's callee list, with the entry that made the call and the
+// caller's file at that time (late rebinding to a static function looks only at the calls of
+// its own file). The node lives in the record, so a call takes one record of the pools.
 struct FuncCallSite {
+    CalleeNode node;
     FunctionEntry* caller = nullptr;
-    CalleeNode* node = nullptr;
     const FileRecord* file = nullptr;
     FuncCallSite* next = nullptr;  // the name's next call
 };
 
 // The entries of one name in creation order: most names have one, which is kept in place; a
-// second moves them all to the vector.
+// second moves them all to a vector of their own, so a name of one entry holds two pointers.
 class EntryList {
 public:
-    std::size_t size() const { return many_.empty() ? (one_ ? 1 : 0) : many_.size(); }
+    std::size_t size() const { return many_ ? many_->size() : (one_ ? 1 : 0); }
     bool empty() const { return !one_; }
-    FunctionEntry* const* begin() const { return many_.empty() ? &one_ : many_.data(); }
+    FunctionEntry* const* begin() const { return many_ ? many_->data() : &one_; }
     FunctionEntry* const* end() const { return begin() + size(); }
     FunctionEntry* operator[](std::size_t i) const { return begin()[i]; }
     FunctionEntry* front() const { return one_; }
@@ -39,16 +40,17 @@ public:
             one_ = e;
             return;
         }
-        if (many_.empty()) {
-            many_.reserve(4);
-            many_.push_back(one_);
+        if (!many_) {
+            many_ = std::make_unique<std::vector<FunctionEntry*>>();
+            many_->reserve(4);
+            many_->push_back(one_);
         }
-        many_.push_back(e);
+        many_->push_back(e);
     }
 
 private:
     FunctionEntry* one_ = nullptr;  // the first entry, also while the vector holds them all
-    std::vector<FunctionEntry*> many_;
+    std::unique_ptr<std::vector<FunctionEntry*>> many_;
 };
 
 // Entries of one spelled name in creation order: every look-up rule compares names exactly, so

@@ -186,10 +186,40 @@ std::string peek_token()
     return look_ahead([] { return next_code_token() > 0 ? g_token : std::string(); });
 }
 
+// The names of a parameter list. Most lists have a few, kept in a vector that is searched
+// from end to end; a long list (a K&R one, a macro's) is indexed as well, so asking stays cheap.
+class ParamNames {
+public:
+    void insert(const std::string& name)
+    {
+        if (count(name))
+            return;
+        names_.push_back(name);
+        if (!index_.empty())
+            index_.insert(name);
+        else if (names_.size() > kIndexFrom)
+            index_.insert(names_.begin(), names_.end());
+    }
+    bool count(std::string_view name) const
+    {
+        if (!index_.empty())
+            return index_.count(std::string(name)) != 0;
+        for (const std::string& n : names_)
+            if (n == name)
+                return true;
+        return false;
+    }
+
+private:
+    static constexpr std::size_t kIndexFrom = 8;
+    std::vector<std::string> names_;
+    std::unordered_set<std::string> index_;
+};
+
 // After a '(': true unless the group begins with '(' or '*', or is one of PARAMS alone, the
 // names of an old-style parameter list (T (a), an old-style declaration). A group that goes on
 // after such a name declares parameters of its own: API(size_t) f(size_t n).
-bool declarator_list_follows(const std::unordered_set<std::string>& params)
+bool declarator_list_follows(const ParamNames& params)
 {
     if (!g_cur_file)
         return false;
@@ -339,7 +369,7 @@ int pass_variable(bool to_body)
     }
 }
 
-int finish_declarator(bool first, bool knr, const std::unordered_set<std::string>& params,
+int finish_declarator(bool first, bool knr, const ParamNames& params,
                       std::uint32_t* kind, bool restart = false, bool list_is_params = true)
 {
     std::string between;  // the type words and '*' after the first list
@@ -598,11 +628,10 @@ void record_declarator(DeclState& st, std::uint32_t kind, bool comma_next)
         return;
     }
     // A definition.
-    FunctionEntry** chain = &g_entity_table[name_hash(name)];
     FunctionEntry* e = nullptr;
     bool redefined = false, again = false;
     at_name_place(st.word_line, st.word_phys, [&] {
-        e = func_lookup(name, type.c_str(), chain, FK_DEFINED);
+        e = func_lookup(name, type.c_str(), nullptr, FK_DEFINED);
         // A body is a definition of its own name: it makes a macro of that name a defined
         // function too, and never joins a body of another name through a #define.
         const bool own = e && func_needs_own_definition(e);
@@ -687,9 +716,53 @@ bool type_is_modifiers_only(const std::string& text)
     });
 }
 
+// True when the in-memory bytes ahead show that the next token after a '(' is a name, a number
+// or one of the operators ) ( [ ] , ; that the token stream passes on as they are: no '*'
+// then. The word must be no keyword, attribute or calling-convention word (those the stream
+// drops or the scanner reads on past), and must end at a byte that ends it for sure; whatever
+// is not plainly so is left to the full look-ahead.
+bool next_token_plainly_no_star()
+{
+    const FileContext* f = g_cur_file;
+    if (!f->in_memory || f->has_pushback)
+        return false;
+    const unsigned char* b = f->mem_buffer.data();
+    std::size_t p = f->mem_pos;
+    const std::size_t end = f->mem_end;
+    while (p < end && b[p] == ' ')
+        ++p;
+    if (p >= end)
+        return false;
+    const unsigned char c = b[p];
+    if (c == ')' || c == '(' || c == '[' || c == ']' || c == ',' || c == ';')
+        return true;
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    if (!letter && !(c >= '0' && c <= '9'))
+        return false;
+    constexpr std::size_t kLongest = 64;
+    const std::size_t start = p;
+    auto ident = [](unsigned char x) {
+        return (x >= 'a' && x <= 'z') || (x >= 'A' && x <= 'Z') || (x >= '0' && x <= '9') ||
+               x == '_' || scan_is_ident_char(x);
+    };
+    while (p < end && p - start <= kLongest && ident(b[p]))
+        ++p;
+    if (p >= end || p - start > kLongest)
+        return false;
+    const unsigned char after = b[p];
+    if (!std::strchr(" \n()[],;+-=<>!&|^%~?:", after) || after == 0)
+        return false;
+    if (!letter)
+        return true;
+    const std::string_view w(reinterpret_cast<const char*>(b + start), p - start);
+    return scan_keyword_lookup(w, false) == 0 && !attr_is_word(w) && w != "_stdcall";
+}
+
 bool paren_is_star_group()
 {
     if (!g_cur_file)
+        return false;
+    if (next_token_plainly_no_star())
         return false;
     return look_ahead([] {
         return next_code_token() > 0 && tok_is("*") && next_code_token() > 0 && tok_is(")");
@@ -755,7 +828,7 @@ int classify_declarator(std::uint32_t* kind)
     std::uint32_t at_top = 0;   // tokens at depth 1, a nested group counting as one
     std::uint32_t name_line = 0, name_phys = 0;
     NamePlace first_name;  // the first name of the list (pick of (*pick(int a)))
-    std::unordered_set<std::string> params;
+    ParamNames params;
     int d = 1;
     for (;;) {
         if (next_parser_token() < 0)
@@ -887,7 +960,7 @@ int classify_declarator(std::uint32_t* kind)
         if (next_parser_token() < 0)
             return -1;
         std::uint32_t k = 0;
-        static const std::unordered_set<std::string> none;
+        static const ParamNames none;
         if (finish_declarator(false, false, none, &k) < 0)
             return -1;
         *kind = FK_FUNCPTR | k;
@@ -899,6 +972,25 @@ int classify_declarator(std::uint32_t* kind)
     // attribute macro's argument list.
     return finish_declarator(true, knr, params, kind, true,
                              (words || at_top == 0) && !number_item);
+}
+
+// Records the call of NAME in ENTRY's body, with the warnings of a function called before any
+// declaration of it in the unit.
+void record_body_call(FunctionEntry* entry, const std::string& name)
+{
+    CalleeNode* n = func_add_call(name, entry, nullptr);
+    FunctionEntry* callee = n ? fentry(n->target) : nullptr;
+    FunctionDef* cd = fdef(callee);
+    if (!cd)
+        return;
+    // A macro (M) is declared by its #define, a library function by -LIB.
+    if (warn_level(4) && cd->declared_in_unit == 0 &&
+        !((callee->flags | cd->kind) & (FK_LIBRARY | FK_MACRO | FK_LINK)) &&
+        !func_is_link_alias(callee) && name.find("::") == std::string::npos) {
+        msg_warning("implicit declaration of function '%s'", name.c_str());
+        msg_warning("function '%s' return-type defaults to 'int'", name.c_str());
+    }
+    func_mark_declared(cd);
 }
 
 // Reads a body to its closing brace and records its calls. The first definition of a function
@@ -928,6 +1020,7 @@ int parse_function_body(FunctionEntry* entry, const std::string* again_type)
     std::uint32_t prev = 128;
     std::string& text = g_decl_buffer;
     text.clear();
+    std::string t;  // the name before a '(', its room kept from one call to the next
     bool have = false;
     for (;;) {
         if (!have && next_parser_token() < 0)
@@ -937,24 +1030,16 @@ int parse_function_body(FunctionEntry* entry, const std::string* again_type)
             break;
         const std::uint32_t cls = g_token_class;
         if (tok_is("(")) {
-            std::string t = text;
-            str_trim_collapse(t);
-            if (!t.empty() && (prev & ~5u) != 0 && scan_keyword_lookup(t, true) == 0 &&
-                !paren_is_star_group()) {
-                CalleeNode* n = func_add_call(t, entry, nullptr);
-                FunctionEntry* callee = n ? fentry(n->target) : nullptr;
-                FunctionDef* cd = fdef(callee);
-                if (cd) {
-                    // A macro (M) is declared by its #define, a library function by -LIB.
-                    if (warn_level(4) && cd->declared_in_unit == 0 &&
-                        !((callee->flags | cd->kind) & (FK_LIBRARY | FK_MACRO | FK_LINK)) &&
-                        !func_is_link_alias(callee) &&
-                        t.find("::") == std::string::npos) {
-                        msg_warning("implicit declaration of function '%s'", t.c_str());
-                        msg_warning("function '%s' return-type defaults to 'int'", t.c_str());
-                    }
-                    func_mark_declared(cd);
+            if (!text.empty() && (prev & ~5u) != 0) {
+                // The name is the text itself unless it holds blanks to collapse.
+                const bool blank = std::memchr(text.data(), ' ', text.size()) != nullptr;
+                if (blank) {
+                    t.assign(text);
+                    str_trim_collapse(t);
                 }
+                const std::string& name = blank ? t : text;
+                if (!name.empty() && scan_keyword_lookup(name, true) == 0 && !paren_is_star_group())
+                    record_body_call(entry, name);
             }
         } else if (is_scope_token()) {
             // A qualified name (Dest::Add) is the name the function is recorded under; a

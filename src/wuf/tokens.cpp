@@ -37,10 +37,53 @@ bool is_newline_token()
 
 bool directive_open() { return g_cur_file && g_cur_file->in_directive; }
 
+// The inline words begin with 'i' or '_' and are 6, 7, 8 or 10 bytes long: most tokens are told
+// apart by their first byte and length without reading them.
 bool is_inline_word()
 {
-    return tok_is("inline") || tok_is("_inline") || tok_is("__inline") || tok_is("__inline__");
+    const std::size_t n = g_token.size();
+    if (n < 6 || n > 10 || (g_token[0] != 'i' && g_token[0] != '_'))
+        return false;
+    switch (n) {
+    case 6: return tok_is("inline");
+    case 7: return tok_is("_inline");
+    case 8: return tok_is("__inline");
+    case 10: return tok_is("__inline__");
+    default: return false;
+    }
 }
+
+// What a keyword that reaches the parser never does to the control statement count: the words
+// that count one, "if" (counted unless it follows "else") and "else" (it also marks that).
+enum class ControlWord { none, counted, word_if, word_else };
+
+ControlWord control_word()
+{
+    const std::string& t = g_token;
+    switch (t.size()) {
+    case 2: return t == "if" ? ControlWord::word_if : ControlWord::none;
+    case 3: return t == "for" ? ControlWord::counted : ControlWord::none;
+    case 4:
+        if (t == "else")
+            return ControlWord::word_else;
+        return t == "case" || t == "goto" || t == "exit" ? ControlWord::counted : ControlWord::none;
+    case 5: return t == "while" ? ControlWord::counted : ControlWord::none;
+    case 6: return t == "return" ? ControlWord::counted : ControlWord::none;
+    case 7: return t == "default" ? ControlWord::counted : ControlWord::none;
+    default: return ControlWord::none;
+    }
+}
+
+// The bytes that end a name when a token begins with them ('*' apart, which the caller decides).
+struct NameEndTable {
+    bool ends[256] = {};
+    NameEndTable()
+    {
+        for (const char* c = "+-/=%!?)[]{}<>:.,;&|~^#"; *c; ++c)
+            ends[static_cast<unsigned char>(*c)] = true;
+    }
+};
+const NameEndTable g_name_end;
 
 // Books the context's code lines to the record of the current include node once.
 void book_code_lines()
@@ -156,11 +199,10 @@ bool token_ends_name(bool with_star)
 {
     if (g_token.empty())
         return false;
-    static const char* const kChars = "+-/=%!?)[]{}<>:.,;&|~^#";
-    char c = g_token[0];
+    const unsigned char c = static_cast<unsigned char>(g_token[0]);
     if (c == '*')
         return with_star;
-    return std::strchr(kChars, c) != nullptr;
+    return g_name_end.ends[c];
 }
 
 int skip_parens(int (*token_fn)())
@@ -180,19 +222,46 @@ int skip_parens(int (*token_fn)())
     return 1;
 }
 
-int next_code_token()
+namespace {
+
+// True when the token just read goes to the parser as it is: a name that is no inline or
+// attribute word, a number, or an operator that is no line end, '[' or brace. Most tokens are
+// these, and no rule of code_token_rest touches them.
+bool plain_code_token()
+{
+    const std::uint32_t cls = g_token_class;
+    if (cls == TC_IDENT)
+        return !is_inline_word() && !attr_is_word(g_token);
+    if (cls == TC_NUMBER)
+        return true;
+    if (cls != TC_OPERATOR || g_token.empty())
+        return false;
+    const char c = g_token[0];
+    return c != '\n' && c != '[' && c != '{' && c != '}';
+}
+
+// next_code_token for a token just read that is no plain one: the rules that drop, count and
+// pass over tokens, reading on as they need.
+[[gnu::noinline]] int code_token_rest()
 {
     bool after_else = false;
-    bool have = false;  // true: g_token is read already and is classified without a new read
+    bool have = true;   // true: g_token is read already and is classified without a new read
+    bool fresh = true;  // g_token is the token just read, whose line end is not looked at yet
     for (;;) {
         if (!have) {
             scan_pass_blank_lines();
             if (scan_text_token() < 0)
                 return -1;
+            fresh = true;
+        }
+        if (fresh) {
+            fresh = false;
             FileContext* ctx = g_cur_file;
             if (is_newline_token()) {
-                if (!ctx || !ctx->in_directive)
+                if (!ctx || !ctx->in_directive) {
+                    have = false;
                     continue;
+                }
                 ctx->in_directive = 0;
                 return 1;
             }
@@ -221,7 +290,7 @@ int next_code_token()
                 pass = true;
         }
         if (!pass) {
-            if (cls == TC_KEYWORD && strcasecmp(g_token.c_str(), "extern") == 0) {
+            if (cls == TC_KEYWORD && g_token.size() == 6 && strcasecmp(g_token.c_str(), "extern") == 0) {
                 after_else = false;
                 if (scan_text_token() < 0)
                     return -1;
@@ -250,16 +319,23 @@ int next_code_token()
                 have = true;
                 continue;
             }
-            if (tok_is("if")) {
+            switch (control_word()) {
+            case ControlWord::word_if:
                 if (!after_else)
                     ++g_control_count;
                 after_else = false;
-            } else if (tok_is("else") || tok_is("for") || tok_is("while") || tok_is("case") ||
-                       tok_is("default") || tok_is("goto") || tok_is("return") || tok_is("exit")) {
+                break;
+            case ControlWord::counted:
                 ++g_control_count;
-                after_else = tok_is("else");
-            } else {
                 after_else = false;
+                break;
+            case ControlWord::word_else:
+                ++g_control_count;
+                after_else = true;
+                break;
+            case ControlWord::none:
+                after_else = false;
+                break;
             }
             continue;
         }
@@ -290,6 +366,16 @@ int next_code_token()
         }
         return 1;
     }
+}
+
+}  // namespace
+
+int next_code_token()
+{
+    scan_pass_blank_lines();
+    if (scan_text_token() < 0)
+        return -1;
+    return plain_code_token() ? 1 : code_token_rest();
 }
 
 namespace {
@@ -406,14 +492,22 @@ int scan_macro_body_calls(FunctionEntry* entry)
 
 }  // namespace
 
-int next_parser_token()
+namespace {
+
+// Only the '#' that the scanner took for a directive's (the line's first token) begins one; a
+// '#' within a line is an operator.
+bool directive_begins()
 {
-    if (next_code_token() < 0)
-        return -1;
+    return g_token_class == TC_OPERATOR && g_token.size() == 1 && g_token[0] == '#' &&
+           directive_open();
+}
+
+// Interprets the directive lines that begin at the current '#', and reads on to the next token
+// for the parser. Kept apart from next_parser_token, which most tokens pass through at once.
+[[gnu::noinline]] int read_directives()
+{
     for (;;) {
-        // Only the '#' that the scanner took for a directive's (the line's first token) begins
-        // one; a '#' within a line is an operator.
-        if (g_token_class != TC_OPERATOR || !tok_is("#") || !directive_open())
+        if (!directive_begins())
             return 1;
         FileContext* ctx = g_cur_file;
         ctx->directive_lines++;
@@ -492,4 +586,13 @@ int next_parser_token()
         if (next_code_token() < 0)
             return -1;
     }
+}
+
+}  // namespace
+
+int next_parser_token()
+{
+    if (next_code_token() < 0)
+        return -1;
+    return directive_begins() ? read_directives() : 1;
 }

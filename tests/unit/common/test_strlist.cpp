@@ -53,6 +53,10 @@ TEST(Trim, OnlyBlanksCount)
         {"   ", "", "", ""},
         {"", "", "", ""},
         {"x  y  z", "x  y  z", "x  y  z", "x y z"},
+        {"abc", "abc", "abc", "abc"},
+        {"abc  ", "abc  ", "abc", "abc"},
+        {" a", "a", " a", "a"},
+        {"ab cd  ef ", "ab cd  ef ", "ab cd  ef", "ab cd ef"},
     };
     for (const Case& c : cases) {
         std::string a = c.in, b = c.in, d = c.in;

@@ -57,6 +57,15 @@ const std::vector<ParserCase> kCases = {
     {"a cast to a function pointer and sizeof are no calls", false,
      "void f(void) { x = (T (*)(void)) p; n = 1 + sizeof (x); m = g (1); }\n",
      {{"f", D, "void", 1, "g"}}, {"T", "sizeof"}},
+    // After a call's '(' the parser looks whether "*)" follows (a cast to a function pointer);
+    // blanks, keywords the stream drops and character prefixes must not hide the '*'.
+    {"a call's group is read past blanks, keywords and literals", false,
+     "void f(void) { a(x); b( *p); c(sizeof *q); d(L'x'); e (  ); T ( * )(int); U (*) (void); "
+     "g(\n*r); h(k\n); W(sizeof *); X(__attribute__((x)) *); }\n",
+     {{"f", D, "void", 1, "a b c d e g h"}}, {"T", "U", "L", "W", "X"}},
+    {"K&R definition with a long parameter list", false,
+     "int f(a, b, c, d, e, g, h, i, j, k) int a, b; char *k; { return a; }\nint m(void);\n",
+     {{"f", D, "int", 1, ""}, {"m", P, "int", 2, ""}}, {"a", "k"}},
     {"the definition place is the line of the name", false, "int\nf(void)\n{\n}\n",
      {{"f", D, "int", 2, ""}}, {}},
     {"a function of an __asm type keeps no calls", false, "__asm void h(void) { g(); }\n",

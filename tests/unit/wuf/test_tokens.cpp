@@ -187,6 +187,28 @@ TEST_F(TokenStream, ControlStatementsAndDirectiveCounts)
     EXPECT_EQ(r->LOC, 6u);
 }
 
+// Which words count a control statement: an "if" right after "else" is the same statement;
+// "do", "switch" and "break" count nothing, and "exit" is a name like any other.
+TEST_F(TokenStream, ControlWordsOfABody)
+{
+    struct Case { const char* body; std::uint32_t count; };
+    const Case cases[] = {
+        {"for (;;) break;", 1},
+        {"switch (a) { case 1: goto out; default: return; } out: ;", 4},
+        {"do b(); while (a); exit(1);", 1},
+        {"if (a) b(); else c();", 2},
+        {"if (a) b(); else if (a) c(); else if (a) d();", 3},
+        {"if (a) if (a) b();", 2},
+        {"inline_count = iffy + elsewhere + returned;", 0},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        const std::string f = "f" + std::to_string(i++);
+        scan(f + ".c", "void " + f + "(int a) { " + c.body + " }\n");
+        EXPECT_EQ(def(f)->control_stmts, c.count) << c.body;
+    }
+}
+
 TEST_F(TokenStream, ExternCBlocks)
 {
     g_warn_mask = 1;
