@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/blocks.h"
 #include "common/boxes.h"
 #include "common/cmdline.h"
 #include "common/filereg.h"
@@ -84,6 +85,9 @@ void write_outputs()
 // clashes, nothing to do, an output that cannot be opened).
 void run(int argc, char** argv)
 {
+    // The tables of even a large code base fill only some chunks: huge pages would hold whole
+    // chunks in memory for the records cut from them so far.
+    block_keep_small_pages(true);
     wuf_init_globals();
     msg_print("%s\n\n", g_banner.c_str());
     if (argc < 2) {
