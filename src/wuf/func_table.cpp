@@ -75,7 +75,6 @@ private:
 };
 NameTable g_by_name;
 constexpr std::size_t kBucketThreshold = 16;
-constexpr std::uint32_t kCallerIndexThreshold = 16;
 // Definitions marked declared in the current unit (the reset clears only these).
 std::vector<FunctionDef*> g_declared_defs;
 
@@ -668,6 +667,49 @@ FunctionEntry* func_record(std::string_view name_in, std::string_view type, std:
 
 // ---- calls ----
 
+CallerNode* caller_run_start(FunctionDef* d, std::string_view name)
+{
+    CallerNode* prev = nullptr;
+    if (FuncCallerIndex* idx = d->caller_index) {
+        auto it = idx->anchors.lower_bound(CallerKey(name));
+        if (it != idx->anchors.begin())
+            prev = std::prev(it)->second;
+    }
+    // The nodes passed lie between the nearest anchor and NAME, so none of them is an anchor; an
+    // anchor goes on the last node of a name's run.
+    std::uint32_t passed = 0;
+    for (CallerNode* n = prev ? prev->next : d->used_by; n; n = n->next) {
+        const std::string_view here = n->user->name;
+        if (here >= name)
+            break;
+        if (++passed >= kCallerAnchorGap && (!n->next || std::string_view(n->next->user->name) != here)) {
+            if (!d->caller_index)
+                d->caller_index = g_caller_index_pool.make();
+            d->caller_index->anchors.emplace(CallerKey(here), n);
+            passed = 0;
+        }
+        prev = n;
+    }
+    return prev;
+}
+
+void caller_unlink_node(FunctionDef* d, CallerNode* prev, CallerNode* n)
+{
+    (prev ? prev->next : d->used_by) = n->next;
+    --d->caller_count;
+    FuncCallerIndex* idx = d->caller_index;
+    if (!idx)
+        return;
+    auto it = idx->anchors.find(CallerKey(n->user->name));
+    if (it == idx->anchors.end() || it->second != n)
+        return;
+    // The anchor stays on its name's run while the run has nodes.
+    if (prev && prev->user->name == n->user->name)
+        it->second = prev;
+    else
+        idx->anchors.erase(it);
+}
+
 void func_add_caller(FunctionEntry* callee, FunctionEntry* caller)
 {
     FunctionDef* d = fdef(callee);
@@ -676,35 +718,19 @@ void func_add_caller(FunctionEntry* callee, FunctionEntry* caller)
     if (d->last_caller == caller)
         return;
     const std::string_view name = caller->name;
-    FuncCallerIndex* idx = d->caller_index;
-    // The list is in name order, so the caller, when it is there already, is among the nodes of
-    // its own name: one search finds both that run and the place of a new node, which goes after
-    // the last node whose caller name is <= the new name, or at the front when the list is empty
-    // or the new name is <= the first.
+    // The list is in name order, so the caller, when it is there already, is in the run of its
+    // own name. A new node goes after the last node whose caller name is <= the new name, or at
+    // the front when the list is empty or the new name is <= the first.
     const bool front = !d->used_by || name <= std::string_view(d->used_by->user->name);
-    CallerNode* prev = nullptr;
-    using Slot = decltype(idx->by_name)::iterator;
-    Slot hint{};
-    if (idx) {
-        auto [it, end] = idx->by_name.equal_range(CallerKey(name));
-        for (Slot j = it; j != end; ++j)
-            if (j->second->user == caller) {
-                d->last_caller = caller;
-                return;
-            }
-        hint = front ? it : end;
-        if (!front)
-            prev = std::prev(end)->second;
-    } else {
-        for (CallerNode* n = d->used_by; n; n = n->next) {
-            if (std::string_view(n->user->name) > name)
-                break;
-            if (n->user == caller) {
-                d->last_caller = caller;
-                return;
-            }
-            prev = n;
+    CallerNode* const start = caller_run_start(d, name);
+    CallerNode* prev = start;
+    for (CallerNode* n = start ? start->next : d->used_by; n && std::string_view(n->user->name) == name;
+         n = n->next) {
+        if (n->user == caller) {
+            d->last_caller = caller;
+            return;
         }
+        prev = n;
     }
     CallerNode* node = g_caller_pool.make();
     node->user = caller;
@@ -713,16 +739,15 @@ void func_add_caller(FunctionEntry* callee, FunctionEntry* caller)
     if (front) {
         node->next = d->used_by;
         d->used_by = node;
-    } else {
-        node->next = prev->next;
-        prev->next = node;
+        return;
     }
-    if (idx)
-        idx->by_name.emplace_hint(hint, CallerKey(name), node);
-    if (!idx && d->caller_count >= kCallerIndexThreshold) {
-        idx = d->caller_index = g_caller_index_pool.make();
-        for (CallerNode* n = d->used_by; n; n = n->next)
-            idx->by_name.emplace_hint(idx->by_name.end(), CallerKey(n->user->name), n);
+    node->next = prev->next;
+    prev->next = node;
+    // The node ends its name's run now: an anchor on the run moves to it.
+    if (prev != start && d->caller_index) {
+        auto it = d->caller_index->anchors.find(CallerKey(name));
+        if (it != d->caller_index->anchors.end())
+            it->second = node;
     }
 }
 
@@ -803,18 +828,9 @@ void func_unlink_caller(FunctionEntry* c, FunctionEntry* p, const CalleeNode* mo
             break;
         }
     if (!still_calls) {
-        (prev ? prev->next : cd->used_by) = n->next;
-        --cd->caller_count;
         if (cd->last_caller == n->user)
             cd->last_caller = nullptr;
-        if (FuncCallerIndex* idx = cd->caller_index) {
-            auto range = idx->by_name.equal_range(CallerKey(n->user->name));
-            for (auto it = range.first; it != range.second; ++it)
-                if (it->second == n) {
-                    idx->by_name.erase(it);
-                    break;
-                }
-        }
+        caller_unlink_node(cd, prev, n);
     }
     if (!cd->used_by) {
         c->flags &= ~FK_CALLED;

@@ -69,8 +69,10 @@ struct FuncNameIndex {
     std::string_view key;  // views the name of the entry that made the index
 };
 
-// The caller list of a definition in name order, as an index of insertion points; made once
-// the list is long, so that adding a caller does not walk it.
+// Anchors into a definition's caller list (which is in name order): for some names, the last
+// node of the name's run, so that a walk to a name starts at the nearest anchor before it and
+// not at the list's head. Walks set an anchor on the node they pass every kCallerAnchorGap nodes,
+// so the gaps stay short where callers come in, and the index holds a small part of the list.
 // The key holds the name's first eight bytes as a big-endian number, so that most comparisons
 // are decided without reading the names; equal prefixes compare the names themselves.
 struct CallerKey {
@@ -87,15 +89,21 @@ struct CallerKey {
     }
 };
 
+constexpr std::uint32_t kCallerAnchorGap = 16;
+
 struct FuncCallerIndex {
-    std::multimap<CallerKey, CallerNode*, std::less<CallerKey>,
-                  NodeAllocator<std::pair<const CallerKey, CallerNode*>>>
-        by_name;
+    std::map<CallerKey, CallerNode*, std::less<CallerKey>, NodeAllocator<std::pair<const CallerKey, CallerNode*>>>
+        anchors;
 };
 
 // ---- the table's own operations ----
 FunctionEntry* func_alloc_entry(FunctionEntry** chain);
 void func_add_caller(FunctionEntry* callee, FunctionEntry* caller);
+// The last node of D's caller list whose caller's name is < NAME (null: none), where NAME's run
+// begins; the walk to it sets anchors on its way.
+CallerNode* caller_run_start(FunctionDef* d, std::string_view name);
+// N, the node after PREV (null: N is the head), leaves D's caller list.
+void caller_unlink_node(FunctionDef* d, CallerNode* prev, CallerNode* n);
 bool record_in_current_unit(const FileRecord* rec);
 void func_stamp_place(FunctionDef* def);
 bool type_is_static(const char* type);
