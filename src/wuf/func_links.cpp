@@ -290,7 +290,7 @@ constexpr std::uint32_t kOwnKindBits = FK_PROTOTYPE | FK_MACRO | FK_LINK | FK_LI
 // definition that many names leave one by one); a short one is walked once.
 void drop_callers(FunctionDef* d, const std::unordered_set<const FunctionEntry*>& marked)
 {
-    if (d->caller_index || d->caller_count >= kCallerAnchorGap) {
+    if (d->has_caller_index || d->caller_count >= kCallerAnchorGap) {
         for (const FunctionEntry* m : marked) {
             const std::string_view name = m->name;
             CallerNode* prev = caller_run_start(d, name);

@@ -49,18 +49,18 @@ CalldefPair* g_calldef_list = nullptr;
 
 namespace {
 
-// Name -> its index: open addressing over (hash, index) slots; the name is the index's key, a
-// view of the first entry's own name (entries never move or rename).
+// Name -> its index: open addressing over (hash, index) slots; the name is the index's key, the
+// name of the entry that made the index (entries never move or rename).
 class NameTable {
 public:
     FuncNameIndex* find(std::string_view name) const
     {
-        return table_.find(hash(name), [name](const FuncNameIndex* ni) { return ni->key == name; });
+        return table_.find(hash(name), [name](const FuncNameIndex* ni) { return ni->named->name == name; });
     }
     // The slot of NAME, made empty (null) when the name is new; NAME must outlive the table.
     FuncNameIndex*& slot(std::string_view name)
     {
-        return table_.slot(hash(name), [name](const FuncNameIndex* ni) { return ni->key == name; });
+        return table_.slot(hash(name), [name](const FuncNameIndex* ni) { return ni->named->name == name; });
     }
     template <class Fn>
     void for_each(Fn fn)
@@ -86,6 +86,7 @@ Pool<PlaceNode> g_place_pool;
 Pool<FuncNameIndex, 256> g_name_pool;
 Pool<FuncCallSite> g_call_site_pool;
 Pool<FuncCallerIndex, 64> g_caller_index_pool;
+std::unordered_map<const FunctionDef*, FuncCallerIndex*> g_caller_indexes;
 
 // Tail of every chain of the entity table, so appending stays constant time; other chains
 // (a caller's own) are remembered in the map.
@@ -255,7 +256,7 @@ FuncNameIndex* entries_named(std::string_view name)
     return g_by_name.find(name);
 }
 
-// The index of the entry's name, made on first use; the key views the entry's own name.
+// The index of the entry's name, made on first use; its key is the entry's own name.
 FuncNameIndex* name_index_of(FunctionEntry* e)
 {
     if (e->name_index)
@@ -263,7 +264,7 @@ FuncNameIndex* name_index_of(FunctionEntry* e)
     FuncNameIndex*& slot = g_by_name.slot(std::string_view(e->name));
     if (!slot) {
         slot = g_name_pool.make();
-        slot->key = std::string_view(e->name);
+        slot->named = e;
     }
     e->name_index = slot;
     return slot;
@@ -290,7 +291,10 @@ void free_def(FunctionDef* d)
     d->merged_away = 1;
     d->sharing = nullptr;
     d->sharing_count = 0;
-    d->caller_index = nullptr;
+    if (d->has_caller_index) {
+        d->has_caller_index = 0;
+        g_caller_indexes.erase(d);
+    }
 }
 
 void add_sharing(FunctionDef* d, FunctionEntry* e)
@@ -667,10 +671,16 @@ FunctionEntry* func_record(std::string_view name_in, std::string_view type, std:
 
 // ---- calls ----
 
+FuncCallerIndex* caller_index_of(const FunctionDef* d)
+{
+    return d->has_caller_index ? g_caller_indexes.find(d)->second : nullptr;
+}
+
 CallerNode* caller_run_start(FunctionDef* d, std::string_view name)
 {
     CallerNode* prev = nullptr;
-    if (FuncCallerIndex* idx = d->caller_index) {
+    FuncCallerIndex* idx = caller_index_of(d);
+    if (idx) {
         auto it = idx->anchors.lower_bound(CallerKey(name));
         if (it != idx->anchors.begin())
             prev = std::prev(it)->second;
@@ -683,9 +693,11 @@ CallerNode* caller_run_start(FunctionDef* d, std::string_view name)
         if (here >= name)
             break;
         if (++passed >= kCallerAnchorGap && (!n->next || std::string_view(n->next->user->name) != here)) {
-            if (!d->caller_index)
-                d->caller_index = g_caller_index_pool.make();
-            d->caller_index->anchors.emplace(CallerKey(here), n);
+            if (!idx) {
+                idx = g_caller_indexes[d] = g_caller_index_pool.make();
+                d->has_caller_index = 1;
+            }
+            idx->anchors.emplace(CallerKey(here), n);
             passed = 0;
         }
         prev = n;
@@ -697,7 +709,7 @@ void caller_unlink_node(FunctionDef* d, CallerNode* prev, CallerNode* n)
 {
     (prev ? prev->next : d->used_by) = n->next;
     --d->caller_count;
-    FuncCallerIndex* idx = d->caller_index;
+    FuncCallerIndex* idx = caller_index_of(d);
     if (!idx)
         return;
     auto it = idx->anchors.find(CallerKey(n->user->name));
@@ -744,9 +756,10 @@ void func_add_caller(FunctionEntry* callee, FunctionEntry* caller)
     node->next = prev->next;
     prev->next = node;
     // The node ends its name's run now: an anchor on the run moves to it.
-    if (prev != start && d->caller_index) {
-        auto it = d->caller_index->anchors.find(CallerKey(name));
-        if (it != d->caller_index->anchors.end())
+    FuncCallerIndex* idx = prev != start ? caller_index_of(d) : nullptr;
+    if (idx) {
+        auto it = idx->anchors.find(CallerKey(name));
+        if (it != idx->anchors.end())
             it->second = node;
     }
 }
@@ -1016,6 +1029,7 @@ void func_free_all()
     g_place_pool.clear();
     g_name_pool.clear();
     g_call_site_pool.clear();
+    g_caller_indexes.clear();
     g_caller_index_pool.clear();
     for (CalldefPair* p = g_calldef_list; p;) {
         CalldefPair* nx = p->next;

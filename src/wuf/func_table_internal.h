@@ -66,7 +66,7 @@ struct FuncNameIndex {
     // Pooled: most names are called a few times, and a list grows without slack.
     FuncCallSite* calls = nullptr;
     FuncCallSite* calls_tail = nullptr;
-    std::string_view key;  // views the name of the entry that made the index
+    const FunctionEntry* named = nullptr;  // the entry that made the index: its name is the key
 };
 
 // Anchors into a definition's caller list (which is in name order): for some names, the last
@@ -102,6 +102,8 @@ void func_add_caller(FunctionEntry* callee, FunctionEntry* caller);
 // The last node of D's caller list whose caller's name is < NAME (null: none), where NAME's run
 // begins; the walk to it sets anchors on its way.
 CallerNode* caller_run_start(FunctionDef* d, std::string_view name);
+// The anchors of D's caller list, or null while it has none.
+FuncCallerIndex* caller_index_of(const FunctionDef* d);
 // N, the node after PREV (null: N is the head), leaves D's caller list.
 void caller_unlink_node(FunctionDef* d, CallerNode* prev, CallerNode* n);
 bool record_in_current_unit(const FileRecord* rec);

@@ -358,7 +358,7 @@ TEST_F(FuncTable, LongCallerListKeepsItsOrderThroughAnchors)
         };
         add_some(600);
         check("filled");
-        ASSERT_NE(fdef(x)->caller_index, nullptr);
+        ASSERT_NE(caller_index_of(fdef(x)), nullptr);
         // Every third node leaves, then the list fills again.
         CallerNode* prev = nullptr;
         int i = 0;
