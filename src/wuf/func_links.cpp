@@ -359,10 +359,10 @@ void move_names(std::vector<FunctionEntry*> moved, FunctionDef* old, FunctionEnt
         FuncNameIndex* ni = m->name_index;
         if (!ni)
             continue;
-        for (const FuncCallSite* s = ni->calls; s; s = s->next) {
-            if (s->node.target != m || s->caller == e || !seen.insert(s->caller).second)
+        for (const FuncCallSite* s = ni->calls; s; s = site_next(s)) {
+            FunctionEntry* p = site_caller(s);
+            if (s->node.target != m || p == e || !seen.insert(p).second)
                 continue;
-            FunctionEntry* p = s->caller;
             func_add_caller(e, p);
             d->kind |= FK_CALLED;
             bool still_calls = false;

@@ -453,6 +453,7 @@ void func_reset_declared()
 FunctionEntry* func_alloc_entry(FunctionEntry** chain)
 {
     FunctionEntry* e = g_entry_pool.make();
+    e->number = static_cast<std::uint32_t>(g_entry_pool.made() - 1);
     if (chain) {
         FunctionEntry*& tail = chain_tail(chain);
         if (*chain) {
@@ -671,6 +672,13 @@ FunctionEntry* func_record(std::string_view name_in, std::string_view type, std:
 
 // ---- calls ----
 
+FunctionEntry* site_caller(const FuncCallSite* s) { return g_entry_pool.at(s->caller); }
+
+FuncCallSite* site_next(const FuncCallSite* s)
+{
+    return s->next_call ? g_call_site_pool.at(s->next_call - 1) : nullptr;
+}
+
 FuncCallerIndex* caller_index_of(const FunctionDef* d)
 {
     return d->has_caller_index ? g_caller_indexes.find(d)->second : nullptr;
@@ -770,6 +778,7 @@ CalleeNode* func_add_call(std::string_view callee_name, FunctionEntry* caller, F
         return nullptr;
     FunctionDef* pd = fdef(caller);
     FuncCallSite* site = g_call_site_pool.make();
+    const auto site_number = static_cast<std::uint32_t>(g_call_site_pool.made());  // + 1
     CalleeNode* node = &site->node;
     if (!pd->uses) {
         pd->uses = node;
@@ -798,9 +807,12 @@ CalleeNode* func_add_call(std::string_view callee_name, FunctionEntry* caller, F
     node->target = callee;
     node->line = current_line();
     FuncNameIndex* ni = name_index_of(callee);
-    site->caller = caller;
+    site->caller = caller->number;
     site->file = pd->file;
-    (ni->calls_tail ? ni->calls_tail->next : ni->calls) = site;
+    if (ni->calls_tail)
+        ni->calls_tail->next_call = site_number;
+    else
+        ni->calls = site;
     ni->calls_tail = site;
     func_add_caller(callee, caller);
     return node;
@@ -860,10 +872,10 @@ void func_rebind_static_calls(FunctionEntry* e)
     if (!ni)
         return;
     // Rebinding adds no call, so the list does not change under the walk.
-    for (FuncCallSite* s = ni->calls; s; s = s->next) {
+    for (FuncCallSite* s = ni->calls; s; s = site_next(s)) {
         if (s->file != ed->file)
             continue;
-        FunctionEntry* p = s->caller;
+        FunctionEntry* p = site_caller(s);
         FunctionDef* pd = fdef(p);
         if (p == e || !pd || pd == ed || s->node.target == e)
             continue;

@@ -80,6 +80,7 @@ struct FunctionEntry : EntityEntry {
     FunctionEntry* prev_sharing = nullptr;
     struct FuncNameIndex* name_index = nullptr; // every entry of this name
     std::uint32_t name_pos = 0;             // position among them, in creation order
+    std::uint32_t number = 0;               // the table's own number of the record (its call sites keep it)
 };
 
 inline FunctionDef* fdef(const EntityEntry* e) { return e ? static_cast<FunctionDef*>(e->def) : nullptr; }

@@ -16,12 +16,14 @@
 
 // A call: its node on the caller's callee list, with the entry that made the call and the
 // caller's file at that time (late rebinding to a static function looks only at the calls of
-// its own file). The node lives in the record, so a call takes one record of the pools.
+// its own file). The node lives in the record, so a call takes one record of the pools; the
+// caller and the name's next call are kept as numbers of the table's records, so the record
+// takes 40 bytes.
 struct FuncCallSite {
     CalleeNode node;
-    FunctionEntry* caller = nullptr;
     const FileRecord* file = nullptr;
-    FuncCallSite* next = nullptr;  // the name's next call
+    std::uint32_t caller = 0;     // number of the entry that made the call
+    std::uint32_t next_call = 0;  // the name's next call: its record's number + 1; 0 when none
 };
 
 // The entries of one name in creation order: most names have one, which is kept in place; a
@@ -102,6 +104,9 @@ void func_add_caller(FunctionEntry* callee, FunctionEntry* caller);
 // The last node of D's caller list whose caller's name is < NAME (null: none), where NAME's run
 // begins; the walk to it sets anchors on its way.
 CallerNode* caller_run_start(FunctionDef* d, std::string_view name);
+// The entry that made the call, and the name's next call (null after the last).
+FunctionEntry* site_caller(const FuncCallSite* s);
+FuncCallSite* site_next(const FuncCallSite* s);
 // The anchors of D's caller list, or null while it has none.
 FuncCallerIndex* caller_index_of(const FunctionDef* d);
 // N, the node after PREV (null: N is the head), leaves D's caller list.
