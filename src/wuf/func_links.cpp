@@ -359,7 +359,7 @@ void move_names(std::vector<FunctionEntry*> moved, FunctionDef* old, FunctionEnt
         FuncNameIndex* ni = m->name_index;
         if (!ni)
             continue;
-        for (const FuncCallSite* s = ni->calls; s; s = site_next(s)) {
+        for (const FuncCallSite* s = site_at(ni->first_call); s; s = site_next(s)) {
             FunctionEntry* p = site_caller(s);
             if (s->node.target != m || p == e || !seen.insert(p).second)
                 continue;

@@ -49,35 +49,6 @@ CalldefPair* g_calldef_list = nullptr;
 
 namespace {
 
-// Name -> its index: open addressing over (hash, index) slots; the name is the index's key, the
-// name of the entry that made the index (entries never move or rename).
-class NameTable {
-public:
-    FuncNameIndex* find(std::string_view name) const
-    {
-        return table_.find(hash(name), [name](const FuncNameIndex* ni) { return ni->named->name == name; });
-    }
-    // The slot of NAME, made empty (null) when the name is new; NAME must outlive the table.
-    FuncNameIndex*& slot(std::string_view name)
-    {
-        return table_.slot(hash(name), [name](const FuncNameIndex* ni) { return ni->named->name == name; });
-    }
-    template <class Fn>
-    void for_each(Fn fn)
-    {
-        table_.for_each(fn);
-    }
-    void clear() { table_.clear(); }
-
-private:
-    static std::uint32_t hash(std::string_view name) { return probe_name_hash(name); }
-    ProbeTable<FuncNameIndex*> table_;
-};
-NameTable g_by_name;
-constexpr std::size_t kBucketThreshold = 16;
-// Definitions marked declared in the current unit (the reset clears only these).
-std::vector<FunctionDef*> g_declared_defs;
-
 // The records of the table live in pools and are freed together by the clean-up.
 Pool<FunctionEntry> g_entry_pool;
 Pool<FunctionDef> g_def_pool;
@@ -87,6 +58,37 @@ Pool<FuncNameIndex, 256> g_name_pool;
 Pool<FuncCallSite> g_call_site_pool;
 Pool<FuncCallerIndex, 64> g_caller_index_pool;
 std::unordered_map<const FunctionDef*, FuncCallerIndex*> g_caller_indexes;
+
+// Name -> its index: open addressing over (hash, number) slots, the number of the index's
+// record + 1; the name is the index's key, the name of the entry that made the index (entries
+// never move or rename).
+class NameTable {
+public:
+    FuncNameIndex* find(std::string_view name) const
+    {
+        return index_at(table_.find(hash(name), [name](std::uint32_t n) { return index_at(n)->named->name == name; }));
+    }
+    // The slot of NAME, made empty (0) when the name is new; NAME must outlive the table.
+    std::uint32_t& slot(std::string_view name)
+    {
+        return table_.slot(hash(name), [name](std::uint32_t n) { return index_at(n)->named->name == name; });
+    }
+    template <class Fn>
+    void for_each(Fn fn)
+    {
+        table_.for_each([&fn](std::uint32_t n) { fn(index_at(n)); });
+    }
+    void clear() { table_.clear(); }
+    static FuncNameIndex* index_at(std::uint32_t n) { return n ? g_name_pool.at(n - 1) : nullptr; }
+
+private:
+    static std::uint32_t hash(std::string_view name) { return probe_name_hash(name); }
+    ProbeTable<std::uint32_t> table_;
+};
+NameTable g_by_name;
+constexpr std::size_t kBucketThreshold = 16;
+// Definitions marked declared in the current unit (the reset clears only these).
+std::vector<FunctionDef*> g_declared_defs;
 
 // Tail of every chain of the entity table, so appending stays constant time; other chains
 // (a caller's own) are remembered in the map.
@@ -261,13 +263,13 @@ FuncNameIndex* name_index_of(FunctionEntry* e)
 {
     if (e->name_index)
         return e->name_index;
-    FuncNameIndex*& slot = g_by_name.slot(std::string_view(e->name));
+    std::uint32_t& slot = g_by_name.slot(std::string_view(e->name));
     if (!slot) {
-        slot = g_name_pool.make();
-        slot->named = e;
+        g_name_pool.make()->named = e;
+        slot = static_cast<std::uint32_t>(g_name_pool.made());
     }
-    e->name_index = slot;
-    return slot;
+    e->name_index = NameTable::index_at(slot);
+    return e->name_index;
 }
 
 // The entry's definition now lies in TO instead of FROM.
@@ -674,10 +676,9 @@ FunctionEntry* func_record(std::string_view name_in, std::string_view type, std:
 
 FunctionEntry* site_caller(const FuncCallSite* s) { return g_entry_pool.at(s->caller); }
 
-FuncCallSite* site_next(const FuncCallSite* s)
-{
-    return s->next_call ? g_call_site_pool.at(s->next_call - 1) : nullptr;
-}
+FuncCallSite* site_at(std::uint32_t number) { return number ? g_call_site_pool.at(number - 1) : nullptr; }
+
+FuncCallSite* site_next(const FuncCallSite* s) { return site_at(s->next_call); }
 
 FuncCallerIndex* caller_index_of(const FunctionDef* d)
 {
@@ -809,11 +810,11 @@ CalleeNode* func_add_call(std::string_view callee_name, FunctionEntry* caller, F
     FuncNameIndex* ni = name_index_of(callee);
     site->caller = caller->number;
     site->file = pd->file;
-    if (ni->calls_tail)
-        ni->calls_tail->next_call = site_number;
+    if (ni->last_call)
+        site_at(ni->last_call)->next_call = site_number;
     else
-        ni->calls = site;
-    ni->calls_tail = site;
+        ni->first_call = site_number;
+    ni->last_call = site_number;
     func_add_caller(callee, caller);
     return node;
 }
@@ -872,7 +873,7 @@ void func_rebind_static_calls(FunctionEntry* e)
     if (!ni)
         return;
     // Rebinding adds no call, so the list does not change under the walk.
-    for (FuncCallSite* s = ni->calls; s; s = site_next(s)) {
+    for (FuncCallSite* s = site_at(ni->first_call); s; s = site_next(s)) {
         if (s->file != ed->file)
             continue;
         FunctionEntry* p = site_caller(s);

@@ -65,10 +65,11 @@ struct FuncNameIndex {
         std::unordered_map<const FileRecord*, std::vector<std::pair<std::uint32_t, FunctionEntry*>>>;
     EntryList all;
     std::unique_ptr<Buckets> by_file;  // (position in all, entry), in creation order; made on demand
-    // Pooled: most names are called a few times, and a list grows without slack.
-    FuncCallSite* calls = nullptr;
-    FuncCallSite* calls_tail = nullptr;
     const FunctionEntry* named = nullptr;  // the entry that made the index: its name is the key
+    // The first and the last call, as numbers of call records + 1 (0: none); a list of pooled
+    // records, since most names are called a few times and a list grows without slack.
+    std::uint32_t first_call = 0;
+    std::uint32_t last_call = 0;
 };
 
 // Anchors into a definition's caller list (which is in name order): for some names, the last
@@ -104,8 +105,10 @@ void func_add_caller(FunctionEntry* callee, FunctionEntry* caller);
 // The last node of D's caller list whose caller's name is < NAME (null: none), where NAME's run
 // begins; the walk to it sets anchors on its way.
 CallerNode* caller_run_start(FunctionDef* d, std::string_view name);
-// The entry that made the call, and the name's next call (null after the last).
+// The entry that made the call; the call record of a number + 1 (null for 0), and the name's
+// next call (null after the last).
 FunctionEntry* site_caller(const FuncCallSite* s);
+FuncCallSite* site_at(std::uint32_t number);
 FuncCallSite* site_next(const FuncCallSite* s);
 // The anchors of D's caller list, or null while it has none.
 FuncCallerIndex* caller_index_of(const FunctionDef* d);
