@@ -43,7 +43,8 @@ struct PlaceNode : EntityPlace {
 };
 
 struct FunctionDef : EntityDef {
-    std::uint32_t abs_line = 0;       // physical line of the place (first: it fills the base's tail)
+    // Physical line of the place; first, so that it takes the four bytes behind the base's fields.
+    std::uint32_t abs_line = 0;
     const char* type_text = nullptr;  // interned declaration prefix (return type, storage words)
     std::uint32_t name_offset = 0;    // input position of the name (definitions)
     std::uint32_t src_bytes = 0;      // body metrics
@@ -53,7 +54,7 @@ struct FunctionDef : EntityDef {
     std::uint32_t control_stmts = 0;
     std::uint32_t call_sites = 0;
     std::uint32_t overload_count = 0;
-    // Bookkeeping of the table (the small fields stand together, so the record has no holes):
+    // Bookkeeping of the table (the small fields stand together, so the record stays small):
     // the number of caller nodes and of entries on the sharing list, whether the definition is
     // declared in the current unit, whether a merge moved its names to another definition,
     // whether its caller list has anchors (kept beside the table: few lists are long), the last
