@@ -40,6 +40,11 @@ public:
         return slot;
     }
 
+    // Records cut from the blocks so far, and the I-th of them: for a pool that gives no record
+    // back, a record's number in order of creation stands for it in 32 bits.
+    std::size_t made() const { return blocks_.empty() ? 0 : (blocks_.size() - 1) * BlockCount + used_; }
+    T* at(std::size_t i) const { return blocks_[i / BlockCount] + i % BlockCount; }
+
     // Gives a record back: its contents are dropped now (what it owns is freed) and its slot is
     // the next one make() hands out.
     void release(T* p)

@@ -285,23 +285,22 @@ namespace {
 // Bits of a name's own recordings that its own definition keeps (calls are counted afresh).
 constexpr std::uint32_t kOwnKindBits = FK_PROTOTYPE | FK_MACRO | FK_LINK | FK_LIBRARY;
 
-// Removes the callers of MARKED from D's caller list. A long list is reached through its index,
-// which holds its nodes in list order, so that the work follows the callers removed and not the
-// length of the list (a definition that many names leave one by one); a short one is walked.
+// Removes the callers of MARKED from D's caller list. A long list is reached through its
+// anchors, so that the work follows the callers removed and not the length of the list (a
+// definition that many names leave one by one); a short one is walked once.
 void drop_callers(FunctionDef* d, const std::unordered_set<const FunctionEntry*>& marked)
 {
-    if (FuncCallerIndex* idx = d->caller_index) {
+    if (d->has_caller_index || d->caller_count >= kCallerAnchorGap) {
         for (const FunctionEntry* m : marked) {
-            auto [it, end] = idx->by_name.equal_range(CallerKey(m->name));
-            while (it != end) {
-                if (it->second->user != m) {
-                    ++it;
-                    continue;
-                }
-                CallerNode* n = it->second;
-                (it == idx->by_name.begin() ? d->used_by : std::prev(it)->second->next) = n->next;
-                it = idx->by_name.erase(it);
-                --d->caller_count;
+            const std::string_view name = m->name;
+            CallerNode* prev = caller_run_start(d, name);
+            for (CallerNode* n = prev ? prev->next : d->used_by; n && std::string_view(n->user->name) == name;) {
+                CallerNode* next = n->next;
+                if (n->user == m)
+                    caller_unlink_node(d, prev, n);
+                else
+                    prev = n;
+                n = next;
             }
         }
     } else {
@@ -360,10 +359,10 @@ void move_names(std::vector<FunctionEntry*> moved, FunctionDef* old, FunctionEnt
         FuncNameIndex* ni = m->name_index;
         if (!ni)
             continue;
-        for (const FuncCallSite* s = ni->calls; s; s = s->next) {
-            if (s->node.target != m || s->caller == e || !seen.insert(s->caller).second)
+        for (const FuncCallSite* s = site_at(ni->first_call); s; s = site_next(s)) {
+            FunctionEntry* p = site_caller(s);
+            if (s->node.target != m || p == e || !seen.insert(p).second)
                 continue;
-            FunctionEntry* p = s->caller;
             func_add_caller(e, p);
             d->kind |= FK_CALLED;
             bool still_calls = false;

@@ -49,36 +49,6 @@ CalldefPair* g_calldef_list = nullptr;
 
 namespace {
 
-// Name -> its index: open addressing over (hash, index) slots; the name is the index's key, a
-// view of the first entry's own name (entries never move or rename).
-class NameTable {
-public:
-    FuncNameIndex* find(std::string_view name) const
-    {
-        return table_.find(hash(name), [name](const FuncNameIndex* ni) { return ni->key == name; });
-    }
-    // The slot of NAME, made empty (null) when the name is new; NAME must outlive the table.
-    FuncNameIndex*& slot(std::string_view name)
-    {
-        return table_.slot(hash(name), [name](const FuncNameIndex* ni) { return ni->key == name; });
-    }
-    template <class Fn>
-    void for_each(Fn fn)
-    {
-        table_.for_each(fn);
-    }
-    void clear() { table_.clear(); }
-
-private:
-    static std::uint32_t hash(std::string_view name) { return probe_name_hash(name); }
-    ProbeTable<FuncNameIndex*> table_;
-};
-NameTable g_by_name;
-constexpr std::size_t kBucketThreshold = 16;
-constexpr std::uint32_t kCallerIndexThreshold = 16;
-// Definitions marked declared in the current unit (the reset clears only these).
-std::vector<FunctionDef*> g_declared_defs;
-
 // The records of the table live in pools and are freed together by the clean-up.
 Pool<FunctionEntry> g_entry_pool;
 Pool<FunctionDef> g_def_pool;
@@ -87,6 +57,38 @@ Pool<PlaceNode> g_place_pool;
 Pool<FuncNameIndex, 256> g_name_pool;
 Pool<FuncCallSite> g_call_site_pool;
 Pool<FuncCallerIndex, 64> g_caller_index_pool;
+std::unordered_map<const FunctionDef*, FuncCallerIndex*> g_caller_indexes;
+
+// Name -> its index: open addressing over (hash, number) slots, the number of the index's
+// record + 1; the name is the index's key, the name of the entry that made the index (entries
+// never move or rename).
+class NameTable {
+public:
+    FuncNameIndex* find(std::string_view name) const
+    {
+        return index_at(table_.find(hash(name), [name](std::uint32_t n) { return index_at(n)->named->name == name; }));
+    }
+    // The slot of NAME, made empty (0) when the name is new; NAME must outlive the table.
+    std::uint32_t& slot(std::string_view name)
+    {
+        return table_.slot(hash(name), [name](std::uint32_t n) { return index_at(n)->named->name == name; });
+    }
+    template <class Fn>
+    void for_each(Fn fn)
+    {
+        table_.for_each([&fn](std::uint32_t n) { fn(index_at(n)); });
+    }
+    void clear() { table_.clear(); }
+    static FuncNameIndex* index_at(std::uint32_t n) { return n ? g_name_pool.at(n - 1) : nullptr; }
+
+private:
+    static std::uint32_t hash(std::string_view name) { return probe_name_hash(name); }
+    ProbeTable<std::uint32_t> table_;
+};
+NameTable g_by_name;
+constexpr std::size_t kBucketThreshold = 16;
+// Definitions marked declared in the current unit (the reset clears only these).
+std::vector<FunctionDef*> g_declared_defs;
 
 // Tail of every chain of the entity table, so appending stays constant time; other chains
 // (a caller's own) are remembered in the map.
@@ -256,18 +258,18 @@ FuncNameIndex* entries_named(std::string_view name)
     return g_by_name.find(name);
 }
 
-// The index of the entry's name, made on first use; the key views the entry's own name.
+// The index of the entry's name, made on first use; its key is the entry's own name.
 FuncNameIndex* name_index_of(FunctionEntry* e)
 {
     if (e->name_index)
         return e->name_index;
-    FuncNameIndex*& slot = g_by_name.slot(std::string_view(e->name));
+    std::uint32_t& slot = g_by_name.slot(std::string_view(e->name));
     if (!slot) {
-        slot = g_name_pool.make();
-        slot->key = std::string_view(e->name);
+        g_name_pool.make()->named = e;
+        slot = static_cast<std::uint32_t>(g_name_pool.made());
     }
-    e->name_index = slot;
-    return slot;
+    e->name_index = NameTable::index_at(slot);
+    return e->name_index;
 }
 
 // The entry's definition now lies in TO instead of FROM.
@@ -291,7 +293,10 @@ void free_def(FunctionDef* d)
     d->merged_away = 1;
     d->sharing = nullptr;
     d->sharing_count = 0;
-    d->caller_index = nullptr;
+    if (d->has_caller_index) {
+        d->has_caller_index = 0;
+        g_caller_indexes.erase(d);
+    }
 }
 
 void add_sharing(FunctionDef* d, FunctionEntry* e)
@@ -450,6 +455,7 @@ void func_reset_declared()
 FunctionEntry* func_alloc_entry(FunctionEntry** chain)
 {
     FunctionEntry* e = g_entry_pool.make();
+    e->number = static_cast<std::uint32_t>(g_entry_pool.made() - 1);
     if (chain) {
         FunctionEntry*& tail = chain_tail(chain);
         if (*chain) {
@@ -668,6 +674,63 @@ FunctionEntry* func_record(std::string_view name_in, std::string_view type, std:
 
 // ---- calls ----
 
+FunctionEntry* site_caller(const FuncCallSite* s) { return g_entry_pool.at(s->caller); }
+
+FuncCallSite* site_at(std::uint32_t number) { return number ? g_call_site_pool.at(number - 1) : nullptr; }
+
+FuncCallSite* site_next(const FuncCallSite* s) { return site_at(s->next_call); }
+
+FuncCallerIndex* caller_index_of(const FunctionDef* d)
+{
+    return d->has_caller_index ? g_caller_indexes.find(d)->second : nullptr;
+}
+
+CallerNode* caller_run_start(FunctionDef* d, std::string_view name)
+{
+    CallerNode* prev = nullptr;
+    FuncCallerIndex* idx = caller_index_of(d);
+    if (idx) {
+        auto it = idx->anchors.lower_bound(CallerKey(name));
+        if (it != idx->anchors.begin())
+            prev = std::prev(it)->second;
+    }
+    // The nodes passed lie between the nearest anchor and NAME, so none of them is an anchor; an
+    // anchor goes on the last node of a name's run.
+    std::uint32_t passed = 0;
+    for (CallerNode* n = prev ? prev->next : d->used_by; n; n = n->next) {
+        const std::string_view here = n->user->name;
+        if (here >= name)
+            break;
+        if (++passed >= kCallerAnchorGap && (!n->next || std::string_view(n->next->user->name) != here)) {
+            if (!idx) {
+                idx = g_caller_indexes[d] = g_caller_index_pool.make();
+                d->has_caller_index = 1;
+            }
+            idx->anchors.emplace(CallerKey(here), n);
+            passed = 0;
+        }
+        prev = n;
+    }
+    return prev;
+}
+
+void caller_unlink_node(FunctionDef* d, CallerNode* prev, CallerNode* n)
+{
+    (prev ? prev->next : d->used_by) = n->next;
+    --d->caller_count;
+    FuncCallerIndex* idx = caller_index_of(d);
+    if (!idx)
+        return;
+    auto it = idx->anchors.find(CallerKey(n->user->name));
+    if (it == idx->anchors.end() || it->second != n)
+        return;
+    // The anchor stays on its name's run while the run has nodes.
+    if (prev && prev->user->name == n->user->name)
+        it->second = prev;
+    else
+        idx->anchors.erase(it);
+}
+
 void func_add_caller(FunctionEntry* callee, FunctionEntry* caller)
 {
     FunctionDef* d = fdef(callee);
@@ -676,35 +739,19 @@ void func_add_caller(FunctionEntry* callee, FunctionEntry* caller)
     if (d->last_caller == caller)
         return;
     const std::string_view name = caller->name;
-    FuncCallerIndex* idx = d->caller_index;
-    // The list is in name order, so the caller, when it is there already, is among the nodes of
-    // its own name: one search finds both that run and the place of a new node, which goes after
-    // the last node whose caller name is <= the new name, or at the front when the list is empty
-    // or the new name is <= the first.
+    // The list is in name order, so the caller, when it is there already, is in the run of its
+    // own name. A new node goes after the last node whose caller name is <= the new name, or at
+    // the front when the list is empty or the new name is <= the first.
     const bool front = !d->used_by || name <= std::string_view(d->used_by->user->name);
-    CallerNode* prev = nullptr;
-    using Slot = decltype(idx->by_name)::iterator;
-    Slot hint{};
-    if (idx) {
-        auto [it, end] = idx->by_name.equal_range(CallerKey(name));
-        for (Slot j = it; j != end; ++j)
-            if (j->second->user == caller) {
-                d->last_caller = caller;
-                return;
-            }
-        hint = front ? it : end;
-        if (!front)
-            prev = std::prev(end)->second;
-    } else {
-        for (CallerNode* n = d->used_by; n; n = n->next) {
-            if (std::string_view(n->user->name) > name)
-                break;
-            if (n->user == caller) {
-                d->last_caller = caller;
-                return;
-            }
-            prev = n;
+    CallerNode* const start = caller_run_start(d, name);
+    CallerNode* prev = start;
+    for (CallerNode* n = start ? start->next : d->used_by; n && std::string_view(n->user->name) == name;
+         n = n->next) {
+        if (n->user == caller) {
+            d->last_caller = caller;
+            return;
         }
+        prev = n;
     }
     CallerNode* node = g_caller_pool.make();
     node->user = caller;
@@ -713,16 +760,16 @@ void func_add_caller(FunctionEntry* callee, FunctionEntry* caller)
     if (front) {
         node->next = d->used_by;
         d->used_by = node;
-    } else {
-        node->next = prev->next;
-        prev->next = node;
+        return;
     }
-    if (idx)
-        idx->by_name.emplace_hint(hint, CallerKey(name), node);
-    if (!idx && d->caller_count >= kCallerIndexThreshold) {
-        idx = d->caller_index = g_caller_index_pool.make();
-        for (CallerNode* n = d->used_by; n; n = n->next)
-            idx->by_name.emplace_hint(idx->by_name.end(), CallerKey(n->user->name), n);
+    node->next = prev->next;
+    prev->next = node;
+    // The node ends its name's run now: an anchor on the run moves to it.
+    FuncCallerIndex* idx = prev != start ? caller_index_of(d) : nullptr;
+    if (idx) {
+        auto it = idx->anchors.find(CallerKey(name));
+        if (it != idx->anchors.end())
+            it->second = node;
     }
 }
 
@@ -732,6 +779,7 @@ CalleeNode* func_add_call(std::string_view callee_name, FunctionEntry* caller, F
         return nullptr;
     FunctionDef* pd = fdef(caller);
     FuncCallSite* site = g_call_site_pool.make();
+    const auto site_number = static_cast<std::uint32_t>(g_call_site_pool.made());  // + 1
     CalleeNode* node = &site->node;
     if (!pd->uses) {
         pd->uses = node;
@@ -760,10 +808,13 @@ CalleeNode* func_add_call(std::string_view callee_name, FunctionEntry* caller, F
     node->target = callee;
     node->line = current_line();
     FuncNameIndex* ni = name_index_of(callee);
-    site->caller = caller;
+    site->caller = caller->number;
     site->file = pd->file;
-    (ni->calls_tail ? ni->calls_tail->next : ni->calls) = site;
-    ni->calls_tail = site;
+    if (ni->last_call)
+        site_at(ni->last_call)->next_call = site_number;
+    else
+        ni->first_call = site_number;
+    ni->last_call = site_number;
     func_add_caller(callee, caller);
     return node;
 }
@@ -803,18 +854,9 @@ void func_unlink_caller(FunctionEntry* c, FunctionEntry* p, const CalleeNode* mo
             break;
         }
     if (!still_calls) {
-        (prev ? prev->next : cd->used_by) = n->next;
-        --cd->caller_count;
         if (cd->last_caller == n->user)
             cd->last_caller = nullptr;
-        if (FuncCallerIndex* idx = cd->caller_index) {
-            auto range = idx->by_name.equal_range(CallerKey(n->user->name));
-            for (auto it = range.first; it != range.second; ++it)
-                if (it->second == n) {
-                    idx->by_name.erase(it);
-                    break;
-                }
-        }
+        caller_unlink_node(cd, prev, n);
     }
     if (!cd->used_by) {
         c->flags &= ~FK_CALLED;
@@ -831,10 +873,10 @@ void func_rebind_static_calls(FunctionEntry* e)
     if (!ni)
         return;
     // Rebinding adds no call, so the list does not change under the walk.
-    for (FuncCallSite* s = ni->calls; s; s = s->next) {
+    for (FuncCallSite* s = site_at(ni->first_call); s; s = site_next(s)) {
         if (s->file != ed->file)
             continue;
-        FunctionEntry* p = s->caller;
+        FunctionEntry* p = site_caller(s);
         FunctionDef* pd = fdef(p);
         if (p == e || !pd || pd == ed || s->node.target == e)
             continue;
@@ -1000,6 +1042,7 @@ void func_free_all()
     g_place_pool.clear();
     g_name_pool.clear();
     g_call_site_pool.clear();
+    g_caller_indexes.clear();
     g_caller_index_pool.clear();
     for (CalldefPair* p = g_calldef_list; p;) {
         CalldefPair* nx = p->next;

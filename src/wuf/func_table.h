@@ -43,8 +43,9 @@ struct PlaceNode : EntityPlace {
 };
 
 struct FunctionDef : EntityDef {
+    // Physical line of the place; first, so that it takes the four bytes behind the base's fields.
+    std::uint32_t abs_line = 0;
     const char* type_text = nullptr;  // interned declaration prefix (return type, storage words)
-    std::uint32_t abs_line = 0;       // physical line of the place
     std::uint32_t name_offset = 0;    // input position of the name (definitions)
     std::uint32_t src_bytes = 0;      // body metrics
     std::uint32_t comment_bytes = 0;
@@ -53,19 +54,20 @@ struct FunctionDef : EntityDef {
     std::uint32_t control_stmts = 0;
     std::uint32_t call_sites = 0;
     std::uint32_t overload_count = 0;
-    std::uint32_t declared_in_unit = 0;
+    // Bookkeeping of the table (the small fields stand together, so the record stays small):
+    // the number of caller nodes and of entries on the sharing list, whether the definition is
+    // declared in the current unit, whether a merge moved its names to another definition,
+    // whether its caller list has anchors (kept beside the table: few lists are long), the last
+    // callee node, the caller added last, and the entries that share this definition.
+    std::uint32_t caller_count = 0;
+    std::uint32_t sharing_count = 0;
+    std::uint8_t declared_in_unit = 0;
     // The place names another file than the one being read (a #line naming another file), so
     // name_offset and abs_line are positions of that other text.
     std::uint8_t place_elsewhere = 0;
-    // Bookkeeping of the table (the small fields stand together, so the record has no holes):
-    // whether a merge moved its names to another definition, the number of caller nodes and of
-    // entries on the sharing list, the last callee node, the callers' name index (made once the
-    // list grows long), the caller added last, and the entries that share this definition.
     std::uint8_t merged_away = 0;
-    std::uint32_t caller_count = 0;
-    std::uint32_t sharing_count = 0;
+    std::uint8_t has_caller_index = 0;
     CalleeNode* uses_tail = nullptr;
-    struct FuncCallerIndex* caller_index = nullptr;
     struct FunctionEntry* last_caller = nullptr;  // calls come in runs
     struct FunctionEntry* sharing = nullptr;
     // The name the definition was made for (a link's target; its aliases join it), and the name
@@ -79,6 +81,7 @@ struct FunctionEntry : EntityEntry {
     FunctionEntry* prev_sharing = nullptr;
     struct FuncNameIndex* name_index = nullptr; // every entry of this name
     std::uint32_t name_pos = 0;             // position among them, in creation order
+    std::uint32_t number = 0;               // the table's own number of the record (its call sites keep it)
 };
 
 inline FunctionDef* fdef(const EntityEntry* e) { return e ? static_cast<FunctionDef*>(e->def) : nullptr; }

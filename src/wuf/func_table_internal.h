@@ -16,12 +16,14 @@
 
 // A call: its node on the caller's callee list, with the entry that made the call and the
 // caller's file at that time (late rebinding to a static function looks only at the calls of
-// its own file). The node lives in the record, so a call takes one record of the pools.
+// its own file). The node lives in the record, so a call takes one record of the pools; the
+// caller and the name's next call are kept as numbers of the table's records, so the record
+// takes 40 bytes.
 struct FuncCallSite {
     CalleeNode node;
-    FunctionEntry* caller = nullptr;
     const FileRecord* file = nullptr;
-    FuncCallSite* next = nullptr;  // the name's next call
+    std::uint32_t caller = 0;     // number of the entry that made the call
+    std::uint32_t next_call = 0;  // the name's next call: its record's number + 1; 0 when none
 };
 
 // The entries of one name in creation order: most names have one, which is kept in place; a
@@ -63,14 +65,17 @@ struct FuncNameIndex {
         std::unordered_map<const FileRecord*, std::vector<std::pair<std::uint32_t, FunctionEntry*>>>;
     EntryList all;
     std::unique_ptr<Buckets> by_file;  // (position in all, entry), in creation order; made on demand
-    // Pooled: most names are called a few times, and a list grows without slack.
-    FuncCallSite* calls = nullptr;
-    FuncCallSite* calls_tail = nullptr;
-    std::string_view key;  // views the name of the entry that made the index
+    const FunctionEntry* named = nullptr;  // the entry that made the index: its name is the key
+    // The first and the last call, as numbers of call records + 1 (0: none); a list of pooled
+    // records, since most names are called a few times and a list grows without slack.
+    std::uint32_t first_call = 0;
+    std::uint32_t last_call = 0;
 };
 
-// The caller list of a definition in name order, as an index of insertion points; made once
-// the list is long, so that adding a caller does not walk it.
+// Anchors into a definition's caller list (which is in name order): for some names, the last
+// node of the name's run, so that a walk to a name starts at the nearest anchor before it and
+// not at the list's head. Walks set an anchor on the node they pass every kCallerAnchorGap nodes,
+// so the gaps stay short where callers come in, and the index holds a small part of the list.
 // The key holds the name's first eight bytes as a big-endian number, so that most comparisons
 // are decided without reading the names; equal prefixes compare the names themselves.
 struct CallerKey {
@@ -87,15 +92,28 @@ struct CallerKey {
     }
 };
 
+constexpr std::uint32_t kCallerAnchorGap = 16;
+
 struct FuncCallerIndex {
-    std::multimap<CallerKey, CallerNode*, std::less<CallerKey>,
-                  NodeAllocator<std::pair<const CallerKey, CallerNode*>>>
-        by_name;
+    std::map<CallerKey, CallerNode*, std::less<CallerKey>, NodeAllocator<std::pair<const CallerKey, CallerNode*>>>
+        anchors;
 };
 
 // ---- the table's own operations ----
 FunctionEntry* func_alloc_entry(FunctionEntry** chain);
 void func_add_caller(FunctionEntry* callee, FunctionEntry* caller);
+// The last node of D's caller list whose caller's name is < NAME (null: none), where NAME's run
+// begins; the walk to it sets anchors on its way.
+CallerNode* caller_run_start(FunctionDef* d, std::string_view name);
+// The entry that made the call; the call record of a number + 1 (null for 0), and the name's
+// next call (null after the last).
+FunctionEntry* site_caller(const FuncCallSite* s);
+FuncCallSite* site_at(std::uint32_t number);
+FuncCallSite* site_next(const FuncCallSite* s);
+// The anchors of D's caller list, or null while it has none.
+FuncCallerIndex* caller_index_of(const FunctionDef* d);
+// N, the node after PREV (null: N is the head), leaves D's caller list.
+void caller_unlink_node(FunctionDef* d, CallerNode* prev, CallerNode* n);
 bool record_in_current_unit(const FileRecord* rec);
 void func_stamp_place(FunctionDef* def);
 bool type_is_static(const char* type);

@@ -31,6 +31,7 @@ void rpt_count_calls(std::vector<EntityEntry*>& array)
     reset_visit_flags();
     // Each definition once, in the order of its first entry; its mark holds its number (from 1).
     std::vector<EntityDef*> defs;
+    defs.reserve(array.size());
     for (EntityEntry* e : array) {
         EntityDef* d = e->def;
         if (!d || d->mark) continue;
@@ -46,10 +47,12 @@ void rpt_count_calls(std::vector<EntityEntry*>& array)
         if (e->mark) return e->mark;
         return e->def ? e->def->mark : 0;
     };
-    // The callers of each call site, grouped by callee number (a counting sort): FIRST[t] to
-    // FIRST[t + 1] are the sites that call definition t. The sites of each definition are counted
-    // in the same walk for its own count.
-    std::vector<std::uint32_t> first(defs.size() + 2, 0);
+    // The callers of each call site, grouped by callee number (a counting sort): FIRST[t + 1]
+    // counts the sites that call definition t, then, summed up, ends their slice; each site is
+    // put at the end of its slice's free part, so that afterwards FIRST[t + 1] to FIRST[t + 2]
+    // are the sites that call definition t (the order within a slice does not matter). The sites
+    // of each definition are counted in the same walk for its own count.
+    std::vector<std::uint32_t> first(defs.size() + 3, 0);
     for (EntityDef* p : defs) {
         std::uint32_t n = 0;
         for (const UseNode* u = p->uses; u; u = u->next, ++n)
@@ -59,19 +62,16 @@ void rpt_count_calls(std::vector<EntityEntry*>& array)
     }
     for (std::size_t t = 1; t < first.size(); ++t) first[t] += first[t - 1];
     std::vector<std::uint32_t> callers(first.back());
-    {
-        std::vector<std::uint32_t> fill(first.begin(), first.end() - 1);
-        for (EntityDef* p : defs)
-            for (const UseNode* u = p->uses; u; u = u->next)
-                if (std::uint32_t t = number_of(u->target)) callers[fill[t]++] = p->mark;
-    }
+    for (EntityDef* p : defs)
+        for (const UseNode* u = p->uses; u; u = u->next)
+            if (std::uint32_t t = number_of(u->target)) callers[--first[t + 1]] = p->mark;
     // Each callee's sites are tallied by caller number, read off per caller node and cleared
     // again.
     std::vector<std::uint32_t> tally(defs.size() + 1, 0);
     for (EntityDef* d : defs) {
         if (d->kind & kNodeKinds) ++g_graph_nodes;
-        const std::uint32_t* from = callers.data() + first[d->mark];
-        const std::uint32_t* to = callers.data() + first[d->mark + 1];
+        const std::uint32_t* from = callers.data() + first[d->mark + 1];
+        const std::uint32_t* to = callers.data() + first[d->mark + 2];
         for (const std::uint32_t* c = from; c != to; ++c) ++tally[*c];
         for (UserNode* u = d->used_by; u; u = u->next) {
             if (d->kind & kNodeKinds) ++g_graph_connections;

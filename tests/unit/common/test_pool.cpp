@@ -61,3 +61,21 @@ TEST(Pool, ReleasedRecordsAreResetAndHandedOutAgain)
     d->owned = res;
     EXPECT_EQ(res.use_count(), 2);
 }
+
+TEST(Pool, RecordsAreFoundByTheirNumberAcrossBlocks)
+{
+    Pool<Rec, 3> pool;
+    EXPECT_EQ(pool.made(), 0u);
+    std::vector<Rec*> made;
+    for (int i = 0; i < 10; ++i) {
+        made.push_back(pool.make());
+        made.back()->n = i;
+        EXPECT_EQ(pool.made(), made.size());
+    }
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(pool.at(i), made[i]) << i;
+        EXPECT_EQ(pool.at(i)->n, static_cast<int>(i));
+    }
+    pool.clear();
+    EXPECT_EQ(pool.made(), 0u);
+}

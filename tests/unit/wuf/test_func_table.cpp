@@ -282,7 +282,7 @@ TEST_F(FuncTable, CallerOrderHoldsBeforeAndAfterTheListGrowsLong)
 {
     // Callers of equal names are separate entries, told apart here by their line. A caller whose
     // name is <= the first goes to the front, any other after the last caller of a name <= its
-    // own; from the 16th caller on the insertion points come from an index.
+    // own; walks past 16 callers leave anchors for later insertions.
     FunctionEntry* x = func_record("x", "int", FK_DEFINED);
     std::vector<FunctionEntry*> made;
     auto add = [&](const char* name) {
@@ -307,6 +307,76 @@ TEST_F(FuncTable, CallerOrderHoldsBeforeAndAfterTheListGrowsLong)
     add("c");
     func_add_caller(x, made[1]);  // already a caller: nothing changes
     EXPECT_EQ(order(), "a20 a5 a4 b3 b2 b1 b19 c6 c7 c8 c9 c10 c11 c12 c13 c14 c15 c16 c17 c18 c22 d21");
+}
+
+// A long caller list built, thinned and refilled in a scrambled order keeps the rule at every
+// step: each caller once, a name <= the first at the front, any other after the last caller of
+// a name <= its own. The model below is the rule applied to a plain vector. Names from a small
+// set make runs of equal names that cross the anchors the walks leave; from a large set, new
+// names land right behind anchors, also behind the places of callers that left.
+TEST_F(FuncTable, LongCallerListKeepsItsOrderThroughAnchors)
+{
+    for (std::uint32_t names : {40u, 5000u}) {
+        SCOPED_TRACE(names);
+        FunctionEntry* x = func_record("x" + std::to_string(names), "int", FK_DEFINED);
+        std::vector<FunctionEntry*> model;
+        auto model_add = [&](FunctionEntry* e) {
+            if (std::find(model.begin(), model.end(), e) != model.end())
+                return;
+            if (model.empty() || e->name <= model.front()->name) {
+                model.insert(model.begin(), e);
+                return;
+            }
+            auto at = model.begin();
+            for (auto it = model.begin(); it != model.end(); ++it)
+                if ((*it)->name <= e->name)
+                    at = it + 1;
+            model.insert(at, e);
+        };
+        auto check = [&](const char* when) {
+            std::vector<FunctionEntry*> list;
+            for (CallerNode* n = fdef(x)->used_by; n; n = n->next) list.push_back(fentry(n->user));
+            ASSERT_EQ(list, model) << when;
+            EXPECT_EQ(fdef(x)->caller_count, model.size()) << when;
+        };
+        std::vector<FunctionEntry*> made;
+        std::uint32_t seed = 12345;
+        auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+        auto add_some = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                FunctionEntry* e;
+                if (!made.empty() && next() % 5 == 0) {
+                    e = made[next() % made.size()];  // a caller again
+                } else {
+                    const std::string name = "n" + std::to_string(next() % names);
+                    e = func_record(name, "int", FK_DEFINED | FK_ALWAYS_NEW);
+                    made.push_back(e);
+                }
+                func_add_caller(x, e);
+                model_add(e);
+            }
+        };
+        add_some(600);
+        check("filled");
+        ASSERT_NE(caller_index_of(fdef(x)), nullptr);
+        // Every third node leaves, then the list fills again.
+        CallerNode* prev = nullptr;
+        int i = 0;
+        for (CallerNode* n = fdef(x)->used_by; n;) {
+            CallerNode* following = n->next;
+            if (i++ % 3 == 0) {
+                model.erase(std::find(model.begin(), model.end(), fentry(n->user)));
+                caller_unlink_node(fdef(x), prev, n);
+                fdef(x)->last_caller = nullptr;
+            } else {
+                prev = n;
+            }
+            n = following;
+        }
+        check("thinned");
+        add_some(600);
+        check("refilled");
+    }
 }
 
 // ---- a body is a definition of its own name ----
