@@ -1,4 +1,4 @@
-// Big blocks for the long-lived tables, cut from huge-page runs mapped from the kernel.
+// Big blocks for the long-lived tables, cut from runs of huge-page size mapped from the kernel.
 #include "common/blocks.h"
 #include "common/blocks_internal.h"
 
@@ -44,10 +44,11 @@ std::size_t round_up(std::size_t n, std::size_t to) { return (n + to - 1) / to *
 
 std::size_t round_to_page(std::size_t n) { return round_up(n, 4096); }
 
-// A run of BYTES (rounded up to whole pages) that begins on a chunk boundary, offered for huge
-// pages where the system asks for that: the kernel backs each whole chunk of it with one huge
-// page, and a rest smaller than a chunk with small pages, so no run holds more memory than it
-// asked for. Null when the kernel refuses the mapping.
+// A run of BYTES (rounded up to whole pages) that begins on a chunk boundary. It keeps small
+// pages when the program asks for that; else it is offered for huge pages where the system asks
+// for that: the kernel backs each whole chunk of it with one huge page, and a rest smaller than
+// a chunk with small pages, so no run holds more memory than it asked for. Null when the kernel
+// refuses the mapping.
 char* map_run(std::size_t bytes)
 {
     bytes = round_to_page(bytes);

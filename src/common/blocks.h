@@ -1,6 +1,7 @@
 // Big blocks for the long-lived tables (record pools, string tables, hash indexes, file texts):
-// memory taken from the kernel in aligned runs of huge-page size and offered to it for
-// transparent huge pages, so that a run touches a few large pages instead of many small ones.
+// memory taken from the kernel in aligned runs of huge-page size, offered to it for transparent
+// huge pages unless the program keeps small pages (both programs do: their tables fill a few
+// runs, and a huge page holds a whole run in memory for the first records cut from it).
 #pragma once
 #include <cstddef>
 #include <cstdint>
