@@ -26,7 +26,6 @@ constexpr std::uint32_t kAggregateKinds = TK_STRUCT | TK_UNION | TK_ENUM | TK_CL
 constexpr const char* kJoinOps = "+-*/%!()[]:?=<>|&~^";
 
 inline bool cpp_mode() { return opt_on(opt_cplusplus); }
-inline bool tok_is(char c) { return g_token.size() == 1 && g_token[0] == c; }
 inline bool starts_with(const std::string& s, const char* t) { return s.rfind(t, 0) == 0; }
 inline std::uint32_t current_line() { return g_cur_file ? g_cur_file->line : 0; }
 inline bool is_defined(const TypeDef* d) { return d->uses != nullptr || (d->kind & TK_BODY); }

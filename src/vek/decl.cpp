@@ -32,7 +32,6 @@ namespace {
 constexpr std::uint32_t kAggregateKinds = TK_STRUCT | TK_UNION | TK_ENUM | TK_CLASS | TK_INTERFACE;
 
 inline bool cpp_mode() { return opt_on(opt_cplusplus); }
-inline bool tok_is(char c) { return g_token.size() == 1 && g_token[0] == c; }
 inline bool tok_in(const char* set)
 {
     return !g_token.empty() && g_token_class != TC_IDENT && g_token_class != TC_NUMBER &&

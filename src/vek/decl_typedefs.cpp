@@ -24,7 +24,6 @@ namespace {
 
 constexpr const char* kDeclaratorOps = "+-*/%!()[]:";
 
-inline bool tok_is(char c) { return g_token.size() == 1 && g_token[0] == c; }
 inline std::uint32_t current_line() { return g_cur_file ? g_cur_file->line : 0; }
 
 // Places what is registered while it lives at LINE, an earlier line of the current file (the

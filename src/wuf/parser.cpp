@@ -32,7 +32,6 @@ int skip_block();
 void name_anonymous_aggregate(std::string& text);
 bool type_is_modifiers_only(const std::string& text);
 
-bool tok_is(std::string_view t) { return std::string_view(g_token) == t; }
 bool is_word_class(std::uint32_t c) { return c == TC_IDENT || c == TC_KEYWORD; }
 std::int32_t depth() { return g_cur_file ? g_cur_file->brace_depth : 0; }
 

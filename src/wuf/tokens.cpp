@@ -28,7 +28,6 @@ namespace {
 constexpr std::uint32_t FLAG_CODE_BOOKED = 0x10;
 
 // Compared as views: the lengths first, the bytes only when they agree.
-bool tok_is(std::string_view text) { return std::string_view(g_token) == text; }
 
 bool is_newline_token()
 {

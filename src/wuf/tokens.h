@@ -5,8 +5,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/filereg.h"
+#include "input/scan.h"
+
+// Whether the current token is TEXT.
+inline bool tok_is(std::string_view text) { return std::string_view(g_token) == text; }
 
 // 1 with the next token for the parser, -1 at the end of the input.
 int next_parser_token();
