@@ -27,8 +27,6 @@ namespace {
 
 constexpr std::uint32_t FLAG_CODE_BOOKED = 0x10;
 
-// Compared as views: the lengths first, the bytes only when they agree.
-
 bool is_newline_token()
 {
     return g_token_class == TC_OPERATOR && g_token.size() == 1 && g_token[0] == '\n';

@@ -10,7 +10,8 @@
 #include "common/filereg.h"
 #include "input/scan.h"
 
-// Whether the current token is TEXT.
+// Whether the current token is TEXT, compared as views: the lengths first, the bytes only when
+// they agree.
 inline bool tok_is(std::string_view text) { return std::string_view(g_token) == text; }
 
 // 1 with the next token for the parser, -1 at the end of the input.
