@@ -14,7 +14,13 @@
 #include "common/state.h"
 #include "input/scan_keyword_index.h"
 
-std::string g_token;
+TokenText g_token;
+
+void TokenText::overflow()
+{
+    msg_error("internal buffer overflow");
+    throw FileStop{};
+}
 std::uint32_t g_token_class = TC_ILLEGAL;
 std::uint32_t g_ident_offset = 0;
 std::uint8_t g_in_comment = 0;
@@ -23,7 +29,6 @@ std::uint8_t g_literal_lenient = 0;
 void scan_reset()
 {
     g_token.clear();
-    g_token.reserve(4000);
     g_token_class = TC_ILLEGAL;
     g_in_comment = 0;
     g_ident_offset = 0;
@@ -381,7 +386,7 @@ constexpr int kRestart = 2, kEnd = 3;
 int scan_word(int c);
 int finish_word(FileContext* f, std::uint32_t offset_before, int c);
 int classify_word(FileContext* f, std::uint32_t offset_before);
-int scan_operator(std::string& tok, int c, bool& restart);
+int scan_operator(TokenText& tok, int c, bool& restart);
 int scan_literal(int quote);
 int scan_raw_literal();
 
@@ -560,7 +565,7 @@ int scan_skip_comment(int* cp)
 namespace {
 
 // The calling-convention words never reach the parsers.
-bool is_calling_convention(const std::string& w)
+bool is_calling_convention(std::string_view w)
 {
     if (w[0] != '_' && w[0] != 'c') return false;
     switch (w.size()) {
@@ -675,7 +680,7 @@ int classify_word(FileContext* f, std::uint32_t offset_before)
 
 // Reads the continuation of an operator that begins with C (already in the token).
 // RESTART is set for a backslash-newline, which the token drops.
-int scan_operator(std::string& tok, int c, bool& restart)
+int scan_operator(TokenText& tok, int c, bool& restart)
 {
     FileContext* f = g_cur_file;
     g_token_class = TC_OPERATOR;

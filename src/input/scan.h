@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "input/token_text.h"
+
 // Token classes (g_token_class).
 constexpr std::uint32_t TC_OPERATOR = 1;   // operator or punctuator, also "\n" and the end token
 constexpr std::uint32_t TC_IDENT = 2;
@@ -43,7 +45,7 @@ extern const KeywordEntry g_keyword_table[145];
 extern const AltToken g_alt_tokens[12];
 
 // The current token (never longer than SCAN_TOKEN_MAX) and its class (start value TC_ILLEGAL).
-extern std::string g_token;
+extern TokenText g_token;
 extern std::uint32_t g_token_class;
 // Read position of the first character of the last word token (identifier, keyword, number).
 extern std::uint32_t g_ident_offset;

@@ -52,7 +52,6 @@ void state_free_shared()
         strlist_free(l);
 
     g_token.clear();
-    g_token.shrink_to_fit();
     g_sorted_entities.clear();
     g_sorted_entities.shrink_to_fit();
 

@@ -26,7 +26,7 @@ constexpr std::uint32_t kAggregateKinds = TK_STRUCT | TK_UNION | TK_ENUM | TK_CL
 constexpr const char* kJoinOps = "+-*/%!()[]:?=<>|&~^";
 
 inline bool cpp_mode() { return opt_on(opt_cplusplus); }
-inline bool starts_with(const std::string& s, const char* t) { return s.rfind(t, 0) == 0; }
+inline bool starts_with(std::string_view s, const char* t) { return s.starts_with(t); }
 inline std::uint32_t current_line() { return g_cur_file ? g_cur_file->line : 0; }
 inline bool is_defined(const TypeDef* d) { return d->uses != nullptr || (d->kind & TK_BODY); }
 
@@ -503,7 +503,7 @@ int take_operator(Body& b, Decl& d)
         d.blank_wanted = false;
         return 1;
     }
-    std::string held = g_token;
+    std::string held(g_token);
     std::uint32_t held_class = g_token_class;
     g_token = "operator";
     g_token_class = TC_KEYWORD;
@@ -1038,7 +1038,7 @@ int decl_parse_enum_body(TypeEntry* owner)
         if (tok_is('}')) break;
         if (decl_tok_is_word()) {
             std::string type = "[enum]";
-            std::string name = g_token;
+            std::string name(g_token);
             type_add_member(type, name, owner, ACC_NONE, 0);
         } else if (tok_is('=')) {
             if (skip_value(",") == -1) return -1;
@@ -1061,7 +1061,7 @@ int decl_parse_class_body_c(TypeEntry* owner)
             if (tok_next() == -1) return -1;
             continue;
         }
-        std::string name = g_token;
+        std::string name(g_token);
         if (tok_next() == -1) return -1;
         if (kind & (TK_CLASS | TK_INTERFACE)) {
             while (decl_tok_is_word()) {

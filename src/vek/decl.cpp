@@ -454,7 +454,7 @@ bool macro_group_before_tag(const std::vector<HeadItem>& items)
 // The read position at a current '(' with the token itself, to come back to it.
 struct GroupStart {
     TokMark mark = tok_mark();
-    std::string token = g_token;
+    std::string token = g_token.str();
     std::uint32_t token_class = g_token_class;
 
     // The '(' is current again; false when the read position cannot go back.

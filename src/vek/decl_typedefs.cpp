@@ -331,7 +331,7 @@ int read_simple_typedef(SimpleTypedef& t)
     std::string& text = t.text;
     for (;;) {
         if (decl_tok_is_word() || decl_tok_is_stars()) {
-            t.words.push_back({g_token, g_token_class == TC_IDENT, text.size()});
+            t.words.push_back({g_token.str(), g_token_class == TC_IDENT, text.size()});
             text += g_token;
             text += ' ';
             if (text.find('[') == std::string::npos) {

@@ -58,7 +58,7 @@ int handle_define()
     std::uint32_t directive_line = ctx->line;
     if (tok_next_raw() == -1) return -1;
     if (g_token_class != TC_IDENT) return 1;
-    std::string name = g_token;
+    std::string name(g_token);
     macro_note_defined(name);
     std::string value;
     for (;;) {
@@ -167,7 +167,7 @@ int handle_directive()
     FileContext* ctx = g_cur_file;
     ++ctx->directive_lines;
     if (tok_next_raw() == -1) return -1;
-    const std::string& word = g_token;
+    const std::string_view word = g_token;
     if (word == "define") return handle_define();
     if (word == "undef") return handle_undef();
     if (word == "include" && opt_on(opt_include_scan)) return handle_include();
@@ -213,7 +213,7 @@ int pass_attribute()
 // its quotes and no blanks.
 [[gnu::noinline]] void literal_as_word(std::uint32_t cls)
 {
-    std::string text = g_token;
+    std::string text(g_token);
     for (char& ch : text)
         if (ch == ' ' || ch == '\n') ch = '#';  // a raw string may span lines
     char quote = cls == TC_CHAR ? '\'' : '"';

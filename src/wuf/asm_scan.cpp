@@ -43,9 +43,9 @@ namespace {
 const char* const kAsmType = "<assembler procedure>";
 const char* const kLineEnd = "\n";
 
-bool same_word(const std::string& token, const char* word)
+bool same_word(std::string_view token, const char* word)
 {
-    return word && strcasecmp(token.c_str(), word) == 0;
+    return word && std::strlen(word) == token.size() && strncasecmp(token.data(), word, token.size()) == 0;
 }
 
 bool is_line_end() { return g_token_class == TC_OPERATOR && g_token == kLineEnd; }
@@ -57,21 +57,21 @@ std::string_view drop_underscore(std::string_view name)
     return name;
 }
 
-bool is_public_keyword(const std::string& token) { return same_word(token, g_asm_public_keyword); }
+bool is_public_keyword(std::string_view token) { return same_word(token, g_asm_public_keyword); }
 
-bool is_begin_keyword(const std::string& t)
+bool is_begin_keyword(std::string_view t)
 {
     return same_word(t, "PROC") || same_word(t, "CPROC") ||
            strlist_contains_nocase(t, g_asm_begin_keywords);
 }
 
-bool is_end_keyword(const std::string& t)
+bool is_end_keyword(std::string_view t)
 {
     return same_word(t, "ENDP") || same_word(t, "CEND") ||
            strlist_contains_nocase(t, g_asm_end_keywords) || is_public_keyword(t);
 }
 
-bool is_call_keyword(const std::string& t)
+bool is_call_keyword(std::string_view t)
 {
     if (same_word(t, "CALL"))
         return true;
@@ -82,7 +82,7 @@ bool is_call_keyword(const std::string& t)
     return strlist_contains_nocase(t, g_asm_call_keywords);
 }
 
-bool is_include_keyword(const std::string& t)
+bool is_include_keyword(std::string_view t)
 {
     if (!opt_on(opt_preprocess) && !opt_on(opt_include_scan))
         return false;
@@ -468,7 +468,7 @@ static int asm_scan_procedure(FunctionEntry* entry)
     for (;;) {
         if (asm_next_token() < 0)
             return -1;
-        const std::string token = g_token;
+        const std::string token(g_token);
         if (g_token_class == TC_IDENT) {
             if (is_call_keyword(token)) {
                 if (record_call(entry, token) < 0)

@@ -81,9 +81,9 @@ bool ends_in_scope(const std::string& t)
     return n > 2 && t[n - 1] == ':' && t[n - 2] == ':';
 }
 
-bool is_asm_keyword(const std::string& t)
+bool is_asm_keyword(std::string_view t)
 {
-    return t.find("asm") != std::string::npos;
+    return t.find("asm") != std::string_view::npos;
 }
 
 // The text up to and including its last blank (a one-word text stays whole).
@@ -120,7 +120,7 @@ void at_name_place(std::uint32_t line, std::uint32_t phys, Fn fn)
 
 // Appends a token of class CLS to a declaration text by the blank rules of the declaration
 // loop; false when it would overflow.
-bool append_text(std::string& text, const std::string& t, std::uint32_t cls)
+bool append_text(std::string& text, std::string_view t, std::uint32_t cls)
 {
     if (text.size() + t.size() + 2 > kDeclLimit)
         return false;
@@ -182,20 +182,20 @@ std::string peek_token()
 {
     if (!g_cur_file)
         return std::string();
-    return look_ahead([] { return next_code_token() > 0 ? g_token : std::string(); });
+    return look_ahead([] { return next_code_token() > 0 ? g_token.str() : std::string(); });
 }
 
 // The names of a parameter list. Most lists have a few, kept in a vector that is searched
 // from end to end; a long list (a K&R one, a macro's) is indexed as well, so asking stays cheap.
 class ParamNames {
 public:
-    void insert(const std::string& name)
+    void insert(std::string_view name)
     {
         if (count(name))
             return;
-        names_.push_back(name);
+        names_.emplace_back(name);
         if (!index_.empty())
-            index_.insert(name);
+            index_.insert(names_.back());
         else if (names_.size() > kIndexFrom)
             index_.insert(names_.begin(), names_.end());
     }
@@ -439,7 +439,7 @@ int finish_declarator(bool first, bool knr, const ParamNames& params,
             return 1;
         }
         if (is_word_class(g_token_class)) {
-            const std::string word = g_token;
+            const std::string word(g_token);
             const std::uint32_t wcls = g_token_class;
             const std::uint32_t wline = g_cur_file->line, wphys = g_cur_file->phys_lines;
             if (next_parser_token() < 0)
@@ -1276,7 +1276,7 @@ void parse_declarations()
                 if (cpp && tok_is("operator")) {
                     if (next_parser_token() < 0)
                         break;
-                    std::string op = g_token;
+                    std::string op(g_token);
                     if (op == "(" || op == "[") {
                         if (next_parser_token() < 0)
                             break;

@@ -56,7 +56,7 @@ enum class ControlWord { none, counted, word_if, word_else };
 
 ControlWord control_word()
 {
-    const std::string& t = g_token;
+    const std::string_view t = g_token;
     switch (t.size()) {
     case 2: return t == "if" ? ControlWord::word_if : ControlWord::none;
     case 3: return t == "for" ? ControlWord::counted : ControlWord::none;
@@ -385,7 +385,7 @@ int parse_define(std::uint32_t* kind)
         return -1;
     if (!directive_open())
         return 1;
-    std::string name = g_token;
+    std::string name(g_token);
     g_define_buffer = name;
     macro_note_defined(name);
     FileContext* ctx = g_cur_file;
@@ -427,7 +427,7 @@ int parse_define(std::uint32_t* kind)
     }
     if (cls != TC_IDENT)
         return 1;
-    std::string b = g_token;
+    std::string b(g_token);
     ReadState after_b = tok_save_state();
     if (next_code_token() < 0)
         return -1;

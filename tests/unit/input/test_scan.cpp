@@ -89,7 +89,7 @@ protected:
         std::vector<Tok> out;
         for (int guard = 0; guard < 10000; ++guard) {
             if (scan_token() == -1) break;
-            out.push_back({g_token, g_token_class});
+            out.push_back({g_token.str(), g_token_class});
             if (g_token == "\n") ctx.in_directive = 0;
         }
         return out;
@@ -782,7 +782,7 @@ TEST_F(Scan, BlankLinesPassedAtOnceCountAsTheTokensWould)
                 for (int guard = 0; guard < 100; ++guard) {
                     if (pass) scan_pass_blank_lines();
                     if (scan_token() == -1) break;
-                    if (g_token != "\n") got.push_back({g_token, g_token_class});
+                    if (g_token != "\n") got.push_back({g_token.str(), g_token_class});
                 }
             });
             SCOPED_TRACE(std::string(tab_warn ? "-tabwarn" : "") + (pass ? ", passed at once" : ", as tokens"));

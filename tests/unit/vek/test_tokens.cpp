@@ -292,13 +292,13 @@ TEST_F(Tokens, ALookAheadPassesOverTheSameBranches)
     std::vector<std::string> ahead, again;
     ctx->replay = 1;
     while (tok_next() == 1)
-        if (g_token != "\n" && g_token != "#") ahead.push_back(g_token);
+        if (g_token != "\n" && g_token != "#") ahead.push_back(g_token.str());
     ctx->replay = 0;
     EXPECT_EQ(ctx->directive_lines, 0u);
     ASSERT_TRUE(tok_rewind(m));
     EXPECT_EQ(ctx->brace_depth, 1);
     EXPECT_EQ(ctx->cond_braces, nullptr);
-    while (tok_next() == 1) again.push_back(g_token);
+    while (tok_next() == 1) again.push_back(g_token.str());
     EXPECT_EQ(ahead, (std::vector<std::string>{"a", "{", "c", "}", "d"}));
     EXPECT_EQ(again, ahead);
     EXPECT_EQ(ctx->directive_lines, 3u);
@@ -323,10 +323,10 @@ TEST_F(Tokens, ALookAheadFromInsideAHeadLeavesItOpen)
     TokMark m = tok_mark();
     ctx->replay = 1;
     while (tok_next() == 1)
-        if (g_token != "\n" && g_token != "#") ahead.push_back(g_token);
+        if (g_token != "\n" && g_token != "#") ahead.push_back(g_token.str());
     ctx->replay = 0;
     ASSERT_TRUE(tok_rewind(m));
-    while (tok_next() == 1) again.push_back(g_token);
+    while (tok_next() == 1) again.push_back(g_token.str());
     EXPECT_EQ(ahead, (std::vector<std::string>{"{", "}"}));
     EXPECT_EQ(again, ahead);
     src_close(ctx);
