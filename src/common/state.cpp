@@ -7,7 +7,7 @@
 #include "common/filereg.h"
 #include "common/outfile.h"
 
-std::uint32_t g_option_flags_a = 0, g_option_flags_b = 0, g_option_flags_c = 0;
+std::uint32_t g_option_words[3] = {0, 0, 0};
 std::uint32_t g_warn_mask = 0x3F;
 std::uint32_t g_max_nest = 9999;
 char g_field_separator = '\t';

@@ -14,7 +14,11 @@ struct OptBit {
     std::uint32_t mask;
 };
 
-extern std::uint32_t g_option_flags_a, g_option_flags_b, g_option_flags_c;
+// The three option words lie side by side, so that the scanner compares them in two steps.
+extern std::uint32_t g_option_words[3];
+inline std::uint32_t& g_option_flags_a = g_option_words[0];
+inline std::uint32_t& g_option_flags_b = g_option_words[1];
+inline std::uint32_t& g_option_flags_c = g_option_words[2];
 inline bool opt_on(const OptBit& b) { return (*b.word & b.mask) != 0; }
 inline void opt_set(const OptBit& b) { *b.word |= b.mask; }
 inline void opt_clear(const OptBit& b) { *b.word &= ~b.mask; }

@@ -50,8 +50,20 @@ bool g_line_comment_run[256];
 // How the in-memory path begins a token with a byte: a word, a token of one character (an
 // operator that takes no second one, or a brace), an operator that may take more, or the general
 // path.
-enum : unsigned char { ST_GENERAL = 0, ST_WORD, ST_SINGLE, ST_BRACE, ST_OPERATOR };
+enum : unsigned char { ST_GENERAL = 0, ST_WORD, ST_SINGLE, ST_BRACE, ST_OPERATOR, ST_NEWLINE };
 unsigned char g_start[256];
+// How an operator's first character takes the byte after it (past blanks, but for '<' and '>'):
+// it ends the operator and waits in the pushback, it completes a two-character operator, or
+// the operator may grow further (or the byte needs the reader's care), so scan_operator reads it.
+enum : unsigned char { OP_GENERAL = 0, OP_ENDS, OP_PAIR };
+constexpr int kOpRows = 16;
+unsigned char g_op_row[256];  // the row of an operator character in g_op_pair; 0 for no operator
+unsigned char g_op_pair[kOpRows][256];
+// What the byte after a word's run makes of the word in the fast path: a plain byte or a line
+// end ends it; a quote in C++ may make it a literal's prefix; anything else (a backslash, a byte
+// of the reader's care) is read on by the character loop.
+enum : unsigned char { WE_READ_ON = 0, WE_PLAIN, WE_QUOTE };
+unsigned char g_word_end[256];
 bool g_class_built = false;
 bool g_class_charset_on = false;
 bool g_class_tab_warn = false;
@@ -60,12 +72,37 @@ std::string g_class_charset;
 // per token, taken from them.
 std::uint32_t g_class_opts[3];
 bool g_class_cpp = false;
+// The option words the fast path was built for, in two parts that are compared per token; the
+// second holds a bit above the option word while the tables need the full check (not built yet,
+// or -J characters, whose text is compared as well), so that it never matches then.
+std::uint64_t g_class_stamp_ab = 0, g_class_stamp_c = std::uint64_t(1) << 32;
 // Set while the tables are not built or hold -J characters, whose text is compared as well.
 bool g_class_recheck = true;
 
 // A byte that scan_getc returns as it is read, with nothing to normalise, count or warn of
 // (a tab aside, which warns with -tabwarn).
 constexpr bool is_plain_byte(int c) { return c > 0x1A && c != 0xFF; }
+
+// Whether the operator character C takes N as its second character, and whether the two may
+// take a third, as scan_operator reads them.
+bool op_continues(int c, int n)
+{
+    switch (c) {
+    case '!': case '%': case '=': case '^': case '~': return n == '=';
+    case '#': return n == '#';
+    case '&': case '+': case '|': case '<': case '>': return n == c || n == '=';
+    case '*': return n == '=' || n == '*';
+    case '-': return n == '-' || n == '=' || n == '>';
+    case '.': return n == '.' || n == '*';
+    case ':': return n == ':' || n == '>';
+    default: return false;
+    }
+}
+
+bool op_may_grow(int c, int n)
+{
+    return (n == c && (c == '*' || c == ':' || c == '<' || c == '>' || c == '.')) || (c == '-' && n == '>');
+}
 
 void build_classes()
 {
@@ -100,7 +137,8 @@ void build_classes()
         g_line_comment_run[c] = (is_plain_byte(c) || quiet_tab) && c != '\\';
         // As scan_token tells them apart: operators before identifier characters.
         g_start[c] = c == '{' || c == '}'              ? ST_BRACE
-                     : std::string_view("()[]?,;\n").find(static_cast<char>(c)) != std::string_view::npos
+                     : c == '\n'                       ? ST_NEWLINE
+                     : std::string_view("()[]?,;").find(static_cast<char>(c)) != std::string_view::npos
                          ? ST_SINGLE
                      : std::string_view("-+*=<>!%&|~^.:#").find(static_cast<char>(c)) != std::string_view::npos
                          ? ST_OPERATOR
@@ -109,20 +147,43 @@ void build_classes()
                          ? ST_WORD
                          : ST_GENERAL;
     }
+    for (int t = 0; t < 256; ++t)
+        g_word_end[t] = (t == '"' || t == '\'') && g_class_cpp        ? WE_QUOTE
+                        : t == '\n' || (is_plain_byte(t) && t != '\\') ? WE_PLAIN
+                                                                      : WE_READ_ON;
+    // Row 0 stays all OP_GENERAL for the bytes that begin no such operator.
+    std::memset(g_op_row, 0, sizeof g_op_row);
+    std::memset(g_op_pair, 0, sizeof g_op_pair);
+    int row = 1;
+    for (unsigned char c : std::string_view("-+*=<>!%&|~^.:#")) {
+        g_op_row[c] = static_cast<unsigned char>(row);
+        for (int n = 0; n < 256; ++n)
+            if (is_plain_byte(n) || n == '\n')
+                g_op_pair[row][n] = !op_continues(c, n) ? OP_ENDS : !op_may_grow(c, n) ? OP_PAIR : OP_GENERAL;
+        ++row;
+    }
     g_class_built = true;
     g_class_recheck = g_class_charset_on;
+    g_class_stamp_ab = g_option_flags_a | std::uint64_t(g_option_flags_b) << 32;
+    g_class_stamp_c = g_option_flags_c | (g_class_recheck ? std::uint64_t(1) << 32 : 0);
 }
 
-// The options are fixed once they are read; comparing the option words is cheap and keeps the
-// tables right when they change between files or runs (the unit tests do).
+// Whether the tables are right for the options as they stand, in two compares: the options are
+// fixed once they are read, but they change between files or runs (the unit tests do).
+inline bool classes_current()
+{
+    std::uint64_t ab;
+    std::memcpy(&ab, g_option_words, sizeof ab);
+    return ab == g_class_stamp_ab && std::uint64_t(g_option_words[2]) == g_class_stamp_c;
+}
+
 inline void ensure_classes()
 {
-    if (g_class_recheck || g_class_opts[0] != g_option_flags_a || g_class_opts[1] != g_option_flags_b ||
-        g_class_opts[2] != g_option_flags_c) [[unlikely]] {
-        if (!g_class_built || g_class_opts[0] != g_option_flags_a || g_class_opts[1] != g_option_flags_b ||
-            g_class_opts[2] != g_option_flags_c || g_class_charset != g_ident_charset)
-            build_classes();
-    }
+    if (classes_current()) [[likely]]
+        return;
+    if (!g_class_built || g_class_opts[0] != g_option_flags_a || g_class_opts[1] != g_option_flags_b ||
+        g_class_opts[2] != g_option_flags_c || g_class_charset != g_ident_charset)
+        build_classes();
 }
 
 inline bool is_word_char(int c)
@@ -907,98 +968,135 @@ inline int token_tail(FileContext* f, int result)
 // The in-memory path's answer when the token is left to the general path.
 constexpr int kGeneral = 4;
 
+// The line marks of a token of the fast path that holds code (no line end, no '#').
+inline void mark_code(FileContext* f)
+{
+    if (!f->replay && !f->in_directive) f->code_on_line = 1;
+    f->token_on_line = 1;
+}
+
+// Gives the byte T, read after a token, back as the pushed-back character, as scan_ungetc
+// would after scan_getc: a line end read and given back leaves the counts as they were, but for
+// the mark of the line before.
+inline void give_back(FileContext* f, std::size_t q, int t)
+{
+    f->mem_pos = q + 1;
+    f->pushback = static_cast<char>(t);
+    f->has_pushback = 1;
+    if (t == '\n' && !f->replay) f->last_line_code = 0;
+}
+
+// A word of the fast path whose end the character loop reads: the token holds the word's
+// characters before Q, the read position.
+[[gnu::noinline]] int word_read_on(FileContext* f, std::uint32_t offset_before, std::size_t q)
+{
+    f->mem_pos = q;
+    const int r = finish_word(f, offset_before, next_char(f));
+    return r == kRestart ? r : token_tail(f, r);
+}
+
+// A word of the fast path that classify_word classes: a literal's prefix, a word with a rule of
+// its own.
+[[gnu::noinline]] int word_classed_apart(FileContext* f, std::uint32_t offset_before)
+{
+    const int r = classify_word(f, offset_before);
+    return r == kRestart ? r : token_tail(f, r);
+}
+
+// The end of a word of the fast path whose characters, C and the bytes from P to Q, are in the
+// token: the byte at Q ends it or leaves it to the character loop, and the word is classed.
+// Every call is the last step, so that the fast path keeps no registers of its caller.
+inline int word_end(FileContext* f, int c, std::size_t p, std::size_t q, std::uint32_t offset_before)
+{
+    if (q == f->mem_end) [[unlikely]]
+        return word_read_on(f, offset_before, q);
+    const int t = f->mem_buffer.data()[q];
+    const unsigned char how = g_word_end[t];
+    if (how != WE_PLAIN) [[unlikely]] {
+        if (how == WE_READ_ON) return word_read_on(f, offset_before, q);
+        give_back(f, q, t);  // a quote in C++: perhaps the word is the literal's prefix
+        return word_classed_apart(f, offset_before);
+    }
+    give_back(f, q, t);
+    if (static_cast<unsigned>(c - '0') < 10) {
+        g_token_class = TC_NUMBER;
+    } else {
+        switch (scan_kw::fast_verdict(g_token.data(), q - p + 1, g_class_cpp)) {
+        case scan_kw::kNone: g_token_class = TC_IDENT; break;
+        case scan_kw::kKeyword: g_token_class = TC_KEYWORD; break;
+        default: return word_classed_apart(f, offset_before);  // a word with a rule of its own
+        }
+    }
+    mark_code(f);
+    return 1;
+}
+
+// A word of the fast path that is copied byte by byte: its first character C does not stand
+// before P (it came from the pushback) or the text ends within 32 bytes.
+[[gnu::noinline]] int word_copied_apart(FileContext* f, int c, std::size_t p, std::size_t q, std::uint32_t offset_before)
+{
+    g_token.set1(static_cast<char>(c));
+    g_token.append(reinterpret_cast<const char*>(f->mem_buffer.data() + p), q - p);
+    return word_end(f, c, p, q, offset_before);
+}
+
+// A word of the fast path that reaches the token limit: the character loop reads on past it.
+[[gnu::noinline]] int word_at_limit(FileContext* f, int c, std::size_t p, std::uint32_t offset_before)
+{
+    const std::size_t q = p + (SCAN_TOKEN_MAX - 1);
+    g_token.set1(static_cast<char>(c));
+    g_token.append(reinterpret_cast<const char*>(f->mem_buffer.data() + p), q - p);
+    return word_read_on(f, offset_before, q);
+}
+
 // A word of the in-memory copy whose first character C has been read; P is the read position
-// after it. The run of word characters is taken in one step, and a plain byte or a line end
+// after it. The run of word characters is found in one pass, and a plain byte or a line end
 // after it is the pushed-back character that ends the word, as the character loop would leave
 // it; anything else (a backslash, a byte of the reader's care, the end, the token limit) goes on
 // in that loop. The common words are classed here, the rare ones by classify_word.
-int mem_word(FileContext* f, int c, std::size_t p)
+[[gnu::noinline]] int mem_word(FileContext* f, int c, std::size_t p)
 {
     const std::uint32_t offset_before = g_ident_offset;
     const unsigned char* b = f->mem_buffer.data();
     const std::size_t end = f->mem_end;
     g_ident_offset = static_cast<std::uint32_t>(p - 1);
-    const std::size_t limit = end - p > SCAN_TOKEN_MAX - 1 ? p + (SCAN_TOKEN_MAX - 1) : end;
     std::size_t q = p;
-    // Eight bytes a step while eight remain, so that only the step checks the limit.
-    for (; limit - q >= 8; q += 8) {
-        if (!g_word_run[b[q]]) goto word_end;
-        if (!g_word_run[b[q + 1]]) { q += 1; goto word_end; }
-        if (!g_word_run[b[q + 2]]) { q += 2; goto word_end; }
-        if (!g_word_run[b[q + 3]]) { q += 3; goto word_end; }
-        if (!g_word_run[b[q + 4]]) { q += 4; goto word_end; }
-        if (!g_word_run[b[q + 5]]) { q += 5; goto word_end; }
-        if (!g_word_run[b[q + 6]]) { q += 6; goto word_end; }
-        if (!g_word_run[b[q + 7]]) { q += 7; goto word_end; }
+    // Eight bytes a step while eight remain, so that only the step checks the end.
+    for (; end - q >= 8; q += 8) {
+        if (!g_word_run[b[q]]) goto run_end;
+        if (!g_word_run[b[q + 1]]) { q += 1; goto run_end; }
+        if (!g_word_run[b[q + 2]]) { q += 2; goto run_end; }
+        if (!g_word_run[b[q + 3]]) { q += 3; goto run_end; }
+        if (!g_word_run[b[q + 4]]) { q += 4; goto run_end; }
+        if (!g_word_run[b[q + 5]]) { q += 5; goto run_end; }
+        if (!g_word_run[b[q + 6]]) { q += 6; goto run_end; }
+        if (!g_word_run[b[q + 7]]) { q += 7; goto run_end; }
     }
-    while (q < limit && g_word_run[b[q]]) ++q;
-word_end:
-    // A first character taken from the pushback is mostly the byte before P.
-    if (p > 0 && b[p - 1] == c) {
-        g_token.append(reinterpret_cast<const char*>(b + p - 1), q - p + 1);
-    } else {
-        g_token.push_back(static_cast<char>(c));
-        g_token.append(reinterpret_cast<const char*>(b + p), q - p);
-    }
-    f->mem_pos = q;
-    int t = q < limit ? b[q] : -1;
-    if (t < 0 || (t != '\n' && (!is_plain_byte(t) || t == '\\'))) {
-        const int r = finish_word(f, offset_before, next_char(f));
-        return r == kRestart ? r : token_tail(f, r);
-    }
-    f->mem_pos = q + 1;
-    f->pushback = static_cast<char>(t);
-    f->has_pushback = 1;
-    // A line end read and given back leaves the counts as they were, but for the mark of the
-    // line before.
-    if (t == '\n' && !f->replay) f->last_line_code = 0;
-    const char* w = g_token.data();
-    const std::size_t n = g_token.size();
-    if (w[0] >= '0' && w[0] <= '9') {
-        g_token_class = TC_NUMBER;
-    } else if ((t == '"' || t == '\'') && g_class_cpp) {
-        // Perhaps the prefix of a literal.
-        const int r = classify_word(f, offset_before);
-        return r == kRestart ? r : token_tail(f, r);
-    } else if (const KeywordEntry* kw = scan_kw::find(w, n)) {
-        if ((kw->flags & (KW_VENDOR | KW_ALT_OP)) || ((kw->flags & KW_CPP) && !g_class_cpp)) {
-            const int r = classify_word(f, offset_before);
-            return r == kRestart ? r : token_tail(f, r);
-        }
-        g_token_class = TC_KEYWORD;
-    } else {
-        g_token_class = TC_IDENT;
-        if (n == 8 && std::memcmp(w, "_stdcall", 8) == 0) return kRestart;
-    }
-    if (!f->replay && !f->in_directive) f->code_on_line = 1;
-    f->token_on_line = 1;
-    return 1;
+    while (q < end && g_word_run[b[q]]) ++q;
+run_end:
+    if (q - p >= SCAN_TOKEN_MAX - 1) [[unlikely]]
+        return word_at_limit(f, c, p, offset_before);
+    // A first character taken from the pushback is mostly the byte before P; a word of up to 32
+    // bytes is copied in two fixed steps.
+    if (p == 0 || b[p - 1] != c || end - p < 31 || q - p >= 32) [[unlikely]]
+        return word_copied_apart(f, c, p, q, offset_before);
+    g_token.set_short(reinterpret_cast<const char*>(b + p - 1), q - p + 1);
+    return word_end(f, c, p, q, offset_before);
 }
 
-// Whether the operator character C takes N as its second character, and whether the two may
-// take a third, as scan_operator reads them.
-inline bool op_continues(int c, int n)
+// An operator of the fast path that scan_operator reads on from P, after its first character C.
+[[gnu::noinline]] int operator_read_on(FileContext* f, int c, std::size_t p)
 {
-    switch (c) {
-    case '!': case '%': case '=': case '^': case '~': return n == '=';
-    case '#': return n == '#';
-    case '&': case '+': case '|': case '<': case '>': return n == c || n == '=';
-    case '*': return n == '=' || n == '*';
-    case '-': return n == '-' || n == '=' || n == '>';
-    case '.': return n == '.' || n == '*';
-    case ':': return n == ':' || n == '>';
-    default: return false;
-    }
+    f->mem_pos = p;
+    g_token.set1(static_cast<char>(c));
+    bool restart = false;  // only after a backslash, which is no such operator
+    scan_operator(g_token, c, restart);
+    return token_tail(f, 1);
 }
 
-inline bool op_may_grow(int c, int n)
-{
-    return (n == c && (c == '*' || c == ':' || c == '<' || c == '>' || c == '.')) || (c == '-' && n == '>');
-}
-
-// An operator of the in-memory copy whose first character C is in the token; P is the read
+// An operator of the in-memory copy whose first character C has been read; P is the read
 // position after it. One of one or two characters is read here, a longer one by scan_operator.
-int mem_operator(FileContext* f, int c, std::size_t p)
+[[gnu::noinline]] int mem_operator(FileContext* f, int c, std::size_t p)
 {
     g_token_class = TC_OPERATOR;
     const unsigned char* b = f->mem_buffer.data();
@@ -1008,67 +1106,84 @@ int mem_operator(FileContext* f, int c, std::size_t p)
         while (q < end && g_blank_run[b[q]]) ++q;
     if (q < end) {
         const int n = b[q];
-        if (is_plain_byte(n) || n == '\n') {
-            if (!op_continues(c, n)) {
-                f->mem_pos = q + 1;
-                if (n == '\n') count_newline(f);
-                unget(f, n);
-                if (c == '#' && !f->token_on_line) f->in_directive = 1;
-                return token_tail(f, 1);
+        switch (g_op_pair[g_op_row[c]][n]) {
+        case OP_ENDS:  // N is the next token's; it waits in the pushback
+            g_token.set1(static_cast<char>(c));
+            give_back(f, q, n);
+            if (c == '#') {
+                if (!f->token_on_line) f->in_directive = 1;
+                f->token_on_line = 1;
+            } else {
+                mark_code(f);
             }
-            if (!op_may_grow(c, n)) {
-                f->mem_pos = q + 1;
-                g_token.push_back(static_cast<char>(n));
-                return token_tail(f, 1);
-            }
+            return 1;
+        case OP_PAIR:
+            g_token.set2(static_cast<char>(c), static_cast<char>(n));
+            f->mem_pos = q + 1;
+            if (c == '#')
+                f->token_on_line = 1;
+            else
+                mark_code(f);
+            return 1;
+        default:
+            break;
         }
     }
-    bool restart = false;  // only after a backslash, which is no such operator
-    scan_operator(g_token, c, restart);
-    return token_tail(f, 1);
+    return operator_read_on(f, c, p);
 }
 
 // The in-memory path: the common tokens (words, braces, operators, newlines) read straight from
 // the copy, with the line marks. Any other token is left to the general path (kGeneral), with
 // at most the blanks before it passed.
-int mem_token(FileContext* f)
+inline int mem_token(FileContext* f)
 {
     const unsigned char* b = f->mem_buffer.data();
     const std::size_t end = f->mem_end;
     std::size_t p = f->mem_pos;
-    int c = -1;
+    int c;
+    unsigned char start;
     if (f->has_pushback) {
-        const int k = static_cast<unsigned char>(f->pushback);
-        if (g_start[k] != ST_GENERAL) {
-            c = k;
-            if (c == '\n') count_newline(f);
-        } else if (k != ' ' && k != '\t' && k != '\v' && k != '\f' && k != '\r') {
-            return kGeneral;
+        c = static_cast<unsigned char>(f->pushback);
+        start = g_start[c];
+        f->has_pushback = 0;
+        if (start == ST_GENERAL) {
+            // A blank is passed as the general path would pass it; anything else is its own.
+            if (c != ' ' && c != '\t' && c != '\v' && c != '\f' && c != '\r') {
+                f->has_pushback = 1;
+                return kGeneral;
+            }
+            goto blanks;
         }
-        f->has_pushback = 0;  // taken, or a blank passed as the general path would
-    }
-    if (c < 0) {
+        if (c == '\n') count_newline(f);
+    } else {
+    blanks:
         while (p < end && g_blank_run[b[p]]) ++p;
         if (p == end || g_start[b[p]] == ST_GENERAL) {
             f->mem_pos = p;
             return kGeneral;
         }
         c = b[p++];
-        if (c == '\n') count_newline(f);
+        start = g_start[c];
+        if (start == ST_NEWLINE) count_newline(f);
     }
-    const unsigned char start = g_start[c];
-    if (start == ST_WORD) return mem_word(f, c, p);
-    f->mem_pos = p;
-    g_token.push_back(static_cast<char>(c));
-    if (start == ST_OPERATOR) return mem_operator(f, c, p);
-    g_token_class = start == ST_SINGLE ? TC_OPERATOR : TC_BRACE;
-    if (c == '\n') {
+    switch (start) {
+    case ST_WORD:
+        return mem_word(f, c, p);
+    case ST_OPERATOR:
+        return mem_operator(f, c, p);
+    case ST_NEWLINE:
+        f->mem_pos = p;
+        g_token.set1('\n');
+        g_token_class = TC_OPERATOR;
         f->token_on_line = 0;
         return 1;
+    default:  // ST_SINGLE, ST_BRACE
+        f->mem_pos = p;
+        g_token.set1(static_cast<char>(c));
+        g_token_class = start == ST_SINGLE ? TC_OPERATOR : TC_BRACE;
+        mark_code(f);
+        return 1;
     }
-    if (!f->replay && !f->in_directive) f->code_on_line = 1;
-    f->token_on_line = 1;
-    return 1;
 }
 
 }  // namespace
@@ -1108,12 +1223,16 @@ namespace {
     return result;
 }
 
-}  // namespace
-
-int scan_token()
+// scan_token past the fast path: the tables checked, the context's absence, the general readers,
+// and the words and backslash-newlines that the parsers never see.
+[[gnu::noinline]] int scan_token_general()
 {
     ensure_classes();
     FileContext* f = g_cur_file;
+    // A stream met at its start is read whole, in large blocks, into the context's own buffer,
+    // and scanned there in place; its read positions stay those of the file. A stream that
+    // cannot say where it stands (a pipe) or was read before is read byte by byte.
+    if (f && !f->in_memory && f->stream && ftello(f->stream) == 0) src_load_whole(f);
     for (;;) {
         g_token.clear();
         if (!f) {
@@ -1125,12 +1244,31 @@ int scan_token()
             const int r = mem_token(f);
             if (r == kRestart) continue;
             if (r != kGeneral) return r;
+            g_token.clear();
         }
         const int result = general_token(f, next_nonblank(f));
         if (result == kEnd) return -1;
         if (result == kRestart) continue;
         return token_tail(f, result);
     }
+}
+
+}  // namespace
+
+int scan_token()
+{
+    FileContext* f = g_cur_file;
+    if (f && f->in_memory && classes_current()) [[likely]] {
+        const int r = mem_token(f);
+        if (r <= 1) return r;
+        if (r == kGeneral) {
+            g_token.clear();
+            const int result = general_token(f, next_nonblank(f));
+            if (result == kEnd) return -1;
+            if (result != kRestart) return token_tail(f, result);
+        }
+    }
+    return scan_token_general();
 }
 
 void scan_pass_blank_lines()

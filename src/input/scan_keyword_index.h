@@ -67,4 +67,76 @@ inline const KeywordEntry* find(const char* w, std::size_t n)
     return nullptr;
 }
 
+// What the scanner's fast path makes of a word: no keyword (an identifier), a plain keyword, or
+// a word with a rule of its own (the vendor words, the alternative operators, a C++ word in C,
+// "_stdcall"), which the general word reader classes.
+enum Verdict : unsigned char { kNone = 0, kKeyword = 1, kOwnRule = 2 };
+
+struct FastSlot {
+    unsigned char text[16];  // zero-padded
+    unsigned char length;    // 0 for an empty slot
+    unsigned char verdict[2];  // in C, in C++
+};
+
+// Of the first, second and last bytes and the length, mixed by one multiply.
+inline unsigned fast_hash(const unsigned char* s, std::size_t n)
+{
+    const std::uint32_t k = s[0] | std::uint32_t(s[1]) << 8 | std::uint32_t(s[n - 1]) << 16 | std::uint32_t(n) << 24;
+    return (k * 0x9E3779B1u) >> (32 - 9);
+}
+
+struct FastIndex {
+    static constexpr unsigned kSlots = 512;
+    FastSlot slot[kSlots];
+    std::uint32_t lengths[256];  // as Index::lengths
+    FastIndex()
+    {
+        std::memset(slot, 0, sizeof slot);
+        std::memset(lengths, 0, sizeof lengths);
+        auto add = [this](const char* text, unsigned char in_c, unsigned char in_cpp) {
+            const std::size_t n = std::strlen(text);
+            const auto* t = reinterpret_cast<const unsigned char*>(text);
+            unsigned h = fast_hash(t, n);
+            while (slot[h].length) h = (h + 1) & (kSlots - 1);
+            std::memcpy(slot[h].text, text, n);
+            slot[h].length = static_cast<unsigned char>(n);
+            slot[h].verdict[0] = in_c;
+            slot[h].verdict[1] = in_cpp;
+            lengths[t[0]] |= 1u << n;
+        };
+        for (int i = 0; g_keyword_table[i].text; ++i) {
+            const std::uint32_t f = g_keyword_table[i].flags;
+            const unsigned char own = static_cast<unsigned char>((f & (KW_VENDOR | KW_ALT_OP)) ? kOwnRule : kKeyword);
+            add(g_keyword_table[i].text, (f & KW_CPP) ? static_cast<unsigned char>(kOwnRule) : own, own);
+        }
+        add("_stdcall", kOwnRule, kOwnRule);
+    }
+};
+
+// Built before main, so that a look-up needs no guard of a first use.
+inline const FastIndex g_fast_index;
+
+// The verdict on the word W of N bytes; W must be readable for 16 bytes.
+inline Verdict fast_verdict(const char* w, std::size_t n, bool cpp)
+{
+    if (n - kMinLen > kMaxLen - kMinLen) return kNone;
+    const FastIndex& x = g_fast_index;
+    const auto* s = reinterpret_cast<const unsigned char*>(w);
+    if (!(x.lengths[s[0]] >> n & 1)) return kNone;
+    for (unsigned h = fast_hash(s, n); x.slot[h].length; h = (h + 1) & (FastIndex::kSlots - 1)) {
+        const FastSlot& e = x.slot[h];
+        if (e.length != n) continue;
+        std::uint64_t a0, a1, b0, b1;
+        std::memcpy(&a0, s, 8);
+        std::memcpy(&a1, s + 8, 8);
+        std::memcpy(&b0, e.text, 8);
+        std::memcpy(&b1, e.text + 8, 8);
+        // Only the word's own N bytes count.
+        const std::uint64_t m0 = n >= 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * n)) - 1;
+        const std::uint64_t m1 = n >= 16 ? ~std::uint64_t(0) : n <= 8 ? 0 : (std::uint64_t(1) << (8 * (n - 8))) - 1;
+        if (((a0 ^ b0) & m0) == 0 && ((a1 ^ b1) & m1) == 0) return static_cast<Verdict>(e.verdict[cpp]);
+    }
+    return kNone;
+}
+
 }  // namespace scan_kw

@@ -88,25 +88,27 @@ public:
     bool starts_with(std::string_view s) const { return view().starts_with(s); }
     std::size_t find_first_not_of(char c) const { return view().find_first_not_of(c); }
 
-    // The scanner's in-place fill: the N bytes at S become the token. When N is at most 16, S
-    // must be readable for 16 bytes (the caller checks), so a short token is copied in one
-    // fixed-size step.
-    void set_from(const char* s, std::size_t n)
+    // The scanner's in-place fill: the N bytes at S, N at most 32, become the token; S must be
+    // readable for 32 bytes (the caller checks), so the copy takes two fixed-size steps.
+    void set_short(const char* s, std::size_t n)
     {
-        if (n <= 16)
-            std::memcpy(buf_, s, 16);
-        else
-            std::memcpy(buf_, s, n);
+        std::memcpy(buf_, s, 32);
         len_ = static_cast<std::uint32_t>(n);
         buf_[n] = 0;
     }
-    // Sets the length after the scanner wrote the bytes through data() (N within the capacity).
-    void set_size(std::size_t n)
+    void set1(char c)
     {
-        len_ = static_cast<std::uint32_t>(n);
-        buf_[n] = 0;
+        buf_[0] = c;
+        buf_[1] = 0;
+        len_ = 1;
     }
-
+    void set2(char c, char d)
+    {
+        buf_[0] = c;
+        buf_[1] = d;
+        buf_[2] = 0;
+        len_ = 2;
+    }
 private:
     // Only the parsers' rewraps reach this; a text that does not fit is refused, never cut.
     void grow_check(std::size_t n) const

@@ -578,11 +578,29 @@ std::string transcript(FileContext& ctx)
     return t + testing::internal::GetCapturedStdout();
 }
 
+// A transcript with its offsets blanked ("o" and "p" fields).
+std::string without_offsets(const std::string& t)
+{
+    std::string out;
+    std::size_t i = 0;
+    while (i < t.size()) {
+        const bool field = (t[i] == 'o' || t[i] == 'p') && i > 0 && t[i - 1] == ' ' && i + 1 < t.size() &&
+                           (t[i + 1] == '-' || (t[i + 1] >= '0' && t[i + 1] <= '9'));
+        out += t[i++];
+        if (!field) continue;
+        while (i < t.size() && (t[i] == '-' || (t[i] >= '0' && t[i] <= '9'))) ++i;
+        out += '#';
+    }
+    return out;
+}
+
 }  // namespace
 
-// The in-memory copy is read in runs straight from the text; a stream is read byte by byte
-// through a buffer of a few bytes, so that every token, comment and literal also meets the
-// buffer's ends. Both readings must leave the same tokens, offsets, counters and messages.
+// The in-memory copy is read in runs straight from the text. A file stream is read whole into
+// the context's buffer when the scan meets it at its start; a pipe cannot be, so it is read byte
+// by byte through a buffer of a few bytes, and every token, comment and literal also meets the
+// buffer's ends. All three readings must leave the same tokens, counters and messages, and the
+// two that know their read position the same offsets (a pipe's are unknown, so they are blanked).
 TEST_F(Scan, RunsOfTheInMemoryCopyReadAsAStreamByteByByte)
 {
     const std::string ident(3999, 'i'), over(4001, 'o'), lit(3999, 's');
@@ -669,9 +687,26 @@ TEST_F(Scan, RunsOfTheInMemoryCopyReadAsAStreamByteByByte)
             ctx.stream = in;
             g_cur_file = &ctx;
             const std::string from_stream = transcript(ctx);
-            ctx.stream = nullptr;
-            std::fclose(in);
+            EXPECT_TRUE(ctx.in_memory) << "a file stream read from its start is read whole";
+            src_close(&ctx);
             EXPECT_EQ(from_memory, from_stream);
+
+            ctx_init(&ctx);
+            ctx.replay = m.replay;
+            int fds[2];
+            ASSERT_EQ(pipe(fds), 0);
+            ASSERT_EQ(write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+            close(fds[1]);
+            FILE* piped = fdopen(fds[0], "rb");
+            ASSERT_NE(piped, nullptr);
+            std::setvbuf(piped, buf, _IOFBF, sizeof buf);
+            ctx.stream = piped;
+            g_cur_file = &ctx;
+            const std::string from_pipe = transcript(ctx);
+            EXPECT_FALSE(ctx.in_memory);
+            ctx.stream = nullptr;
+            std::fclose(piped);
+            EXPECT_EQ(without_offsets(from_memory), without_offsets(from_pipe));
         }
     }
 }
