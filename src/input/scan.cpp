@@ -50,7 +50,7 @@ bool g_line_comment_run[256];
 // How the in-memory path begins a token with a byte: a word, a token of one character (an
 // operator that takes no second one, or a brace), an operator that may take more, or the general
 // path.
-enum : unsigned char { ST_GENERAL = 0, ST_WORD, ST_SINGLE, ST_BRACE, ST_OPERATOR, ST_NEWLINE };
+enum : unsigned char { ST_GENERAL = 0, ST_WORD, ST_SINGLE, ST_BRACE, ST_OPERATOR, ST_NEWLINE, ST_BLANK };
 unsigned char g_start[256];
 // How an operator's first character takes the byte after it (past blanks, but for '<' and '>'):
 // it ends the operator and waits in the pushback, it completes a two-character operator, or
@@ -136,7 +136,8 @@ void build_classes()
                                  c != '*' && c != '/';
         g_line_comment_run[c] = (is_plain_byte(c) || quiet_tab) && c != '\\';
         // As scan_token tells them apart: operators before identifier characters.
-        g_start[c] = c == '{' || c == '}'              ? ST_BRACE
+        g_start[c] = g_blank_run[c]                    ? ST_BLANK
+                     : c == '{' || c == '}'            ? ST_BRACE
                      : c == '\n'                       ? ST_NEWLINE
                      : std::string_view("()[]?,;").find(static_cast<char>(c)) != std::string_view::npos
                          ? ST_SINGLE
@@ -502,8 +503,19 @@ inline std::size_t comment_run_end(FileContext* f, const bool* run, const unsign
         if (p == end) return p;
         const unsigned char k = b[p];
         if (!run[k]) {
-            if (!Lines || k != '\n') return p;
-            count_newline(f);
+            if (!Lines) return p;
+            if (k == '\n') {
+                count_newline(f);
+            } else if (k == '*' || k == '/') {
+                // A mark that neither ends the comment nor opens one inside it only counts: a
+                // '*' after no '/' and before no '/', a '/' after no '*' and before no '*'. The
+                // byte before is the character read before, as far as marks go (the body
+                // follows the opener).
+                const unsigned char other = k == '*' ? '/' : '*';
+                if (end - p < 2 || b[p + 1] == other || b[p - 1] == other) return p;
+            } else {
+                return p;
+            }
         }
         ++p;
     }
@@ -1031,8 +1043,8 @@ inline int word_end(FileContext* f, int c, std::size_t p, std::size_t q, std::ui
     return 1;
 }
 
-// A word of the fast path that is copied byte by byte: its first character C does not stand
-// before P (it came from the pushback) or the text ends within 32 bytes.
+// A word of the fast path that is copied apart: it is longer than 32 bytes, it begins the text
+// (with its first character C from the pushback), or the text ends within 32 bytes.
 [[gnu::noinline]] int word_copied_apart(FileContext* f, int c, std::size_t p, std::size_t q, std::uint32_t offset_before)
 {
     g_token.set1(static_cast<char>(c));
@@ -1076,11 +1088,12 @@ inline int word_end(FileContext* f, int c, std::size_t p, std::size_t q, std::ui
 run_end:
     if (q - p >= SCAN_TOKEN_MAX - 1) [[unlikely]]
         return word_at_limit(f, c, p, offset_before);
-    // A first character taken from the pushback is mostly the byte before P; a word of up to 32
-    // bytes is copied in two fixed steps.
-    if (p == 0 || b[p - 1] != c || end - p < 31 || q - p >= 32) [[unlikely]]
+    // A word of up to 32 bytes is copied in two fixed steps from the byte before P, which then
+    // becomes C (a first character taken from the pushback may differ from it).
+    if (p == 0 || end - p < 31 || q - p >= 32) [[unlikely]]
         return word_copied_apart(f, c, p, q, offset_before);
     g_token.set_short(reinterpret_cast<const char*>(b + p - 1), q - p + 1);
+    g_token[0] = static_cast<char>(c);
     return word_end(f, c, p, q, offset_before);
 }
 
@@ -1146,9 +1159,10 @@ inline int mem_token(FileContext* f)
         c = static_cast<unsigned char>(f->pushback);
         start = g_start[c];
         f->has_pushback = 0;
+        if (start == ST_BLANK) goto blanks;
         if (start == ST_GENERAL) {
             // A blank is passed as the general path would pass it; anything else is its own.
-            if (c != ' ' && c != '\t' && c != '\v' && c != '\f' && c != '\r') {
+            if (c != '\t' && c != '\r') {
                 f->has_pushback = 1;
                 return kGeneral;
             }
@@ -1157,13 +1171,21 @@ inline int mem_token(FileContext* f)
         if (c == '\n') count_newline(f);
     } else {
     blanks:
-        while (p < end && g_blank_run[b[p]]) ++p;
-        if (p == end || g_start[b[p]] == ST_GENERAL) {
+        for (;;) {
+            if (p == end) {
+                f->mem_pos = p;
+                return kGeneral;
+            }
+            c = b[p];
+            start = g_start[c];
+            if (start != ST_BLANK) break;
+            ++p;
+        }
+        if (start == ST_GENERAL) {
             f->mem_pos = p;
             return kGeneral;
         }
-        c = b[p++];
-        start = g_start[c];
+        ++p;
         if (start == ST_NEWLINE) count_newline(f);
     }
     switch (start) {
