@@ -1036,20 +1036,15 @@ inline int word_end(FileContext* f, int c, std::size_t p, std::size_t q, std::ui
         switch (scan_kw::fast_verdict(g_token.data(), q - p + 1, g_class_cpp)) {
         case scan_kw::kNone: g_token_class = TC_IDENT; break;
         case scan_kw::kKeyword: g_token_class = TC_KEYWORD; break;
+        case scan_kw::kCppWord:
+            if (opt_on(opt_cpp_warn)) return word_classed_apart(f, offset_before);
+            g_token_class = TC_IDENT;
+            break;
         default: return word_classed_apart(f, offset_before);  // a word with a rule of its own
         }
     }
     mark_code(f);
     return 1;
-}
-
-// A word of the fast path that is copied apart: it is longer than 32 bytes, it begins the text
-// (with its first character C from the pushback), or the text ends within 32 bytes.
-[[gnu::noinline]] int word_copied_apart(FileContext* f, int c, std::size_t p, std::size_t q, std::uint32_t offset_before)
-{
-    g_token.set1(static_cast<char>(c));
-    g_token.append(reinterpret_cast<const char*>(f->mem_buffer.data() + p), q - p);
-    return word_end(f, c, p, q, offset_before);
 }
 
 // A word of the fast path that reaches the token limit: the character loop reads on past it.
@@ -1059,6 +1054,17 @@ inline int word_end(FileContext* f, int c, std::size_t p, std::size_t q, std::ui
     g_token.set1(static_cast<char>(c));
     g_token.append(reinterpret_cast<const char*>(f->mem_buffer.data() + p), q - p);
     return word_read_on(f, offset_before, q);
+}
+
+// A word of the fast path that is copied apart: it is longer than 32 bytes (perhaps up to the
+// token limit), it begins the text (with its first character C from the pushback), or the text
+// ends within 32 bytes.
+[[gnu::noinline]] int word_copied_apart(FileContext* f, int c, std::size_t p, std::size_t q, std::uint32_t offset_before)
+{
+    if (q - p >= SCAN_TOKEN_MAX - 1) return word_at_limit(f, c, p, offset_before);
+    g_token.set1(static_cast<char>(c));
+    g_token.append(reinterpret_cast<const char*>(f->mem_buffer.data() + p), q - p);
+    return word_end(f, c, p, q, offset_before);
 }
 
 // A word of the in-memory copy whose first character C has been read; P is the read position
@@ -1086,8 +1092,6 @@ inline int word_end(FileContext* f, int c, std::size_t p, std::size_t q, std::ui
     }
     while (q < end && g_word_run[b[q]]) ++q;
 run_end:
-    if (q - p >= SCAN_TOKEN_MAX - 1) [[unlikely]]
-        return word_at_limit(f, c, p, offset_before);
     // A word of up to 32 bytes is copied in two fixed steps from the byte before P, which then
     // becomes C (a first character taken from the pushback may differ from it).
     if (p == 0 || end - p < 31 || q - p >= 32) [[unlikely]]

@@ -67,10 +67,11 @@ inline const KeywordEntry* find(const char* w, std::size_t n)
     return nullptr;
 }
 
-// What the scanner's fast path makes of a word: no keyword (an identifier), a plain keyword, or
-// a word with a rule of its own (the vendor words, the alternative operators, a C++ word in C,
-// "_stdcall"), which the general word reader classes.
-enum Verdict : unsigned char { kNone = 0, kKeyword = 1, kOwnRule = 2 };
+// What the scanner's fast path makes of a word: no keyword (an identifier), a plain keyword, a
+// C++ word in C (an identifier, unless -CPPWARN asks for its warning), or a word with a rule of
+// its own (the vendor words, the alternative operators, "_stdcall"), which the general word
+// reader classes.
+enum Verdict : unsigned char { kNone = 0, kKeyword = 1, kCppWord = 2, kOwnRule = 3 };
 
 struct FastSlot {
     unsigned char text[16];  // zero-padded
@@ -107,7 +108,7 @@ struct FastIndex {
         for (int i = 0; g_keyword_table[i].text; ++i) {
             const std::uint32_t f = g_keyword_table[i].flags;
             const unsigned char own = static_cast<unsigned char>((f & (KW_VENDOR | KW_ALT_OP)) ? kOwnRule : kKeyword);
-            add(g_keyword_table[i].text, (f & KW_CPP) ? static_cast<unsigned char>(kOwnRule) : own, own);
+            add(g_keyword_table[i].text, (f & KW_CPP) ? static_cast<unsigned char>(kCppWord) : own, own);
         }
         add("_stdcall", kOwnRule, kOwnRule);
     }
