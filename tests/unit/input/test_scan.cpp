@@ -336,6 +336,20 @@ TEST_F(Scan, ACharacterPutBackBeginsTheNextToken)
             scan_ungetc(cs.put_back);
             EXPECT_EQ(tokens(), cs.want) << "text: " << cs.text << (from_stream ? " (stream)" : " (memory)");
         }
+    // After a token the pushback holds the character that ended it; a character put back then
+    // takes its place, so the blank after "x" is gone and 'a' begins the word that follows,
+    // though the text before the word holds no 'a'.
+    for (bool from_stream : {false, true}) {
+        load("x bc d", from_stream);
+        ASSERT_EQ(scan_token(), 1);
+        scan_ungetc('a');
+        EXPECT_EQ(tokens(), (std::vector<Tok>{{"abc", I}, {"d", I}})) << (from_stream ? "stream" : "memory");
+        load("x bcdefghijklmnopqrstuvwxyz0123456789 d", from_stream);
+        ASSERT_EQ(scan_token(), 1);
+        scan_ungetc('a');
+        EXPECT_EQ(tokens(), (std::vector<Tok>{{"abcdefghijklmnopqrstuvwxyz0123456789", I}, {"d", I}}))
+            << (from_stream ? "stream" : "memory");
+    }
 }
 
 TEST_F(Scan, OffsetOfTheLastWord)
