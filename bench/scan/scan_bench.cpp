@@ -1,6 +1,8 @@
 // Scans every file named in a list (one path a line) with the lexical scanner, the way plain
 // sources are read (through a stream) or preprocessed text is read (from memory), and prints the
-// bytes, tokens and lines read and the scanning speed.
+// bytes, tokens and lines read and the scanning speed. As in the tools, one text buffer serves
+// file after file: the memory mode reads each file into the same buffer, and a stream's context
+// is closed with src_close, which keeps its text for the next file.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -34,6 +36,7 @@ int main(int argc, char** argv)
 
     std::uint64_t stopped = 0, bytes = 0, tokens = 0, lines = 0, code_lines = 0, comment = 0;
     std::vector<char> iobuf(5000);
+    decltype(FileContext::mem_buffer) text;  // the memory mode's buffer, kept from file to file
     auto start = std::chrono::steady_clock::now();
     for (const std::string& name : files) {
         FILE* f = std::fopen(name.c_str(), "rb");
@@ -44,6 +47,7 @@ int main(int argc, char** argv)
             std::fseek(f, 0, SEEK_END);
             long size = std::ftell(f);
             std::rewind(f);
+            ctx.mem_buffer.swap(text);
             ctx.mem_buffer.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
             if (size > 0 && std::fread(ctx.mem_buffer.data(), 1, ctx.mem_buffer.size(), f) != ctx.mem_buffer.size())
                 ctx.mem_buffer.clear();
@@ -79,7 +83,11 @@ int main(int argc, char** argv)
         code_lines += ctx.code_lines;
         comment += ctx.comment_bytes;
         g_cur_file = nullptr;
-        if (f) std::fclose(f);
+        if (memory) {
+            ctx.mem_buffer.swap(text);
+            ctx.in_memory = 0;
+        }
+        src_close(&ctx);
     }
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::fprintf(stderr, "scanner (%s): %zu files, %llu bytes, %llu tokens, %llu lines, %llu code lines, "

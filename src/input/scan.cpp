@@ -64,6 +64,8 @@ unsigned char g_op_pair[kOpRows][256];
 // of the reader's care) is read on by the character loop.
 enum : unsigned char { WE_READ_ON = 0, WE_PLAIN, WE_QUOTE };
 unsigned char g_word_end[256];
+// Without -J the word characters are letters, digits, '_' and '$', told sixteen bytes at a time.
+bool g_class_default_words = false;
 bool g_class_built = false;
 bool g_class_charset_on = false;
 bool g_class_tab_warn = false;
@@ -121,6 +123,7 @@ void build_classes()
     g_class_charset = g_ident_charset;
     if (g_class_charset_on)
         for (unsigned char c : g_class_charset) g_class[c] |= CH_IDENT;
+    g_class_default_words = !g_class_charset_on;
     g_class_tab_warn = opt_on(opt_tab_warn);
     g_class_cpp = opt_on(opt_cplusplus);
     g_class_opts[0] = g_option_flags_a;
@@ -980,6 +983,23 @@ inline int token_tail(FileContext* f, int result)
 // The in-memory path's answer when the token is left to the general path.
 constexpr int kGeneral = 4;
 
+#if defined(__SSE2__)
+// A bit for each of the sixteen bytes at S that is a word character of the default set: a
+// letter, a digit, '_' or '$' (the bytes that g_word_run holds without -J).
+inline unsigned word_bytes16(const unsigned char* s)
+{
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i lower = _mm_or_si128(x, _mm_set1_epi8(0x20));
+    // v - base below n, unsigned, as a signed compare after moving the range to -128.
+    const __m128i alpha = _mm_cmplt_epi8(_mm_add_epi8(lower, _mm_set1_epi8(static_cast<char>(0x80 - 'a'))),
+                                         _mm_set1_epi8(static_cast<char>(-128 + 26)));
+    const __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(x, _mm_set1_epi8(static_cast<char>(0x80 - '0'))),
+                                         _mm_set1_epi8(static_cast<char>(-128 + 10)));
+    const __m128i other = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('_')), _mm_cmpeq_epi8(x, _mm_set1_epi8('$')));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(alpha, digit), other)));
+}
+#endif
+
 // The line marks of a token of the fast path that holds code (no line end, no '#').
 inline void mark_code(FileContext* f)
 {
@@ -1079,6 +1099,19 @@ inline int word_end(FileContext* f, int c, std::size_t p, std::size_t q, std::ui
     const std::size_t end = f->mem_end;
     g_ident_offset = static_cast<std::uint32_t>(p - 1);
     std::size_t q = p;
+#if defined(__SSE2__)
+    // Without -J, sixteen bytes a step: the run ends at the first byte of a step that is no
+    // word character, found without a branch for each byte.
+    if (g_class_default_words) {
+        while (end - q >= 16) {
+            if (const unsigned m = ~word_bytes16(b + q) & 0xFFFFu) {
+                q += static_cast<unsigned>(__builtin_ctz(m));
+                goto run_end;
+            }
+            q += 16;
+        }
+    }
+#endif
     // Eight bytes a step while eight remain, so that only the step checks the end.
     for (; end - q >= 8; q += 8) {
         if (!g_word_run[b[q]]) goto run_end;
