@@ -153,7 +153,10 @@ scanner() {  # LABEL BUILD-DIR
         [ -f "$2/libvw_$l.a" ] && libs+=("$2/libvw_$l.a")
     done
     [ ${#libs[@]} = 5 ] || { echo "  $1: no libraries in $2"; return 0; }
-    g++ -std=c++20 -O2 -I"$root/src" "$root/bench/scan/scan_bench.cpp" -o "$work/scan-$1" \
+    # The headers of the build's own tree, so that the program matches its libraries.
+    local src="$(dirname "$2")/src"
+    [ -d "$src" ] || src="$root/src"
+    g++ -std=c++20 -O2 -I"$src" "$root/bench/scan/scan_bench.cpp" -o "$work/scan-$1" \
         -Wl,--start-group "${libs[@]}" -Wl,--end-group
     local mode
     for mode in stream memory; do
