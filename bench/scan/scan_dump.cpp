@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -141,20 +142,15 @@ void add_char(std::string& out, int c)
 
 void add_counters(std::string& out, const FileContext& ctx)
 {
-    out += " L";
-    add_int(out, ctx.line);
-    out += " P";
-    add_int(out, ctx.phys_lines);
-    out += " C";
-    add_int(out, ctx.code_lines);
-    out += " B";
-    add_int(out, ctx.comment_bytes);
-    out += " c";
-    add_int(out, ctx.code_on_line);
-    out += " t";
-    add_int(out, ctx.token_on_line);
-    out += " d";
-    add_int(out, ctx.in_directive);
+    const std::pair<const char*, std::int64_t> fields[] = {
+        {" L", ctx.line},         {" P", ctx.phys_lines},    {" C", ctx.code_lines},
+        {" B", ctx.comment_bytes}, {" c", ctx.code_on_line}, {" t", ctx.token_on_line},
+        {" d", ctx.in_directive},
+    };
+    for (const auto& [name, value] : fields) {
+        out += name;
+        add_int(out, value);
+    }
     if (ctx.has_pushback) {
         out += " p";
         add_char(out, static_cast<unsigned char>(ctx.pushback));
