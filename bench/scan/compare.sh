@@ -3,22 +3,23 @@
 # candidate tree and compares, for every option set below, the tokens, classes, word offsets,
 # counters and messages of both builds over generated texts and real sources, read from memory,
 # from a stream and from a pipe. Exits 1 when anything differs.
-# Usage: bench/scan/compare.sh [REF_TREE] [CAND_TREE]   (defaults: /work/start, this tree)
+# Usage: bench/scan/compare.sh [REF_TREE] [CAND_TREE]   (defaults: ../base beside this tree, as
+# for same_lists.sh, and this tree)
 # Environment: TEXTS (3000 generated texts), SEED (1), JOBS (8), CORPUS=0 (generated texts only),
 # ONLY=REGEX (option sets by name), MODES (memory,stream,pipe), SHOW (20 differing files shown
 # per option set), WORK=DIR (kept; else a temporary folder).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-ref=$(cd "${1:-/work/start}" && pwd)
+ref=$(cd "${1:-$root/../base}" && pwd)
 cand=$(cd "${2:-$root}" && pwd)
 texts=${TEXTS:-3000}
 seed=${SEED:-1}
 jobs=${JOBS:-8}
 show=${SHOW:-20}
 only=${ONLY:-.}
-corpus_tool=/work/shared/tools/corpus
-[ -x "$corpus_tool" ] || corpus_tool=$root/../shared/tools/corpus
+corpus_tool=$root/../shared/tools/corpus
+[ -x "$corpus_tool" ] || corpus_tool=/work/shared/tools/corpus
 
 # name | scan_dump options
 option_sets=(
