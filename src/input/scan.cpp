@@ -64,22 +64,16 @@ unsigned char g_op_pair[kOpRows][256];
 // of the reader's care) is read on by the character loop.
 enum : unsigned char { WE_READ_ON = 0, WE_PLAIN, WE_QUOTE };
 unsigned char g_word_end[256];
-// Without -J the word characters are letters, digits, '_' and '$', told sixteen bytes at a time.
-bool g_class_default_words = false;
 bool g_class_built = false;
 bool g_class_charset_on = false;
 bool g_class_tab_warn = false;
 std::string g_class_charset;
-// The option words the tables were built for, and the settings that the in-memory path reads
-// per token, taken from them.
-std::uint32_t g_class_opts[3];
+// The setting that the in-memory path reads per token, taken from the options.
 bool g_class_cpp = false;
-// The option words the fast path was built for, in two parts that are compared per token; the
-// second holds a bit above the option word while the tables need the full check (not built yet,
-// or -J characters, whose text is compared as well), so that it never matches then.
+// The option words the tables were built for, in two parts that are compared per token; the
+// second holds a bit above the option word while the tables need the full check (not built
+// yet, or -J characters, whose text is compared as well), so that it never matches then.
 std::uint64_t g_class_stamp_ab = 0, g_class_stamp_c = std::uint64_t(1) << 32;
-// Set while the tables are not built or hold -J characters, whose text is compared as well.
-bool g_class_recheck = true;
 
 // A byte that scan_getc returns as it is read, with nothing to normalise, count or warn of
 // (a tab aside, which warns with -tabwarn).
@@ -123,12 +117,8 @@ void build_classes()
     g_class_charset = g_ident_charset;
     if (g_class_charset_on)
         for (unsigned char c : g_class_charset) g_class[c] |= CH_IDENT;
-    g_class_default_words = !g_class_charset_on;
     g_class_tab_warn = opt_on(opt_tab_warn);
     g_class_cpp = opt_on(opt_cplusplus);
-    g_class_opts[0] = g_option_flags_a;
-    g_class_opts[1] = g_option_flags_b;
-    g_class_opts[2] = g_option_flags_c;
     for (int c = 0; c < 256; ++c) {
         const bool quiet_tab = c == '\t' && !g_class_tab_warn;
         g_word_run[c] = is_plain_byte(c) && (g_class[c] & (CH_IDENT | CH_STOP)) == CH_IDENT && c != '{' &&
@@ -167,9 +157,8 @@ void build_classes()
         ++row;
     }
     g_class_built = true;
-    g_class_recheck = g_class_charset_on;
     g_class_stamp_ab = g_option_flags_a | std::uint64_t(g_option_flags_b) << 32;
-    g_class_stamp_c = g_option_flags_c | (g_class_recheck ? std::uint64_t(1) << 32 : 0);
+    g_class_stamp_c = g_option_flags_c | (g_class_charset_on ? std::uint64_t(1) << 32 : 0);
 }
 
 // Whether the tables are right for the options as they stand, in two compares: the options are
@@ -185,8 +174,11 @@ inline void ensure_classes()
 {
     if (classes_current()) [[likely]]
         return;
-    if (!g_class_built || g_class_opts[0] != g_option_flags_a || g_class_opts[1] != g_option_flags_b ||
-        g_class_opts[2] != g_option_flags_c || g_class_charset != g_ident_charset)
+    // Not built, other options, or -J characters, whose text may have changed.
+    std::uint64_t ab;
+    std::memcpy(&ab, g_option_words, sizeof ab);
+    if (!g_class_built || ab != g_class_stamp_ab || g_option_words[2] != static_cast<std::uint32_t>(g_class_stamp_c) ||
+        g_class_charset != g_ident_charset)
         build_classes();
 }
 
@@ -1067,24 +1059,17 @@ inline int word_end(FileContext* f, int c, std::size_t p, std::size_t q, std::ui
     return 1;
 }
 
-// A word of the fast path that reaches the token limit: the character loop reads on past it.
-[[gnu::noinline]] int word_at_limit(FileContext* f, int c, std::size_t p, std::uint32_t offset_before)
-{
-    const std::size_t q = p + (SCAN_TOKEN_MAX - 1);
-    g_token.set1(static_cast<char>(c));
-    g_token.append(reinterpret_cast<const char*>(f->mem_buffer.data() + p), q - p);
-    return word_read_on(f, offset_before, q);
-}
-
 // A word of the fast path that is copied apart: it is longer than 32 bytes (perhaps up to the
 // token limit), it begins the text (with its first character C from the pushback), or the text
 // ends within 32 bytes.
 [[gnu::noinline]] int word_copied_apart(FileContext* f, int c, std::size_t p, std::size_t q, std::uint32_t offset_before)
 {
-    if (q - p >= SCAN_TOKEN_MAX - 1) return word_at_limit(f, c, p, offset_before);
+    // At the token limit the character loop reads on past it.
+    const bool at_limit = q - p >= SCAN_TOKEN_MAX - 1;
+    if (at_limit) q = p + (SCAN_TOKEN_MAX - 1);
     g_token.set1(static_cast<char>(c));
     g_token.append(reinterpret_cast<const char*>(f->mem_buffer.data() + p), q - p);
-    return word_end(f, c, p, q, offset_before);
+    return at_limit ? word_read_on(f, offset_before, q) : word_end(f, c, p, q, offset_before);
 }
 
 // A word of the in-memory copy whose first character C has been read; P is the read position
@@ -1102,7 +1087,7 @@ inline int word_end(FileContext* f, int c, std::size_t p, std::size_t q, std::ui
 #if defined(__SSE2__)
     // Without -J, sixteen bytes a step: the run ends at the first byte of a step that is no
     // word character, found without a branch for each byte.
-    if (g_class_default_words) {
+    if (!g_class_charset_on) {
         while (end - q >= 16) {
             if (const unsigned m = ~word_bytes16(b + q) & 0xFFFFu) {
                 q += static_cast<unsigned>(__builtin_ctz(m));
