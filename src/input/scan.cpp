@@ -100,6 +100,14 @@ bool op_may_grow(int c, int n)
     return (n == c && (c == '*' || c == ':' || c == '<' || c == '>' || c == '.')) || (c == '-' && n == '>');
 }
 
+// The first two option words as one, for the tables' stamp.
+inline std::uint64_t option_words_ab()
+{
+    std::uint64_t ab;
+    std::memcpy(&ab, g_option_words, sizeof ab);
+    return ab;
+}
+
 void build_classes()
 {
     for (int c = 0; c < 256; ++c) {
@@ -157,7 +165,7 @@ void build_classes()
         ++row;
     }
     g_class_built = true;
-    g_class_stamp_ab = g_option_flags_a | std::uint64_t(g_option_flags_b) << 32;
+    g_class_stamp_ab = option_words_ab();
     g_class_stamp_c = g_option_flags_c | (g_class_charset_on ? std::uint64_t(1) << 32 : 0);
 }
 
@@ -165,9 +173,7 @@ void build_classes()
 // fixed once they are read, but they change between files or runs (the unit tests do).
 inline bool classes_current()
 {
-    std::uint64_t ab;
-    std::memcpy(&ab, g_option_words, sizeof ab);
-    return ab == g_class_stamp_ab && std::uint64_t(g_option_words[2]) == g_class_stamp_c;
+    return option_words_ab() == g_class_stamp_ab && std::uint64_t(g_option_words[2]) == g_class_stamp_c;
 }
 
 inline void ensure_classes()
@@ -175,9 +181,8 @@ inline void ensure_classes()
     if (classes_current()) [[likely]]
         return;
     // Not built, other options, or -J characters, whose text may have changed.
-    std::uint64_t ab;
-    std::memcpy(&ab, g_option_words, sizeof ab);
-    if (!g_class_built || ab != g_class_stamp_ab || g_option_words[2] != static_cast<std::uint32_t>(g_class_stamp_c) ||
+    if (!g_class_built || option_words_ab() != g_class_stamp_ab ||
+        g_option_words[2] != static_cast<std::uint32_t>(g_class_stamp_c) ||
         g_class_charset != g_ident_charset)
         build_classes();
 }

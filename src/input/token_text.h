@@ -20,7 +20,6 @@ public:
     TokenText& operator=(const TokenText&) = delete;
 
     std::size_t size() const { return len_; }
-    std::size_t length() const { return len_; }
     bool empty() const { return len_ == 0; }
     const char* data() const { return buf_; }
     char* data() { return buf_; }
@@ -31,12 +30,10 @@ public:
     char* end() { return buf_ + len_; }
     char operator[](std::size_t i) const { return buf_[i]; }
     char& operator[](std::size_t i) { return buf_[i]; }
-    char front() const { return buf_[0]; }
     char back() const { return buf_[len_ - 1]; }
     std::string_view view() const { return {buf_, len_}; }
     operator std::string_view() const { return {buf_, len_}; }
     std::string str() const { return std::string(buf_, len_); }
-    explicit operator std::string() const { return str(); }
 
     void clear()
     {
