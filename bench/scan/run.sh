@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Speed of the lexical scanner over a large real tree: the .c and .h files of the Linux kernel
 # corpus, read as plain sources (stream) and as preprocessed text (memory), beside Universal
-# Ctags over the same files. Prints bytes per second and peak memory of each run.
+# Ctags over the same files, and the reading of the files alone (the part of the memory run that
+# is no scanner's). Prints bytes per second and peak memory of each run.
 # The sources are read with // comments on (option -//), as a user would for such a tree.
 # Usage: bench/scan/run.sh [build-dir] [source-folder]
 set -euo pipefail
@@ -41,4 +42,5 @@ measure() {  # label command...
 
 measure "scanner, stream" "$work/scan_bench" "$work/files.lst"
 measure "scanner, memory" "$work/scan_bench" "$work/files.lst" memory
+measure "reading alone" "$work/scan_bench" "$work/files.lst" read
 measure "ctags (C, C++)" ctags --languages=C,C++ --langmap=C:.c.h -L "$work/files.lst" -f /dev/null

@@ -1,8 +1,10 @@
 // Scans every file named in a list (one path a line) with the lexical scanner, the way plain
 // sources are read (through a stream) or preprocessed text is read (from memory), and prints the
-// bytes, tokens and lines read and the scanning speed. As in the tools, one text buffer serves
-// file after file: the memory mode reads each file into the same buffer, and a stream's context
-// is closed with src_close, which keeps its text for the next file.
+// bytes, tokens and lines read and the scanning speed. The mode "read" reads the files as the
+// memory mode does and scans nothing: the part of the time that is no scanner's. As in the
+// tools, one text buffer serves file after file: the memory mode reads each file into the same
+// buffer, and a stream's context is closed with src_close, which keeps its text for the next
+// file.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -21,10 +23,12 @@
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: scan_bench LIST [memory]\n");
+        std::fprintf(stderr, "usage: scan_bench LIST [memory|read]\n");
         return 2;
     }
-    bool memory = argc > 2 && std::strcmp(argv[2], "memory") == 0;
+    const bool read_only = argc > 2 && std::strcmp(argv[2], "read") == 0;
+    const bool memory = read_only || (argc > 2 && std::strcmp(argv[2], "memory") == 0);
+    const char* mode = read_only ? "read" : memory ? "memory" : "stream";
     std::ifstream list(argv[1]);
     std::vector<std::string> files;
     for (std::string line; std::getline(list, line);)
@@ -61,7 +65,7 @@ int main(int argc, char** argv)
             ctx.size = file_size_of_stream(f);
         }
         g_cur_file = &ctx;
-        try {
+        if (!read_only) try {
             // As the token streams do: a newline ends a directive, #error and #warning lines
             // are skipped raw.
             bool after_hash = false;
@@ -79,7 +83,7 @@ int main(int argc, char** argv)
             ++stopped;
         }
         bytes += memory ? ctx.mem_end : ctx.size;
-        lines += ctx.line;
+        lines += read_only ? 0 : ctx.line;  // a context starts on line 1 before anything is read
         code_lines += ctx.code_lines;
         comment += ctx.comment_bytes;
         g_cur_file = nullptr;
@@ -92,11 +96,11 @@ int main(int argc, char** argv)
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::fprintf(stderr, "scanner (%s): %zu files, %llu bytes, %llu tokens, %llu lines, %llu code lines, "
                 "%llu comment bytes\n",
-                memory ? "memory" : "stream", files.size(), static_cast<unsigned long long>(bytes),
+                mode, files.size(), static_cast<unsigned long long>(bytes),
                 static_cast<unsigned long long>(tokens), static_cast<unsigned long long>(lines),
                 static_cast<unsigned long long>(code_lines), static_cast<unsigned long long>(comment));
     std::fprintf(stderr, "scanner (%s): %.3f s, %.1f MB/s, %llu files stopped early\n",
-                memory ? "memory" : "stream", secs, secs > 0 ? bytes / secs / 1e6 : 0.0,
+                mode, secs, secs > 0 ? bytes / secs / 1e6 : 0.0,
                 static_cast<unsigned long long>(stopped));
     return 0;
 }

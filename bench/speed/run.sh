@@ -8,7 +8,8 @@
 #   other, so that each command meets its peers in the same state of the machine; PAIRS rounds
 #   (default 11, at least 9);
 #   the lexical scanner alone (bench/scan/scan_bench.cpp, built against the libraries beside each
-#   binary) over the first set, read from a stream and from memory: its bytes per second;
+#   binary) over the first set, read from a stream and from memory: its bytes per second, and
+#   beside them the rate of reading the files alone (mode read), the part that is no scanner's;
 #   the first set three times over (under three names of the tree), beside the first set, for the
 #   growth ratio; -P over the .c files of binutils/binutils beside the summed time of `gcc -E` per
 #   file with the same defines and include folders (RUNS rounds, default 3; PP=0 leaves these two
@@ -159,7 +160,7 @@ scanner() {  # LABEL BUILD-DIR
     g++ -std=c++20 -O2 -I"$src" "$root/bench/scan/scan_bench.cpp" -o "$work/scan-$1" \
         -Wl,--start-group "${libs[@]}" -Wl,--end-group
     local mode
-    for mode in stream memory; do
+    for mode in stream memory read; do
         local best=0 r
         for _ in $(seq "$runs"); do
             r=$("${pin[@]}" "$work/scan-$1" "$work/set1.lst" "$mode" 2>&1 | awk '/MB\/s/ {for (i = 1; i < NF; ++i) if ($(i + 1) == "MB/s,") print $i}')
