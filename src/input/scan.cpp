@@ -1272,6 +1272,16 @@ namespace {
     return result;
 }
 
+// The token of the general readers at the read position, with its line marks: 1, -1 (the end,
+// an unclosed literal) or kRestart.
+inline int general_path(FileContext* f)
+{
+    g_token.clear();
+    const int result = general_token(f, next_nonblank(f));
+    if (result == kEnd) return -1;
+    return result == kRestart ? kRestart : token_tail(f, result);
+}
+
 // scan_token past the fast path: the tables checked, the context's absence, the general readers,
 // and the words and backslash-newlines that the parsers never see.
 [[gnu::noinline]] int scan_token_general()
@@ -1283,22 +1293,19 @@ namespace {
     // cannot say where it stands (a pipe) or was read before is read byte by byte.
     if (f && !f->in_memory && f->stream && ftello(f->stream) == 0) src_load_whole(f);
     for (;;) {
-        g_token.clear();
         if (!f) {
             g_token.assign(1, static_cast<char>(SCAN_END));
             g_token_class = TC_OPERATOR;
             return -1;
         }
         if (f->in_memory) {
+            g_token.clear();
             const int r = mem_token(f);
             if (r == kRestart) continue;
             if (r != kGeneral) return r;
-            g_token.clear();
         }
-        const int result = general_token(f, next_nonblank(f));
-        if (result == kEnd) return -1;
-        if (result == kRestart) continue;
-        return token_tail(f, result);
+        const int r = general_path(f);
+        if (r != kRestart) return r;
     }
 }
 
@@ -1311,10 +1318,8 @@ int scan_token()
         const int r = mem_token(f);
         if (r <= 1) return r;
         if (r == kGeneral) {
-            g_token.clear();
-            const int result = general_token(f, next_nonblank(f));
-            if (result == kEnd) return -1;
-            if (result != kRestart) return token_tail(f, result);
+            const int t = general_path(f);
+            if (t != kRestart) return t;
         }
     }
     return scan_token_general();
