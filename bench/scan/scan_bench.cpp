@@ -64,8 +64,15 @@ int main(int argc, char** argv)
             ctx.stream = f;
             ctx.size = file_size_of_stream(f);
         }
+        if (read_only) {  // the text read, nothing scanned
+            bytes += ctx.mem_end;
+            ctx.mem_buffer.swap(text);
+            ctx.in_memory = 0;
+            src_close(&ctx);
+            continue;
+        }
         g_cur_file = &ctx;
-        if (!read_only) try {
+        try {
             // As the token streams do: a newline ends a directive, #error and #warning lines
             // are skipped raw.
             bool after_hash = false;
@@ -83,7 +90,7 @@ int main(int argc, char** argv)
             ++stopped;
         }
         bytes += memory ? ctx.mem_end : ctx.size;
-        lines += read_only ? 0 : ctx.line;  // a context starts on line 1 before anything is read
+        lines += ctx.line;
         code_lines += ctx.code_lines;
         comment += ctx.comment_bytes;
         g_cur_file = nullptr;
