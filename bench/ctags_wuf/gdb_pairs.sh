@@ -34,7 +34,8 @@ find "$G/gdb" -maxdepth 1 -type f \( -name '*.c' -o -name '*.h' \) | LC_ALL=C so
 n=0
 for wuf in "$@"; do
     n=$((n + 1)); d="$work/wuf$n"; mkdir -p "$d"
-    (cd "$d" && "$(readlink -f "$wuf")" -F -C++ "@$work/files.lst" </dev/null >/dev/null 2>&1)
+    bin=$(readlink -f "$wuf")  # before the cd, so that a relative name still finds it
+    (cd "$d" && "$bin" -F -C++ "@$work/files.lst" </dev/null >/dev/null 2>&1)
     echo "$wuf:"
     PAIRS_OUT="$d/pairs.txt" python3 "$here/gcc_pairs.py" "$d/WUF.LST" "$ci"/*.ci
 done
