@@ -84,9 +84,16 @@ FileContext* src_push_file(const std::string& name)
         g_context_stack = ctx;
     } else {
         FileContext* outer = innermost();
-        outer->saved_pos = src_tell(outer);
+        // After a line marker that named another file the marker context reads the outer
+        // file's text: it is the one that goes on after the include.
+        FileContext* reader =
+            g_cur_file == &g_marker_context && g_marker_context.stands_for == outer ? g_cur_file : outer;
+        reader->saved_pos = src_tell(reader);
         outer->next = ctx;
         ctx->prev = outer;
+        ctx->resume = reader;
+        ctx->resume_record = g_cur_record;
+        ctx->resume_name = g_cur_file_name;
     }
     g_innermost = ctx;
     ctx_init(ctx);
@@ -108,6 +115,10 @@ FileContext* src_pop_file()
     FileContext* ctx = innermost();
     if (!ctx) return nullptr;
     FileContext* outer = ctx->prev;
+    FileContext* reader = ctx->resume ? ctx->resume : outer;
+    FileRecord* reader_record = ctx->resume_record;
+    std::string reader_name = std::move(ctx->resume_name);
+    if (g_marker_context.stands_for == ctx) g_marker_context.stands_for = nullptr;
     // The top-level source's context may be remembered after its text is read (preprocessed
     // sources keep it to the end): it must not outlive the context.
     if (g_top_file == ctx) g_top_file = nullptr;
@@ -128,12 +139,16 @@ FileContext* src_pop_file()
     outer->next = nullptr;
     // Each stream keeps its own buffer; seeking back to the position taken at the push makes the
     // outer file read on exactly where it stopped.
-    src_seek(outer, outer->saved_pos, SEEK_SET);
-    if (outer->record) {
-        g_cur_file_name = outer->record->dir + outer->record->name;
-        g_cur_record = outer->record;
+    src_seek(reader, reader->saved_pos, SEEK_SET);
+    // Reading goes on booked to the file that was current at the push: the outer file, or the
+    // one a line marker in it named.
+    if (!reader_record) reader_record = outer->record;
+    if (reader_record) {
+        g_cur_record = reader_record;
+        g_cur_file_name =
+            reader_record == outer->record ? outer->record->dir + outer->record->name : std::move(reader_name);
     }
-    return outer;
+    return reader;
 }
 
 bool src_path_open(const std::string& abs) { return g_open_paths.count(abs) != 0; }

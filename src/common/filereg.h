@@ -114,6 +114,14 @@ struct FileContext {
     // Lines at the end of the preprocessed text that are no lines of the source (set on the
     // context of the source the preprocessor ran on; see cpp_source_lines).
     std::uint32_t closing_lines = 0;
+    // Where reading goes on when this context is popped: the context current when it was
+    // pushed (the outer one, or the marker context that stood in for it), with the file name
+    // and record that were current then.
+    FileContext* resume = nullptr;
+    FileRecord* resume_record = nullptr;
+    std::string resume_name;
+    // Of the marker context: the context of the stack it stands in for.
+    FileContext* stands_for = nullptr;
 };
 
 struct DirStat {

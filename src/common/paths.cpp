@@ -269,7 +269,8 @@ static std::uint32_t clamp_size(std::uint64_t n) { return n > 0xFFFFFFFFull ? 0x
 std::uint32_t file_size_by_name(const std::string& name)
 {
     FsStat st;
-    if (!fs_stat(name, &st)) return 0;
+    // A folder (a line marker may name one) is no file: it has no size and no time.
+    if (!fs_stat(name, &st) || st.is_dir) return 0;
     return clamp_size(st.size);
 }
 
@@ -295,7 +296,7 @@ std::uint32_t file_time_stamp(std::uint32_t second, std::uint32_t minute, std::u
 std::uint32_t file_time_by_name(const std::string& name)
 {
     FsStat st;
-    if (!fs_stat(name, &st)) return 0;
+    if (!fs_stat(name, &st) || st.is_dir) return 0;
     struct tm tm;
     if (!localtime_r(&st.mtime, &tm)) return 0;
     return file_time_stamp(static_cast<std::uint32_t>(tm.tm_sec), static_cast<std::uint32_t>(tm.tm_min),

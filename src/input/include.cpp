@@ -32,7 +32,9 @@ std::unordered_map<std::string, std::string>& case_cache()
 bool candidate_exists(const std::string& cand, std::string& found)
 {
     if (cand.empty()) return false;
-    if (fs_exists(cand)) {
+    // A folder is no file to read: the search goes on past it, as the compilers' does.
+    if (FsStat st; fs_stat(cand, &st)) {
+        if (st.is_dir) return false;
         found = cand;
         return true;
     }
@@ -225,9 +227,21 @@ const std::string* marker_holder_dir()
 bool inc_find_marker_file(std::string& name)
 {
     // Markers name the same files over and over: remember each answer for the folders it was
-    // resolved against (the marker's file, the file read and the top-level source's; with
-    // whether a file was found).
+    // resolved against (the marker's file, the file read and the top-level source's), with
+    // whether a file was found.
     static std::unordered_map<std::string, std::pair<std::string, bool>> answers;
+    // The answers hold for the include folders and the working folder they were found with.
+    static std::string searched_with;
+    static std::string now;
+    now = fs_current_dir();
+    for (const std::string& d : g_include_dirs) {
+        now += '\0';
+        now += d;
+    }
+    if (now != searched_with) {
+        answers.clear();
+        searched_with = now;
+    }
     const std::string* dir_of_file = marker_holder_dir();
     const std::string* dir_read = g_cur_file && g_cur_file->record ? &g_cur_file->record->dir : nullptr;
     const std::string* dir_top = g_top_file && g_top_file->record ? &g_top_file->record->dir : nullptr;
@@ -350,6 +364,7 @@ void enter_marker_context(FileContext* cur)
     m.mem_buffer.swap(text);
     m.mem_end = cur->mem_end;
     m.mem_pos = cur->mem_pos;
+    m.stands_for = cur;
     cur->has_pushback = 0;
     g_cur_file = &m;
 }
@@ -357,7 +372,7 @@ void enter_marker_context(FileContext* cur)
 // The top-level context takes over the line, the read position and the text again.
 void leave_marker_context(FileContext* cur, FileContext* top)
 {
-    if (cur == top) return;
+    if (cur != &g_marker_context) return;
     top->line = cur->line;
     // Without preprocessing the marker context read on in the source's own text (a #line that
     // named another file), so its physical lines are the source's; preprocessed, they were the
@@ -373,6 +388,7 @@ void leave_marker_context(FileContext* cur, FileContext* top)
     top->in_directive = cur->in_directive;
     top->token_on_line = cur->token_on_line;
     cur->has_pushback = 0;
+    cur->stands_for = nullptr;
     g_cur_file = top;
 }
 
@@ -426,7 +442,10 @@ int inc_line_marker()
     if (!found) rec->not_found = 1;
     g_cur_record = rec;
     inc_note_main_include(rec);
-    if (rec != g_main_record) {
+    if (cur != &g_marker_context && cur->prev) {
+        // A marker in a file read through #include: the marker context serves the top-level
+        // source alone, so the file read goes on in its own context, booked to the file named.
+    } else if (rec != g_main_record) {
         enter_marker_context(cur);
     } else if (!g_top_file) {
         g_top_file = cur;
@@ -439,4 +458,23 @@ int inc_line_marker()
     if (left) left->LINES = g_cur_file->line - lines_not_of_file(left, g_cur_file->line);
     g_cur_file->line = n - 1;
     return 1;
+}
+
+void inc_return_to_source(FileContext* ctx)
+{
+    if (g_context_stack != ctx || ctx->next || g_cur_record == ctx->record) return;
+    FileContext* was = g_cur_file;
+    if (was && was != ctx && was->record == ctx->record) {
+        ctx->stream = was->stream;
+        was->stream = nullptr;
+        ctx->mem_buffer.swap(was->mem_buffer);
+        ctx->in_memory = was->in_memory;
+        ctx->mem_end = was->mem_end;
+        ctx->mem_pos = was->mem_pos;
+        was->in_memory = 0;
+        was->mem_end = was->mem_pos = 0;
+        was->stands_for = nullptr;
+        g_cur_record = ctx->record;
+    }
+    g_cur_file = ctx;
 }

@@ -33,5 +33,9 @@ void inc_candidates(const std::string& name, bool quoted, std::vector<std::strin
 // ---- line markers, reports ----
 // After the '#' of a line marker with the next token read: 1, or -1 at the end of input.
 int inc_line_marker();
+// After a preprocessed source is read its last line marker may have left a marker context
+// current: the source's own context CTX (the only one open) takes its stream and text back and
+// becomes current again.
+void inc_return_to_source(FileContext* ctx);
 void rep_include_dependencies();
 void rep_include_tree();

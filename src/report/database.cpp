@@ -304,7 +304,9 @@ void db_set_context(FileRecord* file, std::uint32_t line)
     g_db_context.line = line;
     g_cur_file = &g_db_context;
     g_cur_record = file;
-    g_cur_file_name = file && !file->name.empty() ? file->dir + file->name : std::string();
+    // The name finds the record again, also one that a line marker named with a folder alone;
+    // the pseudo file of the command-line definitions is the empty name.
+    g_cur_file_name = file && !is_pseudo(file) ? file->dir + file->name : std::string();
 }
 
 void db_clear_context()

@@ -49,26 +49,6 @@ static void store_counters(const std::string& full, const FileContext* opened)
     }
 }
 
-// After preprocessing the last line marker may have left the parser in an included file: make
-// the source's own context current again.
-static void return_to_source(FileContext* ctx)
-{
-    if (g_context_stack != ctx || ctx->next || g_cur_record == ctx->record) return;
-    FileContext* was = g_cur_file;
-    if (was && was != ctx && was->record == ctx->record) {
-        ctx->stream = was->stream;
-        was->stream = nullptr;
-        ctx->mem_buffer.swap(was->mem_buffer);
-        ctx->in_memory = was->in_memory;
-        ctx->mem_end = was->mem_end;
-        ctx->mem_pos = was->mem_pos;
-        was->in_memory = 0;
-        was->mem_end = was->mem_pos = 0;
-        g_cur_record = ctx->record;
-    }
-    g_cur_file = ctx;
-}
-
 // Reads and parses the open file; the result is 0 when the text was parsed.
 static int read_file(FileContext* ctx)
 {
@@ -82,7 +62,7 @@ static int read_file(FileContext* ctx)
             cpp_remove_output();
         }
         if (opt_on(opt_gnu_cpp) && g_top_file) file_bump_list_counts(g_top_file->record);
-        return_to_source(ctx);
+        inc_return_to_source(ctx);
     } else {
         if (g_include_level == 0) g_top_file = ctx;
         src_load_whole(ctx);

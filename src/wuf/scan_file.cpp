@@ -129,16 +129,7 @@ int scan_file(const std::string& path)
             }
             if (opt_on(opt_gnu_cpp) && g_top_file)
                 file_bump_list_counts(g_top_file->record);
-            if (g_context_stack == ctx && !ctx->next && g_cur_record != ctx->record) {
-                FileContext* cur = g_cur_file;
-                if (cur != ctx && cur && cur->record == ctx->record) {
-                    ctx->stream = cur->stream;
-                    cur->stream = nullptr;
-                    ctx->mem_buffer.swap(cur->mem_buffer);
-                    g_cur_record = ctx->record;
-                }
-                g_cur_file = ctx;
-            }
+            inc_return_to_source(ctx);
         } else {
             if (g_include_level == 0)
                 g_top_file = ctx;

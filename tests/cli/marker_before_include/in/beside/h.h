@@ -1,0 +1,1 @@
+int h1; int hf(void) { return hg(); } struct hs { int a; };

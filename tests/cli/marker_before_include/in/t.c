@@ -1,0 +1,3 @@
+#line 5 "x.y"
+#include "h.h"
+int main(void) { return hf(); }

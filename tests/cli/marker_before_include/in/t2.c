@@ -1,0 +1,3 @@
+# 6 ""
+#include "h.h"
+int main(void) { return hf(); }

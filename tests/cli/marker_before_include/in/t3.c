@@ -1,0 +1,3 @@
+#line 6 ""
+#include "h.h"
+int main(void) { return hf(); }
