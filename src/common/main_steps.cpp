@@ -107,11 +107,16 @@ static void print_runtime(const std::string& list_name, bool no_output)
     if (stream) fclose_checked(stream);
 }
 
+void main_warn_option_ignored(const char* option, const char* reason)
+{
+    msg_print("warning option '-%s': ignored, %s\n", option, reason);
+}
+
 void main_warn_pages_without_output()
 {
     if (!opt_on(opt_no_output)) return;
-    if (opt_on(opt_html)) msg_print("warning option '-HTML': ignored, the HTML pages are not written with option -N\n");
-    if (opt_on(opt_rtf)) msg_print("warning option '-RTF': ignored, the RTF file is not written with option -N\n");
+    if (opt_on(opt_html)) main_warn_option_ignored("HTML", "the HTML pages are not written with option -N");
+    if (opt_on(opt_rtf)) main_warn_option_ignored("RTF", "the RTF file is not written with option -N");
 }
 
 void main_settle_list_file()

@@ -21,6 +21,8 @@ std::string main_output_folder_note(const std::string& path, int err);
 void main_close_list_file();
 // Ends the progress line and writes the banner and the creation date into the list file.
 void main_list_file_head();
+// "warning option '-OPTION': ignored, REASON\n": an option that main's adjustments switch off.
+void main_warn_option_ignored(const char* option, const char* reason);
 // After the options: -N writes no list file and so neither the HTML pages nor the RTF file that
 // come with it; a -HTML or -RTF given with it is warned of as ignored.
 void main_warn_pages_without_output();

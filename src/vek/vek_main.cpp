@@ -108,6 +108,10 @@ void run(int argc, char** argv)
     if (opt_on(opt_cplusplus)) str_intern("_JOL_CPLUSPLUS_ANALYZED_");
     html_build_file_names();
     if (!opt_on(opt_cplusplus)) {
+        if (opt_on(opt_class_graph))
+            main_warn_option_ignored("b", "the class hierarchy graph is not written without option -C++");
+        if (opt_on(opt_oo_metrics))
+            main_warn_option_ignored("oom", "the OO-metrics file is not written without option -C++");
         opt_clear(opt_class_graph);
         opt_clear(opt_oo_metrics);
     }

@@ -21,3 +21,12 @@ int probe_copy(struct probe *to, const struct probe *from)
     memcpy(to, from, sizeof *to);
     return 0;
 }
+
+#if UINT32_MAX != 0xffffffff
+#error "UINT32_MAX is not 0xffffffff"
+#endif
+
+uint64_t probe_stamp(const struct probe *p)
+{
+    return p->id * UINT64_C(5) + INT32_C(7) + UINT32_C(1);
+}

@@ -1,0 +1,2 @@
+class Base { public: int a; };
+class Derived : public Base { int b; };
