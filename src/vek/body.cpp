@@ -19,6 +19,7 @@
 #include "vek/member.h"
 #include "vek/tokens.h"
 #include "vek/type_table.h"
+#include "vek/vek_state.h"
 
 namespace {
 
@@ -956,20 +957,18 @@ void decl_unmark(std::string& text)
     str_trim_collapse(text);
 }
 
-// Bodies nest through recursive calls: a bound keeps a pathological file from exhausting the
-// stack. No real declaration comes near it.
+// Bodies nest through recursive calls (the reading state's body_nesting counts them): a bound
+// keeps a pathological file from exhausting the stack. No real declaration comes near it.
 namespace {
 constexpr unsigned kMaxBodyNesting = 1000;
-unsigned g_body_nesting = 0;
-bool g_body_is_local = false;  // the outermost body being read stands in a function body
 
 struct NestingGuard {
-    NestingGuard() { ++g_body_nesting; }
-    ~NestingGuard() { --g_body_nesting; }
+    NestingGuard() { ++g_vek_read.body_nesting; }
+    ~NestingGuard() { --g_vek_read.body_nesting; }
     // False, with the message, when this body lies too deep.
     bool within_bound() const
     {
-        if (g_body_nesting <= kMaxBodyNesting) return true;
+        if (g_vek_read.body_nesting <= kMaxBodyNesting) return true;
         msg_error("data type bodies nested more than %u levels deep, processing stopped", kMaxBodyNesting);
         return false;
     }
@@ -996,8 +995,8 @@ int decl_parse_body(TypeEntry* owner, bool* closed_by_missing)
     TypeDef* def = owner->tdef();
     def->kind |= TK_BODY;
     // The bodies nested in a type share its place.
-    if (g_body_nesting == 1) g_body_is_local = decl_in_function_body();
-    if (g_body_is_local) def->local = 1;
+    if (g_vek_read.body_nesting == 1) g_vek_read.body_is_local = decl_in_function_body();
+    if (g_vek_read.body_is_local) def->local = 1;
     type_stamp_def(def);
     type_stamp_entry(owner);
     std::uint32_t start = current_line();

@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "common/filereg.h"
@@ -24,6 +23,7 @@
 #include "vek/decl_words.h"
 #include "vek/tokens.h"
 #include "vek/type_table.h"
+#include "vek/vek_state.h"
 
 std::uint32_t g_noname_counter = 0;
 
@@ -60,9 +60,6 @@ int skip_to_any(const char* set)
 // The places of anonymous aggregates: "text|file|line" -> the numbers given there, ascending.
 std::unordered_map<std::string, std::vector<std::uint32_t>> g_noname_places;
 std::uint32_t g_noname_known = 0;  // the counter value the index reflects
-// The numbers given in the parse of the current file: a second anonymous aggregate at the same
-// line (struct { union {...}; union {...}; }) is another aggregate, not the first seen again.
-std::unordered_set<std::uint32_t> g_noname_taken;
 
 std::string noname_key(const std::string& text, const FileRecord* file, std::uint32_t line)
 {
@@ -156,7 +153,7 @@ void decl_make_noname(std::string& text)
     if (it != g_noname_places.end()) {
         for (std::uint32_t cand : it->second) {
             if (cand > g_noname_counter) break;
-            if (g_noname_taken.count(cand)) continue;
+            if (g_vek_read.noname_taken.count(cand)) continue;
             TypeEntry* e = type_lookup(text + format(" NONAME_%u", cand));
             if (e && e->tdef() && e->tdef()->file == file && e->tdef()->line == line) {
                 n = cand;
@@ -167,7 +164,7 @@ void decl_make_noname(std::string& text)
     if (n == 0) n = g_noname_counter + 1;
     if (n > g_noname_counter) g_noname_counter = n;
     noname_index_add(key, n);
-    g_noname_taken.insert(n);
+    g_vek_read.noname_taken.insert(n);
     g_noname_known = g_noname_counter;
     text += format(" NONAME_%u", n);
 }
@@ -257,28 +254,23 @@ struct Head {
 
 enum Next { READ_NEXT = 1, KEEP_CURRENT = 2 };
 
-// The class whose body holds the typedef being read: an aggregate defined in it is nested there.
-TypeEntry* g_typedef_owner = nullptr;
-
-std::vector<std::string> g_template_params;  // of the template list just read
-
-// The namespace and linkage blocks open in the current file, by the brace depth of their '{':
-// what they hold stands at file level. Any other brace open outside the aggregate bodies is a
-// function's body (or a lambda's, or an initializer), and a type defined in it is local to it.
-std::vector<std::int32_t> g_scope_blocks;
-
 std::int32_t brace_depth() { return g_cur_file ? g_cur_file->brace_depth : 0; }
 
+// The namespace and linkage blocks open in the current file (the reading state's scope_blocks,
+// by the brace depth of their '{'): what they hold stands at file level. Any other brace open
+// outside the aggregate bodies is a function's body (or a lambda's, or an initializer), and a
+// type defined in it is local to it.
 void drop_closed_scope_blocks(std::int32_t depth)
 {
-    while (!g_scope_blocks.empty() && g_scope_blocks.back() > depth) g_scope_blocks.pop_back();
+    std::vector<std::int32_t>& blocks = g_vek_read.scope_blocks;
+    while (!blocks.empty() && blocks.back() > depth) blocks.pop_back();
 }
 
 // The '{' just read opens a namespace or linkage block.
 void open_scope_block()
 {
     drop_closed_scope_blocks(brace_depth() - 1);
-    g_scope_blocks.push_back(brace_depth());
+    g_vek_read.scope_blocks.push_back(brace_depth());
 }
 
 // A typedef's alias (the last word of a C++ head) becomes a synonym of E. With a parameter list
@@ -316,7 +308,7 @@ int register_head(Head& h)
     e->tdef()->used = 1;
     if (h.template_pending && !renamed) e->tdef()->kind |= TK_TEMPLATE;
     // Any aggregate after a parameter list is a template (an explicit specialization has none).
-    if (!g_template_params.empty() && !renamed) e->tdef()->templated = 1;
+    if (!g_vek_read.template_params.empty() && !renamed) e->tdef()->templated = 1;
     TypeEntry* tag = nullptr;
     if (cpp && (h.kind & kAggregateKinds) && !renamed) {
         std::string n = h.name;
@@ -325,7 +317,8 @@ int register_head(Head& h)
     if (!renamed && !is_defined(e->tdef())) {
         type_stamp_def(e->tdef());
         if (!(h.kind & TK_ANON)) e->tdef()->name_line = h.name_line;
-        if (g_typedef_owner && !(h.kind & TK_ANON)) e->tdef()->enclosing = g_typedef_owner;
+        if (g_vek_read.typedef_owner && !(h.kind & TK_ANON))
+            e->tdef()->enclosing = g_vek_read.typedef_owner;
         type_stamp_entry(e);
         if (tag) type_stamp_entry(tag);
         if (h.kind & (TK_CLASS | TK_STRUCT | TK_INTERFACE)) type_attach_pending_bases(e);
@@ -792,7 +785,8 @@ int class_head(Head& h)
             std::string base = b == std::string::npos ? item : item.substr(b + 1);
             // A template parameter used as a base is no class.
             if (!item.empty() &&
-                std::find(g_template_params.begin(), g_template_params.end(), base) == g_template_params.end())
+                std::find(g_vek_read.template_params.begin(), g_vek_read.template_params.end(), base) ==
+                    g_vek_read.template_params.end())
                 strlist_append(item, &g_pending_bases);
             item.clear();
         };
@@ -896,7 +890,7 @@ int class_head(Head& h)
         h.after_extern = true;
     } else if (cpp_mode() && std::string_view(g_token) == "template") {
         template_pending = true;
-        int r = read_template_params(g_template_params);
+        int r = read_template_params(g_vek_read.template_params);
         if (r == -1) return -1;
         if (r == 2) return KEEP_CURRENT;
         if (tok_next() == -1) return -1;
@@ -950,9 +944,9 @@ int decl_parse_member_typedef(TypeEntry* owner)
 {
     // Restored on every way out, a per-file stop included: a later file's types have no owner.
     struct OwnerScope {
-        TypeEntry* const outer = g_typedef_owner;
-        explicit OwnerScope(TypeEntry* o) { g_typedef_owner = o; }
-        ~OwnerScope() { g_typedef_owner = outer; }
+        TypeEntry* const outer = g_vek_read.typedef_owner;
+        explicit OwnerScope(TypeEntry* o) { g_vek_read.typedef_owner = o; }
+        ~OwnerScope() { g_vek_read.typedef_owner = outer; }
     } scope(owner);
     bool template_pending = false;
     return parse_step(template_pending);
@@ -963,27 +957,14 @@ bool decl_in_function_body()
     // The braces open around the body's own '{', the current token.
     const std::int32_t around = brace_depth() - 1;
     drop_closed_scope_blocks(around);
-    return around > static_cast<std::int32_t>(g_scope_blocks.size());
+    return around > static_cast<std::int32_t>(g_vek_read.scope_blocks.size());
 }
 
 int decl_parse_file()
 {
-    // An included file's parse has numbers of its own; the includer's are taken up again after.
-    struct TakenScope {
-        std::unordered_set<std::uint32_t> outer = std::move(g_noname_taken);
-        TakenScope() { g_noname_taken.clear(); }
-        ~TakenScope() { g_noname_taken = std::move(outer); }
-    } taken_scope;
-    // The blocks of an including file are no blocks of this one.
-    struct BlockScope {
-        std::vector<std::int32_t> outer = std::move(g_scope_blocks);
-        BlockScope() { g_scope_blocks.clear(); }
-        ~BlockScope() { g_scope_blocks = std::move(outer); }
-    } block_scope;
+    // This file's reading state; an includer's is taken up again after, on every way out.
+    VekReadScope read_scope;
     bool namespace_head = false;  // "namespace" read, its '{' (or ';') not yet
-    g_in_comment = 0;
-    g_literal_lenient = 0;
-    g_in_brackets = 0;
     bool template_pending = false;
     int r = tok_next();
     while (r != -1) {
@@ -991,12 +972,12 @@ int decl_parse_file()
             // A token that no step acts on (most tokens: those of function bodies and
             // expressions): what the loop below does for it, without a step.
             template_pending = false;
-            if (!g_scope_blocks.empty()) drop_closed_scope_blocks(brace_depth());
+            if (!g_vek_read.scope_blocks.empty()) drop_closed_scope_blocks(brace_depth());
             if (namespace_head && tok_in("{;=}")) {
                 if (tok_is('{')) open_scope_block();
                 namespace_head = false;
             }
-            g_template_params.clear();
+            g_vek_read.template_params.clear();
             r = tok_next();
             continue;
         }
@@ -1010,12 +991,10 @@ int decl_parse_file()
         }
         const bool template_step = cpp_mode() && std::string_view(g_token) == "template";
         r = parse_step(template_pending);
-        if (!template_step) g_template_params.clear();
+        if (!template_step) g_vek_read.template_params.clear();
         if (r == -1) break;
         r = r == READ_NEXT ? tok_next() : 1;
     }
-    g_literal_lenient = 0;
-    g_in_brackets = 0;
     if (g_include_level != 0 && opt_on(opt_inc_trace))
         msg_print("%s(%u): [leaving include level %u]\n", g_cur_file_name.c_str(), current_line(),
                   g_include_level);

@@ -4,7 +4,6 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "common/filereg.h"
 #include "common/hooks.h"
@@ -18,8 +17,7 @@
 #include "input/markers.h"
 #include "input/scan.h"
 #include "vek/type_table.h"
-
-std::uint8_t g_in_brackets = 0;
+#include "vek/vek_state.h"
 
 namespace {
 
@@ -103,32 +101,6 @@ int handle_undef()
     return 1;
 }
 
-// Set while an attribute group is passed over: an attribute word inside it is one more token of
-// the group, so that nested groups cost no nested calls.
-bool g_in_attribute_group = false;
-
-// The parser's state that a nested file's parse would overwrite: kept aside while it runs.
-struct NestedParseGuard {
-    StrList bases;
-    std::uint8_t in_brackets, lenient;
-    bool in_attribute_group;
-    NestedParseGuard() : bases(std::move(g_pending_bases)), in_brackets(g_in_brackets),
-                         lenient(g_literal_lenient), in_attribute_group(g_in_attribute_group)
-    {
-        g_pending_bases = StrList();
-        g_in_brackets = 0;
-        g_literal_lenient = 0;
-        g_in_attribute_group = false;
-    }
-    ~NestedParseGuard()
-    {
-        g_pending_bases = std::move(bases);
-        g_in_brackets = in_brackets;
-        g_literal_lenient = lenient;
-        g_in_attribute_group = in_attribute_group;
-    }
-};
-
 // #include: the file found is scanned completely at the next include level.
 int handle_include()
 {
@@ -144,10 +116,7 @@ int handle_include()
                   g_cur_file ? g_cur_file->line : 0u, name.c_str(), g_include_level);
     msg_print_err("include file ");
     inctree_push(filereg_lookup(name));
-    {
-        NestedParseGuard guard;
-        scan_file(name);
-    }
+    scan_file(name);  // its parse keeps this file's reading state aside
     inctree_pop();
     --g_include_level;
     return tok_next_raw();
@@ -200,10 +169,12 @@ int pass_attribute_list()
 // Passes over the attribute word that is the current token and its parenthesised group.
 int pass_attribute()
 {
+    // An attribute word inside the group is one more token of it, so that nested groups cost no
+    // nested calls.
     struct GroupScope {
-        bool outer = g_in_attribute_group;
-        GroupScope() { g_in_attribute_group = true; }
-        ~GroupScope() { g_in_attribute_group = outer; }
+        bool outer = g_vek_read.in_attribute_group;
+        GroupScope() { g_vek_read.in_attribute_group = true; }
+        ~GroupScope() { g_vek_read.in_attribute_group = outer; }
     } scope;
     const int r = attr_pass_word_group(tok_next);
     return r == 1 ? tok_next_raw() : r;
@@ -272,7 +243,7 @@ int tok_next_raw() { return raw_token(); }
 {
     for (;;) {
         if (!at_directive()) {
-            if (g_in_attribute_group) return 1;
+            if (g_vek_read.in_attribute_group) return 1;
             // Every word passed over below begins with '_' or 'a', an attribute list with '[':
             // one test of the first character lets every other token through.
             const char first = g_token.empty() ? 0 : g_token[0];

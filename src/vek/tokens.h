@@ -11,8 +11,8 @@
 inline bool tok_is(char c) { return g_token.size() == 1 && g_token[0] == c; }
 
 // Set by the member parser while it reads the text between '[' and ']' of a declarator: string
-// and character literals then reach the parser as words.
-extern std::uint8_t g_in_brackets;
+// and character literals then reach the parser as words. A field of the reading state.
+extern std::uint8_t& g_in_brackets;
 
 // 1 with the next token in g_token / g_token_class; -1 at the end of the input (end of file, an
 // unclosed literal, braces that went below zero).

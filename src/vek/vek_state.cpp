@@ -2,6 +2,7 @@
 #include "vek/vek_state.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "common/boxes.h"
 #include "common/filereg.h"
@@ -16,16 +17,41 @@
 #include "platform/fs.h"
 #include "report/entity.h"
 #include "report/run_state.h"
+#include "vek/tokens.h"
 #include "vek/type_table.h"
 #include "vek/vek_database.h"
 #include "vek/vek_levels.h"
 #include "vek/vek_options.h"
+
+VekReadState g_vek_read;
+std::uint8_t& g_in_brackets = g_vek_read.in_brackets;
+
+VekReadScope::VekReadScope()
+    : outer_(std::move(g_vek_read)), pending_bases_(std::move(g_pending_bases)),
+      literal_lenient_(g_literal_lenient), in_comment_(g_in_comment)
+{
+    g_vek_read = VekReadState();
+    g_vek_read.body_nesting = outer_.body_nesting;
+    g_vek_read.body_is_local = outer_.body_is_local;
+    g_pending_bases = StrList();
+    g_literal_lenient = 0;
+    g_in_comment = 0;
+}
+
+VekReadScope::~VekReadScope()
+{
+    g_vek_read = std::move(outer_);
+    g_pending_bases = std::move(pending_bases_);
+    g_literal_lenient = literal_lenient_;
+    g_in_comment = in_comment_;
+}
 
 void vek_init_state()
 {
     state_init_shared("VEK", "VEK (TM) C DATA LATTICE CHARTER");
     opt_start_values();
     g_start_name.clear();
+    g_vek_read = VekReadState();
 
     for (StrList* l : {&g_byte_offset_types, &g_pending_bases}) strlist_free(l);
     g_multi_defined_count = 0;
@@ -50,4 +76,5 @@ void vek_free_state()
     state_free_shared();
 
     for (StrList* l : {&g_pending_bases, &g_byte_offset_types}) strlist_free(l);
+    g_vek_read = VekReadState();
 }

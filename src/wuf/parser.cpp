@@ -231,35 +231,17 @@ bool declarator_list_follows(const ParamNames& params)
     });
 }
 
-// A declarator that begins later than its first parameter list: an attribute macro's group
-// stood in front of it (ATTR(2, 3) int f(...)), or the name was parenthesised ((f) (int n)).
-// classify_declarator leaves the declaration text of the real declarator here, with the place
-// of its name, and stops at that declarator's '(', which the declaration loop reads again.
-struct Restart {
-    bool on = false;
-    std::string text;
-    std::uint32_t line = 0, phys = 0;
-};
-Restart g_restart;
-
-// Set by classify_declarator when the list was a macro's argument in double parentheses and
-// the macro's name was dropped from the declaration text (f OF((int a))).
-bool g_macro_name_dropped = false;
-
-// Set by classify_declarator for a function that returns a function pointer, static void (*
-// pick(int fmt))(int p): the place of its name, which is where the function stands.
-struct NamePlace {
-    bool on = false;
-    std::uint32_t line = 0, phys = 0, pos = 0;
-};
-NamePlace g_funcptr_name;
-
+// A declarator that begins later than its first parameter list (ATTR(2, 3) int f(...), or
+// (f) (int n)): classify_declarator leaves the declaration text of the real declarator in the
+// reading state, with the place of its name, and stops at that declarator's '(', which the
+// declaration loop reads again.
 void set_restart(std::string text, std::uint32_t line, std::uint32_t phys)
 {
-    g_restart.on = true;
-    g_restart.text = std::move(text);
-    g_restart.line = line;
-    g_restart.phys = phys;
+    WufReadState::Restart& r = g_wuf_read.restart;
+    r.on = true;
+    r.text = std::move(text);
+    r.line = line;
+    r.phys = phys;
 }
 
 // The tokens that may follow a parameter list: annotations (words with an optional argument
@@ -313,10 +295,6 @@ bool namespace_after_macro_call(const std::string& between)
            scan_keyword_lookup(word, false) == 0;
 }
 
-// C++: the trailing return type read after a parameter list (auto f() -> int), which stands for
-// the word auto of the declaration's type; empty when none was written.
-std::string g_trailing_type;
-
 // The blanks that the declaration text's rules put around brackets and commas, taken out of a
 // type read whole: std::map < int , T >* becomes std::map<int, T> *.
 void tidy_type_text(std::string& t)
@@ -337,7 +315,8 @@ void tidy_type_text(std::string& t)
 }
 
 // Reads the trailing return type after "->" (the shared reader decides where it ends); the token
-// that ended it is left current, the type goes to g_trailing_type. -1 at the end of input.
+// that ended it is left current, the type goes to the reading state's trailing_type. -1 at the
+// end of input.
 int read_trailing_type()
 {
     std::string t;
@@ -347,7 +326,7 @@ int read_trailing_type()
     if (r < 0)
         return -1;
     tidy_type_text(t);
-    g_trailing_type = std::move(t);
+    g_wuf_read.trailing_type = std::move(t);
     return 1;
 }
 
@@ -570,8 +549,8 @@ void record_declarator(DeclState& st, std::uint32_t kind, bool comma_next)
     st.missing_type = false;
     drop_leading_macro_word(st, type);
     st.head_word.clear();
-    if (!g_trailing_type.empty())
-        replace_auto_word(type, g_trailing_type);
+    if (!g_wuf_read.trailing_type.empty())
+        replace_auto_word(type, g_wuf_read.trailing_type);
     // A constructor or destructor has no return type: a word before it (a macro line such as
     // NS_BEGIN) is no part of its text.
     if (name.find("::") != std::string::npos && is_ctor_dtor_name(name)) {
@@ -813,10 +792,10 @@ int skip_typedef()
 int classify_declarator(std::uint32_t* kind)
 {
     *kind = 0;
-    g_trailing_type.clear();
-    g_restart.on = false;
-    g_macro_name_dropped = false;
-    g_funcptr_name.on = false;
+    g_wuf_read.trailing_type.clear();
+    g_wuf_read.restart.on = false;
+    g_wuf_read.macro_name_dropped = false;
+    g_wuf_read.funcptr_name.on = false;
     std::string inner;
     bool nested = false, comma = false, inner_done = false;
     bool knr = true, expect_name = true, any = false;
@@ -826,7 +805,7 @@ int classify_declarator(std::uint32_t* kind)
     bool one_group = false;     // the list is one parenthesised group: ((int a))
     std::uint32_t at_top = 0;   // tokens at depth 1, a nested group counting as one
     std::uint32_t name_line = 0, name_phys = 0;
-    NamePlace first_name;  // the first name of the list (pick of (*pick(int a)))
+    WufReadState::NamePlace first_name;  // the first name of the list (pick of (*pick(int a)))
     ParamNames params;
     int d = 1;
     for (;;) {
@@ -908,7 +887,7 @@ int classify_declarator(std::uint32_t* kind)
             is_ident_byte(rest[e]) &&
             is_ident_byte(text.back())) {
             text = rest.substr(0, e + 1);
-            g_macro_name_dropped = true;
+            g_wuf_read.macro_name_dropped = true;
             nested = false;
         }
     }
@@ -963,8 +942,8 @@ int classify_declarator(std::uint32_t* kind)
         if (finish_declarator(false, false, none, &k) < 0)
             return -1;
         *kind = FK_FUNCPTR | k;
-        g_funcptr_name = first_name;
-        g_funcptr_name.on = true;
+        g_wuf_read.funcptr_name = first_name;
+        g_wuf_read.funcptr_name.on = true;
         return 1;
     }
     // A list none of whose items could declare a parameter, (2, 3) or (fn, 1), is an
@@ -1196,11 +1175,9 @@ int skip_template()
 
 void parse_declarations()
 {
+    // This file's reading state; an includer's is taken up again after, on every way out.
+    WufReadScope read_scope;
     std::string& text = g_decl_buffer;
-    text.clear();
-    g_ident_offset = 0;
-    g_in_comment = 0;
-    g_literal_lenient = 0;
     DeclState st;
     const bool cpp = opt_on(opt_cplusplus);
     bool have = next_parser_token() > 0;
@@ -1326,24 +1303,25 @@ void parse_declarations()
                 std::uint32_t kind = 0;
                 if (classify_declarator(&kind) < 0)
                     break;
-                if (g_restart.on) {
+                WufReadState::Restart& restart = g_wuf_read.restart;
+                if (restart.on) {
                     // The declarator begins at the current '(': it is read again.
-                    g_restart.on = false;
-                    text = std::move(g_restart.text);
-                    st.word_line = g_restart.line;
-                    st.word_phys = g_restart.phys;
+                    restart.on = false;
+                    text = std::move(restart.text);
+                    st.word_line = restart.line;
+                    st.word_phys = restart.phys;
                     st.prev = TC_IDENT;
                     continue;
                 }
-                if (g_macro_name_dropped) {
+                if (g_wuf_read.macro_name_dropped) {
                     st.name_pos = st.prev_word_pos;
                     st.word_line = st.prev_word_line;
                     st.word_phys = st.prev_word_phys;
                 }
-                if (g_funcptr_name.on) {
-                    st.name_pos = g_funcptr_name.pos;
-                    st.word_line = g_funcptr_name.line;
-                    st.word_phys = g_funcptr_name.phys;
+                if (g_wuf_read.funcptr_name.on) {
+                    st.name_pos = g_wuf_read.funcptr_name.pos;
+                    st.word_line = g_wuf_read.funcptr_name.line;
+                    st.word_phys = g_wuf_read.funcptr_name.phys;
                 }
                 record_declarator(st, kind, tok_is(","));
                 if (depth() > 0) {

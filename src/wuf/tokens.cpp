@@ -110,18 +110,10 @@ int follow_include()
         msg_print("%s(%u): including file '%s' [enter include level %u]\n", g_cur_file_name.c_str(),
                   g_cur_file ? g_cur_file->line : 0, name.c_str(), g_include_level);
     msg_print_err("include file ");
-    std::string decl = g_decl_buffer;
-    std::string define = g_define_buffer;
-    std::uint32_t controls = g_control_count;
-    std::uint8_t lenient = g_literal_lenient;
     inctree_push(filereg_lookup(name));
-    scan_file(name);
+    scan_file(name);  // its parse keeps this file's reading state aside
     inctree_pop();
     g_include_level--;
-    g_decl_buffer = std::move(decl);
-    g_define_buffer = std::move(define);
-    g_control_count = controls;
-    g_literal_lenient = lenient;
     return 1;
 }
 

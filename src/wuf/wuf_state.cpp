@@ -2,6 +2,7 @@
 #include "wuf/wuf_state.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "common/boxes.h"
 #include "common/filereg.h"
@@ -20,9 +21,10 @@
 #include "wuf/func_table.h"
 #include "wuf/wuf_database.h"
 
-std::string g_decl_buffer;
-std::string g_define_buffer;
-std::uint32_t g_control_count = 0;
+WufReadState g_wuf_read;
+std::string& g_decl_buffer = g_wuf_read.decl_buffer;
+std::string& g_define_buffer = g_wuf_read.define_buffer;
+std::uint32_t& g_control_count = g_wuf_read.control_count;
 std::uint32_t g_noname_counter = 0;
 std::uint8_t g_asm_include = 0;
 
@@ -40,6 +42,23 @@ std::uint32_t g_limit_bytes_per_file, g_limit_lines_per_file, g_limit_functions_
     g_limit_comment_percent, g_limit_loc_per_file, g_limit_lines_per_function,
     g_limit_controls_per_function, g_limit_braces_per_function;
 
+WufReadScope::WufReadScope()
+    : outer_(std::move(g_wuf_read)), literal_lenient_(g_literal_lenient), in_comment_(g_in_comment),
+      ident_offset_(g_ident_offset)
+{
+    g_wuf_read = WufReadState();
+    g_literal_lenient = 0;
+    g_in_comment = 0;
+    g_ident_offset = 0;
+}
+
+WufReadScope::~WufReadScope()
+{
+    g_wuf_read = std::move(outer_);
+    g_literal_lenient = literal_lenient_;
+    g_in_comment = in_comment_;
+    g_ident_offset = ident_offset_;
+}
 
 void wuf_init_globals()
 {
@@ -47,8 +66,7 @@ void wuf_init_globals()
     g_start_name = "main";
     opt_start_values();
 
-    g_decl_buffer.clear();
-    g_define_buffer.clear();
+    g_wuf_read = WufReadState();
     g_noname_counter = 0;
     g_multi_defined_count = 0;
     for (StrList* l : {&g_ignore_names, &g_lib_functions, &g_asm_public_names,

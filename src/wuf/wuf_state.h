@@ -6,11 +6,62 @@
 
 #include "common/strlist.h"
 
-// Declaration text of the parser (inside a body: the last identifier) and the #define text.
-extern std::string g_decl_buffer;
-extern std::string g_define_buffer;
-// Control statements counted by the token stream since the parser last cleared it.
-extern std::uint32_t g_control_count;
+// The reading state that lives between tokens, in one record: what the token stream and the
+// parser keep while they read one C or C++ file. Every file's parse (a source, or an include read
+// inside another file's parse) starts from a clean record and gives the one it found back on
+// every way out: the end of the file, a per-file stop, the return from an include.
+struct WufReadState {
+    // Declaration text of the parser (inside a body: the last identifier); g_decl_buffer.
+    std::string decl_buffer;
+    // The #define text being classified; g_define_buffer.
+    std::string define_buffer;
+    // Control statements counted by the token stream since the parser last cleared it;
+    // g_control_count.
+    std::uint32_t control_count = 0;
+
+    // What classify_declarator found out for the declaration loop, cleared at each declarator:
+    // a declarator that begins later than its first parameter list (an attribute macro's group
+    // stood before it, or the name was parenthesised), with its declaration text and the place of
+    // its name; the loop reads its '(' again.
+    struct Restart {
+        bool on = false;
+        std::string text;
+        std::uint32_t line = 0, phys = 0;
+    } restart;
+    // The list was a macro's argument in double parentheses and the macro's name was dropped
+    // from the declaration text (f OF((int a))).
+    bool macro_name_dropped = false;
+    // A function that returns a function pointer, static void (*pick(int fmt))(int p): the place
+    // of its name, which is where the function stands.
+    struct NamePlace {
+        bool on = false;
+        std::uint32_t line = 0, phys = 0, pos = 0;
+    } funcptr_name;
+    // C++: the trailing return type read after a parameter list (auto f() -> int), which stands
+    // for the word auto of the declaration's type; empty when none was written.
+    std::string trailing_type;
+};
+extern WufReadState g_wuf_read;
+
+// The fields of the reading state under the names the Parts give them.
+extern std::string& g_decl_buffer;
+extern std::string& g_define_buffer;
+extern std::uint32_t& g_control_count;
+
+// A file's parse: a clean reading state while it lives, the outer one back when it ends by any
+// way. The scanner's g_literal_lenient, g_in_comment and g_ident_offset go with it.
+class WufReadScope {
+public:
+    WufReadScope();
+    ~WufReadScope();
+    WufReadScope(const WufReadScope&) = delete;
+    WufReadScope& operator=(const WufReadScope&) = delete;
+
+private:
+    WufReadState outer_;
+    std::uint8_t literal_lenient_, in_comment_;
+    std::uint32_t ident_offset_;
+};
 // Last number given to an anonymous aggregate (" NONAME_%u").
 extern std::uint32_t g_noname_counter;
 // Set while an assembler file is scanned: the files it includes are assembler too.

@@ -164,6 +164,28 @@ TEST_F(Decl, TwoAnonymousAggregatesOnOneLineAreTwo)
     EXPECT_EQ(g_noname_counter, 2u);
 }
 
+// An include read in the middle of a declaration is parsed with a reading state of its own, and
+// the includer's goes on after it: the template head before the #include makes the structure
+// after it a template, not the one in the include, and the class whose typedef holds an #include
+// owns none of the include's types.
+TEST_F(Decl, IncludeInsideADeclarationKeepsTheReadingStatesApart)
+{
+    cplusplus(true);
+    opt_set(opt_include_scan);
+    write("h.h", "struct H { int h; };\n");
+    write("m.h", "struct I { int i; };\n");
+    parse("template <class T>\n#include \"h.h\"\nstruct P { T t; };\n"
+          "class O { typedef struct {\n#include \"m.h\"\nint n; } N; };\n",
+          "a.cpp");
+    ASSERT_NE(find("struct H"), nullptr);
+    ASSERT_NE(find("struct P"), nullptr);
+    ASSERT_NE(find("struct I"), nullptr);
+    EXPECT_FALSE(find("struct H")->tdef()->templated);
+    EXPECT_TRUE(find("struct P")->tdef()->templated);
+    EXPECT_EQ(find("struct I")->tdef()->enclosing, nullptr);
+    EXPECT_EQ(members("N"), (std::vector<MemberView>{{"int", "n", 0, 0}}));
+}
+
 TEST_F(Decl, TemplateMarksClassesOnly)
 {
     cplusplus(true);
