@@ -1,12 +1,14 @@
 // Passing over attribute groups for both token streams.
 #include "input/attributes.h"
 
-#include "common/filereg.h"
 #include "input/scan.h"
 
 namespace {
 
 inline bool tok_is(char c) { return g_token.size() == 1 && g_token[0] == c; }
+
+// A bracket, ';' or brace of the text: a literal whose text is one such character is none.
+inline bool is_mark_token() { return g_token_class == TC_OPERATOR || g_token_class == TC_BRACE; }
 
 }  // namespace
 
@@ -26,11 +28,9 @@ int attr_pass_group(char open, char close, int (*next)())
     } lenient;
     for (int depth = 1;;) {
         if (next() < 0) return -1;
-        if (g_token.size() != 1) continue;
+        if (g_token.size() != 1 || !is_mark_token()) continue;
         const char c = g_token[0];
         if (c == ';' || c == '{' || c == '}') return 0;
-        if (c == '#' && g_cur_file && g_cur_file->in_directive && g_token_class == TC_OPERATOR)
-            return 0;
         if (c == open) ++depth;
         else if (c == close && --depth == 0) return 1;
     }
@@ -41,6 +41,6 @@ int attr_pass_word_group(int (*next)())
     do {
         if (next() < 0) return -1;
     } while (g_token_class == TC_OPERATOR && tok_is('\n'));
-    if (!tok_is('(')) return 0;
+    if (!tok_is('(') || !is_mark_token()) return 0;
     return attr_pass_group('(', ')', next);
 }

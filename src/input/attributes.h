@@ -2,6 +2,12 @@
 // alignas and _Alignas with their parenthesised group (__attribute__((aligned(8))),
 // alignas(16)), and the attribute list [[...]]. Both token streams pass over them with these
 // readers (VEK's tok_next, WUF's next_code_token), and WUF's parser asks the word set.
+//
+// The stream NEXT that a reader takes must give the text as the parsers read it: a literal is one
+// token, so that a bracket inside it ("]", ')') never closes the group; and a directive line
+// inside the group is interpreted and passed over by NEXT itself (conditionals, line markers),
+// so that none of its tokens reaches the reader. Newline tokens between the group's tokens are
+// passed.
 #pragma once
 #include <string_view>
 
@@ -27,9 +33,8 @@ inline bool attr_opens_list()
 }
 
 // Passes over the group whose opening OPEN is the current token, reading with NEXT up to its
-// CLOSE (a literal inside may span lines). 1 on the CLOSE (current); 0 when a ';' or a brace,
-// or a directive line, came first (the group never closed; that token is current); -1 at the
-// end of the input.
+// CLOSE (a literal inside may span lines). 1 on the CLOSE (current); 0 when a ';' or a brace
+// came first (the group never closed; that token is current); -1 at the end of the input.
 int attr_pass_group(char open, char close, int (*next)());
 
 // Passes over the argument group of the attribute word that is the current token, reading with

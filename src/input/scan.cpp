@@ -654,6 +654,24 @@ bool is_calling_convention(std::string_view w)
 
 int finish_word(FileContext* f, std::uint32_t offset_before, int c);
 
+// Whether the source's next byte is one that scan_getc reads as a blank with a warning (0xFF, ^Z,
+// NUL, a tab with -tabwarn). After a backslash in a word such a byte ends the word and is left
+// unread: what the word gives back goes into the source as a raw byte, which would be read and
+// warned of a second time.
+bool warned_blank_follows(FileContext* f)
+{
+    if (f->has_pushback) return false;
+    int b;
+    if (f->in_memory) {
+        if (f->mem_pos >= f->mem_end) return false;
+        b = f->mem_buffer[f->mem_pos];
+    } else {
+        if (!f->stream || (b = getc_unlocked(f->stream)) < 0) return false;
+        ungetc(b, f->stream);
+    }
+    return b == 0xFF || b == 0x1A || b == 0 || (b == '\t' && opt_on(opt_tab_warn));
+}
+
 // A word: identifier, keyword or number. C is its first character.
 int scan_word(int c)
 {
@@ -673,6 +691,10 @@ int scan_word(int c)
 {
     for (;; c = next_char(f)) {
         if (c == '\\') {
+            if (warned_blank_follows(f)) {
+                unget(f, '\\');
+                break;
+            }
             int n = next_char(f);
             if (n != '\n') {  // the backslash ends the word; both are read again later
                 unread_to_source(n);
@@ -680,12 +702,18 @@ int scan_word(int c)
                 break;
             }
             // Spliced lines: the word goes on with the identifier characters after the newline.
+            bool left_unread = false;
             for (;;) {
+                if ((left_unread = warned_blank_follows(f))) break;
                 c = next_char(f);
-                if (c != '\\') break;
+                if (c != '\\' || warned_blank_follows(f)) break;
                 int k = next_char(f);
                 if (k == '\n') continue;
                 unread_to_source(k);
+                break;
+            }
+            if (left_unread) {
+                unget(f, ' ');
                 break;
             }
             if (c == '\\') {

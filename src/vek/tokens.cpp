@@ -158,16 +158,11 @@ int handle_directive()
     return 1;
 }
 
-// Passes over an attribute list [[...]] whose first '[' is the current token, and reads the token
-// after it as tok_next_raw does (the caller goes on with it).
-int pass_attribute_list()
-{
-    const int r = attr_pass_group('[', ']', tok_next_raw);
-    return r == 1 ? tok_next_raw() : r;
-}
-
-// Passes over the attribute word that is the current token and its parenthesised group.
-int pass_attribute()
+// Passes over the attribute group that begins at the current token, an attribute list [[...]]
+// (LIST, its first '[') or an attribute word with its parenthesised group, and reads the token
+// after it as tok_next_raw does (the caller goes on with it). The group is read through tok_next,
+// which interprets the directive lines inside it.
+int pass_attribute(bool list)
 {
     // An attribute word inside the group is one more token of it, so that nested groups cost no
     // nested calls.
@@ -176,7 +171,7 @@ int pass_attribute()
         GroupScope() { g_vek_read.in_attribute_group = true; }
         ~GroupScope() { g_vek_read.in_attribute_group = outer; }
     } scope;
-    const int r = attr_pass_word_group(tok_next);
+    const int r = list ? attr_pass_group('[', ']', tok_next) : attr_pass_word_group(tok_next);
     return r == 1 ? tok_next_raw() : r;
 }
 
@@ -253,12 +248,9 @@ int tok_next_raw() { return raw_token(); }
                 if (tok_next_raw() == -1) return -1;
                 continue;
             }
-            if (attr_opens_list()) {
-                if (pass_attribute_list() == -1) return -1;
-                continue;
-            }
-            if (!attr_is_word(g_token)) return 1;
-            if (pass_attribute() == -1) return -1;
+            const bool list = attr_opens_list();
+            if (!list && !attr_is_word(g_token)) return 1;
+            if (pass_attribute(list) == -1) return -1;
             continue;
         }
         FileContext* ctx = g_cur_file;

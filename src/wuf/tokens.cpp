@@ -213,6 +213,8 @@ int skip_parens(int (*token_fn)())
 
 namespace {
 
+int attr_group_token();
+
 // True when the token just read goes to the parser as it is: a name that is no inline or
 // attribute word, a number, or an operator that is no line end, '[' or brace. Most tokens are
 // these, and no rule of code_token_rest touches them.
@@ -264,7 +266,7 @@ bool plain_code_token()
         std::uint32_t cls = g_token_class;
         if ((cls == TC_IDENT || cls == TC_KEYWORD) && attr_is_word(g_token)) {
             after_else = false;
-            const int r = attr_pass_word_group(scan_text_token);
+            const int r = attr_pass_word_group(attr_group_token);
             if (r < 0)
                 return -1;
             have = r == 0;
@@ -330,7 +332,7 @@ bool plain_code_token()
         }
         if (cls == TC_OPERATOR && attr_opens_list()) {
             after_else = false;
-            const int r = attr_pass_group('[', ']', scan_text_token);
+            const int r = attr_pass_group('[', ']', attr_group_token);
             if (r < 0)
                 return -1;
             have = r == 0;
@@ -492,8 +494,9 @@ bool directive_begins()
 }
 
 // Interprets the directive lines that begin at the current '#', and reads on to the next token
-// for the parser. Kept apart from next_parser_token, which most tokens pass through at once.
-[[gnu::noinline]] int read_directives()
+// for the parser; with ONE_LINE only the current line, up to the newline that ends it. Kept apart
+// from next_parser_token, which most tokens pass through at once.
+[[gnu::noinline]] int read_directives(bool one_line = false)
 {
     for (;;) {
         if (!directive_begins())
@@ -572,7 +575,23 @@ bool directive_begins()
         while (directive_open())
             if (next_code_token() < 0)
                 return -1;
+        if (one_line)
+            return 1;
         if (next_code_token() < 0)
+            return -1;
+    }
+}
+
+// The stream an attribute group is read from: the scanner's tokens, literals whole, with each
+// directive line inside the group interpreted as next_parser_token interprets it and passed.
+int attr_group_token()
+{
+    for (;;) {
+        if (scan_text_token() < 0)
+            return -1;
+        if (!directive_begins())
+            return 1;
+        if (read_directives(true) < 0)
             return -1;
     }
 }

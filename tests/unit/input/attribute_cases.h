@@ -31,6 +31,21 @@ inline const AttributeCase kAttributeForms[] = {
     {"[[a { int v;", "{ int v ;"},
     {"__attribute__((x)) __attribute__((y)) [[z]] alignas(2) int m;", "int m ;"},
     {"alignment_of(x) attribute(y);", "alignment_of ( x ) attribute ( y ) ;"},
+    // A literal is one token: the bracket inside it closes nothing.
+    {"__attribute__((deprecated(\")\"))) int h(void);", "int h ( void ) ;"},
+    {"__attribute__((deprecated(\"use f() instead\"), cold)) int h2;", "int h2 ;"},
+    {"[[deprecated(\"]\")]] int h3();", "int h3 ( ) ;"},
+    {"[[deprecated(\"]]\"), nodiscard]] int h4();", "int h4 ( ) ;"},
+    {"__attribute__((section(')'))) int h5;", "int h5 ;"},
+    {"__declspec(deprecated(\"(\")) int h6;", "int h6 ;"},
+    {"alignas(sizeof(\")\")) char h7;", "char h7 ;"},
+    {"__attribute__ \"(\" int h8;", "int h8 ;"},
+    // A directive line inside a group is the stream's: the group reads on after it.
+    {"int __attribute__((\n#ifdef X\n  cold,\n#endif\n  noinline)) h9(void);", "int h9 ( void ) ;"},
+    {"[[deprecated,\n#if 1\n nodiscard\n#else\n maybe_unused\n#endif\n]] int h10();", "int h10 ( ) ;"},
+    {"alignas(\n#define N 8\nN) char h11;", "char h11 ;"},
+    {"int __attribute__((\n\n#line 6\nnoinline)) h12(void);", "int h12 ( void ) ;"},
+    {"int __attribute__((\n# 6 \"a.c\"\nnoinline)) h13(void);", "int h13 ( void ) ;"},
 };
 
 // Every token that the stream NEXT gives for TEXT, read through the caller's CTX.

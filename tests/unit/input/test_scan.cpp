@@ -215,6 +215,71 @@ TEST_F(Scan, OddBytesWarnAtLevelTwoAndNeverEndTheTextEarly)
     EXPECT_EQ(ctx.line, 1001u);
 }
 
+// A byte that reads as a blank with a warning right after a backslash in a word, or after a
+// backslash-newline that splices the word, ends the word and is warned of once, read from memory
+// or from a pipe (byte by byte); the tokens and the line count are those of a blank there.
+TEST_F(Scan, OddByteAfterABackslashInAWordIsWarnedOfOnce)
+{
+    const std::string ff = "warning: unknown/illegal character '0xff' (-1, not at EOF)\n";
+    const std::string nul = "warning: unexpected character '0x00' (EOS) found\n";
+    const std::string eof = "warning: unexpected character '0x1a' (^Z) not at EOF\n";
+    const std::string tab = "warning: tabulator character '0x09' found\n";
+    const std::vector<Tok> split = {{"int", K}, {"g", I}, {"x", I}, {";", O}};
+    const std::vector<Tok> kept = {{"int", K}, {"g", I}, {"\\", O}, {"x", I}, {";", O}};
+    const std::vector<Tok> line = {{"int", K}, {"g", I}, {"\n", O}, {"x", I}, {";", O}};
+    struct Case {
+        std::string text;
+        bool tab_warn;
+        std::vector<Tok> want;
+        std::string messages;
+        std::uint32_t lines;
+    };
+    const Case cases[] = {
+        {"int g\\\n\xff x;", false, split, "(2): " + ff, 2},
+        {std::string("int g\\\n\0 x;", 11), false, split, "(2): " + nul, 2},
+        {"int g\\\n\x1a x;", false, split, "(2): " + eof, 2},
+        {"int g\\\n\t x;", true, split, "(2): " + tab, 2},
+        {"int g\\\r\n\xff x;", false, split, "(2): " + ff, 2},
+        {"int g\\\n\\\n\xff x;", false, split, "(3): " + ff, 3},
+        // a line end after the splice is given back and counted once, a lone CR too
+        {"int g\\\n\nx;", false, line, "", 3},
+        {"int g\\\n\rx;", false, line, "", 3},
+        {"int g\\\n\r\nx;", false, line, "", 3},
+        {"int g\\\xff x;", false, kept, "(1): " + ff, 1},
+        {"int g\\\n\\\xff x;", false, kept, "(2): " + ff, 2},
+        {"int g\\\n\\\t x;", true, kept, "(2): " + tab, 2},
+    };
+    g_warn_mask = 0x3F;
+    for (const Case& cs : cases)
+        for (bool piped : {false, true}) {
+            SCOPED_TRACE(cs.text + (piped ? " (pipe)" : " (memory)"));
+            cs.tab_warn ? opt_set(opt_tab_warn) : opt_clear(opt_tab_warn);
+            FILE* in = nullptr;
+            if (piped) {
+                ctx_init(&ctx);
+                int fds[2];
+                ASSERT_EQ(pipe(fds), 0);
+                ASSERT_EQ(write(fds[1], cs.text.data(), cs.text.size()), static_cast<ssize_t>(cs.text.size()));
+                close(fds[1]);
+                in = fdopen(fds[0], "rb");
+                ASSERT_NE(in, nullptr);
+                ctx.stream = in;
+                g_cur_file = &ctx;
+            } else {
+                load(cs.text);
+            }
+            std::vector<Tok> got;
+            const std::string out = capture([&] { got = tokens(); });
+            EXPECT_EQ(got, cs.want);
+            EXPECT_EQ(out, cs.messages);
+            EXPECT_EQ(ctx.line, cs.lines);
+            if (in) {
+                ctx.stream = nullptr;
+                std::fclose(in);
+            }
+        }
+}
+
 TEST_F(Scan, KeywordsDependOnTheLanguageMode)
 {
     opt_clear(opt_cplusplus);
