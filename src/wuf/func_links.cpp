@@ -231,6 +231,7 @@ void func_merge_def(FunctionEntry* a, FunctionEntry* b)
         // entry of a sharing list points at its definition.
         std::uint32_t moved = old->sharing_count;
         std::swap(*old, *to);
+        swap_caller_indexes(old, to);
         std::swap(old->sharing, to->sharing);
         std::swap(old->sharing_count, to->sharing_count);
         FunctionDef* kept = old;
@@ -246,8 +247,7 @@ void func_merge_def(FunctionEntry* a, FunctionEntry* b)
             }
             e = next;
         }
-        for (CallerNode* n = emptied->used_by; n; n = n->next)
-            func_add_caller(b, fentry(n->user));
+        merge_callers(kept, emptied);
         free_def(emptied);
         return;
     }
@@ -263,8 +263,7 @@ void func_merge_def(FunctionEntry* a, FunctionEntry* b)
     }
     old->sharing = nullptr;
     old->sharing_count = 0;
-    for (CallerNode* n = old->used_by; n; n = n->next)
-        func_add_caller(b, fentry(n->user));
+    merge_callers(to, old);
     free_def(old);
 }
 

@@ -38,6 +38,8 @@ static void func_rebind_static_calls(FunctionEntry* e);
 static void func_unlink_caller(FunctionEntry* c, FunctionEntry* p, const CalleeNode* moving = nullptr);
 static void func_check_return_type(FunctionEntry* entry, std::string_view type, std::uint32_t kind);
 static NameNode* func_intern_node(std::string_view text);
+// Inserts the caller into D's caller list (func_add_caller of an entry of D).
+static void add_caller(FunctionDef* d, FunctionEntry* caller);
 
 using namespace ftab;
 
@@ -733,9 +735,12 @@ void caller_unlink_node(FunctionDef* d, CallerNode* prev, CallerNode* n)
 
 void func_add_caller(FunctionEntry* callee, FunctionEntry* caller)
 {
-    FunctionDef* d = fdef(callee);
-    if (!d)
-        return;
+    if (FunctionDef* d = fdef(callee))
+        add_caller(d, caller);
+}
+
+static void add_caller(FunctionDef* d, FunctionEntry* caller)
+{
     if (d->last_caller == caller)
         return;
     const std::string_view name = caller->name;
@@ -771,6 +776,124 @@ void func_add_caller(FunctionEntry* callee, FunctionEntry* caller)
         if (it != idx->anchors.end())
             it->second = node;
     }
+}
+
+namespace {
+
+std::string_view caller_name(const CallerNode* n) { return n->user->name; }
+
+// N ends its name's run now: the run's anchor, when there is one, moves to it.
+void anchor_run_end(FunctionDef* d, CallerNode* n)
+{
+    if (n->next && caller_name(n->next) == caller_name(n))
+        return;
+    if (FuncCallerIndex* idx = caller_index_of(d)) {
+        auto it = idx->anchors.find(CallerKey(caller_name(n)));
+        if (it != idx->anchors.end())
+            it->second = n;
+    }
+}
+
+void drop_caller_index(FunctionDef* d)
+{
+    if (d->has_caller_index) {
+        d->has_caller_index = 0;
+        g_caller_indexes.erase(d);
+    }
+}
+
+}  // namespace
+
+void ftab::swap_caller_indexes(FunctionDef* a, FunctionDef* b)
+{
+    auto ia = g_caller_indexes.find(a);
+    auto ib = g_caller_indexes.find(b);
+    FuncCallerIndex* xa = ia != g_caller_indexes.end() ? ia->second : nullptr;
+    FuncCallerIndex* xb = ib != g_caller_indexes.end() ? ib->second : nullptr;
+    g_caller_indexes.erase(a);
+    g_caller_indexes.erase(b);
+    if (xa)
+        g_caller_indexes[b] = xa;
+    if (xb)
+        g_caller_indexes[a] = xb;
+}
+
+// The result is the list that func_add_caller gives when FROM's callers are added one by one, in
+// FROM's order, to TO's list: for each name the callers TO had, then FROM's new ones, except on
+// the run of the smallest name, where each added caller is not after but in front of the first
+// node (it is <= the first caller's name), so FROM's callers of that name come first, in reverse
+// order. The shorter list's nodes go into the longer one, so that a definition that many merges
+// join takes its caller list along and does not rebuild it.
+void ftab::merge_callers(FunctionDef* to, FunctionDef* from)
+{
+    if (!from->used_by || to == from)
+        return;
+    to->last_caller = nullptr;
+    if (from->caller_count <= to->caller_count) {
+        for (CallerNode* n = from->used_by; n; n = n->next)
+            add_caller(to, fentry(n->user));
+    } else {
+        CallerNode* small = to->used_by;
+        drop_caller_index(to);
+        to->used_by = from->used_by;
+        to->caller_count = from->caller_count;
+        if (from->has_caller_index) {
+            g_caller_indexes[to] = g_caller_indexes[from];
+            to->has_caller_index = 1;
+            from->has_caller_index = 0;
+            g_caller_indexes.erase(from);
+        }
+        from->used_by = nullptr;
+        const std::string_view first = caller_name(to->used_by);
+        const bool reversed = !small || first <= caller_name(small);
+        if (reversed) {
+            CallerNode* run = to->used_by;  // becomes the run's last node
+            CallerNode* rest = run->next;
+            CallerNode* head = run;
+            while (rest && caller_name(rest) == first) {
+                CallerNode* next = rest->next;
+                rest->next = head;
+                head = rest;
+                rest = next;
+            }
+            run->next = rest;
+            to->used_by = head;
+            anchor_run_end(to, run);
+        }
+        CallerNode* last = nullptr;  // the node of SMALL placed last
+        for (CallerNode* l = small; l;) {
+            CallerNode* next = l->next;
+            const std::string_view name = caller_name(l);
+            CallerNode* prev = caller_run_start(to, name);
+            // The caller, when FROM had it too, keeps TO's place.
+            CallerNode* p = prev;
+            for (CallerNode* n = prev ? prev->next : to->used_by; n && caller_name(n) == name; n = n->next) {
+                if (n->user == l->user) {
+                    caller_unlink_node(to, p, n);
+                    break;
+                }
+                p = n;
+            }
+            CallerNode* after = prev;
+            if (reversed && name == first) {
+                for (CallerNode* n = after ? after->next : to->used_by; n && caller_name(n) == name; n = n->next)
+                    after = n;
+            } else if (last && caller_name(last) == name) {
+                after = last;
+            }
+            CallerNode*& link = after ? after->next : to->used_by;
+            l->next = link;
+            link = l;
+            ++to->caller_count;
+            anchor_run_end(to, l);
+            last = l;
+            l = next;
+        }
+    }
+    from->used_by = nullptr;
+    from->caller_count = 0;
+    from->last_caller = nullptr;
+    drop_caller_index(from);
 }
 
 CalleeNode* func_add_call(std::string_view callee_name, FunctionEntry* caller, FunctionEntry* callee)
