@@ -28,6 +28,7 @@
 #include "common/state.h"
 #include "input/include.h"
 #include "input/macro_words.h"
+#include "report/entity_places.h"
 #include "wuf/func_table_internal.h"
 #include "wuf/wuf_state.h"
 
@@ -56,6 +57,7 @@ Pool<FunctionEntry> g_entry_pool;
 Pool<FunctionDef> g_def_pool;
 Pool<CallerNode> g_caller_pool;
 Pool<PlaceNode> g_place_pool;
+EntityPlaces g_places;
 Pool<FuncNameIndex, 256> g_name_pool;
 Pool<FuncCallSite> g_call_site_pool;
 Pool<FuncCallerIndex, 64> g_caller_index_pool;
@@ -1021,12 +1023,8 @@ void func_rebind_static_calls(FunctionEntry* e)
 bool func_record_definition_place(FunctionEntry* entry, FileRecord* file, NameNode* type)
 {
     std::uint32_t line = current_line();
-    EntityPlace* last = nullptr;
-    for (EntityPlace* n = entry->extra_places; n; n = n->next) {
-        if (n->file == file && n->line == line)
-            return true;
-        last = n;
-    }
+    if (g_places.has(entry, file, line))
+        return true;
     PlaceNode* node = g_place_pool.make();
     node->file = file;
     node->line = line;
@@ -1034,7 +1032,7 @@ bool func_record_definition_place(FunctionEntry* entry, FileRecord* file, NameNo
         node->type = func_intern_node(fdef(entry)->type_text);
     else
         node->type = type ? type : func_intern_node("");
-    (last ? last->next : entry->extra_places) = node;
+    g_places.append(entry, node);
     return false;
 }
 
@@ -1163,6 +1161,7 @@ void func_free_all()
     g_def_pool.clear();
     g_caller_pool.clear();
     g_place_pool.clear();
+    g_places.clear();
     g_name_pool.clear();
     g_call_site_pool.clear();
     g_caller_indexes.clear();
