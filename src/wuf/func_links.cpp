@@ -224,21 +224,26 @@ void func_merge_def(FunctionEntry* a, FunctionEntry* b)
     FunctionDef* to = fdef(b);
     if (!old || old->uses || old == to)
         return;
-    if (old->sharing_count >= kKeepGroupFrom && old->sharing_count > to->sharing_count &&
-        old->file == to->file) {
-        // A large group in the same file stays where it is: the two records trade contents, so
-        // OLD's record holds B's definition, and only B's smaller group is re-pointed. Every
-        // entry of a sharing list points at its definition.
+    if (old->sharing_count >= kKeepGroupFrom && old->sharing_count > to->sharing_count) {
+        // A large group stays where it is: the two records trade contents, so OLD's record holds
+        // B's definition, and only B's smaller group is re-pointed. Every entry of a sharing
+        // list points at its definition.
         std::uint32_t moved = old->sharing_count;
+        const FileRecord* old_file = old->file;
         std::swap(*old, *to);
         swap_caller_indexes(old, to);
         std::swap(old->sharing, to->sharing);
         std::swap(old->sharing_count, to->sharing_count);
+        std::swap(old->bucketed_sharers, to->bucketed_sharers);
         FunctionDef* kept = old;
         FunctionDef* emptied = to;
         if (kept->declared_in_unit)
             keep_declared(kept);
         kept->name_count += moved;
+        // The group's names now lie in B's file; only the names bucketed by file need moving.
+        if (kept->bucketed_sharers && old_file != kept->file)
+            for (FunctionEntry* e = kept->sharing; e; e = e->next_sharing)
+                move_entry(e, old_file, kept->file);
         for (FunctionEntry* e = emptied->sharing; e;) {
             FunctionEntry* next = e->next_sharing;
             if (fdef(e) == emptied) {

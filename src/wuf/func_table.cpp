@@ -234,8 +234,10 @@ FunctionEntry* first_in_unit(FuncNameIndex& ni, Pred pred)
     }
     if (!ni.by_file) {
         ni.by_file = std::make_unique<FuncNameIndex::Buckets>();
-        for (FunctionEntry* e : ni.all)
+        for (FunctionEntry* e : ni.all) {
             (*ni.by_file)[fdef(e)->file].push_back({e->name_pos, e});
+            ++fdef(e)->bucketed_sharers;
+        }
     }
     std::uint32_t best = UINT32_MAX;
     for (const FileRecord* f : g_unit_files) {
@@ -297,14 +299,19 @@ void free_def(FunctionDef* d)
     d->merged_away = 1;
     d->sharing = nullptr;
     d->sharing_count = 0;
+    d->bucketed_sharers = 0;
     if (d->has_caller_index) {
         d->has_caller_index = 0;
         g_caller_indexes.erase(d);
     }
 }
 
+static bool is_bucketed(const FunctionEntry* e) { return e->name_index && e->name_index->by_file; }
+
 void add_sharing(FunctionDef* d, FunctionEntry* e)
 {
+    if (is_bucketed(e))
+        ++d->bucketed_sharers;
     e->next_sharing = d->sharing;
     e->prev_sharing = nullptr;
     if (d->sharing)
@@ -315,6 +322,8 @@ void add_sharing(FunctionDef* d, FunctionEntry* e)
 
 void remove_sharing(FunctionDef* d, FunctionEntry* e)
 {
+    if (is_bucketed(e))
+        --d->bucketed_sharers;
     (e->prev_sharing ? e->prev_sharing->next_sharing : d->sharing) = e->next_sharing;
     if (e->next_sharing)
         e->next_sharing->prev_sharing = e->prev_sharing;
@@ -424,7 +433,7 @@ void func_stamp_place(FunctionDef* def)
 {
     FileRecord* old = def->file;
     def->file = current_place_record();
-    if (old != def->file)
+    if (old != def->file && def->bucketed_sharers)
         for (FunctionEntry* e = def->sharing; e; e = e->next_sharing)
             move_entry(e, old, def->file);
     if (!g_cur_file) {
@@ -480,6 +489,8 @@ void ftab::index_entry(FunctionEntry* e)
     e->name_pos = static_cast<std::uint32_t>(ni.all.size());
     ni.all.push_back(e);
     bucket_insert(ni, fdef(e)->file, e);
+    if (ni.by_file)
+        ++fdef(e)->bucketed_sharers;
 }
 
 void func_reindex_places()

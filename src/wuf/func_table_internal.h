@@ -132,6 +132,7 @@ FunctionDef* new_def();
 // A definition whose names a merge moved elsewhere: it is no longer reached; its records stay
 // in the pools until the clean-up.
 void free_def(FunctionDef* d);
+// The sharing list of D gains or loses E (and counts the entries whose name is bucketed by file).
 void add_sharing(FunctionDef* d, FunctionEntry* e);
 void remove_sharing(FunctionDef* d, FunctionEntry* e);
 // The record of g_cur_file_name.

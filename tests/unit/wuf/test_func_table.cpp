@@ -478,6 +478,27 @@ TEST_F(FuncTable, LargeAliasGroupJoinsACalledName)
     EXPECT_EQ(caller_vector(d), model);
 }
 
+// A large alias group joins a name of another file, and one of its names (f) is one of many
+// entries of that name, which the look-ups find through the buckets of their files: f's entry
+// goes to the new file with the group, so that a call of f there is a call of the group.
+TEST_F(FuncTable, AliasGroupMovedToAnotherFileIsFoundThere)
+{
+    for (int i = 0; i < 20; ++i)
+        scan("s" + std::to_string(i) + ".c", "static int f(void) { return " + std::to_string(i) + "; }\n");
+    std::string chain = "#define f a0\n";
+    for (int i = 0; i < 10; ++i)
+        chain += "#define a" + std::to_string(i) + " a" + std::to_string(i + 1) + "\n";
+    scan("t.c", chain);
+    FunctionEntry* alias = all("f").back();
+    ASSERT_EQ(fdef(alias), def("a0"));
+    ASSERT_EQ(fdef(alias)->sharing_count, 12u);
+    scan("u.c", "int b(void);\n#define a10 b\nvoid u(void) { f(); }\n");
+    EXPECT_EQ(fdef(alias), def("b"));
+    EXPECT_EQ(fdef(alias)->file->name, "u.c");
+    EXPECT_EQ(fdef(find("u"))->uses->target, alias);
+    EXPECT_EQ(callers("b"), "u");
+}
+
 // ---- a body is a definition of its own name ----
 
 struct OwnFn {
