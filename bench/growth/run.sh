@@ -4,7 +4,8 @@
 # ratios 8,000/2,000 and 32,000/8,000 (4 for linear growth, 16 for quadratic).
 # Forms (WUF): a #define chain with a call after each link, the same with every #define first,
 # with the calls first, with each link written backwards, with a prototype of every name, spread
-# over files of 100 lines, one function defined N times, N distinct functions calling one.
+# over files of 100 lines, N files each with a name #defined to f above a static f of its own,
+# one function defined N times, N distinct functions calling one.
 # Forms (VEK): N bodies of one class, N distinct classes, a #define chain, a #define chain with a
 # structure using each name, N bodies of one structure in C, a typedef chain with uses.
 # Usage: bench/growth/run.sh [-s "sizes"] [-f form] [build-folder...]
@@ -37,6 +38,7 @@ forms=(
   "wuf_chain_backward|wuf|-F -N|for (i = 0; i < n; i++) { printf \"#define al%d al%d\\n\", i + 1, i; printf \"int c%d(void) { return al%d(1); }\\n\", i, i + 1 }"
   "wuf_chain_prototyped|wuf|-F -N|for (i = 0; i < n; i++) { printf \"int al%d(int);\\n#define al%d al%d\\n\", i, i, i + 1; printf \"int c%d(void) { return al%d(1); }\\n\", i, i }"
   "wuf_chain_files|wuf|-F -N|FILES"
+  "wuf_link_to_statics_files|wuf|-F -N|STATICS"
   "wuf_one_function_redefined|wuf|-F -N|for (i = 0; i < n; i++) printf \"int f(void) { return %d; }\\n\", i"
   "wuf_distinct_callers|wuf|-F -N|for (i = 0; i < n; i++) printf \"int c%d(void) { return g(%d); }\\n\", i, i"
   "vek_one_class_bodies|vek|-C++ -F -N|for (i = 0; i < n; i++) printf \"class C { int a%d; };\\n\", i"
@@ -59,6 +61,16 @@ for f in "${forms[@]}"; do
                     f = sprintf("%s/f%05d.c", dir, int(i / 50));
                     printf "#define al%d al%d\nint c%d(void) { return al%d(1); }\n", i, i + 1, i, i > f
                     if (i % 50 == 49) close(f)
+                } }'
+            ls "$name/$n"/f*.c > "$name/$n/files.lst"
+            set -- "@$name/$n/files.lst"
+        elif [ "$body" = STATICS ]; then
+            # N files, each with a name #defined to f above a static f of its own and a call.
+            awk -v n="$n" -v dir="$name/$n" 'BEGIN {
+                for (i = 0; i < n; i++) {
+                    f = sprintf("%s/f%05d.c", dir, i)
+                    printf "#define a%d f\nstatic int f(void) { return %d; }\nint c%d(void) { return a%d(); }\n", i, i, i, i > f
+                    close(f)
                 } }'
             ls "$name/$n"/f*.c > "$name/$n/files.lst"
             set -- "@$name/$n/files.lst"
