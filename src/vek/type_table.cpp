@@ -14,6 +14,7 @@
 #include "common/optbits.h"
 #include "common/pool.h"
 #include "common/state.h"
+#include "report/entity_places.h"
 
 static void type_add_trimmed(std::string_view name, std::uint32_t kind);
 
@@ -54,6 +55,7 @@ Pool<BaseClassNode> g_base_pool;
 Pool<DerivedNode> g_derived_pool;
 Pool<RedefSite> g_site_pool;
 Pool<TypeUserIndex, 64> g_user_index_pool;
+EntityPlaces g_redef_places;
 
 std::uint64_t g_entry_order = 0;
 std::uint64_t g_allocated_entries = 0;
@@ -551,6 +553,106 @@ void type_add_user(TypeEntry* type, TypeEntry* owner)
 
 namespace {
 
+std::string_view user_name(const UserNode* u) { return u->user->name; }
+
+// The last node of D's user list whose owner's name is lower than NAME; null when there is none.
+UserNode* users_before(const TypeDef* d, std::string_view name)
+{
+    if (const TypeUserIndex* ix = d->user_index) {
+        auto it = ix->last_of_name.lower_bound(name);
+        return it == ix->last_of_name.begin() ? nullptr : std::prev(it)->second;
+    }
+    UserNode* prev = nullptr;
+    for (UserNode* u = d->used_by; u && user_name(u) < name; u = u->next) prev = u;
+    return prev;
+}
+
+// N ends its name's run in D's list now.
+void note_run_end(TypeDef* d, TypeUserNode* n)
+{
+    if (d->user_index && (!n->next || user_name(n->next) != user_name(n)))
+        d->user_index->last_of_name[user_name(n)] = n;
+}
+
+// Hands D's users to TD, in the order type_add_user gives them one by one in D's order: for each
+// name the users TD had, then D's new ones, except on the run of the smallest name, where each
+// user handed over goes in front of the first node (its name is <= the first user's), so that
+// D's users of that name come first, in reverse order. The shorter list's nodes go into the
+// longer one, so that a definition that many merges join takes its user list along.
+void merge_users(TypeDef* d, TypeEntry* to)
+{
+    TypeDef* td = to->tdef();
+    if (d->user_len <= td->user_len) {
+        for (TypeUserNode* u = d->users(); u; u = u->next_user()) type_add_user(to, u->owner());
+        free_users(d);
+        return;
+    }
+    UserNode* small = td->used_by;
+    if (td->user_index) g_user_index_pool.release(td->user_index);
+    td->used_by = d->used_by;
+    td->user_len = d->user_len;
+    td->user_index = d->user_index;
+    d->used_by = nullptr;
+    d->user_len = 0;
+    d->user_index = nullptr;
+    if (!td->user_index && td->user_len >= kUserIndexFrom) build_user_index(td);
+    const std::string_view first = user_name(td->used_by);
+    const bool reversed = !small || first <= user_name(small);
+    if (reversed) {
+        UserNode* run = td->used_by;  // becomes the run's last node
+        UserNode* rest = run->next;
+        UserNode* head = run;
+        while (rest && user_name(rest) == first) {
+            UserNode* next = rest->next;
+            rest->next = head;
+            head = rest;
+            rest = next;
+        }
+        run->next = rest;
+        td->used_by = head;
+        note_run_end(td, static_cast<TypeUserNode*>(run));
+    }
+    TypeUserIndex* ix = td->user_index;
+    UserNode* last = nullptr;  // the node of SMALL placed last
+    for (UserNode* l = small; l;) {
+        UserNode* next = l->next;
+        const std::string_view name = user_name(l);
+        UserNode* prev = users_before(td, name);
+        // An owner that D had too keeps TD's place.
+        if (!ix || ix->owners.count(l->user)) {
+            UserNode* p = prev;
+            for (UserNode* u = prev ? prev->next : td->used_by; u && user_name(u) == name; p = u, u = u->next) {
+                if (u->user != l->user) continue;
+                (p ? p->next : td->used_by) = u->next;
+                --td->user_len;
+                if (ix && ix->last_of_name[name] == u) {
+                    if (p && user_name(p) == name)
+                        ix->last_of_name[name] = static_cast<TypeUserNode*>(p);
+                    else
+                        ix->last_of_name.erase(name);
+                }
+                g_user_pool.release(static_cast<TypeUserNode*>(u));
+                break;
+            }
+        }
+        UserNode* after = prev;
+        if (reversed && name == first) {
+            for (UserNode* u = after ? after->next : td->used_by; u && user_name(u) == name; u = u->next)
+                after = u;
+        } else if (last && user_name(last) == name) {
+            after = last;
+        }
+        UserNode*& link = after ? after->next : td->used_by;
+        l->next = link;
+        link = l;
+        ++td->user_len;
+        if (ix) ix->owners.insert(l->user);
+        note_run_end(td, static_cast<TypeUserNode*>(l));
+        last = l;
+        l = next;
+    }
+}
+
 // Hands the base and derived lists of D to TD, skipping the nodes TD already has.
 void carry_class_lists(TypeDef* d, TypeDef* td)
 {
@@ -606,8 +708,7 @@ void type_merge_defs(TypeEntry* from, TypeEntry* to)
     if (d == td) return;  // one definition already: nothing to move, and it must not be freed
     if (d->uses) return;
 
-    for (TypeUserNode* u = d->users(); u; u = u->next_user()) type_add_user(to, u->owner());
-    free_users(d);
+    merge_users(d, to);
 
     ensure_sharers();
     if (d->sharers.size() < kKeepGroupFrom || d->sharers.size() <= td->sharers.size()) {
@@ -896,13 +997,11 @@ void tname_kind_codes(TypeEntry* entry)
 bool model_record_definition_place(TypeEntry* entry, FileRecord* file)
 {
     std::uint32_t line = current_line();
-    EntityPlace** link = &entry->extra_places;
-    for (; *link; link = &(*link)->next)
-        if ((*link)->file == file && (*link)->line == line) return true;
+    if (g_redef_places.has(entry, file, line)) return true;
     RedefSite* site = g_site_pool.make();
     site->file = file;
     site->line = line;
-    *link = site;
+    g_redef_places.append(entry, site);
     return false;
 }
 
@@ -976,6 +1075,7 @@ void type_free_all()
     g_derived_pool.clear();
     g_site_pool.clear();
     g_user_index_pool.clear();
+    g_redef_places.clear();
     g_entity_count = 0;
     g_tracked_entries = 0;
     g_defless_at_rebuild = 0;

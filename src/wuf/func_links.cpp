@@ -31,14 +31,25 @@ struct LinkPlace {
 std::unordered_map<const FunctionEntry*, LinkPlace> g_link_places;
 // The aliases linked to each entry, in the order they were linked.
 std::unordered_map<const FunctionEntry*, std::vector<FunctionEntry*>> g_linked_to;
-// Per spelled name, in link order: the names #defined to an entry of this name, and the entries
-// of this name that #defines linked. Few names take part in links, so they are kept beside the
-// name indexes rather than in each of them.
+// Per spelled name, in link order: the entries of this name that #defines linked; and per name
+// and file of the #define, the names #defined to an entry of this name. Few names take part in
+// links, so they are kept beside the name indexes rather than in each of them.
 struct NameLinks {
-    std::vector<FunctionEntry*> links;
     std::vector<FunctionEntry*> linked;
 };
 std::unordered_map<const FuncNameIndex*, NameLinks> g_name_links;
+struct NameInFile {
+    const FuncNameIndex* name;
+    const FileRecord* file;
+    bool operator==(const NameInFile& o) const { return name == o.name && file == o.file; }
+};
+struct NameInFileHash {
+    std::size_t operator()(const NameInFile& k) const
+    {
+        return std::hash<const void*>()(k.name) * 31 + std::hash<const void*>()(k.file);
+    }
+};
+std::unordered_map<NameInFile, std::vector<FunctionEntry*>, NameInFileHash> g_links_in_file;
 
 // The alias whose #define gives the place of a node that only links made: of several, the one
 // whose name is first in byte order, so that the place does not depend on the file order.
@@ -68,9 +79,10 @@ const NameLinks* name_links(const FuncNameIndex* ni)
 void note_link_place(FunctionEntry* a, FunctionEntry* target)
 {
     const FileContext* c = g_cur_file;
-    if (g_link_places.emplace(a, LinkPlace{current_place_record(), c ? c->line : 0, target}).second) {
+    const FileRecord* file = current_place_record();
+    if (g_link_places.emplace(a, LinkPlace{file, c ? c->line : 0, target}).second) {
         g_linked_to[target].push_back(a);
-        g_name_links[name_index_of(target)].links.push_back(a);
+        g_links_in_file[NameInFile{name_index_of(target), file}].push_back(a);
         g_name_links[name_index_of(a)].linked.push_back(a);
     }
 }
@@ -224,20 +236,26 @@ void func_merge_def(FunctionEntry* a, FunctionEntry* b)
     FunctionDef* to = fdef(b);
     if (!old || old->uses || old == to)
         return;
-    if (old->sharing_count >= kKeepGroupFrom && old->sharing_count > to->sharing_count &&
-        old->file == to->file) {
-        // A large group in the same file stays where it is: the two records trade contents, so
-        // OLD's record holds B's definition, and only B's smaller group is re-pointed. Every
-        // entry of a sharing list points at its definition.
+    if (old->sharing_count >= kKeepGroupFrom && old->sharing_count > to->sharing_count) {
+        // A large group stays where it is: the two records trade contents, so OLD's record holds
+        // B's definition, and only B's smaller group is re-pointed. Every entry of a sharing
+        // list points at its definition.
         std::uint32_t moved = old->sharing_count;
+        const FileRecord* old_file = old->file;
         std::swap(*old, *to);
+        swap_caller_indexes(old, to);
         std::swap(old->sharing, to->sharing);
         std::swap(old->sharing_count, to->sharing_count);
+        std::swap(old->bucketed_sharers, to->bucketed_sharers);
         FunctionDef* kept = old;
         FunctionDef* emptied = to;
         if (kept->declared_in_unit)
             keep_declared(kept);
         kept->name_count += moved;
+        // The group's names now lie in B's file; only the names bucketed by file need moving.
+        if (kept->bucketed_sharers && old_file != kept->file)
+            for (FunctionEntry* e = kept->sharing; e; e = e->next_sharing)
+                move_entry(e, old_file, kept->file);
         for (FunctionEntry* e = emptied->sharing; e;) {
             FunctionEntry* next = e->next_sharing;
             if (fdef(e) == emptied) {
@@ -246,8 +264,7 @@ void func_merge_def(FunctionEntry* a, FunctionEntry* b)
             }
             e = next;
         }
-        for (CallerNode* n = emptied->used_by; n; n = n->next)
-            func_add_caller(b, fentry(n->user));
+        merge_callers(kept, emptied);
         free_def(emptied);
         return;
     }
@@ -263,8 +280,7 @@ void func_merge_def(FunctionEntry* a, FunctionEntry* b)
     }
     old->sharing = nullptr;
     old->sharing_count = 0;
-    for (CallerNode* n = old->used_by; n; n = n->next)
-        func_add_caller(b, fentry(n->user));
+    merge_callers(to, old);
     free_def(old);
 }
 
@@ -441,8 +457,11 @@ void rebind_link_aliases(FunctionEntry* e, const FuncNameIndex* ni)
     const FunctionDef* ed = fdef(e);
     // The names #defined to the name above the definition in its file, which a link took
     // to a function of that name elsewhere, with the calls written with them.
-    const NameLinks* nl = name_links(ni);
-    for (FunctionEntry* a : nl ? nl->links : std::vector<FunctionEntry*>()) {
+    auto in_file = g_links_in_file.find(NameInFile{ni, ed->file});
+    if (in_file == g_links_in_file.end())
+        return;
+    const std::vector<FunctionEntry*> links = in_file->second;
+    for (FunctionEntry* a : links) {
         auto place = g_link_places.find(a);
         FunctionDef* ad = fdef(a);
         if (place == g_link_places.end() || place->second.file != ed->file || !ad || ad == ed ||
@@ -457,6 +476,7 @@ void clear_links()
     g_link_places.clear();
     g_linked_to.clear();
     g_name_links.clear();
+    g_links_in_file.clear();
     g_place_alias.clear();
 }
 

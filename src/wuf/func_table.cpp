@@ -28,6 +28,7 @@
 #include "common/state.h"
 #include "input/include.h"
 #include "input/macro_words.h"
+#include "report/entity_places.h"
 #include "wuf/func_table_internal.h"
 #include "wuf/wuf_state.h"
 
@@ -38,6 +39,8 @@ static void func_rebind_static_calls(FunctionEntry* e);
 static void func_unlink_caller(FunctionEntry* c, FunctionEntry* p, const CalleeNode* moving = nullptr);
 static void func_check_return_type(FunctionEntry* entry, std::string_view type, std::uint32_t kind);
 static NameNode* func_intern_node(std::string_view text);
+// Inserts the caller into D's caller list (func_add_caller of an entry of D).
+static void add_caller(FunctionDef* d, FunctionEntry* caller);
 
 using namespace ftab;
 
@@ -54,6 +57,7 @@ Pool<FunctionEntry> g_entry_pool;
 Pool<FunctionDef> g_def_pool;
 Pool<CallerNode> g_caller_pool;
 Pool<PlaceNode> g_place_pool;
+EntityPlaces g_places;
 Pool<FuncNameIndex, 256> g_name_pool;
 Pool<FuncCallSite> g_call_site_pool;
 Pool<FuncCallerIndex, 64> g_caller_index_pool;
@@ -230,8 +234,10 @@ FunctionEntry* first_in_unit(FuncNameIndex& ni, Pred pred)
     }
     if (!ni.by_file) {
         ni.by_file = std::make_unique<FuncNameIndex::Buckets>();
-        for (FunctionEntry* e : ni.all)
+        for (FunctionEntry* e : ni.all) {
             (*ni.by_file)[fdef(e)->file].push_back({e->name_pos, e});
+            ++fdef(e)->bucketed_sharers;
+        }
     }
     std::uint32_t best = UINT32_MAX;
     for (const FileRecord* f : g_unit_files) {
@@ -293,14 +299,19 @@ void free_def(FunctionDef* d)
     d->merged_away = 1;
     d->sharing = nullptr;
     d->sharing_count = 0;
+    d->bucketed_sharers = 0;
     if (d->has_caller_index) {
         d->has_caller_index = 0;
         g_caller_indexes.erase(d);
     }
 }
 
+static bool is_bucketed(const FunctionEntry* e) { return e->name_index && e->name_index->by_file; }
+
 void add_sharing(FunctionDef* d, FunctionEntry* e)
 {
+    if (is_bucketed(e))
+        ++d->bucketed_sharers;
     e->next_sharing = d->sharing;
     e->prev_sharing = nullptr;
     if (d->sharing)
@@ -311,6 +322,8 @@ void add_sharing(FunctionDef* d, FunctionEntry* e)
 
 void remove_sharing(FunctionDef* d, FunctionEntry* e)
 {
+    if (is_bucketed(e))
+        --d->bucketed_sharers;
     (e->prev_sharing ? e->prev_sharing->next_sharing : d->sharing) = e->next_sharing;
     if (e->next_sharing)
         e->next_sharing->prev_sharing = e->prev_sharing;
@@ -420,7 +433,7 @@ void func_stamp_place(FunctionDef* def)
 {
     FileRecord* old = def->file;
     def->file = current_place_record();
-    if (old != def->file)
+    if (old != def->file && def->bucketed_sharers)
         for (FunctionEntry* e = def->sharing; e; e = e->next_sharing)
             move_entry(e, old, def->file);
     if (!g_cur_file) {
@@ -476,6 +489,8 @@ void ftab::index_entry(FunctionEntry* e)
     e->name_pos = static_cast<std::uint32_t>(ni.all.size());
     ni.all.push_back(e);
     bucket_insert(ni, fdef(e)->file, e);
+    if (ni.by_file)
+        ++fdef(e)->bucketed_sharers;
 }
 
 void func_reindex_places()
@@ -733,9 +748,12 @@ void caller_unlink_node(FunctionDef* d, CallerNode* prev, CallerNode* n)
 
 void func_add_caller(FunctionEntry* callee, FunctionEntry* caller)
 {
-    FunctionDef* d = fdef(callee);
-    if (!d)
-        return;
+    if (FunctionDef* d = fdef(callee))
+        add_caller(d, caller);
+}
+
+static void add_caller(FunctionDef* d, FunctionEntry* caller)
+{
     if (d->last_caller == caller)
         return;
     const std::string_view name = caller->name;
@@ -771,6 +789,124 @@ void func_add_caller(FunctionEntry* callee, FunctionEntry* caller)
         if (it != idx->anchors.end())
             it->second = node;
     }
+}
+
+namespace {
+
+std::string_view caller_name(const CallerNode* n) { return n->user->name; }
+
+// N ends its name's run now: the run's anchor, when there is one, moves to it.
+void anchor_run_end(FunctionDef* d, CallerNode* n)
+{
+    if (n->next && caller_name(n->next) == caller_name(n))
+        return;
+    if (FuncCallerIndex* idx = caller_index_of(d)) {
+        auto it = idx->anchors.find(CallerKey(caller_name(n)));
+        if (it != idx->anchors.end())
+            it->second = n;
+    }
+}
+
+void drop_caller_index(FunctionDef* d)
+{
+    if (d->has_caller_index) {
+        d->has_caller_index = 0;
+        g_caller_indexes.erase(d);
+    }
+}
+
+}  // namespace
+
+void ftab::swap_caller_indexes(FunctionDef* a, FunctionDef* b)
+{
+    auto ia = g_caller_indexes.find(a);
+    auto ib = g_caller_indexes.find(b);
+    FuncCallerIndex* xa = ia != g_caller_indexes.end() ? ia->second : nullptr;
+    FuncCallerIndex* xb = ib != g_caller_indexes.end() ? ib->second : nullptr;
+    g_caller_indexes.erase(a);
+    g_caller_indexes.erase(b);
+    if (xa)
+        g_caller_indexes[b] = xa;
+    if (xb)
+        g_caller_indexes[a] = xb;
+}
+
+// The result is the list that func_add_caller gives when FROM's callers are added one by one, in
+// FROM's order, to TO's list: for each name the callers TO had, then FROM's new ones, except on
+// the run of the smallest name, where each added caller is not after but in front of the first
+// node (it is <= the first caller's name), so FROM's callers of that name come first, in reverse
+// order. The shorter list's nodes go into the longer one, so that a definition that many merges
+// join takes its caller list along and does not rebuild it.
+void ftab::merge_callers(FunctionDef* to, FunctionDef* from)
+{
+    if (!from->used_by || to == from)
+        return;
+    to->last_caller = nullptr;
+    if (from->caller_count <= to->caller_count) {
+        for (CallerNode* n = from->used_by; n; n = n->next)
+            add_caller(to, fentry(n->user));
+    } else {
+        CallerNode* small = to->used_by;
+        drop_caller_index(to);
+        to->used_by = from->used_by;
+        to->caller_count = from->caller_count;
+        if (from->has_caller_index) {
+            g_caller_indexes[to] = g_caller_indexes[from];
+            to->has_caller_index = 1;
+            from->has_caller_index = 0;
+            g_caller_indexes.erase(from);
+        }
+        from->used_by = nullptr;
+        const std::string_view first = caller_name(to->used_by);
+        const bool reversed = !small || first <= caller_name(small);
+        if (reversed) {
+            CallerNode* run = to->used_by;  // becomes the run's last node
+            CallerNode* rest = run->next;
+            CallerNode* head = run;
+            while (rest && caller_name(rest) == first) {
+                CallerNode* next = rest->next;
+                rest->next = head;
+                head = rest;
+                rest = next;
+            }
+            run->next = rest;
+            to->used_by = head;
+            anchor_run_end(to, run);
+        }
+        CallerNode* last = nullptr;  // the node of SMALL placed last
+        for (CallerNode* l = small; l;) {
+            CallerNode* next = l->next;
+            const std::string_view name = caller_name(l);
+            CallerNode* prev = caller_run_start(to, name);
+            // The caller, when FROM had it too, keeps TO's place.
+            CallerNode* p = prev;
+            for (CallerNode* n = prev ? prev->next : to->used_by; n && caller_name(n) == name; n = n->next) {
+                if (n->user == l->user) {
+                    caller_unlink_node(to, p, n);
+                    break;
+                }
+                p = n;
+            }
+            CallerNode* after = prev;
+            if (reversed && name == first) {
+                for (CallerNode* n = after ? after->next : to->used_by; n && caller_name(n) == name; n = n->next)
+                    after = n;
+            } else if (last && caller_name(last) == name) {
+                after = last;
+            }
+            CallerNode*& link = after ? after->next : to->used_by;
+            l->next = link;
+            link = l;
+            ++to->caller_count;
+            anchor_run_end(to, l);
+            last = l;
+            l = next;
+        }
+    }
+    from->used_by = nullptr;
+    from->caller_count = 0;
+    from->last_caller = nullptr;
+    drop_caller_index(from);
 }
 
 CalleeNode* func_add_call(std::string_view callee_name, FunctionEntry* caller, FunctionEntry* callee)
@@ -898,12 +1034,8 @@ void func_rebind_static_calls(FunctionEntry* e)
 bool func_record_definition_place(FunctionEntry* entry, FileRecord* file, NameNode* type)
 {
     std::uint32_t line = current_line();
-    EntityPlace* last = nullptr;
-    for (EntityPlace* n = entry->extra_places; n; n = n->next) {
-        if (n->file == file && n->line == line)
-            return true;
-        last = n;
-    }
+    if (g_places.has(entry, file, line))
+        return true;
     PlaceNode* node = g_place_pool.make();
     node->file = file;
     node->line = line;
@@ -911,7 +1043,7 @@ bool func_record_definition_place(FunctionEntry* entry, FileRecord* file, NameNo
         node->type = func_intern_node(fdef(entry)->type_text);
     else
         node->type = type ? type : func_intern_node("");
-    (last ? last->next : entry->extra_places) = node;
+    g_places.append(entry, node);
     return false;
 }
 
@@ -1040,6 +1172,7 @@ void func_free_all()
     g_def_pool.clear();
     g_caller_pool.clear();
     g_place_pool.clear();
+    g_places.clear();
     g_name_pool.clear();
     g_call_site_pool.clear();
     g_caller_indexes.clear();

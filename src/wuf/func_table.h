@@ -61,6 +61,7 @@ struct FunctionDef : EntityDef {
     // callee node, the caller added last, and the entries that share this definition.
     std::uint32_t caller_count = 0;
     std::uint32_t sharing_count = 0;
+    std::uint32_t bucketed_sharers = 0;  // entries on the sharing list whose name is bucketed by file
     std::uint8_t declared_in_unit = 0;
     // The place names another file than the one being read (a #line naming another file), so
     // name_offset and abs_line are positions of that other text.

@@ -132,12 +132,18 @@ FunctionDef* new_def();
 // A definition whose names a merge moved elsewhere: it is no longer reached; its records stay
 // in the pools until the clean-up.
 void free_def(FunctionDef* d);
+// The sharing list of D gains or loses E (and counts the entries whose name is bucketed by file).
 void add_sharing(FunctionDef* d, FunctionEntry* e);
 void remove_sharing(FunctionDef* d, FunctionEntry* e);
 // The record of g_cur_file_name.
 FileRecord* current_place_record();
 // Remembers a definition that is marked declared, for the next reset.
 void keep_declared(FunctionDef* d);
+// The callers of FROM join TO's caller list as func_add_caller would add them one by one, in
+// FROM's order; FROM's list is left empty.
+void merge_callers(FunctionDef* to, FunctionDef* from);
+// Two records traded their contents: their caller anchors follow them.
+void swap_caller_indexes(FunctionDef* a, FunctionDef* b);
 
 // ---- kept by func_links.cpp ----
 // The name's entry that only calls and #defines have made, when there is one (a static body

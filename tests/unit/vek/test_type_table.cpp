@@ -235,6 +235,64 @@ TEST_F(TypeTable, UsersAreSortedByNameAndKeptOnce)
     EXPECT_EQ(order, (std::vector<const TypeEntry*>{type_lookup("a"), twin, type_lookup("m"), first_twin}));
 }
 
+// A merge hands the users over as type_add_user does one by one, whichever list is the longer:
+// for each name the users of the definition merged into first, then the others, except on the
+// run of the smallest name, where each handed user goes to the front. Owners of equal names are
+// separate entries (made with TK_ALWAYS_NEW); some owners are users of both definitions.
+TEST_F(TypeTable, MergedUserListsKeepTheOrderOfUsersAddedOneByOne)
+{
+    std::uint32_t seed = 4242;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    std::vector<TypeEntry*> owners;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = i % 7 == 0 ? "a" : "n" + std::to_string(next() % 30);
+        owners.push_back(add(name.c_str(), TK_ALWAYS_NEW | TK_PLAIN));
+    }
+    // The rule on a plain vector.
+    auto model_add = [](std::vector<const TypeEntry*>& model, const TypeEntry* e) {
+        if (std::find(model.begin(), model.end(), e) != model.end()) return;
+        if (model.empty() || e->name <= model.front()->name) {
+            model.insert(model.begin(), e);
+            return;
+        }
+        auto at = model.begin();
+        for (auto it = model.begin(); it != model.end(); ++it)
+            if ((*it)->name <= e->name) at = it + 1;
+        model.insert(at, e);
+    };
+    auto users = [](TypeEntry* t) {
+        std::vector<const TypeEntry*> v;
+        for (TypeUserNode* n = t->tdef()->users(); n; n = n->next_user()) v.push_back(n->owner());
+        return v;
+    };
+    int round = 0;
+    for (std::uint32_t to_size : {0u, 1u, 3u, 40u, 200u})
+        for (std::uint32_t from_size : {1u, 2u, 5u, 60u, 250u}) {
+            SCOPED_TRACE(std::to_string(to_size) + " into " + std::to_string(from_size));
+            const std::string r = std::to_string(round++);
+            TypeEntry* to = add(("To" + r).c_str());
+            TypeEntry* from = add(("From" + r).c_str());
+            std::vector<const TypeEntry*> model;
+            for (std::uint32_t i = 0; i < to_size; ++i) {
+                TypeEntry* o = owners[next() % owners.size()];
+                type_add_user(to, o);
+                model_add(model, o);
+            }
+            for (std::uint32_t i = 0; i < from_size; ++i) type_add_user(from, owners[next() % owners.size()]);
+            for (const TypeEntry* o : users(from)) model_add(model, o);
+            type_merge_defs(from, to);
+            ASSERT_EQ(from->def, to->def);
+            ASSERT_EQ(users(to), model);
+            // Later users still find their places through the index the list took along.
+            for (int i = 0; i < 50; ++i) {
+                TypeEntry* o = owners[next() % owners.size()];
+                type_add_user(to, o);
+                model_add(model, o);
+            }
+            ASSERT_EQ(users(to), model);
+        }
+}
+
 TEST_F(TypeTable, SynonymsShareOneDefinition)
 {
     TypeEntry* s = add("struct S");

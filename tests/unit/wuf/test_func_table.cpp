@@ -278,6 +278,31 @@ TEST_F(FuncTable, CallerListIsSortedAndUnique)
     EXPECT_EQ(callees("c"), "x x");
 }
 
+// The caller rule applied to a plain vector: each caller once, a name <= the first at the front,
+// any other after the last caller of a name <= its own.
+void model_add_caller(std::vector<FunctionEntry*>& model, FunctionEntry* e)
+{
+    if (std::find(model.begin(), model.end(), e) != model.end())
+        return;
+    if (model.empty() || e->name <= model.front()->name) {
+        model.insert(model.begin(), e);
+        return;
+    }
+    auto at = model.begin();
+    for (auto it = model.begin(); it != model.end(); ++it)
+        if ((*it)->name <= e->name)
+            at = it + 1;
+    model.insert(at, e);
+}
+
+std::vector<FunctionEntry*> caller_vector(const FunctionDef* d)
+{
+    std::vector<FunctionEntry*> list;
+    for (CallerNode* n = d->used_by; n; n = n->next)
+        list.push_back(fentry(n->user));
+    return list;
+}
+
 TEST_F(FuncTable, CallerOrderHoldsBeforeAndAfterTheListGrowsLong)
 {
     // Callers of equal names are separate entries, told apart here by their line. A caller whose
@@ -320,19 +345,7 @@ TEST_F(FuncTable, LongCallerListKeepsItsOrderThroughAnchors)
         SCOPED_TRACE(names);
         FunctionEntry* x = func_record("x" + std::to_string(names), "int", FK_DEFINED);
         std::vector<FunctionEntry*> model;
-        auto model_add = [&](FunctionEntry* e) {
-            if (std::find(model.begin(), model.end(), e) != model.end())
-                return;
-            if (model.empty() || e->name <= model.front()->name) {
-                model.insert(model.begin(), e);
-                return;
-            }
-            auto at = model.begin();
-            for (auto it = model.begin(); it != model.end(); ++it)
-                if ((*it)->name <= e->name)
-                    at = it + 1;
-            model.insert(at, e);
-        };
+        auto model_add = [&](FunctionEntry* e) { model_add_caller(model, e); };
         auto check = [&](const char* when) {
             std::vector<FunctionEntry*> list;
             for (CallerNode* n = fdef(x)->used_by; n; n = n->next) list.push_back(fentry(n->user));
@@ -377,6 +390,113 @@ TEST_F(FuncTable, LongCallerListKeepsItsOrderThroughAnchors)
         add_some(600);
         check("refilled");
     }
+}
+
+// Merging two caller lists gives the list that adding the one's callers to the other one by one
+// gives: the runs of equal names (separate entries) keep the other's callers first, except the
+// run of the smallest name, where each added caller goes to the front. Long and short lists on
+// either side, callers on both, and anchors on both lists.
+TEST_F(FuncTable, MergedCallerListsKeepTheOrderOfCallersAddedOneByOne)
+{
+    std::uint32_t seed = 777;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    std::vector<FunctionEntry*> pool;
+    for (int i = 0; i < 300; ++i) {
+        // Few names, so that runs of equal names are common; "a" is often the smallest.
+        const std::string name = i % 7 == 0 ? "a" : "n" + std::to_string(next() % 30);
+        pool.push_back(func_record(name, "int", FK_DEFINED | FK_ALWAYS_NEW));
+    }
+    int round = 0;
+    for (std::uint32_t to_size : {0u, 1u, 3u, 40u, 200u})
+        for (std::uint32_t from_size : {1u, 2u, 5u, 60u, 250u}) {
+            SCOPED_TRACE(std::to_string(to_size) + " into " + std::to_string(from_size));
+            const std::string r = std::to_string(round++);
+            FunctionEntry* to = func_record("to" + r, "int", FK_DEFINED);
+            FunctionEntry* from = func_record("from" + r, "int", FK_DEFINED);
+            std::vector<FunctionEntry*> model;
+            for (std::uint32_t i = 0; i < to_size; ++i) {
+                FunctionEntry* p = pool[next() % pool.size()];
+                func_add_caller(to, p);
+                model_add_caller(model, p);
+            }
+            for (std::uint32_t i = 0; i < from_size; ++i)
+                func_add_caller(from, pool[next() % pool.size()]);
+            ASSERT_EQ(caller_vector(fdef(to)), model);
+            for (FunctionEntry* p : caller_vector(fdef(from)))
+                model_add_caller(model, p);
+            ftab::merge_callers(fdef(to), fdef(from));
+            ASSERT_EQ(caller_vector(fdef(to)), model);
+            EXPECT_EQ(fdef(to)->caller_count, model.size());
+            EXPECT_EQ(fdef(from)->used_by, nullptr);
+            // Later callers still find their places, through the anchors the list took along.
+            for (int i = 0; i < 50; ++i) {
+                FunctionEntry* p = pool[next() % pool.size()];
+                func_add_caller(to, p);
+                model_add_caller(model, p);
+            }
+            ASSERT_EQ(caller_vector(fdef(to)), model);
+        }
+}
+
+// A large group of names #defined to each other joins a name whose definition has callers of its
+// own: both caller lists are long (with anchors), and the merged list is the one-by-one result.
+TEST_F(FuncTable, LargeAliasGroupJoinsACalledName)
+{
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += "#define g" + std::to_string(i) + " g" + std::to_string(i + 1) + "\n";
+    for (int i = 0; i < 60; ++i)
+        text += "void p" + std::to_string(i % 13) + "x" + std::to_string(i) + "(void) { g" +
+                std::to_string(i % 31) + "(); }\n";
+    for (int i = 0; i < 25; ++i)
+        text += "void q" + std::to_string(i % 11) + "y" + std::to_string(i) + "(void) { big(); }\n";
+    scan("m.c", text);
+    ASSERT_NE(caller_index_of(def("g0")), nullptr);
+    ASSERT_NE(caller_index_of(def("big")), nullptr);
+    scan("n.c", "#define g30 big\n");
+    // The same callers added one by one: big's, then the group's, each list in its own order.
+    std::vector<FunctionEntry*> group, model;
+    for (int i = 0; i < 60; ++i)
+        group.push_back(find("p" + std::to_string(i % 13) + "x" + std::to_string(i)));
+    for (int i = 0; i < 25; ++i)
+        model_add_caller(model, find("q" + std::to_string(i % 11) + "y" + std::to_string(i)));
+    std::vector<FunctionEntry*> group_list;
+    for (FunctionEntry* p : group)
+        model_add_caller(group_list, p);
+    for (FunctionEntry* p : group_list)
+        model_add_caller(model, p);
+    FunctionDef* d = def("big");
+    for (int i = 0; i <= 30; ++i)
+        EXPECT_EQ(def("g" + std::to_string(i)), d) << i;
+    EXPECT_EQ(d->name_count, 32u);
+    EXPECT_EQ(caller_vector(d), model);
+    EXPECT_EQ(d->caller_count, 85u);
+    // Calls after the merge find their places through the anchors of the merged list.
+    FunctionEntry* late = func_record("p5x", "int", FK_DEFINED);
+    func_add_caller(find("g3"), late);
+    model_add_caller(model, late);
+    EXPECT_EQ(caller_vector(d), model);
+}
+
+// A large alias group joins a name of another file, and one of its names (f) is one of many
+// entries of that name, which the look-ups find through the buckets of their files: f's entry
+// goes to the new file with the group, so that a call of f there is a call of the group.
+TEST_F(FuncTable, AliasGroupMovedToAnotherFileIsFoundThere)
+{
+    for (int i = 0; i < 20; ++i)
+        scan("s" + std::to_string(i) + ".c", "static int f(void) { return " + std::to_string(i) + "; }\n");
+    std::string chain = "#define f a0\n";
+    for (int i = 0; i < 10; ++i)
+        chain += "#define a" + std::to_string(i) + " a" + std::to_string(i + 1) + "\n";
+    scan("t.c", chain);
+    FunctionEntry* alias = all("f").back();
+    ASSERT_EQ(fdef(alias), def("a0"));
+    ASSERT_EQ(fdef(alias)->sharing_count, 12u);
+    scan("u.c", "int b(void);\n#define a10 b\nvoid u(void) { f(); }\n");
+    EXPECT_EQ(fdef(alias), def("b"));
+    EXPECT_EQ(fdef(alias)->file->name, "u.c");
+    EXPECT_EQ(fdef(find("u"))->uses->target, alias);
+    EXPECT_EQ(callers("b"), "u");
 }
 
 // ---- a body is a definition of its own name ----
