@@ -1,0 +1,3 @@
+#include "a.h"
+int name(void) { return 1; }
+int one(void) { return name(); }

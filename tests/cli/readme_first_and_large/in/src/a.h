@@ -1,0 +1,1 @@
+struct ha { int x; };

@@ -1,0 +1,3 @@
+#include "a.h"
+int two(void) { return one() + name(); }
+int other(void) { return 3; }
