@@ -1387,6 +1387,11 @@ int scan_rest_of_line()
     return c;
 }
 
+void end_directive_at_newline()
+{
+    if (g_cur_file && g_token.size() == 1 && g_token[0] == '\n') g_cur_file->in_directive = 0;
+}
+
 int scan_include_name(std::string& name, std::uint8_t* quoted)
 {
     if (scan_token() == -1) return -1;

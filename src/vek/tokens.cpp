@@ -42,13 +42,6 @@ void flush_code_lines()
     g_cur_file->code_lines = 0;
 }
 
-// A token read outside tok_next_raw (marker readers, the line-marker reader) may be the newline
-// that ends the directive: it ends the directive mark as tok_next_raw would.
-void end_directive_at_newline()
-{
-    if (g_cur_file && is_newline_token()) g_cur_file->in_directive = 0;
-}
-
 // #define NAME word word ...: NAME becomes a synonym of the type text "word word".
 int handle_define()
 {
@@ -146,8 +139,8 @@ int handle_directive()
         return 1;
     }
     if (word == "error" || word == "warning") {
-        int c = scan_rest_of_line();
-        if (c == '\n' && g_cur_file) g_cur_file->in_directive = 0;
+        const int c = scan_rest_of_line();
+        end_directive_at_newline();
         return c == SCAN_END ? -1 : 1;
     }
     if (word == "pragma") return handle_pragma();

@@ -7,9 +7,6 @@
 #include "common/filereg.h"
 #include "input/scan.h"
 
-// Whether the current token is the one character C.
-inline bool tok_is(char c) { return g_token.size() == 1 && g_token[0] == c; }
-
 // Set by the member parser while it reads the text between '[' and ']' of a declarator: string
 // and character literals then reach the parser as words. A field of the reading state.
 extern std::uint8_t& g_in_brackets;

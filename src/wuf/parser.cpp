@@ -459,7 +459,7 @@ int finish_declarator(bool first, bool knr, const ParamNames& params,
 struct DeclState {
     std::uint32_t kind = 0;
     FunctionEntry* entry = nullptr;
-    std::uint32_t prev = 128;
+    std::uint32_t prev = TC_ILLEGAL;  // no token yet
     std::uint32_t name_pos = 0;
     std::uint32_t word_line = 0, word_phys = 0;
     // The word before the last one, for a name followed by a macro: f OF((int a)).
@@ -995,7 +995,7 @@ int parse_function_body(FunctionEntry* entry, const std::string* again_type)
     const std::uint32_t start_comments = c->comment_bytes;
     g_control_count = 0;
     std::int32_t deepest = 0;
-    std::uint32_t prev = 128;
+    std::uint32_t prev = TC_ILLEGAL;  // no token yet
     std::string& text = g_decl_buffer;
     text.clear();
     std::string t;  // the name before a '(', its room kept from one call to the next
@@ -1008,7 +1008,7 @@ int parse_function_body(FunctionEntry* entry, const std::string* again_type)
             break;
         const std::uint32_t cls = g_token_class;
         if (tok_is("(")) {
-            if (!text.empty() && (prev & ~5u) != 0) {
+            if (!text.empty() && may_open_call(prev)) {
                 // The name is the text itself unless it holds blanks to collapse.
                 const bool blank = std::memchr(text.data(), ' ', text.size()) != nullptr;
                 if (blank) {
@@ -1057,7 +1057,7 @@ int parse_function_body(FunctionEntry* entry, const std::string* again_type)
             }
             g_literal_lenient = 0;
             text.clear();
-            prev = 128;
+            prev = TC_ILLEGAL;
             have = true;
             continue;
         }
@@ -1287,7 +1287,7 @@ void parse_declarations()
                 if (skip_parens(next_parser_token) < 0)
                     break;
                 text = without_last_word(text);
-                st.prev = text.empty() ? 128 : TC_IDENT;
+                st.prev = text.empty() ? TC_ILLEGAL : TC_IDENT;
                 have = next_parser_token() > 0;
                 continue;
             } else if (text == "asm" || text == "_asm" || text == "__asm" || text == "__asm__") {
@@ -1298,7 +1298,7 @@ void parse_declarations()
                     break;
                 text.clear();
             } else if ((text.size() > 1 || (text.size() == 1 && text[0] != '*')) &&
-                       ((st.prev & ~5u) != 0 ||
+                       (may_open_call(st.prev) ||
                         (st.prev == TC_OPERATOR && !text.empty() && text.back() == '*'))) {
                 std::uint32_t kind = 0;
                 if (classify_declarator(&kind) < 0)

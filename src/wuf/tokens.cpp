@@ -26,6 +26,8 @@
 namespace {
 
 constexpr std::uint32_t FLAG_CODE_BOOKED = 0x10;
+// Kind bit of parse_define's result: the line links its name to another (FOO bar), no macro.
+constexpr std::uint32_t FK_DEFINE_LINK = 0x40;
 
 bool is_newline_token()
 {
@@ -286,8 +288,7 @@ bool plain_code_token()
                 if (scan_text_token() < 0)
                     return -1;
                 if (is_newline_token()) {
-                    if (ctx && ctx->in_directive)
-                        ctx->in_directive = 0;
+                    end_directive_at_newline();
                     continue;
                 }
                 if (g_token_class == TC_STRING) {
@@ -431,7 +432,7 @@ int parse_define(std::uint32_t* kind)
             *kind = FK_MACRO | FK_MACRO_PARAMS;
         } else {
             g_define_buffer = name + " " + b;
-            *kind = 0x50 | with_params;
+            *kind = FK_MACRO | FK_DEFINE_LINK | with_params;
         }
         return 1;
     }
@@ -442,7 +443,7 @@ int parse_define(std::uint32_t* kind)
             return -1;
         if (!directive_open()) {
             g_define_buffer = name + " " + b;
-            *kind = 0x150 | with_params;
+            *kind = FK_MACRO | FK_DEFINE_LINK | FK_LINK_CALLED | with_params;
             return 1;
         }
         tok_restore_state(after_b);
@@ -457,12 +458,12 @@ int parse_define(std::uint32_t* kind)
 int scan_macro_body_calls(FunctionEntry* entry)
 {
     g_define_buffer.clear();
-    std::uint32_t prev = 128;
+    std::uint32_t prev = TC_ILLEGAL;  // no token yet
     for (;;) {
         if (tok_is("(")) {
             std::string t = g_define_buffer;
             str_trim_collapse(t);
-            if (!t.empty() && (prev & ~5u) != 0 && !is_decl_keyword(t))
+            if (!t.empty() && may_open_call(prev) && !is_decl_keyword(t))
                 func_add_call(t, entry, nullptr);
         } else if (g_token_class == TC_NUMBER || g_token_class == TC_BRACE ||
                    (g_token_class == TC_OPERATOR && token_ends_name(true))) {
@@ -525,7 +526,7 @@ bool directive_begins()
                                                                 : text.substr(0, cut + 1);
                     if (!rest.empty() && rest.back() == ' ')
                         rest.pop_back();
-                    if (!(kind & 0x40)) {
+                    if (!(kind & FK_DEFINE_LINK)) {
                         if (rest.empty())
                             rest = "int";
                         FileContext* c = g_cur_file;
@@ -538,7 +539,7 @@ bool directive_begins()
                             return -1;
                     } else {
                         str_trim_collapse(rest);
-                        func_record_link(name, rest, kind & ~0x40u, line);
+                        func_record_link(name, rest, kind & ~FK_DEFINE_LINK, line);
                     }
                 }
                 g_define_buffer.clear();
@@ -557,11 +558,10 @@ bool directive_begins()
         } else if (tok_is("line") || g_token_class == TC_NUMBER) {
             if (inc_line_marker() < 0)
                 return -1;
-            if (is_newline_token() && g_cur_file)
-                g_cur_file->in_directive = 0;
+            end_directive_at_newline();
         } else if (tok_is("error") || tok_is("warning")) {
-            if (scan_rest_of_line() == '\n' && g_cur_file)
-                g_cur_file->in_directive = 0;
+            scan_rest_of_line();
+            end_directive_at_newline();
         } else if (tok_is("pragma")) {
             if (next_code_token() < 0)
                 return -1;

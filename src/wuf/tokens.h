@@ -10,9 +10,9 @@
 #include "common/filereg.h"
 #include "input/scan.h"
 
-// Whether the current token is TEXT, compared as views: the lengths first, the bytes only when
-// they agree.
-inline bool tok_is(std::string_view text) { return std::string_view(g_token) == text; }
+// A '(' after a token of class PREV may open a call: PREV is no operator and no number
+// (TC_ILLEGAL, the scanner's start class, stands for no token yet).
+inline bool may_open_call(std::uint32_t prev) { return (prev & ~(TC_OPERATOR | TC_NUMBER)) != 0; }
 
 // 1 with the next token for the parser, -1 at the end of the input.
 int next_parser_token();
