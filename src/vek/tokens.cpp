@@ -284,43 +284,16 @@ int tok_next()
 TokMark tok_mark()
 {
     TokMark m;
-    FileContext* c = g_cur_file;
-    m.ctx = c;
-    if (!c) return m;
-    m.pos = src_tell(c);
-    m.pushback = c->pushback;
-    m.has_pushback = c->has_pushback;
-    m.code_on_line = c->code_on_line;
-    m.last_line_code = c->last_line_code;
-    m.in_directive = c->in_directive;
-    m.token_on_line = c->token_on_line;
-    m.line = c->line;
-    m.phys_lines = c->phys_lines;
-    m.code_lines = c->code_lines;
-    m.comment_bytes = c->comment_bytes;
-    m.brace_depth = c->brace_depth;
-    m.cond_braces = c->cond_braces;
-    m.cond_text = c->cond_text;
+    m.ctx = g_cur_file;
+    if (m.ctx) m.at = src_read_pos(m.ctx);
     return m;
 }
 
 bool tok_rewind(const TokMark& m)
 {
     FileContext* c = g_cur_file;
-    if (!c || c != m.ctx || m.pos < 0) return false;
-    if (src_seek(c, m.pos, 0) != 0) return false;
-    c->pushback = m.pushback;
-    c->has_pushback = m.has_pushback;
-    c->code_on_line = m.code_on_line;
-    c->last_line_code = m.last_line_code;
-    c->in_directive = m.in_directive;
-    c->token_on_line = m.token_on_line;
-    c->line = m.line;
-    c->phys_lines = m.phys_lines;
-    c->code_lines = m.code_lines;
-    c->comment_bytes = m.comment_bytes;
-    c->brace_depth = m.brace_depth;
-    c->cond_braces = m.cond_braces;
-    c->cond_text = m.cond_text;
+    if (!c || c != m.ctx || m.at.pos < 0) return false;
+    if (src_seek(c, m.at.pos, 0) != 0) return false;
+    src_restore_counters(c, m.at);
     return true;
 }

@@ -123,23 +123,8 @@ int follow_include()
 
 ReadState tok_save_state()
 {
-    FileContext* c = g_cur_file;
     ReadState s;
-    s.pos = src_tell(c);
-    s.line = c->line;
-    s.phys_lines = c->phys_lines;
-    s.code_lines = c->code_lines;
-    s.comment_bytes = c->comment_bytes;
-    s.code_on_line = c->code_on_line;
-    s.last_line_code = c->last_line_code;
-    s.has_pushback = c->has_pushback;
-    s.in_directive = c->in_directive;
-    s.token_on_line = c->token_on_line;
-    s.extern_c_blocks = c->extern_c_blocks;
-    s.pushback = c->pushback;
-    s.brace_depth = c->brace_depth;
-    s.cond_braces = c->cond_braces;
-    s.cond_text = c->cond_text;
+    s.at = src_read_pos(g_cur_file);
     s.token = g_token;
     s.token_class = g_token_class;
     s.ident_offset = g_ident_offset;
@@ -150,21 +135,8 @@ ReadState tok_save_state()
 void tok_restore_state(const ReadState& s)
 {
     FileContext* c = g_cur_file;
-    src_seek(c, s.pos, SEEK_SET);
-    c->line = s.line;
-    c->phys_lines = s.phys_lines;
-    c->code_lines = s.code_lines;
-    c->comment_bytes = s.comment_bytes;
-    c->code_on_line = s.code_on_line;
-    c->last_line_code = s.last_line_code;
-    c->has_pushback = s.has_pushback;
-    c->in_directive = s.in_directive;
-    c->token_on_line = s.token_on_line;
-    c->extern_c_blocks = s.extern_c_blocks;
-    c->pushback = s.pushback;
-    c->brace_depth = s.brace_depth;
-    c->cond_braces = s.cond_braces;
-    c->cond_text = s.cond_text;
+    src_seek(c, s.at.pos, SEEK_SET);
+    src_restore_counters(c, s.at);
     g_token = s.token;
     g_token_class = s.token_class;
     g_ident_offset = s.ident_offset;
