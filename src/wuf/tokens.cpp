@@ -20,6 +20,7 @@
 #include "input/macro_words.h"
 #include "input/markers.h"
 #include "input/scan.h"
+#include "input/word_sets.h"
 #include "wuf/func_table.h"
 #include "wuf/wuf_state.h"
 
@@ -35,22 +36,6 @@ bool is_newline_token()
 }
 
 bool directive_open() { return g_cur_file && g_cur_file->in_directive; }
-
-// The inline words begin with 'i' or '_' and are 6, 7, 8 or 10 bytes long: most tokens are told
-// apart by their first byte and length without reading them.
-bool is_inline_word()
-{
-    const std::size_t n = g_token.size();
-    if (n < 6 || n > 10 || (g_token[0] != 'i' && g_token[0] != '_'))
-        return false;
-    switch (n) {
-    case 6: return tok_is("inline");
-    case 7: return tok_is("_inline");
-    case 8: return tok_is("__inline");
-    case 10: return tok_is("__inline__");
-    default: return false;
-    }
-}
 
 // What a keyword that reaches the parser never does to the control statement count: the words
 // that count one, "if" (counted unless it follows "else") and "else" (it also marks that).
@@ -196,7 +181,7 @@ bool plain_code_token()
 {
     const std::uint32_t cls = g_token_class;
     if (cls == TC_IDENT)
-        return !is_inline_word() && !attr_is_word(g_token);
+        return !word_is_inline(g_token) && !attr_is_word(g_token);
     if (cls == TC_NUMBER)
         return true;
     if (cls != TC_OPERATOR || g_token.empty())
@@ -232,7 +217,7 @@ bool plain_code_token()
             }
         }
         have = false;
-        if (is_inline_word())
+        if (word_is_inline(g_token))
             continue;
         FileContext* ctx = g_cur_file;
         if (ctx && ctx->in_directive)
