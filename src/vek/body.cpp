@@ -14,6 +14,7 @@
 #include "common/optbits.h"
 #include "input/macro_words.h"
 #include "input/scan.h"
+#include "input/word_sets.h"
 #include "vek/decl.h"
 #include "vek/decl_words.h"
 #include "vek/member.h"
@@ -57,7 +58,7 @@ bool starts_with_aggregate_word(const std::string& t)
 {
     std::size_t e = 0;
     while (e < t.size() && decl_is_name_char(t[e])) ++e;
-    return is_aggregate_word(std::string_view(t).substr(0, e));
+    return word_is_aggregate(std::string_view(t).substr(0, e));
 }
 
 // True when TEXT ends in an identifier that looks like a macro: a '(' after it opens that
@@ -90,7 +91,7 @@ bool is_brace_initializer(const std::string& marked)
         ++k;
     if (k >= words.size()) return false;
     if (t.find('[') != std::string::npos) return true;
-    if (!is_aggregate_word(words[k])) return words.size() - k >= 2;
+    if (!word_is_aggregate(words[k])) return words.size() - k >= 2;
     int names = 0;
     for (std::size_t i = k + 1; i < words.size(); ++i) {
         const std::string& w = words[i];
@@ -314,9 +315,9 @@ bool declare_forward(Body& b, const Decl& d)
         return false;
     const std::string t = unmarked_head(d, d.text.size(), cpp_mode());
     const std::vector<std::string> words = blank_words(t);
-    if (words.size() < 2 || words.size() > 3 || !is_aggregate_word(words[0])) return false;
+    if (words.size() < 2 || words.size() > 3 || !word_is_aggregate(words[0])) return false;
     for (std::size_t i = 1; i < words.size(); ++i)
-        if (is_aggregate_word(words[i]) || scan_keyword_lookup(words[i], false) != 0 || !is_name_word(words[i]))
+        if (word_is_aggregate(words[i]) || scan_keyword_lookup(words[i], false) != 0 || !is_name_word(words[i]))
             return false;
     if (words.size() == 3 && !(cpp_mode() && decl_is_export_macro_pair(words[1], words[2]))) return false;
     if (!cpp_mode()) return true;

@@ -78,6 +78,5 @@ bool member_takes_type_group(std::string_view w);
 // The identifier that ends TEXT[0, END).
 std::string_view member_word_before(std::string_view text, std::size_t end);
 
-bool is_aggregate_word(std::string_view w);
 // True for a name or a qualified name: letters, digits, '_', '$' and ':' only.
 bool is_name_word(const std::string& w);

@@ -16,6 +16,7 @@
 #include "input/macro_words.h"
 #include "input/markers.h"
 #include "input/scan.h"
+#include "input/word_sets.h"
 #include "vek/type_table.h"
 #include "vek/vek_state.h"
 
@@ -236,8 +237,7 @@ int tok_next_raw() { return raw_token(); }
             // one test of the first character lets every other token through.
             const char first = g_token.empty() ? 0 : g_token[0];
             if (first != '_' && first != 'a' && first != '[') return 1;
-            // __extension__ marks the GNU forms that follow it; it is no word of a declaration.
-            if (std::string_view(g_token) == "__extension__") {
+            if (word_is_extension(g_token)) {
                 if (tok_next_raw() == -1) return -1;
                 continue;
             }
