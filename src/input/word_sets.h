@@ -76,3 +76,52 @@ inline bool word_is_inline(std::string_view w)
 
 // __extension__ marks the GNU forms after it; it is no word of a declaration.
 inline bool word_is_extension(std::string_view w) { return w == "__extension__"; }
+
+// ---- storage and qualifier words of VEK's type texts ----
+
+// The sets a storage word belongs to: the words a member's head may begin with before its type
+// (T name {...} is read as a member), the words moved to the front of a type text, the
+// qualifiers that make a type name a qualifier text, and those that do so in C++ only.
+constexpr std::uint8_t SW_MEMBER_HEAD = 1, SW_TYPE_FRONT = 2, SW_QUALIFIER = 4, SW_CPP_QUALIFIER = 8;
+
+struct StorageWord {
+    std::string_view word;
+    std::uint8_t sets;
+};
+inline constexpr StorageWord STORAGE_WORDS[] = {
+    {"static", SW_MEMBER_HEAD | SW_TYPE_FRONT | SW_QUALIFIER},
+    {"const", SW_MEMBER_HEAD | SW_TYPE_FRONT | SW_QUALIFIER},
+    {"mutable", SW_MEMBER_HEAD | SW_TYPE_FRONT | SW_QUALIFIER},
+    {"inline", SW_MEMBER_HEAD | SW_TYPE_FRONT | SW_QUALIFIER},
+    {"volatile", SW_MEMBER_HEAD | SW_TYPE_FRONT},
+    {"constexpr", SW_TYPE_FRONT | SW_QUALIFIER},
+    {"constinit", SW_TYPE_FRONT | SW_QUALIFIER},
+    {"consteval", SW_TYPE_FRONT | SW_QUALIFIER},
+    {"virtual", SW_TYPE_FRONT | SW_CPP_QUALIFIER},
+    {"friend", SW_TYPE_FRONT | SW_CPP_QUALIFIER},
+    {"extern", SW_TYPE_FRONT},
+    {"register", SW_TYPE_FRONT},
+    {"thread_local", SW_TYPE_FRONT},
+};
+
+// Whether W is a storage word of one of SETS.
+inline bool word_in_storage_set(std::string_view w, std::uint8_t sets)
+{
+    for (const StorageWord& s : STORAGE_WORDS)
+        if (s.word == w) return (s.sets & sets) != 0;
+    return false;
+}
+
+// ---- keywords that own the parenthesised group after them ----
+
+// typeof, decltype, sizeof, alignof, _Atomic, throw, noexcept in their spellings: the group is
+// the word's operand, alignment or exception list, no declarator and no parameter list.
+inline bool word_owns_group(std::string_view w)
+{
+    static constexpr std::string_view words[] = {
+        "typeof",  "__typeof",    "__typeof__", "decltype", "sizeof", "alignof", "_Alignof",
+        "__alignof", "__alignof__", "_Atomic",  "throw",    "noexcept"};
+    for (std::string_view k : words)
+        if (k == w) return true;
+    return false;
+}

@@ -86,9 +86,7 @@ bool is_brace_initializer(const std::string& marked)
     decl_unmark(t);
     const std::vector<std::string> words = blank_words(t);
     std::size_t k = 0;
-    while (k < words.size() && (words[k] == "static" || words[k] == "const" || words[k] == "mutable" ||
-                                words[k] == "inline" || words[k] == "volatile"))
-        ++k;
+    while (k < words.size() && word_in_storage_set(words[k], SW_MEMBER_HEAD)) ++k;
     if (k >= words.size()) return false;
     if (t.find('[') != std::string::npos) return true;
     if (!word_is_aggregate(words[k])) return words.size() - k >= 2;
@@ -524,7 +522,7 @@ int take_word_group(Decl& d)
     std::string_view t = d.text;
     if (!t.empty() && t.back() == '#') t.remove_suffix(1);
     const std::string_view word = member_word_before(t, t.size());
-    if (member_takes_type_group(word)) {
+    if (word_owns_group(word)) {
         if (!d.text.empty() && d.text.back() == '#') d.text.pop_back();
         GroupSpan g;
         g.b = d.text.size();

@@ -72,9 +72,6 @@ bool member_has_initializer(const Decl& d);
 // current) and puts it in place of "auto". 1, or -1 at the end of the input.
 int member_take_trailing_type(Decl& d);
 
-// Words whose parenthesised group is part of a type text: decltype(x) d, W<sizeof(long)> w,
-// _Atomic(int) c.
-bool member_takes_type_group(std::string_view w);
 // The identifier that ends TEXT[0, END).
 std::string_view member_word_before(std::string_view text, std::size_t end);
 

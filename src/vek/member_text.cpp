@@ -477,13 +477,6 @@ bool member_has_initializer(const Decl& d)
     return false;
 }
 
-bool member_takes_type_group(std::string_view w)
-{
-    static const char* const words[] = {"decltype", "typeof",      "__typeof", "__typeof__", "sizeof", "alignof",
-                                        "_Alignof", "__alignof__", "__alignof", "_Atomic"};
-    return std::any_of(std::begin(words), std::end(words), [w](const char* k) { return w == k; });
-}
-
 std::string_view member_word_before(std::string_view text, std::size_t end)
 {
     std::size_t b = end;
@@ -553,7 +546,7 @@ int member_take_trailing_type(Decl& d)
                 member_word_before(type, at) != "operator") {
                 groups.push_back({at + 1, at + 1, true});
                 open = &groups.back();
-            } else if (g_token == "(" && member_takes_type_group(member_word_before(type, at))) {
+            } else if (g_token == "(" && word_owns_group(member_word_before(type, at))) {
                 groups.push_back({at, type.size(), false});
                 open = &groups.back();
             }
