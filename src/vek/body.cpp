@@ -12,6 +12,7 @@
 #include "common/filereg.h"
 #include "common/messages.h"
 #include "common/optbits.h"
+#include "input/cxx_forms.h"
 #include "input/macro_words.h"
 #include "input/scan.h"
 #include "input/word_sets.h"
@@ -196,29 +197,28 @@ int skip_group()
 int skip_function_tail(bool in_list)
 {
     enum { outside_list, item_expected, in_name, after_item } state = in_list ? item_expected : outside_list;
-    int angles = 0;
+    CxxAngleList args;  // the template arguments of an item's name
     for (;;) {
         if (tok_next() == -1) return -1;
         if (tok_is(';')) return DONE;
         if (tok_is('}')) return MISSING;
         const bool group = tok_is('(') || tok_is('{');
-        if ((group && state == in_name && angles == 0) || tok_is('(')) {
+        if ((group && state == in_name && args.closed()) || tok_is('(')) {
             // An initialiser's value, or the group of noexcept(...) or throw(...).
             const int r = skip_group();
             if (r == -1 || r == MISSING) return r;
             if (tok_is(';')) return DONE;
-            if (state == in_name && angles == 0) state = after_item;
+            if (state == in_name && args.closed()) state = after_item;
         } else if (tok_is('{')) {
             return decl_skip_braces() == -1 ? -1 : DONE;
         } else if (tok_is(':') || (tok_is(',') && state != outside_list)) {
             state = item_expected;
-            angles = 0;
+            args = CxxAngleList();
         } else if (state == item_expected && (g_token_class == TC_IDENT || starts_with(g_token, "::"))) {
             state = in_name;
         } else if (state == in_name) {
-            if (tok_is('<')) ++angles;
-            else if (tok_is('>') && angles > 0) --angles;
-            else if (decl_tok_is(">>")) angles = angles > 2 ? angles - 2 : 0;
+            args.take();
+            if (args.count < 0) args.count = 0;  // a '>' that closes no list
         }
     }
 }
