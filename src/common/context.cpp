@@ -248,6 +248,45 @@ int src_seek(FileContext* ctx, std::int64_t offset, int whence)
     return fseeko(ctx->stream, static_cast<off_t>(offset), whence);
 }
 
+SrcReadPos src_read_pos(FileContext* ctx)
+{
+    SrcReadPos at;
+    at.pos = src_tell(ctx);
+    at.line = ctx->line;
+    at.phys_lines = ctx->phys_lines;
+    at.code_lines = ctx->code_lines;
+    at.comment_bytes = ctx->comment_bytes;
+    at.code_on_line = ctx->code_on_line;
+    at.last_line_code = ctx->last_line_code;
+    at.has_pushback = ctx->has_pushback;
+    at.in_directive = ctx->in_directive;
+    at.token_on_line = ctx->token_on_line;
+    at.extern_c_blocks = ctx->extern_c_blocks;
+    at.pushback = ctx->pushback;
+    at.brace_depth = ctx->brace_depth;
+    at.cond_braces = ctx->cond_braces;
+    at.cond_text = ctx->cond_text;
+    return at;
+}
+
+void src_restore_counters(FileContext* ctx, const SrcReadPos& at)
+{
+    ctx->line = at.line;
+    ctx->phys_lines = at.phys_lines;
+    ctx->code_lines = at.code_lines;
+    ctx->comment_bytes = at.comment_bytes;
+    ctx->code_on_line = at.code_on_line;
+    ctx->last_line_code = at.last_line_code;
+    ctx->has_pushback = at.has_pushback;
+    ctx->in_directive = at.in_directive;
+    ctx->token_on_line = at.token_on_line;
+    ctx->extern_c_blocks = at.extern_c_blocks;
+    ctx->pushback = at.pushback;
+    ctx->brace_depth = at.brace_depth;
+    ctx->cond_braces = at.cond_braces;
+    ctx->cond_text = at.cond_text;
+}
+
 int src_eof(FileContext* ctx)
 {
     if (ctx->in_memory) return ctx->mem_pos >= ctx->mem_end ? 1 : 0;

@@ -184,5 +184,20 @@ int src_getc(FileContext* ctx);
 int src_ungetc(FileContext* ctx, int c);
 std::int64_t src_tell(FileContext* ctx);
 int src_seek(FileContext* ctx, std::int64_t offset, int whence);
+// A context's read position with the counters the scanner keeps beside it, so that text read
+// after it can be read a second time with the same counts and line numbers.
+struct SrcReadPos {
+    std::int64_t pos = 0;
+    std::uint32_t line = 0, phys_lines = 0, code_lines = 0, comment_bytes = 0;
+    std::uint8_t code_on_line = 0, last_line_code = 0, has_pushback = 0, in_directive = 0;
+    std::uint8_t token_on_line = 0, extern_c_blocks = 0;
+    char pushback = ' ';
+    std::int32_t brace_depth = 0;
+    std::shared_ptr<const CondBraces> cond_braces;
+    CondText cond_text;
+};
+SrcReadPos src_read_pos(FileContext* ctx);
+// Puts the counters of AT back into CTX; the caller seeks to AT.pos.
+void src_restore_counters(FileContext* ctx, const SrcReadPos& at);
 int src_eof(FileContext* ctx);
 int src_close(FileContext* ctx);

@@ -5,8 +5,6 @@
 
 namespace {
 
-inline bool tok_is(char c) { return g_token.size() == 1 && g_token[0] == c; }
-
 // A bracket, ';' or brace of the text: a literal whose text is one such character is none.
 inline bool is_mark_token() { return g_token_class == TC_OPERATOR || g_token_class == TC_BRACE; }
 

@@ -3,12 +3,6 @@
 
 #include <string_view>
 
-namespace {
-
-inline bool tok_is(char c) { return g_token.size() == 1 && g_token[0] == c; }
-
-}  // namespace
-
 bool CxxAngleList::take()
 {
     if (g_token.size() == 1) {

@@ -7,8 +7,9 @@
 // lists), W<(3>2)> and A<b[i>j]> (a parenthesised or bracketed group holds none of the list's
 // brackets), S<decltype(U{})> (braces nest inside a group). A ';' outside braces, a ')' that
 // closes no group, a '{' outside every group or a '}' that closes none means the list never
-// closed. VEK's declaration parser reads its template lists, template heads and the lists in
-// member texts with them; WUF's parser the lists of trailing types and template heads.
+// closed. VEK's declaration parser reads its template lists, template heads, the lists in
+// member texts and those of a constructor's initialiser items with them; WUF's parser the lists
+// of trailing types and template heads.
 //
 // Trailing return types (cxx_read_trailing_type): auto f() -> T, -> const std::map<K, V> &,
 // -> decltype(a + b), -> int (*)[N]. The type ends at the first token outside its groups that

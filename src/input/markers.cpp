@@ -124,13 +124,6 @@ int marker_read_numbers(std::uint32_t* fields, int count)
 
 namespace {
 
-// A marker's reader may stop on the newline that ends the line: the directive ends there.
-void end_directive_at_newline()
-{
-    if (g_cur_file && g_token_class == TC_OPERATOR && g_token.size() == 1 && g_token[0] == '\n')
-        g_cur_file->in_directive = 0;
-}
-
 void lower_line(std::uint32_t by)
 {
     if (g_cur_file) g_cur_file->line = g_cur_file->line > by ? g_cur_file->line - by : 0;

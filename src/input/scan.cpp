@@ -13,6 +13,7 @@
 #include "common/optbits.h"
 #include "common/state.h"
 #include "input/scan_keyword_index.h"
+#include "input/word_sets.h"
 
 TokenText g_token;
 
@@ -637,21 +638,6 @@ int scan_skip_comment(int* cp)
 
 namespace {
 
-// The calling-convention words never reach the parsers.
-bool is_calling_convention(std::string_view w)
-{
-    if (w[0] != '_' && w[0] != 'c') return false;
-    switch (w.size()) {
-    case 5: return w == "cdecl";
-    case 6: return w == "_cdecl";
-    case 7: return w == "__cdecl";
-    case 8: return w == "_stdcall";
-    case 9: return w == "__stdcall" || w == "_fastcall";
-    case 10: return w == "__fastcall";
-    default: return false;
-    }
-}
-
 int finish_word(FileContext* f, std::uint32_t offset_before, int c);
 
 // Whether the source's next byte is one that scan_getc reads as a blank with a warning (0xFF, ^Z,
@@ -761,13 +747,13 @@ int classify_word(FileContext* f, std::uint32_t offset_before)
         g_token_class = TC_NUMBER;
         return 1;
     }
-    // The keyword look-up of scan_keyword_lookup, inline. The calling-convention words are
-    // keywords of the vendor rows, but for "_stdcall".
+    // The keyword look-up of scan_keyword_lookup, inline. The calling-convention words never
+    // reach the parsers; they are keywords of the vendor rows, but for STDCALL_WORD.
     const KeywordEntry* kw = scan_kw::find(w, n);
     std::uint32_t flags = kw && (!(kw->flags & KW_CPP) || opt_on(opt_cplusplus)) ? kw->flags : 0;
     if (flags) {
         g_token_class = TC_KEYWORD;
-        if ((flags & KW_VENDOR) && is_calling_convention(g_token)) return kRestart;
+        if ((flags & KW_VENDOR) && word_is_calling_convention(g_token)) return kRestart;
         if ((flags & KW_ALT_OP) && !opt_on(opt_no_replace)) scan_replace_alt_token();
         return 1;
     }
@@ -775,7 +761,7 @@ int classify_word(FileContext* f, std::uint32_t offset_before)
     if (kw && !opt_on(opt_cplusplus) && opt_on(opt_cpp_warn) && !f->replay && warn_level(1) &&
         (kw->flags & KW_CPP))
         msg_warning("C++ keyword '%s' used in C source code", g_token.c_str());
-    if (n == 8 && std::memcmp(w, "_stdcall", 8) == 0) return kRestart;
+    if (n == 8 && std::memcmp(w, STDCALL_WORD, 8) == 0) return kRestart;
     return 1;
 }
 
@@ -1385,6 +1371,11 @@ int scan_rest_of_line()
     g_token.assign(1, static_cast<char>(c));
     if (g_cur_file && c == '\n') g_cur_file->token_on_line = 0;
     return c;
+}
+
+void end_directive_at_newline()
+{
+    if (g_cur_file && g_token.size() == 1 && g_token[0] == '\n') g_cur_file->in_directive = 0;
 }
 
 int scan_include_name(std::string& name, std::uint8_t* quoted)

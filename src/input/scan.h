@@ -56,6 +56,15 @@ extern std::uint8_t g_literal_lenient;
 // Start values of the state above: no token (with room reserved for one), no comment open.
 void scan_reset();
 
+// Whether the current token is the one character C.
+inline bool tok_is(char c) { return g_token.size() == 1 && g_token[0] == c; }
+// Whether the current token is TEXT, compared as views: the lengths first, the bytes only when
+// they agree.
+inline bool tok_is(std::string_view text) { return std::string_view(g_token) == text; }
+// A token read outside a token stream's own filter (marker and line-marker readers, the rest of
+// an #error line) may be the newline that ends the directive: the directive mark ends there.
+void end_directive_at_newline();
+
 // 1 with the next token in g_token / g_token_class; -1 at the end of input (token "\xFF",
 // class 1) or after an unclosed literal (class 128). A token over the limit without -ignoflow
 // throws FileStop after its error message.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "input/scan.h"
+#include "input/word_sets.h"
 
 namespace scan_kw {
 
@@ -14,7 +15,7 @@ constexpr std::size_t kMinLen = 2, kMaxLen = 16;
 
 // What the scanner's fast path makes of a word: no keyword (an identifier), a plain keyword, a
 // C++ word in C (an identifier, unless -CPPWARN asks for its warning), or a word with a rule of
-// its own (the vendor words, the alternative operators, "_stdcall"), which the general word
+// its own (the vendor words, the alternative operators, STDCALL_WORD), which the general word
 // reader classes.
 enum Verdict : unsigned char { kNone = 0, kKeyword = 1, kCppWord = 2, kOwnRule = 3 };
 
@@ -22,7 +23,7 @@ struct Slot {
     unsigned char text[16];    // zero-padded
     unsigned char length;      // 0 for an empty slot
     unsigned char verdict[2];  // in C, in C++
-    short row;                 // the row of g_keyword_table; -1 for "_stdcall", which has none
+    short row;                 // the row of g_keyword_table; -1 for STDCALL_WORD, which has none
 };
 
 // Of the first, second and last bytes and the length, mixed by one multiply: every word of the
@@ -33,7 +34,7 @@ inline unsigned hash(const unsigned char* s, std::size_t n)
     return (k * 0x9E3779B1u) >> (32 - 9);
 }
 
-// Open addressing over the 144 words and "_stdcall": every word has its own slot, so a look-up
+// Open addressing over the 144 words and STDCALL_WORD: every word has its own slot, so a look-up
 // costs one hash and, for a keyword, one compare.
 struct Index {
     static constexpr unsigned kSlots = 512;
@@ -62,7 +63,7 @@ struct Index {
             const auto own = static_cast<unsigned char>((f & (KW_VENDOR | KW_ALT_OP)) ? kOwnRule : kKeyword);
             add(g_keyword_table[i].text, (f & KW_CPP) ? static_cast<unsigned char>(kCppWord) : own, own, i);
         }
-        add("_stdcall", kOwnRule, kOwnRule, -1);
+        add(STDCALL_WORD, kOwnRule, kOwnRule, -1);
     }
 
     // The slot of the word W of N bytes, or null; SAME compares the word with a slot's text.

@@ -12,8 +12,10 @@
 #include "common/filereg.h"
 #include "common/messages.h"
 #include "common/optbits.h"
+#include "input/cxx_forms.h"
 #include "input/macro_words.h"
 #include "input/scan.h"
+#include "input/word_sets.h"
 #include "vek/decl.h"
 #include "vek/decl_words.h"
 #include "vek/member.h"
@@ -57,7 +59,7 @@ bool starts_with_aggregate_word(const std::string& t)
 {
     std::size_t e = 0;
     while (e < t.size() && decl_is_name_char(t[e])) ++e;
-    return is_aggregate_word(std::string_view(t).substr(0, e));
+    return word_is_aggregate(std::string_view(t).substr(0, e));
 }
 
 // True when TEXT ends in an identifier that looks like a macro: a '(' after it opens that
@@ -85,12 +87,10 @@ bool is_brace_initializer(const std::string& marked)
     decl_unmark(t);
     const std::vector<std::string> words = blank_words(t);
     std::size_t k = 0;
-    while (k < words.size() && (words[k] == "static" || words[k] == "const" || words[k] == "mutable" ||
-                                words[k] == "inline" || words[k] == "volatile"))
-        ++k;
+    while (k < words.size() && word_in_storage_set(words[k], SW_MEMBER_HEAD)) ++k;
     if (k >= words.size()) return false;
     if (t.find('[') != std::string::npos) return true;
-    if (!is_aggregate_word(words[k])) return words.size() - k >= 2;
+    if (!word_is_aggregate(words[k])) return words.size() - k >= 2;
     int names = 0;
     for (std::size_t i = k + 1; i < words.size(); ++i) {
         const std::string& w = words[i];
@@ -197,29 +197,28 @@ int skip_group()
 int skip_function_tail(bool in_list)
 {
     enum { outside_list, item_expected, in_name, after_item } state = in_list ? item_expected : outside_list;
-    int angles = 0;
+    CxxAngleList args;  // the template arguments of an item's name
     for (;;) {
         if (tok_next() == -1) return -1;
         if (tok_is(';')) return DONE;
         if (tok_is('}')) return MISSING;
         const bool group = tok_is('(') || tok_is('{');
-        if ((group && state == in_name && angles == 0) || tok_is('(')) {
+        if ((group && state == in_name && args.closed()) || tok_is('(')) {
             // An initialiser's value, or the group of noexcept(...) or throw(...).
             const int r = skip_group();
             if (r == -1 || r == MISSING) return r;
             if (tok_is(';')) return DONE;
-            if (state == in_name && angles == 0) state = after_item;
+            if (state == in_name && args.closed()) state = after_item;
         } else if (tok_is('{')) {
             return decl_skip_braces() == -1 ? -1 : DONE;
         } else if (tok_is(':') || (tok_is(',') && state != outside_list)) {
             state = item_expected;
-            angles = 0;
+            args = CxxAngleList();
         } else if (state == item_expected && (g_token_class == TC_IDENT || starts_with(g_token, "::"))) {
             state = in_name;
         } else if (state == in_name) {
-            if (tok_is('<')) ++angles;
-            else if (tok_is('>') && angles > 0) --angles;
-            else if (decl_tok_is(">>")) angles = angles > 2 ? angles - 2 : 0;
+            args.take();
+            if (args.count < 0) args.count = 0;  // a '>' that closes no list
         }
     }
 }
@@ -314,9 +313,9 @@ bool declare_forward(Body& b, const Decl& d)
         return false;
     const std::string t = unmarked_head(d, d.text.size(), cpp_mode());
     const std::vector<std::string> words = blank_words(t);
-    if (words.size() < 2 || words.size() > 3 || !is_aggregate_word(words[0])) return false;
+    if (words.size() < 2 || words.size() > 3 || !word_is_aggregate(words[0])) return false;
     for (std::size_t i = 1; i < words.size(); ++i)
-        if (is_aggregate_word(words[i]) || scan_keyword_lookup(words[i], false) != 0 || !is_name_word(words[i]))
+        if (word_is_aggregate(words[i]) || scan_keyword_lookup(words[i], false) != 0 || !is_name_word(words[i]))
             return false;
     if (words.size() == 3 && !(cpp_mode() && decl_is_export_macro_pair(words[1], words[2]))) return false;
     if (!cpp_mode()) return true;
@@ -523,7 +522,7 @@ int take_word_group(Decl& d)
     std::string_view t = d.text;
     if (!t.empty() && t.back() == '#') t.remove_suffix(1);
     const std::string_view word = member_word_before(t, t.size());
-    if (member_takes_type_group(word)) {
+    if (word_owns_group(word)) {
         if (!d.text.empty() && d.text.back() == '#') d.text.pop_back();
         GroupSpan g;
         g.b = d.text.size();

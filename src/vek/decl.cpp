@@ -18,6 +18,7 @@
 #include "input/cxx_forms.h"
 #include "input/macro_words.h"
 #include "input/scan.h"
+#include "input/word_sets.h"
 #include "vek/body.h"
 #include "vek/decl_internal.h"
 #include "vek/decl_words.h"
@@ -834,11 +835,6 @@ int class_head(Head& h)
     return register_head(h);
 }
 
-[[gnu::always_inline]] inline bool is_asm_word(std::string_view w)
-{
-    return w == "asm" || w == "_asm" || w == "__asm" || w == "__asm__";
-}
-
 // False for a token that neither a step of the file loop nor the loop itself acts on by its
 // text: none of asm, typedef, extern, template, namespace and the aggregate keywords. One test of
 // the first byte sends on the words that may be one of them.
@@ -847,7 +843,7 @@ int class_head(Head& h)
     if (g_token_class != TC_IDENT && g_token_class != TC_KEYWORD) return false;
     const std::string_view w = g_token;
     switch (w[0]) {
-    case '_': case 'a': return is_asm_word(w);
+    case '_': case 'a': return word_is_asm(w);
     case 't': return w == "typedef" || w == "template";
     case 'e': return w == "extern" || w == "enum";
     case 'n': return w == "namespace";
@@ -862,7 +858,7 @@ int class_head(Head& h)
 {
     Head h;
     h.template_pending = template_pending;
-    if (is_asm_word(g_token)) {
+    if (word_is_asm(g_token)) {
         if (tok_next() == -1) return -1;
         if (!tok_is('(')) return KEEP_CURRENT;
         g_literal_lenient = 1;

@@ -174,9 +174,9 @@ int decl_peek_typedef_name(std::string& text)
         ctx->replay = 0;
         if (at_brace) {
             // The '{' is read (and counted) again.
-            mark.pos -= 1;
-            mark.brace_depth -= 1;
-            mark.has_pushback = 0;
+            mark.at.pos -= 1;
+            mark.at.brace_depth -= 1;
+            mark.at.has_pushback = 0;
         }
         tok_rewind(mark);
     }

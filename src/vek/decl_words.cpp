@@ -9,9 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "common/blank_words.h"
 #include "common/optbits.h"
 #include "input/macro_words.h"
 #include "input/scan.h"
+#include "input/word_sets.h"
 #include "vek/decl.h"
 
 namespace {
@@ -45,16 +47,6 @@ std::string_view spelling(const std::string& t, const Item& it)
     std::string_view w(t.data() + it.b, it.word_e - it.b);
     if (!w.empty() && w.back() == '#') w.remove_suffix(1);
     return w;
-}
-
-// Keywords whose group belongs to them (an operand, an alignment, an exception list), not to a
-// declarator. (Attribute words never get here with their groups: the token stream passes over
-// them.)
-bool takes_group(std::string_view w)
-{
-    static const char* const words[] = {"typeof", "__typeof", "__typeof__", "decltype", "alignas", "_Alignas",
-                                        "__alignof", "__alignof__", "sizeof", "throw", "noexcept", "_Atomic"};
-    return std::any_of(std::begin(words), std::end(words), [w](const char* k) { return w == k; });
 }
 
 // A keyword of the table, or a word that is one after a method's parameters (override, final).
@@ -131,7 +123,7 @@ std::vector<Item> cut_items(const std::string& t, std::size_t from)
             while (in < it.e && t[in] == ' ') ++in;
             const bool star_inside = in < it.e && (t[in] == '*' || t[in] == '&' || t[in] == '^');
             if ((prev.kind == Kind::word && !star_inside) ||
-                (prev.kind == Kind::keyword && takes_group(spelling(t, prev)))) {
+                (prev.kind == Kind::keyword && word_owns_group(spelling(t, prev)))) {
                 prev.attached = true;
                 prev.e = it.e;
                 continue;
@@ -373,21 +365,9 @@ void decl_qualifiers_first(std::string& type)
         tail.insert(tail.begin(), type.back());
         type.pop_back();
     }
-    std::vector<std::string> words;
-    for (std::size_t p = 0; p < type.size();) {
-        std::size_t e = type.find(' ', p);
-        if (e == std::string::npos) e = type.size();
-        if (e > p) words.push_back(type.substr(p, e - p));
-        p = e + 1;
-    }
-    auto is_lead = [](const std::string& w) {
-        static const char* const lead[] = {"static",    "extern",    "inline",   "virtual",      "friend",
-                                           "mutable",   "constexpr", "constinit", "consteval",   "register",
-                                           "thread_local", "const",  "volatile"};
-        return std::any_of(std::begin(lead), std::end(lead), [&w](const char* k) { return w == k; });
-    };
+    const std::vector<std::string> words = blank_words(type);
     std::size_t lead = 0;
-    while (lead < words.size() && is_lead(words[lead])) ++lead;
+    while (lead < words.size() && word_in_storage_set(words[lead], SW_TYPE_FRONT)) ++lead;
     std::vector<std::string> front(words.begin(), words.begin() + static_cast<long>(lead)), rest;
     for (std::size_t i = lead; i < words.size(); ++i)
         (words[i] == "const" || words[i] == "volatile" ? front : rest).push_back(words[i]);

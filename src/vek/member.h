@@ -72,12 +72,8 @@ bool member_has_initializer(const Decl& d);
 // current) and puts it in place of "auto". 1, or -1 at the end of the input.
 int member_take_trailing_type(Decl& d);
 
-// Words whose parenthesised group is part of a type text: decltype(x) d, W<sizeof(long)> w,
-// _Atomic(int) c.
-bool member_takes_type_group(std::string_view w);
 // The identifier that ends TEXT[0, END).
 std::string_view member_word_before(std::string_view text, std::size_t end);
 
-bool is_aggregate_word(std::string_view w);
 // True for a name or a qualified name: letters, digits, '_', '$' and ':' only.
 bool is_name_word(const std::string& w);

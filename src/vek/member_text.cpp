@@ -15,6 +15,7 @@
 #include "common/optbits.h"
 #include "input/cxx_forms.h"
 #include "input/scan.h"
+#include "input/word_sets.h"
 #include "vek/body.h"
 #include "vek/decl.h"
 #include "vek/decl_words.h"
@@ -52,11 +53,6 @@ std::string member_masked(const std::string& text, const std::string& held)
     for (std::size_t k = 0; k < out.size() && k < held.size(); ++k)
         if (held[k] == '1') out[k] = '0';
     return out;
-}
-
-bool is_aggregate_word(std::string_view w)
-{
-    return w == "struct" || w == "union" || w == "enum" || w == "class" || w == "interface";
 }
 
 // The words of T between its blanks.
@@ -155,7 +151,7 @@ void drop_tag_macro_words(std::string& type)
     std::vector<std::string> words = blank_words(type);
     bool changed = false;
     for (std::size_t i = 0; i < words.size(); ++i) {
-        if (!is_aggregate_word(words[i])) continue;
+        if (!word_is_aggregate(words[i])) continue;
         std::size_t j = i + 1;
         std::vector<std::string> tag;
         while (j < words.size() && is_name_word(words[j]) &&
@@ -481,13 +477,6 @@ bool member_has_initializer(const Decl& d)
     return false;
 }
 
-bool member_takes_type_group(std::string_view w)
-{
-    static const char* const words[] = {"decltype", "typeof",      "__typeof", "__typeof__", "sizeof", "alignof",
-                                        "_Alignof", "__alignof__", "__alignof", "_Atomic"};
-    return std::any_of(std::begin(words), std::end(words), [w](const char* k) { return w == k; });
-}
-
 std::string_view member_word_before(std::string_view text, std::size_t end)
 {
     std::size_t b = end;
@@ -557,7 +546,7 @@ int member_take_trailing_type(Decl& d)
                 member_word_before(type, at) != "operator") {
                 groups.push_back({at + 1, at + 1, true});
                 open = &groups.back();
-            } else if (g_token == "(" && member_takes_type_group(member_word_before(type, at))) {
+            } else if (g_token == "(" && word_owns_group(member_word_before(type, at))) {
                 groups.push_back({at, type.size(), false});
                 open = &groups.back();
             }

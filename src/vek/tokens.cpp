@@ -16,6 +16,7 @@
 #include "input/macro_words.h"
 #include "input/markers.h"
 #include "input/scan.h"
+#include "input/word_sets.h"
 #include "vek/type_table.h"
 #include "vek/vek_state.h"
 
@@ -40,13 +41,6 @@ void flush_code_lines()
     if (!g_cur_tree_node || !g_cur_tree_node->file || !g_cur_file) return;
     g_cur_tree_node->file->LOC += g_cur_file->code_lines;
     g_cur_file->code_lines = 0;
-}
-
-// A token read outside tok_next_raw (marker readers, the line-marker reader) may be the newline
-// that ends the directive: it ends the directive mark as tok_next_raw would.
-void end_directive_at_newline()
-{
-    if (g_cur_file && is_newline_token()) g_cur_file->in_directive = 0;
 }
 
 // #define NAME word word ...: NAME becomes a synonym of the type text "word word".
@@ -146,8 +140,8 @@ int handle_directive()
         return 1;
     }
     if (word == "error" || word == "warning") {
-        int c = scan_rest_of_line();
-        if (c == '\n' && g_cur_file) g_cur_file->in_directive = 0;
+        const int c = scan_rest_of_line();
+        end_directive_at_newline();
         return c == SCAN_END ? -1 : 1;
     }
     if (word == "pragma") return handle_pragma();
@@ -243,8 +237,7 @@ int tok_next_raw() { return raw_token(); }
             // one test of the first character lets every other token through.
             const char first = g_token.empty() ? 0 : g_token[0];
             if (first != '_' && first != 'a' && first != '[') return 1;
-            // __extension__ marks the GNU forms that follow it; it is no word of a declaration.
-            if (std::string_view(g_token) == "__extension__") {
+            if (word_is_extension(g_token)) {
                 if (tok_next_raw() == -1) return -1;
                 continue;
             }
@@ -291,43 +284,16 @@ int tok_next()
 TokMark tok_mark()
 {
     TokMark m;
-    FileContext* c = g_cur_file;
-    m.ctx = c;
-    if (!c) return m;
-    m.pos = src_tell(c);
-    m.pushback = c->pushback;
-    m.has_pushback = c->has_pushback;
-    m.code_on_line = c->code_on_line;
-    m.last_line_code = c->last_line_code;
-    m.in_directive = c->in_directive;
-    m.token_on_line = c->token_on_line;
-    m.line = c->line;
-    m.phys_lines = c->phys_lines;
-    m.code_lines = c->code_lines;
-    m.comment_bytes = c->comment_bytes;
-    m.brace_depth = c->brace_depth;
-    m.cond_braces = c->cond_braces;
-    m.cond_text = c->cond_text;
+    m.ctx = g_cur_file;
+    if (m.ctx) m.at = src_read_pos(m.ctx);
     return m;
 }
 
 bool tok_rewind(const TokMark& m)
 {
     FileContext* c = g_cur_file;
-    if (!c || c != m.ctx || m.pos < 0) return false;
-    if (src_seek(c, m.pos, 0) != 0) return false;
-    c->pushback = m.pushback;
-    c->has_pushback = m.has_pushback;
-    c->code_on_line = m.code_on_line;
-    c->last_line_code = m.last_line_code;
-    c->in_directive = m.in_directive;
-    c->token_on_line = m.token_on_line;
-    c->line = m.line;
-    c->phys_lines = m.phys_lines;
-    c->code_lines = m.code_lines;
-    c->comment_bytes = m.comment_bytes;
-    c->brace_depth = m.brace_depth;
-    c->cond_braces = m.cond_braces;
-    c->cond_text = m.cond_text;
+    if (!c || c != m.ctx || m.at.pos < 0) return false;
+    if (src_seek(c, m.at.pos, 0) != 0) return false;
+    src_restore_counters(c, m.at);
     return true;
 }

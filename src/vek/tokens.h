@@ -2,13 +2,9 @@
 // the way (#define synonyms, followed #include files, line markers and the preprocessor markers).
 #pragma once
 #include <cstdint>
-#include <memory>
 
 #include "common/filereg.h"
 #include "input/scan.h"
-
-// Whether the current token is the one character C.
-inline bool tok_is(char c) { return g_token.size() == 1 && g_token[0] == c; }
 
 // Set by the member parser while it reads the text between '[' and ']' of a declarator: string
 // and character literals then reach the parser as words. A field of the reading state.
@@ -22,17 +18,7 @@ int tok_next();
 // after it can be read a second time with the same counts and line numbers.
 struct TokMark {
     FileContext* ctx = nullptr;
-    std::int64_t pos = 0;
-    char pushback = ' ';
-    std::uint8_t has_pushback = 0;
-    std::uint8_t code_on_line = 0;
-    std::uint8_t last_line_code = 0;
-    std::uint8_t in_directive = 0;
-    std::uint8_t token_on_line = 0;
-    std::uint32_t line = 0, phys_lines = 0, code_lines = 0, comment_bytes = 0;
-    std::int32_t brace_depth = 0;
-    std::shared_ptr<const CondBraces> cond_braces;
-    CondText cond_text;
+    SrcReadPos at;
 };
 
 // The current read position (after the token just read).

@@ -911,8 +911,7 @@ bool tname_has_qualifier(std::string_view n)
     if (last_blank == std::string_view::npos) return false;
     return any_blank_word(n.substr(0, last_blank), [cpp](std::string_view w) {
         if (w.size() < 5) return false;
-        return w == "static" || w == "const" || w == "inline" || w == "mutable" || w == "constexpr" ||
-               w == "constinit" || w == "consteval" || (cpp && (w == "virtual" || w == "friend"));
+        return word_in_storage_set(w, cpp ? SW_QUALIFIER | SW_CPP_QUALIFIER : SW_QUALIFIER);
     });
 }
 

@@ -10,6 +10,7 @@
 
 #include "common/strlist.h"
 #include "common/strtab.h"
+#include "input/word_sets.h"
 #include "report/entity.h"
 
 struct FileRecord;
@@ -173,18 +174,12 @@ TypeEntry* type_alloc_entry(std::uint32_t chain);
 // enum, class or interface, else TK_PLAIN. Inline, since the parser asks it of every token.
 inline std::uint32_t type_kind_of(std::string_view name, bool prefix_mode)
 {
-    // The five words begin with five different letters: the first byte picks the only candidate.
-    if (name.empty()) return TK_PLAIN;
-    std::string_view word;
-    std::uint32_t kind = TK_PLAIN;
-    switch (name[0]) {
-    case 's': word = "struct", kind = TK_STRUCT; break;
-    case 'u': word = "union", kind = TK_UNION; break;
-    case 'e': word = "enum", kind = TK_ENUM; break;
-    case 'c': word = "class", kind = TK_CLASS; break;
-    case 'i': word = "interface", kind = TK_INTERFACE; break;
-    default: return TK_PLAIN;
-    }
+    // The first byte picks the only candidate; the kinds stand in the order of AGGREGATE_WORDS.
+    static constexpr std::uint32_t kinds[5] = {TK_STRUCT, TK_UNION, TK_ENUM, TK_CLASS, TK_INTERFACE};
+    const int k = name.empty() ? -1 : aggregate_word_for(name[0]);
+    if (k < 0) return TK_PLAIN;
+    const std::string_view word = AGGREGATE_WORDS[k];
+    const std::uint32_t kind = kinds[k];
     if (prefix_mode)
         return name.size() > word.size() && name.compare(0, word.size(), word) == 0 && name[word.size()] == ' '
                    ? kind

@@ -19,6 +19,7 @@
 #include "input/cxx_forms.h"
 #include "input/macro_words.h"
 #include "input/scan.h"
+#include "input/word_sets.h"
 #include "wuf/func_table.h"
 #include "wuf/tokens.h"
 #include "wuf/wuf_state.h"
@@ -49,24 +50,16 @@ bool contains_word(std::string_view text, std::string_view w)
     return false;
 }
 
-// The words that begin an aggregate's head.
-const char* const kAggregateWords[] = {"struct", "union", "enum", "class", "interface"};
-
 bool has_aggregate_word(const std::string& t)
 {
-    for (const char* w : kAggregateWords)
+    for (std::string_view w : AGGREGATE_WORDS)
         if (contains_word(t, w))
             return true;
     return false;
 }
 
-// "asm", "_asm", "__asm" or "__asm__" as a whole blank-separated word of the text.
-bool has_asm_word(std::string_view text)
-{
-    return any_blank_word(text, [](std::string_view w) {
-        return w == "asm" || w == "_asm" || w == "__asm" || w == "__asm__";
-    });
-}
+// An asm word as a whole blank-separated word of the text.
+bool has_asm_word(std::string_view text) { return any_blank_word(text, word_is_asm); }
 
 // The current token is "::".
 bool is_scope_token()
@@ -79,11 +72,6 @@ bool ends_in_scope(const std::string& t)
 {
     const std::size_t n = t.size();
     return n > 2 && t[n - 1] == ':' && t[n - 2] == ':';
-}
-
-bool is_asm_keyword(std::string_view t)
-{
-    return t.find("asm") != std::string_view::npos;
 }
 
 // The text up to and including its last blank (a one-word text stays whole).
@@ -268,13 +256,9 @@ bool ends_in_aggregate_head(const std::string& words)
             last.push_back(w.substr(from));
         w = w.substr(0, from);
     }
-    auto aggregate = [](std::string_view x) {
-        return std::any_of(std::begin(kAggregateWords), std::end(kAggregateWords),
-                           [&](const char* k) { return x == k; });
-    };
     if (last.empty() || last[0].find('*') != std::string_view::npos)
         return false;
-    return aggregate(last[0]) || (last.size() > 1 && aggregate(last[1]));
+    return word_is_aggregate(last[0]) || (last.size() > 1 && word_is_aggregate(last[1]));
 }
 
 // C++: MACRO(x) followed by `namespace n {` (the token stream drops the word namespace): the
@@ -459,7 +443,7 @@ int finish_declarator(bool first, bool knr, const ParamNames& params,
 struct DeclState {
     std::uint32_t kind = 0;
     FunctionEntry* entry = nullptr;
-    std::uint32_t prev = 128;
+    std::uint32_t prev = TC_ILLEGAL;  // no token yet
     std::uint32_t name_pos = 0;
     std::uint32_t word_line = 0, word_phys = 0;
     // The word before the last one, for a name followed by a macro: f OF((int a)).
@@ -505,8 +489,7 @@ bool macro_group_of_aggregate(const DeclState& st, const std::string& text, std:
     if (!st.after_body.empty() && rest == st.after_body) return true;
     std::size_t b = rest.find_last_of(" *(");
     const std::string_view before = std::string_view(rest).substr(b == std::string::npos ? 0 : b + 1);
-    return std::any_of(std::begin(kAggregateWords), std::end(kAggregateWords),
-                       [&](const char* w) { return before == w; });
+    return word_is_aggregate(before);
 }
 
 // The word auto of a type text (static auto) replaced by a trailing return type (static int).
@@ -654,15 +637,15 @@ void record_declarator(DeclState& st, std::uint32_t kind, bool comma_next)
 
 void name_anonymous_aggregate(std::string& text)
 {
-    const char* w = nullptr;
-    for (const char* k : kAggregateWords)
+    std::string_view w;
+    for (std::string_view k : AGGREGATE_WORDS)
         if (text.find(k) != std::string::npos) {
             w = k;
             break;
         }
-    if (!w)
+    if (w.empty())
         return;
-    std::size_t wl = std::strlen(w);
+    const std::size_t wl = w.size();
     if (text.compare(0, wl, w) != 0)
         return;
     if (text.size() == wl) {
@@ -733,7 +716,7 @@ bool next_token_plainly_no_star()
     if (!letter)
         return true;
     const std::string_view w(reinterpret_cast<const char*>(b + start), p - start);
-    return scan_keyword_lookup(w, false) == 0 && !attr_is_word(w) && w != "_stdcall";
+    return scan_keyword_lookup(w, false) == 0 && !attr_is_word(w) && !word_is_calling_convention(w);
 }
 
 bool paren_is_star_group()
@@ -995,7 +978,7 @@ int parse_function_body(FunctionEntry* entry, const std::string* again_type)
     const std::uint32_t start_comments = c->comment_bytes;
     g_control_count = 0;
     std::int32_t deepest = 0;
-    std::uint32_t prev = 128;
+    std::uint32_t prev = TC_ILLEGAL;  // no token yet
     std::string& text = g_decl_buffer;
     text.clear();
     std::string t;  // the name before a '(', its room kept from one call to the next
@@ -1008,7 +991,7 @@ int parse_function_body(FunctionEntry* entry, const std::string* again_type)
             break;
         const std::uint32_t cls = g_token_class;
         if (tok_is("(")) {
-            if (!text.empty() && (prev & ~5u) != 0) {
+            if (!text.empty() && may_open_call(prev)) {
                 // The name is the text itself unless it holds blanks to collapse.
                 const bool blank = std::memchr(text.data(), ' ', text.size()) != nullptr;
                 if (blank) {
@@ -1036,7 +1019,7 @@ int parse_function_body(FunctionEntry* entry, const std::string* again_type)
                 text.assign(g_token);
         } else if (cls == TC_KEYWORD && ends_in_scope(text)) {
             text.clear();  // X::template f<...>, X::operator(): no name of a function
-        } else if (cls == TC_KEYWORD && is_asm_keyword(g_token)) {
+        } else if (cls == TC_KEYWORD && word_is_asm(g_token)) {
             // Inline assembler: the rest of its line, or its parenthesised operand.
             std::uint32_t line = g_cur_file->line;
             int parens = 0;
@@ -1057,7 +1040,7 @@ int parse_function_body(FunctionEntry* entry, const std::string* again_type)
             }
             g_literal_lenient = 0;
             text.clear();
-            prev = 128;
+            prev = TC_ILLEGAL;
             have = true;
             continue;
         }
@@ -1287,10 +1270,10 @@ void parse_declarations()
                 if (skip_parens(next_parser_token) < 0)
                     break;
                 text = without_last_word(text);
-                st.prev = text.empty() ? 128 : TC_IDENT;
+                st.prev = text.empty() ? TC_ILLEGAL : TC_IDENT;
                 have = next_parser_token() > 0;
                 continue;
-            } else if (text == "asm" || text == "_asm" || text == "__asm" || text == "__asm__") {
+            } else if (word_is_asm(text)) {
                 g_literal_lenient = 1;
                 int r = skip_parens(next_parser_token);
                 g_literal_lenient = 0;
@@ -1298,7 +1281,7 @@ void parse_declarations()
                     break;
                 text.clear();
             } else if ((text.size() > 1 || (text.size() == 1 && text[0] != '*')) &&
-                       ((st.prev & ~5u) != 0 ||
+                       (may_open_call(st.prev) ||
                         (st.prev == TC_OPERATOR && !text.empty() && text.back() == '*'))) {
                 std::uint32_t kind = 0;
                 if (classify_declarator(&kind) < 0)

@@ -20,12 +20,15 @@
 #include "input/macro_words.h"
 #include "input/markers.h"
 #include "input/scan.h"
+#include "input/word_sets.h"
 #include "wuf/func_table.h"
 #include "wuf/wuf_state.h"
 
 namespace {
 
 constexpr std::uint32_t FLAG_CODE_BOOKED = 0x10;
+// Kind bit of parse_define's result: the line links its name to another (FOO bar), no macro.
+constexpr std::uint32_t FK_DEFINE_LINK = 0x40;
 
 bool is_newline_token()
 {
@@ -33,22 +36,6 @@ bool is_newline_token()
 }
 
 bool directive_open() { return g_cur_file && g_cur_file->in_directive; }
-
-// The inline words begin with 'i' or '_' and are 6, 7, 8 or 10 bytes long: most tokens are told
-// apart by their first byte and length without reading them.
-bool is_inline_word()
-{
-    const std::size_t n = g_token.size();
-    if (n < 6 || n > 10 || (g_token[0] != 'i' && g_token[0] != '_'))
-        return false;
-    switch (n) {
-    case 6: return tok_is("inline");
-    case 7: return tok_is("_inline");
-    case 8: return tok_is("__inline");
-    case 10: return tok_is("__inline__");
-    default: return false;
-    }
-}
 
 // What a keyword that reaches the parser never does to the control statement count: the words
 // that count one, "if" (counted unless it follows "else") and "else" (it also marks that).
@@ -121,23 +108,8 @@ int follow_include()
 
 ReadState tok_save_state()
 {
-    FileContext* c = g_cur_file;
     ReadState s;
-    s.pos = src_tell(c);
-    s.line = c->line;
-    s.phys_lines = c->phys_lines;
-    s.code_lines = c->code_lines;
-    s.comment_bytes = c->comment_bytes;
-    s.code_on_line = c->code_on_line;
-    s.last_line_code = c->last_line_code;
-    s.has_pushback = c->has_pushback;
-    s.in_directive = c->in_directive;
-    s.token_on_line = c->token_on_line;
-    s.extern_c_blocks = c->extern_c_blocks;
-    s.pushback = c->pushback;
-    s.brace_depth = c->brace_depth;
-    s.cond_braces = c->cond_braces;
-    s.cond_text = c->cond_text;
+    s.at = src_read_pos(g_cur_file);
     s.token = g_token;
     s.token_class = g_token_class;
     s.ident_offset = g_ident_offset;
@@ -148,21 +120,8 @@ ReadState tok_save_state()
 void tok_restore_state(const ReadState& s)
 {
     FileContext* c = g_cur_file;
-    src_seek(c, s.pos, SEEK_SET);
-    c->line = s.line;
-    c->phys_lines = s.phys_lines;
-    c->code_lines = s.code_lines;
-    c->comment_bytes = s.comment_bytes;
-    c->code_on_line = s.code_on_line;
-    c->last_line_code = s.last_line_code;
-    c->has_pushback = s.has_pushback;
-    c->in_directive = s.in_directive;
-    c->token_on_line = s.token_on_line;
-    c->extern_c_blocks = s.extern_c_blocks;
-    c->pushback = s.pushback;
-    c->brace_depth = s.brace_depth;
-    c->cond_braces = s.cond_braces;
-    c->cond_text = s.cond_text;
+    src_seek(c, s.at.pos, SEEK_SET);
+    src_restore_counters(c, s.at);
     g_token = s.token;
     g_token_class = s.token_class;
     g_ident_offset = s.ident_offset;
@@ -222,7 +181,7 @@ bool plain_code_token()
 {
     const std::uint32_t cls = g_token_class;
     if (cls == TC_IDENT)
-        return !is_inline_word() && !attr_is_word(g_token);
+        return !word_is_inline(g_token) && !attr_is_word(g_token);
     if (cls == TC_NUMBER)
         return true;
     if (cls != TC_OPERATOR || g_token.empty())
@@ -258,7 +217,7 @@ bool plain_code_token()
             }
         }
         have = false;
-        if (is_inline_word())
+        if (word_is_inline(g_token))
             continue;
         FileContext* ctx = g_cur_file;
         if (ctx && ctx->in_directive)
@@ -286,8 +245,7 @@ bool plain_code_token()
                 if (scan_text_token() < 0)
                     return -1;
                 if (is_newline_token()) {
-                    if (ctx && ctx->in_directive)
-                        ctx->in_directive = 0;
+                    end_directive_at_newline();
                     continue;
                 }
                 if (g_token_class == TC_STRING) {
@@ -431,7 +389,7 @@ int parse_define(std::uint32_t* kind)
             *kind = FK_MACRO | FK_MACRO_PARAMS;
         } else {
             g_define_buffer = name + " " + b;
-            *kind = 0x50 | with_params;
+            *kind = FK_MACRO | FK_DEFINE_LINK | with_params;
         }
         return 1;
     }
@@ -442,7 +400,7 @@ int parse_define(std::uint32_t* kind)
             return -1;
         if (!directive_open()) {
             g_define_buffer = name + " " + b;
-            *kind = 0x150 | with_params;
+            *kind = FK_MACRO | FK_DEFINE_LINK | FK_LINK_CALLED | with_params;
             return 1;
         }
         tok_restore_state(after_b);
@@ -457,12 +415,12 @@ int parse_define(std::uint32_t* kind)
 int scan_macro_body_calls(FunctionEntry* entry)
 {
     g_define_buffer.clear();
-    std::uint32_t prev = 128;
+    std::uint32_t prev = TC_ILLEGAL;  // no token yet
     for (;;) {
         if (tok_is("(")) {
             std::string t = g_define_buffer;
             str_trim_collapse(t);
-            if (!t.empty() && (prev & ~5u) != 0 && !is_decl_keyword(t))
+            if (!t.empty() && may_open_call(prev) && !is_decl_keyword(t))
                 func_add_call(t, entry, nullptr);
         } else if (g_token_class == TC_NUMBER || g_token_class == TC_BRACE ||
                    (g_token_class == TC_OPERATOR && token_ends_name(true))) {
@@ -525,7 +483,7 @@ bool directive_begins()
                                                                 : text.substr(0, cut + 1);
                     if (!rest.empty() && rest.back() == ' ')
                         rest.pop_back();
-                    if (!(kind & 0x40)) {
+                    if (!(kind & FK_DEFINE_LINK)) {
                         if (rest.empty())
                             rest = "int";
                         FileContext* c = g_cur_file;
@@ -538,7 +496,7 @@ bool directive_begins()
                             return -1;
                     } else {
                         str_trim_collapse(rest);
-                        func_record_link(name, rest, kind & ~0x40u, line);
+                        func_record_link(name, rest, kind & ~FK_DEFINE_LINK, line);
                     }
                 }
                 g_define_buffer.clear();
@@ -557,11 +515,10 @@ bool directive_begins()
         } else if (tok_is("line") || g_token_class == TC_NUMBER) {
             if (inc_line_marker() < 0)
                 return -1;
-            if (is_newline_token() && g_cur_file)
-                g_cur_file->in_directive = 0;
+            end_directive_at_newline();
         } else if (tok_is("error") || tok_is("warning")) {
-            if (scan_rest_of_line() == '\n' && g_cur_file)
-                g_cur_file->in_directive = 0;
+            scan_rest_of_line();
+            end_directive_at_newline();
         } else if (tok_is("pragma")) {
             if (next_code_token() < 0)
                 return -1;

@@ -3,16 +3,14 @@
 // and interprets directive lines (#define macros and links, #include, line and pragma markers).
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <string_view>
 
 #include "common/filereg.h"
 #include "input/scan.h"
 
-// Whether the current token is TEXT, compared as views: the lengths first, the bytes only when
-// they agree.
-inline bool tok_is(std::string_view text) { return std::string_view(g_token) == text; }
+// A '(' after a token of class PREV may open a call: PREV is no operator and no number
+// (TC_ILLEGAL, the scanner's start class, stands for no token yet).
+inline bool may_open_call(std::uint32_t prev) { return (prev & ~(TC_OPERATOR | TC_NUMBER)) != 0; }
 
 // 1 with the next token for the parser, -1 at the end of the input.
 int next_parser_token();
@@ -26,17 +24,10 @@ int skip_parens(int (*token_fn)());
 // (+ - / = % ! ? ) [ ] { } < > : . , ; & | ~ ^ #, and * when WITH_STAR).
 bool token_ends_name(bool with_star);
 
-// The read position with every counter of the current context and the token, for a look-ahead
-// that is undone afterwards.
+// The read position of the current context with its counters, and the token and the control
+// count, for a look-ahead that is undone afterwards.
 struct ReadState {
-    std::int64_t pos = 0;
-    std::uint32_t line = 0, phys_lines = 0, code_lines = 0, comment_bytes = 0;
-    std::uint8_t code_on_line = 0, last_line_code = 0, has_pushback = 0, in_directive = 0;
-    std::uint8_t token_on_line = 0, extern_c_blocks = 0;
-    char pushback = ' ';
-    std::int32_t brace_depth = 0;
-    std::shared_ptr<const CondBraces> cond_braces;
-    CondText cond_text;
+    SrcReadPos at;
     std::string token;
     std::uint32_t token_class = 0, ident_offset = 0, control_count = 0;
 };

@@ -1,5 +1,6 @@
-// The shared attribute groups read through VEK's token stream.
+// The shared attribute groups and dropped words read through VEK's token stream.
 #include "input/attribute_cases.h"
+#include "input/word_set_cases.h"
 
 #include "vek/tokens.h"
 
@@ -9,6 +10,12 @@ TEST(Attributes, PassedByVekTokens)
 {
     FileContext ctx;
     check_attribute_forms(ctx, tok_next);
+}
+
+TEST(DroppedWords, PassedByVekTokens)
+{
+    FileContext ctx;
+    check_dropped_words(ctx, tok_next);
 }
 
 }  // namespace

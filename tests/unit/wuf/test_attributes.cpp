@@ -1,5 +1,6 @@
-// The shared attribute groups read through WUF's token stream.
+// The shared attribute groups and dropped words read through WUF's token stream.
 #include "input/attribute_cases.h"
+#include "input/word_set_cases.h"
 
 #include "wuf/tokens.h"
 
@@ -9,6 +10,12 @@ TEST(Attributes, PassedByWufTokens)
 {
     FileContext ctx;
     check_attribute_forms(ctx, next_parser_token);
+}
+
+TEST(DroppedWords, PassedByWufTokens)
+{
+    FileContext ctx;
+    check_dropped_words(ctx, next_parser_token);
 }
 
 }  // namespace

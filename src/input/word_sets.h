@@ -1,0 +1,127 @@
+// The word sets that both programs read by: aggregate words, asm words, calling conventions, the
+// inline words and __extension__, storage words, and the keywords that own the group after them.
+// The scanner drops the calling conventions; the token streams drop __extension__ (VEK's by
+// word_is_extension, WUF's with every keyword that is no declaration word) and WUF's the inline
+// words; the parsers and VEK's type texts ask the other sets.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+// ---- aggregate words: struct, union, enum, class, interface ----
+
+inline constexpr std::string_view AGGREGATE_WORDS[5] = {"struct", "union", "enum", "class", "interface"};
+
+// The aggregate word that may begin with C (the five begin with five different letters): its
+// index in AGGREGATE_WORDS, or -1.
+inline int aggregate_word_for(char c)
+{
+    switch (c) {
+    case 's': return 0;
+    case 'u': return 1;
+    case 'e': return 2;
+    case 'c': return 3;
+    case 'i': return 4;
+    default: return -1;
+    }
+}
+
+inline bool word_is_aggregate(std::string_view w)
+{
+    const int k = w.empty() ? -1 : aggregate_word_for(w[0]);
+    return k >= 0 && w == AGGREGATE_WORDS[k];
+}
+
+// ---- inline assembler: asm, _asm, __asm, __asm__ ----
+
+inline bool word_is_asm(std::string_view w)
+{
+    return w == "asm" || w == "_asm" || w == "__asm" || w == "__asm__";
+}
+
+// ---- calling conventions: never reach a parser ----
+
+// The one calling-convention word that is no keyword of the table (the others are vendor words).
+inline constexpr const char* STDCALL_WORD = "_stdcall";
+
+inline bool word_is_calling_convention(std::string_view w)
+{
+    if (w.empty() || (w[0] != '_' && w[0] != 'c')) return false;
+    switch (w.size()) {
+    case 5: return w == "cdecl";
+    case 6: return w == "_cdecl";
+    case 7: return w == "__cdecl";
+    case 8: return w == STDCALL_WORD;
+    case 9: return w == "__stdcall" || w == "_fastcall";
+    case 10: return w == "__fastcall";
+    default: return false;
+    }
+}
+
+// ---- words a token stream drops ----
+
+// inline, _inline, __inline, __inline__: they begin with 'i' or '_' and are 6, 7, 8 or 10 bytes
+// long, so most words are told apart by their first byte and length.
+inline bool word_is_inline(std::string_view w)
+{
+    const std::size_t n = w.size();
+    if (n < 6 || n > 10 || (w[0] != 'i' && w[0] != '_')) return false;
+    switch (n) {
+    case 6: return w == "inline";
+    case 7: return w == "_inline";
+    case 8: return w == "__inline";
+    case 10: return w == "__inline__";
+    default: return false;
+    }
+}
+
+// __extension__ marks the GNU forms after it; it is no word of a declaration.
+inline bool word_is_extension(std::string_view w) { return w == "__extension__"; }
+
+// ---- storage and qualifier words of VEK's type texts ----
+
+// The sets a storage word belongs to: the words a member's head may begin with before its type
+// (T name {...} is read as a member), the words moved to the front of a type text, the
+// qualifiers that make a type name a qualifier text, and those that do so in C++ only.
+constexpr std::uint8_t SW_MEMBER_HEAD = 1, SW_TYPE_FRONT = 2, SW_QUALIFIER = 4, SW_CPP_QUALIFIER = 8;
+
+struct StorageWord {
+    std::string_view word;
+    std::uint8_t sets;
+};
+inline constexpr StorageWord STORAGE_WORDS[] = {
+    {"static", SW_MEMBER_HEAD | SW_TYPE_FRONT | SW_QUALIFIER},
+    {"const", SW_MEMBER_HEAD | SW_TYPE_FRONT | SW_QUALIFIER},
+    {"mutable", SW_MEMBER_HEAD | SW_TYPE_FRONT | SW_QUALIFIER},
+    {"inline", SW_MEMBER_HEAD | SW_TYPE_FRONT | SW_QUALIFIER},
+    {"volatile", SW_MEMBER_HEAD | SW_TYPE_FRONT},
+    {"constexpr", SW_TYPE_FRONT | SW_QUALIFIER},
+    {"constinit", SW_TYPE_FRONT | SW_QUALIFIER},
+    {"consteval", SW_TYPE_FRONT | SW_QUALIFIER},
+    {"virtual", SW_TYPE_FRONT | SW_CPP_QUALIFIER},
+    {"friend", SW_TYPE_FRONT | SW_CPP_QUALIFIER},
+    {"extern", SW_TYPE_FRONT},
+    {"register", SW_TYPE_FRONT},
+    {"thread_local", SW_TYPE_FRONT},
+};
+
+// Whether W is a storage word of one of SETS.
+inline bool word_in_storage_set(std::string_view w, std::uint8_t sets)
+{
+    for (const StorageWord& s : STORAGE_WORDS)
+        if (s.word == w) return (s.sets & sets) != 0;
+    return false;
+}
+
+// ---- keywords that own the parenthesised group after them ----
+
+// typeof, decltype, sizeof, alignof, _Atomic, throw, noexcept in their spellings: the group is
+// the word's operand, alignment or exception list, no declarator and no parameter list.
+inline bool word_owns_group(std::string_view w)
+{
+    static constexpr std::string_view words[] = {
+        "typeof",  "__typeof",    "__typeof__", "decltype", "sizeof", "alignof", "_Alignof",
+        "__alignof", "__alignof__", "_Atomic",  "throw",    "noexcept"};
+    for (std::string_view k : words)
+        if (k == w) return true;
+    return false;
+}
