@@ -1,6 +1,7 @@
 // The report driver of VEK: the model passes, the sorted entity array, the hierarchy with its
 // top-level items, and the dispatch of the other reports and exports in their fixed order.
 #include "vek/report_driver.h"
+#include "vek/report_driver_internal.h"
 
 #include <cstdio>
 #include <string>

@@ -1,6 +1,7 @@
 // VEK's option parser: the meaning of every option word, the help table and its categories,
 // the two help entry points and the -O@ list handler.
 #include "vek/vek_options.h"
+#include "vek/vek_options_internal.h"
 
 #include <iterator>
 

@@ -17,6 +17,7 @@
 #include "vek/model_passes.h"
 #include "vek/ref_markers.h"
 #include "vek/report_driver.h"
+#include "vek/report_driver_internal.h"
 #include "vek/type_table.h"
 
 namespace {
