@@ -1,6 +1,7 @@
 // Output files replaced whole: the registry of outputs written under a temporary name, their
 // rename over the target once complete, and the removal of what a stop leaves.
 #include "common/outfile.h"
+#include "common/outfile_internal.h"
 
 #include <fcntl.h>
 #include <signal.h>
