@@ -28,7 +28,7 @@
 #include "vek/model_passes.h"
 #include "vek/nesting.h"
 #include "vek/oom.h"
-#include "vek/ref_markers.h"
+#include "vek/ref_print.h"
 #include "vek/summary.h"
 #include "vek/text_files.h"
 #include "vek/type_table.h"
