@@ -1,6 +1,7 @@
 // Option sources and name lists: the program's environment variable, the command line and its
 // command files, "@" list files of source names, the -D@ / -S@ / -Q@ lists and -cmdline.
 #include "common/cmdline.h"
+#include "common/cmdline_internal.h"
 
 #include <cctype>
 #include <cerrno>

@@ -27,8 +27,6 @@ void env_split_options(const char* name, const char* separators, const EnvPieceH
 // the file was read.
 bool cmd_read_file_with(const std::string& name, CmdStreamHandler handler, const char* msg_no_name,
                         const char* msg_open);
-// Command-file handler: takes the next option of the file (at most one per call).
-void cmd_read_command_option(FILE* stream);
 // Reads an "@" list file of source names and expands every name (files_expand_argument).
 bool cmd_read_file_list(const std::string& name, const char* msg_no_name, const char* msg_open);
 

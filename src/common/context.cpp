@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/filereg.h"
+#include "common/filereg_internal.h"
 #include "common/increc.h"
 
 FileContext* g_context_stack = nullptr;

@@ -1,6 +1,7 @@
 // dBASE III tables: header and descriptors as the databases store them (header length 32n+34,
 // a 0x0A after the last record), records of blank-padded fields, and the database file names.
 #include "common/dbf.h"
+#include "common/dbf_internal.h"
 
 #include <algorithm>
 #include <cerrno>

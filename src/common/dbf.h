@@ -40,7 +40,6 @@ struct DbfTable {
 
 std::uint32_t dbf_record_count(const DbfTable* table);
 
-bool dbf_create(const std::string& name, const DbfFieldTemplate* layout);
 // Opens and validates a table; null when it cannot be opened or its header, descriptors or size
 // do not hold together. A read-only table can be read but not written. With WARN_SIZE a file
 // whose size is not the header's (header length + record count x record length + end byte) is
@@ -52,7 +51,6 @@ bool dbf_close(DbfTable* table);
 void dbf_clear_record(DbfTable* table);
 bool dbf_read_record(DbfTable* table, char* dest, std::uint32_t n);
 bool dbf_append_record(DbfTable* table, const char* record);
-bool dbf_write_record(DbfTable* table, const char* record, std::uint32_t n);
 // A text for a 'C' field, a signed 32-bit number for an 'N' field (the other pairing gives
 // false). A text too wide for its column is cut to the width; a number too wide is stored as the
 // largest value the column holds (the smallest for a negative number). The first such value of
@@ -70,12 +68,7 @@ bool dbf_set_id(DbfTable* table, std::string_view key, std::uint32_t value);
 std::uint32_t dbf_field_max(const DbfTable* table, std::string_view key);
 // Reads record N, sets field KEY to VALUE and writes the record back; false when any step fails.
 bool dbf_update_field(DbfTable* table, std::uint32_t n, std::string_view key, std::int32_t value);
-// 'C': at most size - 1 characters into a text, trailing blanks removed. 'N': the number into a
-// 1, 2 or 4 byte integer, chosen by min(size, width). An 'N' field that holds no number (blanks
-// count as 0) or one beyond 32 bits is reported with the table, the column and the record, and
-// read as 0.
-bool dbf_get_field(DbfTable* table, std::string_view key, void* dest, std::size_t size);
-// The same for callers that want the values directly.
+// The value of a field: a 'C' field's text with trailing blanks removed, an 'N' field's number.
 bool dbf_get_text(DbfTable* table, std::string_view key, std::string& out);
 bool dbf_get_number(DbfTable* table, std::string_view key, std::int32_t& out);
 // An 'N' field that holds a count, a line or an id: a negative number is reported as one that

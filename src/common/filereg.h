@@ -180,7 +180,6 @@ void src_drop_spare_text();
 // bytes, grown only when the stream holds more); false on a read error (errno tells), the buffer
 // then kept for the next file. Closing the file that takes TEXT keeps it for the next one.
 bool src_read_rest(FILE* stream, std::size_t size_hint, SourceText& text);
-int src_getc(FileContext* ctx);
 int src_ungetc(FileContext* ctx, int c);
 std::int64_t src_tell(FileContext* ctx);
 int src_seek(FileContext* ctx, std::int64_t offset, int whence);

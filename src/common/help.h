@@ -50,5 +50,3 @@ void help_print_table(const HelpRecord* table, std::int32_t lines_used);
 // The records grouped under a header per category, in the order of the category table.
 void help_print_by_category(const HelpRecord* table, const HelpCategory* categories,
                             std::int32_t lines_used);
-// "<press return>" on the console until a key is pressed; nothing without a terminal.
-void page_wait_return();

@@ -20,3 +20,6 @@ std::string help_format_text(const char* fmt, const HelpArg& a1, const HelpArg& 
 void help_print_table_with(const HelpRecord* table, HelpPager& pager);
 void help_print_by_category_with(const HelpRecord* table, const HelpCategory* categories,
                                  HelpPager& pager);
+
+// "<press return>" on the console until a key is pressed; nothing without a terminal.
+void page_wait_return();

@@ -1,6 +1,7 @@
 // Include records of the file registry: the include directories, each file's include list with
 // inclusion counts and its include tree. The search and the line markers are in input/include.h.
 #include "common/increc.h"
+#include "common/increc_internal.h"
 
 #include <unordered_map>
 #include <unordered_set>

@@ -39,13 +39,8 @@ bool inc_count_main_include(FileRecord* record);
 // An inclusion whose text is not read again (read before for this source, or an include-once
 // file the preprocessor left out): it is counted and gets its node, without children.
 void inc_count_unread_include(FileRecord* record);
-// The entry of FILE in OWNER's include list, appended with count 0 when missing. Every change to
-// an includes list goes through here (the lists keep a look-up index beside them).
-IncludeRef* inc_list_add(FileRecord* owner, FileRecord* file);
 IncludeNode* inctree_push(FileRecord* record);
 void inctree_pop();
-IncludeNode* inctree_find_by_id(IncludeNode* first, std::uint32_t id);
-bool inctree_contains_file(IncludeNode* first, const FileRecord* record);
 // Appends a new last child to PARENT (the database reader rebuilds trees with it).
 IncludeNode* inctree_add_child(IncludeNode* parent, FileRecord* file, std::uint32_t id);
 // A new root node for a record (file = the record, id 0).

@@ -1,5 +1,6 @@
 // Output channels, messages, fatal stops, allocation, trimming and the stopwatch.
 #include "common/messages.h"
+#include "common/messages_internal.h"
 
 #include <charconv>
 #include <chrono>

@@ -33,7 +33,6 @@ void msg_buffer_stdout();
 // routed as to an open log, and no file is opened yet. False when a log is open or held already,
 // or no memory stream can be made.
 bool log_hold(const std::string& path, bool append);
-bool log_is_held();
 // Opens the held log's file PATH (appending or anew) and writes what it holds; later text goes
 // straight to it. A file that cannot be opened drops the log with the option error of -L.
 // Nothing when no log is held.

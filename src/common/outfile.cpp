@@ -1,6 +1,7 @@
 // Output files replaced whole: the registry of outputs written under a temporary name, their
 // rename over the target once complete, and the removal of what a stop leaves.
 #include "common/outfile.h"
+#include "common/outfile_internal.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -166,7 +167,7 @@ FILE* outfile_open(const std::string& target, const char* mode)
     if (fd < 0) {
         errno = err;
         // A folder that takes no new file, with a file in it that may be written: the file is
-        // written in place, as before.
+        // written in place, under its own name.
         if (exists && (errno == EACCES || errno == EPERM)) return open_direct(target, mode);
         return nullptr;
     }
@@ -279,7 +280,7 @@ void outfile_abandon(FILE*& stream)
 void outfile_discard_all()
 {
     // A stream still open belongs to a writer that a stop interrupted; it may use a buffer that is
-    // gone, so it is left as it is (its file has no name any more).
+    // gone, so it is not closed: removing its temporary name leaves the file without one.
     while (!g_pending.empty()) remove_pending(g_pending.size() - 1);
     g_hold = false;
 }

@@ -45,5 +45,3 @@ void outfile_abandon(FILE*& stream);
 // Removes every temporary file still waiting: an output that was not completed never takes its
 // name. The common exit of both programs calls it last.
 void outfile_discard_all();
-// How many outputs are open or waiting under a temporary name.
-std::size_t outfile_pending_count();

@@ -1,6 +1,7 @@
 // Path normalisation (separators, splitting, absolute and simplified forms, on-disk letter
 // case), file sizes and time stamps, deletion probes, the working directory and the time zone.
 #include "common/paths.h"
+#include "common/paths_internal.h"
 
 #include <fcntl.h>
 #include <unistd.h>

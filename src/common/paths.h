@@ -8,8 +8,6 @@
 // Every backslash becomes '/', and from the third character on a '/' that follows another '/' is
 // removed; a network name (beginning with two backslashes) is left alone.
 void path_forward_slashes(std::string& path);
-// Every '/' becomes a backslash.
-void path_back_slashes(std::string& path);
 // Splits into drive ("X:" or empty), directory (up to and including the last separator), file
 // name (up to the last '.') and extension (from that '.' on). Any output may be null. Normalises
 // the separators of PATH in place ('/' except in a network name, which gets backslashes).
@@ -27,8 +25,6 @@ void path_simplify(std::string& path);
 // ignoring letter case, every component). 1 when the file was found (and for network names),
 // else 0 with the name unchanged.
 int path_true_case(std::string& name);
-// The same for a directory path without trailing separator.
-void path_true_case_dir(std::string& dir);
 
 // The working directory with '/' separators. It is kept between calls and refreshed by every
 // successful change of directory (change_directory, chdir, fchdir).
@@ -43,21 +39,12 @@ std::uint32_t file_size_by_name(const std::string& name);
 std::uint32_t file_size_of_stream(FILE* stream);
 // Time stamp of the last modification (GMT0 during a run); 0 when it cannot be examined.
 std::uint32_t file_time_by_name(const std::string& name);
-// The 32-bit stamp that stored databases compare (unsigned, wrapping arithmetic).
-std::uint32_t file_time_stamp(std::uint32_t second, std::uint32_t minute, std::uint32_t hour,
-                              std::uint32_t day_of_year, std::uint32_t year);
-// -1 when the file cannot be opened (write-only with del, read-only without; errno stays set);
-// else closes it and returns 0, or with del the result of deleting it (only a regular file is
-// deleted; for anything else the result is 0).
-int file_probe_or_delete(const std::string& name, bool del);
 // After an open of NAME failed with ERR: probes it as file_probe_or_delete does and returns the
 // error to report, ERR itself (the probe's own error only when ERR is 0).
 int file_probe_failed_open(const std::string& name, bool del, int err);
 
 // Forces TZ=GMT0; with save, first keeps the current TZ value (or that it was unset).
 void tz_force_gmt(bool save);
-// Puts the saved TZ value back; without a saved value GMT0 stays in force.
-void tz_restore();
 // End of run: puts the time zone back as it was at start, also when TZ was unset then, and
 // forgets the saved value.
 void tz_restore_original();

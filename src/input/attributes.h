@@ -22,8 +22,8 @@ inline bool attr_is_word(std::string_view word)
            word == "alignas" || word == "_Alignas";
 }
 
-// After a current '[': true when the next character that is no blank is a second '['. It is put
-// back, so the token stream reads on as before.
+// After a current '[': true when the next character that is no blank is a second '['. That
+// character is put back: the next token read begins with it.
 bool attr_second_bracket_follows();
 // True when the current token '[' opens an attribute list [[...]] (asked of every operator token:
 // the test of the token itself stays inline).

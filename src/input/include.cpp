@@ -1,6 +1,7 @@
 // The include search for #include operands, line-marker and browse-file names, and the
 // line-marker reader.
 #include "input/include.h"
+#include "input/include_internal.h"
 
 #include <unordered_map>
 #include <unordered_set>

@@ -27,8 +27,6 @@ bool inc_find_browse_file(std::string& name);
 // files read at each source and notes every include file it reads.
 void inc_begin_source();
 void inc_note_read(const FileRecord* record);
-// Every candidate path of an include search, in search order (what inc_find_include_file tests).
-void inc_candidates(const std::string& name, bool quoted, std::vector<std::string>& out);
 
 // ---- line markers, reports ----
 // After the '#' of a line marker with the next token read: 1, or -1 at the end of input.

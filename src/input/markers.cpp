@@ -1,6 +1,7 @@
 // Reading the preprocessors' marker lines back: the marker words, quoted file names and the
 // number fields of the end markers.
 #include "input/markers.h"
+#include "input/markers_internal.h"
 
 #include "common/filereg.h"
 #include "common/increc.h"

@@ -38,27 +38,12 @@ constexpr const char* GNU_INCLUDEFILEEND_PLACEHOLDER = "includefileend 0        
 constexpr std::size_t GNU_INCLUDEFILEEND_PLACEHOLDER_LEN = 25;
 constexpr const char* GNU_FILEEND = "\n#pragma fileend %d %d\n";
 
-enum class MarkerKind { none, includefile, includefileonce, includefileend, fileend };
-
-// Which marker a word after "#pragma" names (compared exactly).
-MarkerKind marker_kind(std::string_view word);
-
 // A file name as the GNU-derived preprocessor quotes it in markers (without the quotes): '"' and
 // '\' get a backslash, bytes that are not printable become a backslash and three octal digits.
 std::string marker_quote_name(std::string_view name);
 // The reverse: "\\", "\"" and "\ooo" (one to three octal digits) become their bytes; any other
 // backslash stays as written.
 std::string marker_unquote_name(std::string_view text);
-
-// Reader side, through the scanner. Reads the next token: 1 with the unquoted name when it is a
-// string literal (trailing blanks removed), 0 when it is another token (left in g_token), -1 at
-// the end of input.
-int marker_read_name(std::string& name);
-// Reads up to COUNT decimal numbers (each may have a '-' before it) into FIELDS: tokens are read
-// until COUNT numbers came or a token that is no number (such as the newline that ends the line),
-// which stays the current token. Fields not given are 0. Returns the numbers read, or -1 at the
-// end of input.
-int marker_read_numbers(std::uint32_t* fields, int count);
 
 // Handles the "#pragma" line whose word after "pragma" is the current token, when the word is
 // one of the markers: includefile enters the named file in the include tree and counts it,

@@ -1,6 +1,7 @@
 // Runs the built-in preprocessor over the current source: builds its argument vector from the
 // options and the compiler type, guards and names the .II file, and loads the output into memory.
 #include "input/preprocess.h"
+#include "input/preprocess_internal.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -90,7 +90,6 @@ int scan_rest_of_line();
 // The word's keyword flags, or 0 (C++-only rows count only in C++ mode; with decl_only, only
 // declaration words count).
 std::uint32_t scan_keyword_lookup(std::string_view word, bool decl_only);
-int scan_is_cpp_keyword(std::string_view word);
 int scan_is_ident_char(int c);
 // Replaces an alternative operator word in g_token by its operator: 1 when it did.
 int scan_replace_alt_token();

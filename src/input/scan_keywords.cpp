@@ -3,6 +3,7 @@
 
 #include "common/optbits.h"
 #include "input/scan.h"
+#include "input/scan_internal.h"
 #include "input/scan_keyword_index.h"
 
 // Rows beginning with the same letter stand together, a to z, then every other row.

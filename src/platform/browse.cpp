@@ -1,6 +1,7 @@
 // The browse-information calls over the installed provider; the built-in provider opens nothing,
 // since browse files cannot be read on Linux.
 #include "platform/browse.h"
+#include "platform/browse_internal.h"
 
 #include <cstring>
 

@@ -32,9 +32,6 @@ public:
     virtual bool reference_info(BscHandle h, std::uint32_t ref, std::string& module, std::uint32_t& line) = 0;
 };
 
-// Installs a provider (null: the built-in one, which opens nothing).
-void bsc_set_provider(BrowseProvider* provider);
-
 bool BSCOpen(const char* name, BscHandle* handle);
 bool BSCClose(BscHandle handle);
 bool BSCGetAllModulesArray(BscHandle h, std::uint16_t** array, std::uint32_t* count);

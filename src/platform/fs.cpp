@@ -1,6 +1,7 @@
 // Linux file-system services behind the path and registry modules: stat, the working directory,
 // deletion, file identity, case-insensitive component look-up and the no-follow output open.
 #include "platform/fs.h"
+#include "platform/fs_internal.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -46,9 +46,6 @@ std::string fs_resolved_path(const std::string& path);
 // OUT is left unchanged. Relative paths are resolved against the working directory but stay
 // relative in OUT.
 bool fs_resolve_case(const std::string& path, std::string& out);
-// Finds the entry of directory DIR (empty: the working directory) whose name equals NAME,
-// exactly first, else ignoring ASCII letter case (the first such entry in byte order of names).
-bool fs_find_entry(const std::string& dir, const std::string& name, std::string& found);
 
 // Include probes: while a probe scope is open, fs_resolve_case and fs_probe_absent answer from
 // listings of the folders they look in instead of asking the system for every candidate of every

@@ -1,6 +1,7 @@
 // The shared frame of the browse-information imports and the per-file counts they take with
 // the lexical scanner.
 #include "report/browse_import.h"
+#include "report/browse_import_internal.h"
 
 #include <strings.h>
 

@@ -29,9 +29,6 @@ std::vector<std::uint32_t> bsc_take(BscHandle h, bool ok, std::uint32_t* array, 
 // The readable name of an instance (cut to 399 characters) and its type code (low byte).
 bool bsc_instance(BscHandle h, std::uint32_t inst, std::string& name, std::uint32_t& type,
                   std::uint32_t* attr = nullptr);
-// Scans one registered file with the lexical scanner and stores its line, code-line, comment,
-// directive and conditional counts in the record.
-void bsc_retrieve_file_metrics(FileRecord* record);
 // The last phase of both imports: the time so far is database-read time, then the phase line,
 // the counts of every registered file, timed as analysis.
 void bsc_finish(const char* phase_line);

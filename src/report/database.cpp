@@ -154,6 +154,8 @@ bool db_append(DbfTable* t, const std::vector<DbValue>& values)
 static DbValue num(std::uint32_t v) { return db_num(v); }
 static DbValue id(std::uint32_t v) { return db_id(v); }
 static DbValue text(const std::string& s) { return db_str(s.c_str()); }
+// A file stamp: its 32 bits as a signed number.
+static DbValue db_stamp(std::uint32_t v) { return DbValue{nullptr, v, DbValue::kStamp}; }
 
 // The include tree of a source, one row per node.
 static void db_write_include_tree(std::uint32_t source_id, IncludeNode* first)

@@ -53,8 +53,6 @@ bool db_append(DbfTable* table, const std::vector<DbValue>& values);
 inline DbValue db_num(std::uint32_t v) { return DbValue{nullptr, v, DbValue::kCount}; }
 // A record number that other records refer to.
 inline DbValue db_id(std::uint32_t v) { return DbValue{nullptr, v, DbValue::kId}; }
-// A file stamp: its 32 bits as a signed number.
-inline DbValue db_stamp(std::uint32_t v) { return DbValue{nullptr, v, DbValue::kStamp}; }
 inline DbValue db_str(const char* s) { return DbValue{s, 0, DbValue::kText}; }
 // The include-tree and names tables, the same in both programs.
 extern const DbfFieldTemplate kDbIncludeLayout[];

@@ -1,5 +1,6 @@
 // The path list of the tree printers and the sorted entity array, shared by both programs.
 #include "report/entity.h"
+#include "report/entity_internal.h"
 
 #include <algorithm>
 #include <cstdint>

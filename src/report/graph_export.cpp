@@ -1,6 +1,7 @@
 // Shared parts of the graph files: numbering, the file frames of VCG, GML, DOT and daVinci, node
 // labels with their escaping, and edge texts. The programs decide which nodes and edges there are.
 #include "report/graph_export.h"
+#include "report/graph_export_internal.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -71,12 +71,9 @@ void graph_write_file(GraphFormat format, const std::string& name, const GraphPl
 // One node of a VCG, GML or DOT file, with its label.
 void graph_write_node_text(GraphFormat format, FILE* out, std::uint32_t number, const GraphLabel& label);
 
-// daVinci: the file frame around the program's node terms, a node term's head and tail, and one
-// edge term. FIRST_EDGE is cleared by the first edge of a term.
+// daVinci: true until the file's first node term is written (the terms after it are separated by
+// ",").
 extern bool g_davinci_first;
-void davinci_node_begin(FILE* out, std::uint32_t number, const GraphLabel& label);
-void davinci_edge(FILE* out, bool& first_edge, std::uint32_t from, std::uint32_t to);
-void davinci_node_end(FILE* out);
 // A whole node term: head with the label, one edge per distinct target definition (no name
 // filter), tail.
 void davinci_write_node_term(FILE* out, const EntityEntry* entry, const GraphLabel& label);

@@ -244,6 +244,9 @@ std::string html_source_anchor(std::string_view url, std::uint32_t line)
 
 bool html_source_viewable(const FileRecord* file) { return !file || !file->not_found; }
 
+// The line the viewer is asked to show: three lines before LINE when LINE is above 3.
+static std::uint32_t html_view_line(std::uint32_t line) { return line > 3 ? line - 3 : line; }
+
 void html_write_source_link(FILE* stream, const FileRecord* file, std::uint32_t line)
 {
     if (!stream) return;

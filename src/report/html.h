@@ -78,8 +78,6 @@ bool html_source_viewable(const FileRecord* file);
 // <A HREF="" onClick="vsrc('file:...',view line); return false">line</A> for a place in FILE;
 // the line alone when FILE is not there to be viewed.
 void html_write_source_link(FILE* stream, const FileRecord* file, std::uint32_t line);
-// The line the viewer is asked to show: three lines before LINE when LINE is above 3.
-inline std::uint32_t html_view_line(std::uint32_t line) { return line > 3 ? line - 3 : line; }
 
 // ---- list pages (sections as in report/file_groups.h) ----
 // The header of a section on a list page ("<HR>\n<TABLE ...>...</TABLE>\n<PRE>\n") and its end.

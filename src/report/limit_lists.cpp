@@ -1,6 +1,7 @@
 // The shared frames of the metric-limit files, the call reference and cross link lists and the
 // TAGS files of both programs.
 #include "report/limit_lists.h"
+#include "report/limit_lists_internal.h"
 
 #include <algorithm>
 

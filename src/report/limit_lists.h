@@ -78,10 +78,6 @@ struct RefPlace {
     std::uint32_t line = 0;
 };
 
-// Writes the places (in order of the registry, each file's in the order they were collected)
-// file by file: "\n      [%u]:" with the file's id, then " %u" per line, wrapped onto lines
-// indented by ten blanks once the written line passes 77 characters.
-void reflist_write_places(FILE* out, std::vector<RefPlace>& places, const FileOrder& files);
 // Each definition once, under its first element in the array's order.
 std::vector<EntityEntry*> limits_first_elements(std::vector<EntityEntry*>& array);
 // The -z list of either program: every numbered item in name order with the places where the
@@ -133,9 +129,6 @@ private:
     std::unordered_map<const FileRecord*, std::string> paths_;
 };
 
-// A field of a tag line with backslash, tab, line feed and carriage return escaped, so that
-// every tag stays one line of three fields.
-std::string tags_escape(const std::string& text);
 // Writes the TAGS file NAME: "tag\tpath\tline\n" per tag, in byte order of the tags (tags that
 // compare equal keep their order), the path in its on-disk spelling. Announces the file; one
 // that cannot be opened is reported and skipped.

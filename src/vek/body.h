@@ -12,5 +12,5 @@ int decl_parse_aggregate_body(TypeEntry* owner);
 // registered as in a first body, its members are not (the type keeps its first body's). Returns
 // with the body's '}' current, or -1 at the end of the input.
 int decl_parse_redefined_body(TypeEntry* owner);
-// Every keyword marker '#' becomes a blank; then the text is trimmed and its blanks collapsed.
+// Every keyword mark '#' becomes a blank; then the text is trimmed and its blanks collapsed.
 void decl_unmark(std::string& text);

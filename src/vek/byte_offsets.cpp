@@ -2,6 +2,7 @@
 // each chosen type gets one function of helper calls, and main calls them in turn. Texts from
 // the sources and file names are escaped for the string literal or comment they land in.
 #include "vek/byte_offsets.h"
+#include "vek/byte_offsets_internal.h"
 
 #include <cerrno>
 #include <cstring>

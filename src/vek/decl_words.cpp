@@ -41,7 +41,7 @@ std::size_t match_close(const std::string& t, std::size_t i, char open, char clo
     return t.size();
 }
 
-// The bare spelling of a word item: without the keyword marker.
+// The bare spelling of a word item: without the keyword mark.
 std::string_view spelling(const std::string& t, const Item& it)
 {
     std::string_view w(t.data() + it.b, it.word_e - it.b);

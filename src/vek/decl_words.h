@@ -14,7 +14,7 @@ enum class DeclPart {
 };
 
 // Drops from TEXT, from position FROM up to an initializer's '=' or a bit field's ':', the macro
-// words (with their groups) that name nothing. Keywords may carry the member parser's marker
+// words (with their groups) that name nothing. Keywords may carry the member parser's mark
 // '#'. A word that looks like a macro stays where the declaration needs it for a name; of two
 // such words the last is the name. Macro words before a member's stars stay in its type text.
 // HELD, when given, holds one byte per character of TEXT and is edited in step with it.

@@ -17,7 +17,7 @@
 #include "common/strtab.h"
 #include "report/text_fields.h"
 #include "report/text_tables.h"
-#include "vek/ref_markers.h"
+#include "vek/ref_print.h"
 #include "vek/type_table.h"
 
 namespace {

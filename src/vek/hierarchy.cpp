@@ -21,7 +21,7 @@
 #include "report/escape.h"
 #include "report/html.h"
 #include "report/rtf.h"
-#include "vek/ref_markers.h"
+#include "vek/ref_print.h"
 #include "vek/type_table.h"
 
 static void hier_print_members(TypeEntry* entry);

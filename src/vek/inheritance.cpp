@@ -19,7 +19,7 @@
 #include "report/html.h"
 #include "report/rtf.h"
 #include "vek/class_passes.h"
-#include "vek/ref_markers.h"
+#include "vek/ref_print.h"
 #include "vek/type_table.h"
 
 std::uint8_t g_inh_title_written = 0;

@@ -17,7 +17,7 @@
 #include "platform/terminal.h"
 #include "report/entity.h"
 #include "report/limit_lists.h"
-#include "vek/ref_markers.h"
+#include "vek/ref_print.h"
 #include "vek/type_table.h"
 #include "vek/vek_options.h"
 

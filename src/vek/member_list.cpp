@@ -15,7 +15,7 @@
 #include "report/file_groups.h"
 #include "report/html.h"
 #include "report/rtf.h"
-#include "vek/ref_markers.h"
+#include "vek/ref_print.h"
 #include "vek/type_table.h"
 
 namespace {

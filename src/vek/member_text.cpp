@@ -243,8 +243,8 @@ void reduce_parameter_list(HeldText& m, std::uint32_t& params)
     if (lp > 0 && m.text[lp - 1] == ' ') m.erase(lp - 1, 1);
 }
 
-// The split point of an operator or of a method with ") const": the markers go (one between two
-// words leaves the blank a keyword needs there, f() const noexcept), the contents of every
+// The split point of an operator or of a method with ") const": the keyword marks go (one between
+// two words leaves the blank a keyword needs there, f() const noexcept), the contents of every
 // parenthesis pair go (each filled pair counting a parameter, each ',' in one more), and the
 // split is the blank before "operator", else the last blank before the first '('.
 std::size_t method_split_point(HeldText& m, std::uint32_t& params)
@@ -296,7 +296,7 @@ std::size_t method_split_point(HeldText& m, std::uint32_t& params)
 }
 
 // The split point of any other member: from the end backwards, outside parentheses, the last
-// blank, or a ':' after a keyword marker (an unnamed bit field: COLON set).
+// blank, or a ':' after a keyword mark (an unnamed bit field: COLON set).
 std::size_t plain_split_point(const HeldText& m, bool& colon)
 {
     const std::string blotted = member_masked(blot_dimensions(m.text), m.held);

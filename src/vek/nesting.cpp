@@ -15,7 +15,7 @@
 #include "common/strtab.h"
 #include "common/tree.h"
 #include "report/entity.h"
-#include "vek/ref_markers.h"
+#include "vek/ref_print.h"
 #include "vek/type_table.h"
 
 namespace {

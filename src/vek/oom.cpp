@@ -2,6 +2,7 @@
 // whose definition has the class kind; a definition is measured once, however many such names
 // share it, but the sums behind the averages take every class name.
 #include "vek/oom.h"
+#include "vek/oom_internal.h"
 
 #include <cerrno>
 #include <cstdio>

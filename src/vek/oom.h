@@ -17,8 +17,6 @@ struct OomSystemMetrics {
 
 extern OomSystemMetrics g_oom_metrics;
 
-// A member is a method when its name ends at the first "()", "() const" or "()=0".
-bool is_method_member(std::string_view name);
 // Per-class values into each class definition's metric block, and the system values.
 void oom_compute(std::vector<EntityEntry*>& array);
 // VEKOOM.TXT, one line per class entry in the array's current order, then the system values.

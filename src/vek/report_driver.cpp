@@ -1,6 +1,7 @@
 // The report driver of VEK: the model passes, the sorted entity array, the hierarchy with its
 // top-level items, and the dispatch of the other reports and exports in their fixed order.
 #include "vek/report_driver.h"
+#include "vek/report_driver_internal.h"
 
 #include <cstdio>
 #include <string>
@@ -27,7 +28,7 @@
 #include "vek/model_passes.h"
 #include "vek/nesting.h"
 #include "vek/oom.h"
-#include "vek/ref_markers.h"
+#include "vek/ref_print.h"
 #include "vek/summary.h"
 #include "vek/text_files.h"
 #include "vek/type_table.h"

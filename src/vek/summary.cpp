@@ -9,7 +9,7 @@
 #include "common/filereg.h"
 #include "common/messages.h"
 #include "common/optbits.h"
-#include "vek/ref_markers.h"
+#include "vek/ref_print.h"
 #include "vek/type_table.h"
 #include "vek/vek_levels.h"
 

@@ -1,6 +1,7 @@
 // VEK's type table: creation and look-up of type entries, synonyms sharing a definition,
 // members, users, base and derived classes, merges, redefinitions and the -D alias hook.
 #include "vek/type_table.h"
+#include "vek/type_table_internal.h"
 
 #include <algorithm>
 #include <map>

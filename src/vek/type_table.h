@@ -165,11 +165,6 @@ TypeEntry* type_find_or_add(std::string_view name, std::uint32_t kind);
 // The first entry named exactly `name`, or null.
 TypeEntry* type_lookup(std::string_view name);
 TypeEntry* type_new_entry(std::string_view name, std::uint32_t chain, std::uint32_t kind);
-// A zeroed entry appended at the end of the chain (head set for an empty chain); counted. The
-// caller sets the name before the next look-up and never changes it afterwards (the index keys
-// on it). An entry attached to a definition by the caller (as the database reader does) is
-// picked up by the next merge.
-TypeEntry* type_alloc_entry(std::uint32_t chain);
 // The kind word a type name is (PREFIX_MODE: begins with, followed by a space): struct, union,
 // enum, class or interface, else TK_PLAIN. Inline, since the parser asks it of every token.
 inline std::uint32_t type_kind_of(std::string_view name, bool prefix_mode)
@@ -210,12 +205,10 @@ MemberRec* type_attach_member(TypeEntry* owner, TypeEntry* type, std::string_vie
 BaseClassNode* type_attach_base(TypeEntry* owner, TypeEntry* base, std::string_view access_text);
 MemberRec* type_add_member_once(std::string& type_text, std::string_view member_name,
                                 TypeEntry* owner, std::uint32_t access, std::uint32_t params);
-void type_add_user(TypeEntry* type, TypeEntry* owner);
 void type_merge_defs(TypeEntry* from, TypeEntry* to);
 BaseClassNode* type_add_base(TypeEntry* owner, std::string_view base_name,
                              std::string_view access_text);
 void type_attach_pending_bases(TypeEntry* owner);
-DerivedNode* type_add_derived(TypeEntry* cls, TypeEntry* derived);
 // A zeroed derived-class node owned by the table, for the passes that link the lists themselves.
 DerivedNode* type_alloc_derived();
 TypeEntry* type_add_tag_synonyms(std::string& name, TypeEntry* entry, std::uint32_t kind);
@@ -237,9 +230,6 @@ bool model_note_redefinition(TypeEntry* entry, std::string_view name);
 // A name given a second type while it already names one of its own: warned and counted as a
 // redefinition of the name, whose own place is the first definition.
 void type_note_name_redefinition(TypeEntry* entry);
-// True when one of the names sharing D is a basic type text ("int", "unsigned long"); kept as
-// a count on the definition, so no sharer is visited.
-bool type_def_has_basic_name(TypeDef* d);
 // True for a definition that is a type of its own: a basic type, an aggregate, or one with
 // members or a body. A synonym never makes two of them one.
 bool type_def_is_settled(TypeDef* d);

@@ -1,6 +1,7 @@
 // VEK's comparators: by name (then definition file name and line), by use count, by definition
 // line and by nesting level, each falling back to the name order.
 #include "vek/vek_compare.h"
+#include "vek/vek_compare_internal.h"
 
 #include <cstdint>
 

@@ -4,6 +4,3 @@
 #include <string_view>
 
 #include "report/entity.h"
-
-// Byte-wise compare after folding A-Z to a-z, unsigned bytes, a prefix first.
-int cmp_text_fold(std::string_view a, std::string_view b);

@@ -1,6 +1,7 @@
 // VEK's option parser: the meaning of every option word, the help table and its categories,
 // the two help entry points and the -O@ list handler.
 #include "vek/vek_options.h"
+#include "vek/vek_options_internal.h"
 
 #include <iterator>
 
@@ -161,6 +162,9 @@ const HelpRecord kHelpTable[] = {
     row(0, nullptr, nullptr),
 };
 
+// The help in table order (3 lines already on the screen).
+void help_in_table_order() { help_print_table(kHelpTable, 3); }
+
 [[noreturn]] void help_and_stop(bool table_order)
 {
     if (table_order) help_in_table_order();
@@ -187,8 +191,6 @@ const OptGraphStars kGraphStars = {&opt_vcg_star, &opt_gml_star, &opt_dot_star, 
 }  // namespace
 
 void help_by_category() { help_print_by_category(kHelpTable, kHelpCategories, 3); }
-
-void help_in_table_order() { help_print_table(kHelpTable, 3); }
 
 void opt_byte_offset_list_line(FILE* stream)
 {

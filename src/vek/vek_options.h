@@ -8,11 +8,8 @@
 
 // Applies one option (declared for the shared services in common/hooks.h).
 void opt_parse(std::string& text);
-// The help grouped by category, and the help in table order (3 lines already on the screen).
+// The help grouped by category (3 lines already on the screen).
 void help_by_category();
-void help_in_table_order();
-// -O@ list handler: one line of the list into g_byte_offset_types.
-void opt_byte_offset_list_line(FILE* stream);
 
 // Settings of VEK's options that no shared header holds.
 extern StrList g_byte_offset_types;            // -O names for the byte-offset program

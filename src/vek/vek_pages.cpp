@@ -13,7 +13,7 @@
 #include "report/file_groups.h"
 #include "report/html.h"
 #include "report/rtf.h"
-#include "vek/ref_markers.h"
+#include "vek/ref_print.h"
 #include "vek/type_table.h"
 #include "vek/vek_options.h"
 

@@ -2,6 +2,7 @@
 // procedures and the calls inside them, follows include lines, and links MASM procedures to C
 // names of another letter case once all sources are read.
 #include "wuf/asm_scan.h"
+#include "wuf/asm_scan_internal.h"
 
 #include <strings.h>
 

@@ -35,6 +35,3 @@ void asm_link_masm_names();
 void asm_begin_keywords_read_line(FILE* stream);
 void asm_end_keywords_read_line(FILE* stream);
 void asm_call_keywords_read_line(FILE* stream);
-
-// True when some text of the list equals TEXT ignoring case.
-bool strlist_contains_nocase(std::string_view text, const StrList& list);

@@ -1,6 +1,7 @@
 // The file function tables of -C and -Cs: per file its functions with their metrics, the further
 // definition places merged in, the file's averages, and a totals box over all files listed.
 #include "wuf/file_tables.h"
+#include "wuf/file_tables_internal.h"
 
 #include <algorithm>
 #include <string_view>

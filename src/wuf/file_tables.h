@@ -17,8 +17,3 @@ struct DefPlace {
 };
 
 void rpt_file_function_tables(std::vector<EntityEntry*>& array);
-// A further definition as text: its type, the name and the parentheses.
-void ref_print_extra_definition(const EntityEntry* entry, const NameNode* type);
-// Comparators over DefPlace elements: by line; by name (ignoring case), then line.
-int cmp_place_line(const void* a, const void* b);
-int cmp_place_name_line(const void* a, const void* b);

@@ -22,7 +22,7 @@ extern std::uint32_t g_max_call_depth;
 // to HTML_PAGE (the same page when null).
 void ref_print_function_name(EntityEntry* entry, bool always_parens, int flavour, bool anchor,
                              FILE* html = nullptr, const char* html_page = nullptr);
-// "  (n) <letters>", the definition place and the multiple-definition and overload markers;
+// "  (n) <letters>", the definition place and the multiple-definition and overload notes;
 // the list flavour gives a definition its item number at its first numbered line.
 void ref_print_number_and_place(EntityEntry* entry, int flavour);
 // The kind letters "<DMPCAL>" of a kind in the flavour's form; one static buffer, overwritten by

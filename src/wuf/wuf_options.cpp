@@ -12,7 +12,9 @@
 #include "common/optbits.h"
 #include "common/paths.h"
 #include "common/state.h"
+#include "input/ctype.h"
 #include "input/include.h"
+#include "wuf/asm_scan.h"
 #include "wuf/cmd_items.h"
 #include "wuf/wuf_state.h"
 
@@ -178,6 +180,9 @@ const HelpRecord kHelpTable[] = {
     row(0, nullptr, nullptr),
 };
 
+// The help in table order (3 lines already on the screen).
+void help_in_table_order() { help_print_table(kHelpTable, 3); }
+
 [[noreturn]] void help_and_stop(bool table_order)
 {
     if (table_order)
@@ -331,8 +336,6 @@ void option_i(const std::string& text, const std::string& rest)
 }  // namespace
 
 void help_by_category() { help_print_by_category(kHelpTable, kHelpCategories, 3); }
-
-void help_in_table_order() { help_print_table(kHelpTable, 3); }
 
 void wuf_help_by_category() { help_by_category(); }
 

@@ -6,20 +6,10 @@
 
 // Applies one option (declared for the shared services in common/hooks.h).
 void opt_parse(std::string& text);
-// The help grouped by category, and the help in table order (3 lines already on the screen).
+// The help grouped by category (3 lines already on the screen).
 void help_by_category();
-void help_in_table_order();
 // The name main calls for the help of a bare command line.
 void wuf_help_by_category();
 
 // The case of assembler names: 1 as written, 2 upper case (-asmupper), 4 lower case (-asmlower).
 extern std::uint32_t g_asm_name_case;
-
-// Handlers of other modules that the option parser calls: the preprocessor invocation (-T, -B,
-// -U@) and the assembler scanner's keyword lists (-asmb@, -asmc@, -asme@).
-void opt_compiler_type(std::string& text);
-void opt_type_sizes(std::string& text);
-void opt_read_undef_line(FILE* stream);
-void asm_begin_keywords_read_line(FILE* stream);
-void asm_call_keywords_read_line(FILE* stream);
-void asm_end_keywords_read_line(FILE* stream);

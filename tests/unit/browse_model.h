@@ -13,6 +13,7 @@
 
 #include "common/paths.h"
 #include "platform/browse.h"
+#include "platform/browse_internal.h"
 
 struct BrowsePlace {
     std::string module;

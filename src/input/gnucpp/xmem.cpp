@@ -2,6 +2,7 @@
 // the end of every preprocessor run. Small blocks come from a pool and carry their registry slot;
 // an address index beside the pages finds the others. Frees are constant-time either way.
 #include "input/gnucpp/xmem.h"
+#include "input/gnucpp/xmem_internal.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -43,8 +43,3 @@ void* xmem_realloc(void* block, std::size_t size);
 void xmem_free(void* block);
 void xmem_cleanup();
 void xmem_set_trace(int level);
-
-// The registry's entry of a live block, null when the block is not registered.
-XmemEntry* xmem_find(const void* block);
-// Number of registered blocks (for checks after a run).
-std::size_t xmem_live_count();

@@ -11,6 +11,7 @@
 
 #include "common/boxes.h"
 #include "common/cmdline.h"
+#include "common/cmdline_internal.h"
 #include "common/messages.h"
 #include "common/optbits.h"
 #include "common/state.h"

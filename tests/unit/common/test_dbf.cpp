@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/dbf.h"
+#include "common/dbf_internal.h"
 #include "common/paths.h"
 #include "common/state.h"
 #include "file_bytes.h"

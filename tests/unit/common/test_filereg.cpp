@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "common/filereg.h"
+#include "common/filereg_internal.h"
 #include "common/paths.h"
+#include "common/paths_internal.h"
 #include "input/include.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/messages.h"
+#include "common/messages_internal.h"
 
 namespace {
 

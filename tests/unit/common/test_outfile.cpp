@@ -17,6 +17,7 @@
 
 #include "common/messages.h"
 #include "common/outfile.h"
+#include "common/outfile_internal.h"
 #include "platform/exit_signals.h"
 #include "file_bytes.h"
 

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "common/paths.h"
+#include "common/paths_internal.h"
 #include "platform/fs.h"
+#include "platform/fs_internal.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/help.h"
+#include "common/help_internal.h"
 #include "common/messages.h"
 #include "common/prompt.h"
 #include "platform/exit_signals.h"

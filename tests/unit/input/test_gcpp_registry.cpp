@@ -12,6 +12,7 @@
 
 #include "common/messages.h"
 #include "input/gnucpp/xmem.h"
+#include "input/gnucpp/xmem_internal.h"
 
 namespace {
 

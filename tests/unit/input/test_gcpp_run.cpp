@@ -1,6 +1,7 @@
 // Whole runs of the GNU-derived preprocessor in the process: the output with its line markers
 // and end markers, include files and their counts, re-entrance, and the option errors.
 #include "gcpp_run_fixture.h"
+#include "input/gnucpp/xmem_internal.h"
 
 namespace {
 

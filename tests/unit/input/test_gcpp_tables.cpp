@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "input/gnucpp/gcpp_internal.h"
+#include "input/gnucpp/xmem_internal.h"
 
 namespace {
 

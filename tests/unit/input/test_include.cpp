@@ -13,11 +13,13 @@
 
 #include "common/boxes.h"
 #include "common/filereg.h"
+#include "common/increc_internal.h"
 #include "common/optbits.h"
 #include "common/paths.h"
 #include "common/state.h"
 #include "common/tree.h"
 #include "input/include.h"
+#include "input/include_internal.h"
 #include "input/markers.h"
 #include "input/scan.h"
 

@@ -7,6 +7,7 @@
 #include "common/filereg.h"
 #include "common/state.h"
 #include "input/markers.h"
+#include "input/markers_internal.h"
 #include "input/scan.h"
 
 namespace {

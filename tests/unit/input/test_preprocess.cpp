@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/filereg.h"
+#include "common/filereg_internal.h"
 #include "common/hooks.h"
 #include "common/messages.h"
 #include "common/optbits.h"
@@ -19,6 +20,7 @@
 #include "input/ctype.h"
 #include "input/include.h"
 #include "input/preprocess.h"
+#include "input/preprocess_internal.h"
 #include "platform/fs.h"
 #include "vek/vek_state.h"
 

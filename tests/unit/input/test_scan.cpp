@@ -16,6 +16,7 @@
 #include "common/optbits.h"
 #include "common/state.h"
 #include "input/scan.h"
+#include "input/scan_internal.h"
 
 namespace {
 

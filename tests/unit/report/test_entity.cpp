@@ -12,8 +12,10 @@
 #include "common/optbits.h"
 #include "common/strtab.h"
 #include "report/entity.h"
+#include "report/entity_internal.h"
 #include "vek/type_table.h"
 #include "vek/vek_compare.h"
+#include "vek/vek_compare_internal.h"
 
 namespace {
 

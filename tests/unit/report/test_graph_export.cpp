@@ -6,6 +6,7 @@
 #include <string>
 
 #include "report/graph_export.h"
+#include "report/graph_export_internal.h"
 
 namespace {
 

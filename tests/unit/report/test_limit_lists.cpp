@@ -9,6 +9,7 @@
 
 #include "common/filereg.h"
 #include "report/limit_lists.h"
+#include "report/limit_lists_internal.h"
 
 namespace {
 

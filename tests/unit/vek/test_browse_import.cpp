@@ -10,7 +10,9 @@
 #include "browse_model.h"
 #include "common/filereg.h"
 #include "common/paths.h"
+#include "platform/browse_internal.h"
 #include "report/browse_import.h"
+#include "report/browse_import_internal.h"
 #include "vek/vek_state.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "vek/byte_offsets.h"
+#include "vek/byte_offsets_internal.h"
 
 namespace {
 

@@ -15,8 +15,9 @@
 #include "report/entity.h"
 #include "vek/hierarchy.h"
 #include "vek/model_passes.h"
-#include "vek/ref_markers.h"
+#include "vek/ref_print.h"
 #include "vek/report_driver.h"
+#include "vek/report_driver_internal.h"
 #include "vek/type_table.h"
 
 namespace {

@@ -10,7 +10,9 @@
 #include "common/strtab.h"
 #include "vek/model_passes.h"
 #include "vek/report_driver.h"
+#include "vek/report_driver_internal.h"
 #include "vek/type_table.h"
+#include "vek/type_table_internal.h"
 
 namespace {
 

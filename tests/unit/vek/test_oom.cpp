@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "vek/oom.h"
+#include "vek/oom_internal.h"
 
 TEST(OomMethods, MethodNamesEndAtTheirFirstParentheses)
 {

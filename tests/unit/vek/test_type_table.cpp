@@ -13,6 +13,7 @@
 #include "common/strtab.h"
 #include "common/hooks.h"
 #include "vek/type_table.h"
+#include "vek/type_table_internal.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "common/optbits.h"
 #include "common/state.h"
 #include "vek/vek_options.h"
+#include "vek/vek_options_internal.h"
 #include "vek/vek_state.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // calls and their operands, COMMENT blocks, prototypes, includes, the name case and the links of
 // MASM procedures to C names.
 #include "wuf/asm_scan.h"
+#include "wuf/asm_scan_internal.h"
 
 #include <cstdio>
 #include <string>

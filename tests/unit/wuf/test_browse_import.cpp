@@ -9,6 +9,7 @@
 
 #include "browse_model.h"
 #include "common/paths.h"
+#include "platform/browse_internal.h"
 #include "wuf/wuf_state.h"
 
 namespace {

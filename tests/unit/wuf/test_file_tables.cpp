@@ -9,6 +9,7 @@
 #include "common/boxes.h"
 #include "common/strtab.h"
 #include "wuf/file_tables.h"
+#include "wuf/file_tables_internal.h"
 #include "wuf/func_table.h"
 
 namespace {

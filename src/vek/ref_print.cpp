@@ -1,6 +1,6 @@
-// Reference markers of VEK's reports in the list file, HTML and RTF flavours. Everything that comes
-// from sources or file names is escaped for the page it lands in.
-#include "vek/ref_markers.h"
+// The references after a type name in VEK's reports, in the list file, HTML and RTF flavours.
+// Everything that comes from sources or file names is escaped for the page it lands in.
+#include "vek/ref_print.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-// The reference markers that follow a type name wherever one is printed: the cross-reference
+// The references that follow a type name wherever one is printed: the cross-reference
 // number, the kind letter, the definition place and the redefinition count, in the list file,
 // HTML and RTF flavours.
 #pragma once
@@ -11,7 +11,7 @@ struct TypeEntry;
 
 // Last cross-reference number given; a definition keeps the number of its first list print.
 extern std::uint32_t g_xref_counter;
-// Number of list-flavour prints of number markers (read by the summary).
+// Number of list-flavour prints of cross-reference numbers (read by the summary).
 extern std::uint32_t g_items_numbered;
 
 extern const char* const g_relations_shown_fmt;  // "  ...relations shown at (%u)"
