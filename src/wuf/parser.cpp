@@ -330,6 +330,28 @@ int read_trailing_type()
     return 1;
 }
 
+// C++: the template argument list whose '<' is current, after a word of TEXT (the return type
+// std::vector<const T*>, the qualifier of A<int>::f), read whole with the shared reader and put
+// to TEXT's last word without the blanks of the text's rules. 1 when it closed (its '>' is
+// current), 2 when it never closed (the token that showed it is current), 0 when TEXT would
+// overflow, -1 at the end of the input.
+int append_angle_list(std::string& text)
+{
+    std::string list = "<";
+    const int r = cxx_read_angle_list(next_parser_token, [&list](const CxxAngleList&) {
+        append_text(list, g_token, g_token_class);  // the limit is checked on the whole below
+    });
+    if (r != 1)
+        return r;
+    tidy_type_text(list);
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    if (text.size() + list.size() + 2 > kDeclLimit)
+        return 0;
+    text += list;
+    return 1;
+}
+
 // Passes over a variable's declarator from the current token to the ';' that ends it at file
 // scope, initialiser braces included; with TO_BODY a '{' before any '=' ends the pass too (a
 // block that the declaration loop skips). -1 at the end of the input.
@@ -521,6 +543,25 @@ void replace_auto_word(std::string& type, const std::string& trailing)
     }
 }
 
+// The blank, '*' or '(' before the name that ends at FROM in a declarator's text (npos when
+// the name begins the text). In C++ a template argument list of a qualifier is part of the name
+// (A<int, long>::f).
+std::size_t name_separator(const std::string& work, std::size_t from)
+{
+    const bool cpp = opt_on(opt_cplusplus);
+    int angles = 0;
+    for (std::size_t i = from; i-- > 0;) {
+        const char c = work[i];
+        if (cpp && c == '>' && i + 2 < work.size() && (work[i + 1] == ':' || angles > 0))
+            ++angles;
+        else if (cpp && c == '<' && angles > 0)
+            --angles;
+        else if (angles == 0 && (c == ' ' || c == '*' || c == '('))
+            return i;
+    }
+    return std::string::npos;
+}
+
 // Records the function of a classified declarator. Returns false when the parse must end.
 void record_declarator(DeclState& st, std::uint32_t kind, bool comma_next)
 {
@@ -534,12 +575,7 @@ void record_declarator(DeclState& st, std::uint32_t kind, bool comma_next)
         if (op != std::string::npos)
             from = op + 1;
     }
-    std::size_t sep = std::string::npos;
-    for (std::size_t i = from; i-- > 0;)
-        if (work[i] == ' ' || work[i] == '*' || work[i] == '(') {
-            sep = i;
-            break;
-        }
+    const std::size_t sep = name_separator(work, from);
     std::string name = sep == std::string::npos ? work : work.substr(sep + 1);
     std::string type = sep == std::string::npos ? std::string() : work.substr(0, sep);
     if (sep != std::string::npos && work[sep] == '*')
@@ -952,6 +988,20 @@ int classify_declarator(std::uint32_t* kind)
                              (words || at_top == 0) && !number_item);
 }
 
+// C++, in a body at a '<' after a name: true when a template argument list follows that closes
+// and is followed by "::" (A<int>::m), so the name qualifies what comes after it; a '<' that
+// compares (a < b) is none.
+bool angle_list_qualifies()
+{
+    const std::uint32_t controls = g_control_count;  // the look-ahead counts no statement
+    const bool yes = look_ahead([] {
+        return cxx_read_angle_list(next_code_token, [](const CxxAngleList&) {}) == 1 &&
+               next_code_token() > 0 && is_scope_token();
+    });
+    g_control_count = controls;
+    return yes;
+}
+
 // Records the call of NAME in ENTRY's body, with the warnings of a function called before any
 // declaration of it in the unit.
 void record_body_call(FunctionEntry* entry, const std::string& name)
@@ -1019,6 +1069,16 @@ int parse_function_body(FunctionEntry* entry, const std::string* again_type)
                 if (!name.empty() && scan_keyword_lookup(name, true) == 0 && !paren_is_star_group())
                     record_body_call(entry, name);
             }
+        } else if (opt_on(opt_cplusplus) && tok_is("<") && prev == TC_IDENT && !text.empty() &&
+                   angle_list_qualifies()) {
+            // The qualifier of A<int>::m keeps its arguments: no call of a file-level m.
+            const int r = append_angle_list(text);
+            if (r < 0)
+                return -1;
+            if (r == 0)
+                text.clear();
+            prev = TC_IDENT;
+            continue;
         } else if (is_scope_token()) {
             // A qualified name (Dest::Add) is the name the function is recorded under; a
             // leading "::" names the file-level function.
@@ -1208,7 +1268,31 @@ void parse_declarations()
         } else if (!tok_is("(")) {
             const std::uint32_t cls = g_token_class;
             const bool scope_op = tok_is("::") || tok_is("::~") || tok_is("::*");
-            if ((cls == TC_OPERATOR && token_ends_name(false) && !scope_op &&
+            if (cpp && tok_is("<") && st.prev == TC_IDENT && !text.empty()) {
+                // A template argument list of the return type or of a qualifier.
+                const int r = append_angle_list(text);
+                if (r < 0)
+                    break;
+                if (r == 0) {
+                    if (warn_level(1))
+                        msg_error("expression too long");
+                    break;
+                }
+                if (r == 2) {
+                    // A list that never closed ends the declarator where it showed that.
+                    const Flow f = skip_initializer(st);
+                    if (f == Flow::end)
+                        break;
+                    if (f == Flow::after_comma) {
+                        have = next_parser_token() > 0;
+                        continue;
+                    }
+                } else {
+                    st.prev = TC_IDENT;
+                    have = next_parser_token() > 0;
+                    continue;
+                }
+            } else if ((cls == TC_OPERATOR && token_ends_name(false) && !scope_op &&
                  !(cpp && tok_is("&"))) ||
                 cls == TC_NUMBER) {
                 const Flow f = skip_initializer(st);
