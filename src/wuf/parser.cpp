@@ -988,6 +988,69 @@ int classify_declarator(std::uint32_t* kind)
                              (words || at_top == 0) && !number_item);
 }
 
+// The head of a statement in a body, read to tell a variable with direct initialisation
+// (EM errmsg(a, 2);  int* const p(&a);) from a call: a name after a type's words (a word and
+// further words, '*' or '&') at the start of a statement declares that name. Parts joined by
+// "::" are one word (std::string s(x); declares s, A::f(x) calls). A statement keyword that the
+// token stream dropped since the start (return a * f(b)) makes the head an expression, and so
+// does a ';' inside parentheses (for (p = q; p && f(p); ...)). A word that looks like a macro
+// and ends its line (DIAGNOSTIC_PUSH) is a statement of its own, not a type.
+struct StatementHead {
+    bool open = true;   // every token since the start was a type word, '*', '&' or "::"
+    bool word = false;  // a word stands in the head
+    bool typed = false; // a word stands before the current name
+    bool last_word = false, after_scope = false;
+    std::uint32_t controls = 0;
+    std::uint32_t parens = 0;
+    std::uint32_t word_line = 0;
+    bool macro_word = false;  // the last word looks like a macro
+
+    void restart()
+    {
+        const std::uint32_t p = parens;
+        *this = StatementHead();
+        parens = p;
+        controls = g_control_count;
+    }
+
+    bool declares() const { return open && typed && last_word && g_control_count == controls; }
+
+    void take(std::uint32_t cls)
+    {
+        if (cls == TC_OPERATOR && tok_is("("))
+            ++parens;
+        else if (cls == TC_OPERATOR && tok_is(")") && parens > 0)
+            --parens;
+        if (cls == TC_BRACE || (cls == TC_OPERATOR && tok_is(";") && parens == 0)) {
+            parens = 0;
+            restart();
+            return;
+        }
+        if (!open)
+            return;
+        const bool joined = after_scope;
+        after_scope = false;
+        if (cls == TC_IDENT || (cls == TC_KEYWORD && scan_keyword_lookup(g_token, true) != 0)) {
+            const std::uint32_t line = g_cur_file->line;
+            if (last_word && macro_word && line != word_line && !joined)
+                restart();  // the macro's line was a statement of its own
+            else if (word && !joined)
+                typed = true;
+            word = last_word = true;
+            word_line = line;
+            macro_word = cls == TC_IDENT && macro_looks_like(g_token);
+        } else if (cls == TC_OPERATOR && (tok_is("::") || tok_is("::~"))) {
+            after_scope = true;
+            last_word = false;
+        } else if (cls == TC_OPERATOR && word && (tok_is("*") || tok_is("&"))) {
+            typed = true;
+            last_word = false;
+        } else {
+            open = false;
+        }
+    }
+};
+
 // C++, in a body at a '<' after a name: true when a template argument list follows that closes
 // and is followed by "::" (A<int>::m), so the name qualifies what comes after it; a '<' that
 // compares (a < b) is none.
@@ -1049,6 +1112,8 @@ int parse_function_body(FunctionEntry* entry, const std::string* again_type)
     std::string& text = g_decl_buffer;
     text.clear();
     std::string t;  // the name before a '(', its room kept from one call to the next
+    StatementHead head;
+    head.restart();
     bool have = false;
     for (;;) {
         if (!have && next_parser_token() < 0)
@@ -1066,7 +1131,8 @@ int parse_function_body(FunctionEntry* entry, const std::string* again_type)
                     str_trim_collapse(t);
                 }
                 const std::string& name = blank ? t : text;
-                if (!name.empty() && scan_keyword_lookup(name, true) == 0 && !paren_is_star_group())
+                if (!name.empty() && scan_keyword_lookup(name, true) == 0 && !head.declares() &&
+                    !paren_is_star_group())
                     record_body_call(entry, name);
             }
         } else if (opt_on(opt_cplusplus) && tok_is("<") && prev == TC_IDENT && !text.empty() &&
@@ -1122,6 +1188,7 @@ int parse_function_body(FunctionEntry* entry, const std::string* again_type)
             continue;
         }
         prev = cls;
+        head.take(cls);
         if (depth() > deepest)
             deepest = depth();
     }
