@@ -516,6 +516,25 @@ void drop_leading_macro_word(DeclState& st, std::string& type)
         type.erase(0, blank + 1);
 }
 
+// Words that all look like macros before the storage class (__attr_a __attr_b static int f())
+// belong to no return type, however many stand there: they are taken out of TYPE.
+void drop_macro_words_before_static(std::string& type)
+{
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t blank = type.find(' ', at);
+        if (blank == std::string::npos)
+            return;
+        const std::string_view w = std::string_view(type).substr(at, blank - at);
+        if (w == "static")
+            break;
+        if (!macro_looks_like(w))
+            return;
+        at = blank + 1;
+    }
+    type.erase(0, at);
+}
+
 // A word that looks like a macro before '(' stands for an attribute macro, not for a function,
 // where the text before it declares no name: after an aggregate keyword (struct __aligned(8)
 // s) or right after an aggregate's body (struct S { ... } __aligned(8);).
@@ -584,6 +603,7 @@ void record_declarator(DeclState& st, std::uint32_t kind, bool comma_next)
         type.pop_back();
     st.missing_type = false;
     drop_leading_macro_word(st, type);
+    drop_macro_words_before_static(type);
     st.head_word.clear();
     if (!g_wuf_read.trailing_type.empty())
         replace_auto_word(type, g_wuf_read.trailing_type);
