@@ -167,11 +167,12 @@ bool def_in_unit(const FunctionDef* d)
 bool def_static(const FunctionDef* d) { return d && type_is_static(d->type_text); }
 
 // The entry's definition was made for it by a #define that links another name to it, and
-// nothing else was recorded of it yet.
+// nothing else was recorded of it yet but calls written with those other names (a call of its
+// own name takes the node, also after them, as it does when it comes before the #define).
 bool made_by_links_only(const FunctionEntry* e)
 {
     const FunctionDef* d = fdef(e);
-    constexpr std::uint32_t kRecorded = FK_DEFINED | FK_CALLED | FK_PROTOTYPE | FK_MACRO | FK_ASM |
+    constexpr std::uint32_t kRecorded = FK_DEFINED | FK_PROTOTYPE | FK_MACRO | FK_ASM |
                                         FK_ASM_CALLED | FK_LIBRARY;
     return d && d->owner == e && (d->kind & FK_LINK) && !(d->kind & kRecorded) &&
            !func_is_link_alias(e);
@@ -631,6 +632,13 @@ FunctionEntry* func_record(std::string_view name_in, std::string_view type, std:
         return e;
     } else {
         FunctionDef* d = fdef(e);
+        // A prototype declares a node that only links made: it is the function's now, at this
+        // place and with this type, as when the prototype comes before the #define.
+        if ((kind & FK_PROTOTYPE) && !(kind & FK_DEFINED) && made_by_links_only(e)) {
+            take_link_node(e);
+            if (!(d->kind & ~FK_CALLED) && !type_s.empty())
+                d->type_text = func_intern(type_s);
+        }
         std::uint32_t K = d->kind;
         std::string_view oldt = d->type_text ? d->type_text : "";
         bool differs = !type_s.empty() && drop_inline(type_s) != drop_inline(oldt);
@@ -752,30 +760,54 @@ void func_add_caller(FunctionEntry* callee, FunctionEntry* caller)
         add_caller(d, caller);
 }
 
+// Callers of one name (static functions of several files) stand in the order of their places,
+// so that the order in which the files were read, or a database listed them, decides nothing.
+static bool caller_place_before(const EntityEntry* a, const EntityEntry* b)
+{
+    const FunctionDef* da = fdef(a);
+    const FunctionDef* db = fdef(b);
+    const FileRecord* fa = da ? da->file : nullptr;
+    const FileRecord* fb = db ? db->file : nullptr;
+    if (fa != fb && fa && fb) {
+        if (int c = strcasecmp(fa->name.c_str(), fb->name.c_str()))
+            return c < 0;
+        if (int c = strcasecmp(fa->dir.c_str(), fb->dir.c_str()))
+            return c < 0;
+        if (int c = fa->name.compare(fb->name))
+            return c < 0;
+        if (int c = fa->dir.compare(fb->dir))
+            return c < 0;
+    }
+    return (da ? da->line : 0) < (db ? db->line : 0);
+}
+
 static void add_caller(FunctionDef* d, FunctionEntry* caller)
 {
     if (d->last_caller == caller)
         return;
     const std::string_view name = caller->name;
     // The list is in name order, so the caller, when it is there already, is in the run of its
-    // own name. A new node goes after the last node whose caller name is <= the new name, or at
-    // the front when the list is empty or the new name is <= the first.
-    const bool front = !d->used_by || name <= std::string_view(d->used_by->user->name);
+    // own name. A new node goes after the last node whose caller name is < the new name, and
+    // within its name's run after the callers placed before it.
     CallerNode* const start = caller_run_start(d, name);
     CallerNode* prev = start;
+    bool run_end = true;
     for (CallerNode* n = start ? start->next : d->used_by; n && std::string_view(n->user->name) == name;
          n = n->next) {
         if (n->user == caller) {
             d->last_caller = caller;
             return;
         }
-        prev = n;
+        if (run_end && caller_place_before(caller, n->user))
+            run_end = false;
+        if (run_end)
+            prev = n;
     }
     CallerNode* node = g_caller_pool.make();
     node->user = caller;
     d->last_caller = caller;
     ++d->caller_count;
-    if (front) {
+    if (!prev) {
         node->next = d->used_by;
         d->used_by = node;
         return;
@@ -783,7 +815,7 @@ static void add_caller(FunctionDef* d, FunctionEntry* caller)
     node->next = prev->next;
     prev->next = node;
     // The node ends its name's run now: an anchor on the run moves to it.
-    FuncCallerIndex* idx = prev != start ? caller_index_of(d) : nullptr;
+    FuncCallerIndex* idx = run_end && prev != start ? caller_index_of(d) : nullptr;
     if (idx) {
         auto it = idx->anchors.find(CallerKey(name));
         if (it != idx->anchors.end())

@@ -314,6 +314,28 @@ int read_trailing_type()
     return 1;
 }
 
+// C++: the template argument list whose '<' is current, after a word of TEXT (the return type
+// std::vector<const T*>, the qualifier of A<int>::f), read whole with the shared reader and put
+// to TEXT's last word without the blanks of the text's rules. 1 when it closed (its '>' is
+// current), 2 when it never closed (the token that showed it is current), 0 when TEXT would
+// overflow, -1 at the end of the input.
+int append_angle_list(std::string& text)
+{
+    std::string list = "<";
+    const int r = cxx_read_angle_list(next_parser_token, [&list](const CxxAngleList&) {
+        append_text(list, g_token, g_token_class);  // the limit is checked on the whole below
+    });
+    if (r != 1)
+        return r;
+    tidy_type_text(list);
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    if (text.size() + list.size() + 2 > kDeclLimit)
+        return 0;
+    text += list;
+    return 1;
+}
+
 // Passes over a variable's declarator from the current token to the ';' that ends it at file
 // scope, initialiser braces included; with TO_BODY a '{' before any '=' ends the pass too (a
 // block that the declaration loop skips). -1 at the end of the input.
@@ -478,6 +500,25 @@ void drop_leading_macro_word(DeclState& st, std::string& type)
         type.erase(0, blank + 1);
 }
 
+// Words that all look like macros before the storage class (__attr_a __attr_b static int f())
+// belong to no return type, however many stand there: they are taken out of TYPE.
+void drop_macro_words_before_static(std::string& type)
+{
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t blank = type.find(' ', at);
+        if (blank == std::string::npos)
+            return;
+        const std::string_view w = std::string_view(type).substr(at, blank - at);
+        if (w == "static")
+            break;
+        if (!macro_looks_like(w))
+            return;
+        at = blank + 1;
+    }
+    type.erase(0, at);
+}
+
 // A word that looks like a macro before '(' stands for an attribute macro, not for a function,
 // where the text before it declares no name: after an aggregate keyword (struct __aligned(8)
 // s) or right after an aggregate's body (struct S { ... } __aligned(8);).
@@ -504,6 +545,25 @@ void replace_auto_word(std::string& type, const std::string& trailing)
     }
 }
 
+// The blank, '*' or '(' before the name that ends at FROM in a declarator's text (npos when
+// the name begins the text). In C++ a template argument list of a qualifier is part of the name
+// (A<int, long>::f).
+std::size_t name_separator(const std::string& work, std::size_t from)
+{
+    const bool cpp = opt_on(opt_cplusplus);
+    int angles = 0;
+    for (std::size_t i = from; i-- > 0;) {
+        const char c = work[i];
+        if (cpp && c == '>' && i + 2 < work.size() && (work[i + 1] == ':' || angles > 0))
+            ++angles;
+        else if (cpp && c == '<' && angles > 0)
+            --angles;
+        else if (angles == 0 && (c == ' ' || c == '*' || c == '('))
+            return i;
+    }
+    return std::string::npos;
+}
+
 // Records the function of a classified declarator. Returns false when the parse must end.
 void record_declarator(DeclState& st, std::uint32_t kind, bool comma_next)
 {
@@ -517,12 +577,7 @@ void record_declarator(DeclState& st, std::uint32_t kind, bool comma_next)
         if (op != std::string::npos)
             from = op + 1;
     }
-    std::size_t sep = std::string::npos;
-    for (std::size_t i = from; i-- > 0;)
-        if (work[i] == ' ' || work[i] == '*' || work[i] == '(') {
-            sep = i;
-            break;
-        }
+    const std::size_t sep = name_separator(work, from);
     std::string name = sep == std::string::npos ? work : work.substr(sep + 1);
     std::string type = sep == std::string::npos ? std::string() : work.substr(0, sep);
     if (sep != std::string::npos && work[sep] == '*')
@@ -531,6 +586,7 @@ void record_declarator(DeclState& st, std::uint32_t kind, bool comma_next)
         type.pop_back();
     st.missing_type = false;
     drop_leading_macro_word(st, type);
+    drop_macro_words_before_static(type);
     st.head_word.clear();
     if (!g_wuf_read.trailing_type.empty())
         replace_auto_word(type, g_wuf_read.trailing_type);
@@ -935,6 +991,83 @@ int classify_declarator(std::uint32_t* kind)
                              (words || at_top == 0) && !number_item);
 }
 
+// The head of a statement in a body, read to tell a variable with direct initialisation
+// (EM errmsg(a, 2);  int* const p(&a);) from a call: a name after a type's words (a word and
+// further words, '*' or '&') at the start of a statement declares that name. Parts joined by
+// "::" are one word (std::string s(x); declares s, A::f(x) calls). A statement keyword that the
+// token stream dropped since the start (return a * f(b)) makes the head an expression, and so
+// does a ';' inside parentheses (for (p = q; p && f(p); ...)). A word that looks like a macro
+// and ends its line (DIAGNOSTIC_PUSH) is a statement of its own, not a type.
+struct StatementHead {
+    bool open = true;   // every token since the start was a type word, '*', '&' or "::"
+    bool word = false;  // a word stands in the head
+    bool typed = false; // a word stands before the current name
+    bool last_word = false, after_scope = false;
+    std::uint32_t controls = 0;
+    std::uint32_t parens = 0;
+    std::uint32_t word_line = 0;
+    bool macro_word = false;  // the last word looks like a macro
+
+    void restart()
+    {
+        const std::uint32_t p = parens;
+        *this = StatementHead();
+        parens = p;
+        controls = g_control_count;
+    }
+
+    bool declares() const { return open && typed && last_word && g_control_count == controls; }
+
+    void take(std::uint32_t cls)
+    {
+        if (cls == TC_OPERATOR && tok_is("("))
+            ++parens;
+        else if (cls == TC_OPERATOR && tok_is(")") && parens > 0)
+            --parens;
+        if (cls == TC_BRACE || (cls == TC_OPERATOR && tok_is(";") && parens == 0)) {
+            parens = 0;
+            restart();
+            return;
+        }
+        if (!open)
+            return;
+        const bool joined = after_scope;
+        after_scope = false;
+        if (cls == TC_IDENT || (cls == TC_KEYWORD && scan_keyword_lookup(g_token, true) != 0)) {
+            const std::uint32_t line = g_cur_file->line;
+            if (last_word && macro_word && line != word_line && !joined)
+                restart();  // the macro's line was a statement of its own
+            else if (word && !joined)
+                typed = true;
+            word = last_word = true;
+            word_line = line;
+            macro_word = cls == TC_IDENT && macro_looks_like(g_token);
+        } else if (cls == TC_OPERATOR && (tok_is("::") || tok_is("::~"))) {
+            after_scope = true;
+            last_word = false;
+        } else if (cls == TC_OPERATOR && word && (tok_is("*") || tok_is("&"))) {
+            typed = true;
+            last_word = false;
+        } else {
+            open = false;
+        }
+    }
+};
+
+// C++, in a body at a '<' after a name: true when a template argument list follows that closes
+// and is followed by "::" (A<int>::m), so the name qualifies what comes after it; a '<' that
+// compares (a < b) is none.
+bool angle_list_qualifies()
+{
+    const std::uint32_t controls = g_control_count;  // the look-ahead counts no statement
+    const bool yes = look_ahead([] {
+        return cxx_read_angle_list(next_code_token, [](const CxxAngleList&) {}) == 1 &&
+               next_code_token() > 0 && is_scope_token();
+    });
+    g_control_count = controls;
+    return yes;
+}
+
 // Records the call of NAME in ENTRY's body, with the warnings of a function called before any
 // declaration of it in the unit.
 void record_body_call(FunctionEntry* entry, const std::string& name)
@@ -982,6 +1115,8 @@ int parse_function_body(FunctionEntry* entry, const std::string* again_type)
     std::string& text = g_decl_buffer;
     text.clear();
     std::string t;  // the name before a '(', its room kept from one call to the next
+    StatementHead head;
+    head.restart();
     bool have = false;
     for (;;) {
         if (!have && next_parser_token() < 0)
@@ -999,9 +1134,20 @@ int parse_function_body(FunctionEntry* entry, const std::string* again_type)
                     str_trim_collapse(t);
                 }
                 const std::string& name = blank ? t : text;
-                if (!name.empty() && scan_keyword_lookup(name, true) == 0 && !paren_is_star_group())
+                if (!name.empty() && scan_keyword_lookup(name, true) == 0 && !head.declares() &&
+                    !paren_is_star_group())
                     record_body_call(entry, name);
             }
+        } else if (opt_on(opt_cplusplus) && tok_is("<") && prev == TC_IDENT && !text.empty() &&
+                   angle_list_qualifies()) {
+            // The qualifier of A<int>::m keeps its arguments: no call of a file-level m.
+            const int r = append_angle_list(text);
+            if (r < 0)
+                return -1;
+            if (r == 0)
+                text.clear();
+            prev = TC_IDENT;
+            continue;
         } else if (is_scope_token()) {
             // A qualified name (Dest::Add) is the name the function is recorded under; a
             // leading "::" names the file-level function.
@@ -1045,6 +1191,7 @@ int parse_function_body(FunctionEntry* entry, const std::string* again_type)
             continue;
         }
         prev = cls;
+        head.take(cls);
         if (depth() > deepest)
             deepest = depth();
     }
@@ -1191,7 +1338,31 @@ void parse_declarations()
         } else if (!tok_is("(")) {
             const std::uint32_t cls = g_token_class;
             const bool scope_op = tok_is("::") || tok_is("::~") || tok_is("::*");
-            if ((cls == TC_OPERATOR && token_ends_name(false) && !scope_op &&
+            if (cpp && tok_is("<") && st.prev == TC_IDENT && !text.empty()) {
+                // A template argument list of the return type or of a qualifier.
+                const int r = append_angle_list(text);
+                if (r < 0)
+                    break;
+                if (r == 0) {
+                    if (warn_level(1))
+                        msg_error("expression too long");
+                    break;
+                }
+                if (r == 2) {
+                    // A list that never closed ends the declarator where it showed that.
+                    const Flow f = skip_initializer(st);
+                    if (f == Flow::end)
+                        break;
+                    if (f == Flow::after_comma) {
+                        have = next_parser_token() > 0;
+                        continue;
+                    }
+                } else {
+                    st.prev = TC_IDENT;
+                    have = next_parser_token() > 0;
+                    continue;
+                }
+            } else if ((cls == TC_OPERATOR && token_ends_name(false) && !scope_op &&
                  !(cpp && tok_is("&"))) ||
                 cls == TC_NUMBER) {
                 const Flow f = skip_initializer(st);

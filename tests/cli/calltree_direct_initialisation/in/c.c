@@ -1,0 +1,15 @@
+int f(int a)
+{
+    EM errmsg(a, 2);
+    int* const p(&a);
+    struct s *q(g(a));
+    unsigned long n = h(a);
+    A::k(a);
+    m(a);
+    return a * m2(a);
+    x->y(a);
+    if (a) m3(a); else m4(a);
+    for (;;) m5(a);
+    w: m6(a);
+    return n & m7(a);
+}
