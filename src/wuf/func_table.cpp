@@ -760,54 +760,30 @@ void func_add_caller(FunctionEntry* callee, FunctionEntry* caller)
         add_caller(d, caller);
 }
 
-// Callers of one name (static functions of several files) stand in the order of their places,
-// so that the order in which the files were read, or a database listed them, decides nothing.
-static bool caller_place_before(const EntityEntry* a, const EntityEntry* b)
-{
-    const FunctionDef* da = fdef(a);
-    const FunctionDef* db = fdef(b);
-    const FileRecord* fa = da ? da->file : nullptr;
-    const FileRecord* fb = db ? db->file : nullptr;
-    if (fa != fb && fa && fb) {
-        if (int c = strcasecmp(fa->name.c_str(), fb->name.c_str()))
-            return c < 0;
-        if (int c = strcasecmp(fa->dir.c_str(), fb->dir.c_str()))
-            return c < 0;
-        if (int c = fa->name.compare(fb->name))
-            return c < 0;
-        if (int c = fa->dir.compare(fb->dir))
-            return c < 0;
-    }
-    return (da ? da->line : 0) < (db ? db->line : 0);
-}
-
 static void add_caller(FunctionDef* d, FunctionEntry* caller)
 {
     if (d->last_caller == caller)
         return;
     const std::string_view name = caller->name;
     // The list is in name order, so the caller, when it is there already, is in the run of its
-    // own name. A new node goes after the last node whose caller name is < the new name, and
-    // within its name's run after the callers placed before it.
+    // own name. A new node goes after the last node whose caller name is <= the new name, or at
+    // the front when the list is empty or the new name is <= the first.
+    const bool front = !d->used_by || name <= std::string_view(d->used_by->user->name);
     CallerNode* const start = caller_run_start(d, name);
     CallerNode* prev = start;
-    bool run_end = true;
     for (CallerNode* n = start ? start->next : d->used_by; n && std::string_view(n->user->name) == name;
          n = n->next) {
         if (n->user == caller) {
             d->last_caller = caller;
             return;
         }
-        if (run_end && caller_place_before(caller, n->user))
-            run_end = false;
-        if (run_end)
-            prev = n;
+        prev = n;
     }
     CallerNode* node = g_caller_pool.make();
     node->user = caller;
     d->last_caller = caller;
     ++d->caller_count;
-    if (!prev) {
+    if (front) {
         node->next = d->used_by;
         d->used_by = node;
         return;
@@ -815,7 +791,7 @@ static void add_caller(FunctionDef* d, FunctionEntry* caller)
     node->next = prev->next;
     prev->next = node;
     // The node ends its name's run now: an anchor on the run moves to it.
-    FuncCallerIndex* idx = run_end && prev != start ? caller_index_of(d) : nullptr;
+    FuncCallerIndex* idx = prev != start ? caller_index_of(d) : nullptr;
     if (idx) {
         auto it = idx->anchors.find(CallerKey(name));
         if (it != idx->anchors.end())

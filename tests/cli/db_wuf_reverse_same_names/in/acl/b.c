@@ -1,1 +1,0 @@
-static int set_acl(void) { return gid(); }

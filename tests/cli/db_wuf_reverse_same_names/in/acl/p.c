@@ -1,1 +1,0 @@
-int gid(void) { return 0; }

@@ -1,1 +1,0 @@
-static void h(void) { x(); }
