@@ -167,12 +167,11 @@ bool def_in_unit(const FunctionDef* d)
 bool def_static(const FunctionDef* d) { return d && type_is_static(d->type_text); }
 
 // The entry's definition was made for it by a #define that links another name to it, and
-// nothing else was recorded of it yet but calls written with those other names (a call of its
-// own name takes the node, also after them, as it does when it comes before the #define).
+// nothing else was recorded of it yet.
 bool made_by_links_only(const FunctionEntry* e)
 {
     const FunctionDef* d = fdef(e);
-    constexpr std::uint32_t kRecorded = FK_DEFINED | FK_PROTOTYPE | FK_MACRO | FK_ASM |
+    constexpr std::uint32_t kRecorded = FK_DEFINED | FK_CALLED | FK_PROTOTYPE | FK_MACRO | FK_ASM |
                                         FK_ASM_CALLED | FK_LIBRARY;
     return d && d->owner == e && (d->kind & FK_LINK) && !(d->kind & kRecorded) &&
            !func_is_link_alias(e);
@@ -632,13 +631,6 @@ FunctionEntry* func_record(std::string_view name_in, std::string_view type, std:
         return e;
     } else {
         FunctionDef* d = fdef(e);
-        // A prototype declares a node that only links made: it is the function's now, at this
-        // place and with this type, as when the prototype comes before the #define.
-        if ((kind & FK_PROTOTYPE) && !(kind & FK_DEFINED) && made_by_links_only(e)) {
-            take_link_node(e);
-            if (!(d->kind & ~FK_CALLED) && !type_s.empty())
-                d->type_text = func_intern(type_s);
-        }
         std::uint32_t K = d->kind;
         std::string_view oldt = d->type_text ? d->type_text : "";
         bool differs = !type_s.empty() && drop_inline(type_s) != drop_inline(oldt);

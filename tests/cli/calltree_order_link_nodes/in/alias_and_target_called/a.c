@@ -1,1 +1,0 @@
-#define m4 m0

@@ -1,1 +1,0 @@
-int gz(void) { return t(); }

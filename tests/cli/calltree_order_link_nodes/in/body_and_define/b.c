@@ -1,1 +1,0 @@
-#define gz pick

@@ -1,1 +1,0 @@
-#define m4(v) f2(&(v), sizeof (v))

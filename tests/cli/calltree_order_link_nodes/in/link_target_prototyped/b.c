@@ -1,2 +1,0 @@
-int f2(int);
-int f1(int a) { return m4(a); }
