@@ -142,6 +142,11 @@ bool decl_tok_is_stars() { return !g_token.empty() && g_token.find_first_not_of(
 
 bool decl_tok_is_word() { return g_token_class == TC_IDENT || g_token_class == TC_KEYWORD; }
 
+bool decl_scoped_enum_word()
+{
+    return g_token_class == TC_KEYWORD && (g_token == "class" || g_token == "struct");
+}
+
 void decl_make_noname(std::string& text)
 {
     noname_index_refresh();
@@ -492,6 +497,13 @@ int collect_head(std::vector<HeadItem>& items, bool qualified_names)
                 items.back().text += g_token;
                 items.back().ident = true;
             } else {
+                // "struct S : ::B" reaches here as "::" and ":": the colon of a base list whose
+                // first base is global.
+                if (tok_is(':')) {
+                    std::string& t = items.back().text;
+                    t.resize(t.size() - 2);
+                    if (t.empty()) items.pop_back();
+                }
                 continue;
             }
         } else if (qualified_names && tok_is('<') && !items.empty() && items.back().ident) {
@@ -856,6 +868,14 @@ int class_head(Head& h)
     }
 }
 
+// "class" or "struct" after "enum" (current) makes the enumeration scoped; it is no part of
+// its name. 1 with the token after it current, -1 at the end.
+int skip_scoped_enum_word(std::uint32_t kind)
+{
+    if (!(kind & TK_ENUM) || !cpp_mode() || !decl_scoped_enum_word()) return 1;
+    return tok_next();
+}
+
 // One step of the file loop on the current token. Inlined: the loop calls it for every token
 // (a class body's typedef calls it too).
 [[gnu::always_inline]] inline int parse_step(bool& template_pending)
@@ -910,6 +930,7 @@ int class_head(Head& h)
     }
     h.name = g_token;
     if (tok_next() == -1) return -1;
+    if (int r = skip_scoped_enum_word(h.kind); r != 1) return r;
     h.name_line = current_line();
     if (g_token_class == TC_OPERATOR) return READ_NEXT;
     if (h.after_extern || !decl_tok_is_word()) {

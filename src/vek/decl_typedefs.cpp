@@ -389,6 +389,13 @@ int read_simple_typedef(SimpleTypedef& t)
     }
 }
 
+// A qualifier after a function declarator's parameters: typedef int (C::*PF)() const noexcept;
+bool is_function_qualifier()
+{
+    return g_token_class == TC_KEYWORD && (g_token == "const" || g_token == "volatile" || g_token == "noexcept" ||
+                                           g_token == "throw");
+}
+
 // Registers one read typedef. Returns the number of its words that are the base type (those
 // before its first star, or before its name), 0 when it registered nothing.
 std::size_t register_simple_typedef(SimpleTypedef& t)
@@ -498,7 +505,7 @@ int decl_parse_simple_typedef()
                 } else if (tok_is('[')) {
                     // The dimensions after a parenthesised declarator: typedef long (*N1)[4], N2;
                     if (decl_skip_to_char(']') == -1) return -1;
-                } else if (g_token_class != TC_IDENT) {
+                } else if (g_token_class != TC_IDENT && !is_function_qualifier()) {
                     break;
                 }
             }
