@@ -324,6 +324,9 @@ int register_head(Head& h)
         if (!(h.kind & TK_ANON)) e->tdef()->name_line = h.name_line;
         if (g_vek_read.typedef_owner && !(h.kind & TK_ANON))
             e->tdef()->enclosing = g_vek_read.typedef_owner;
+        // typedef struct { ... } TA; in a class body: TA is the class's typedef name.
+        if (g_vek_read.typedef_owner && (h.kind & TK_ANON) && h.is_typedef && cpp && !e->typedef_owner)
+            e->typedef_owner = g_vek_read.typedef_owner;
         type_stamp_entry(e);
         if (tag) type_stamp_entry(tag);
         if (h.kind & (TK_CLASS | TK_STRUCT | TK_INTERFACE)) type_attach_pending_bases(e);
@@ -577,6 +580,15 @@ void reduce_tag_words(std::vector<HeadItem>& items, std::size_t slots)
         if (!keep[k]) items[at[k]].dropped = true;
 }
 
+// "final" after the name of a class or union being defined is no part of the name.
+void drop_final_word(std::vector<HeadItem>& items)
+{
+    const auto ordinary = std::count_if(items.begin(), items.end(), [](const HeadItem& i) {
+        return is_word_item(i) && !is_access_word(i.text);
+    });
+    if (ordinary >= 2 && !items.back().star && items.back().text == "final") items.back().dropped = true;
+}
+
 bool stars_before_first_word(const std::vector<HeadItem>& items)
 {
     for (const HeadItem& i : items) {
@@ -635,6 +647,7 @@ int c_head(Head& h)
     if (int r = anonymous_after_macro(h, items)) return r == -1 ? -1 : register_head(h);
     // The tag takes one word, and a declarator after it (no star between) one more.
     const bool definition = tok_is('{') || (!cpp_mode() && tok_is(':'));
+    if (cpp_mode() && (definition || tok_is(':'))) drop_final_word(items);
     if (definition || has_star(items))
         reduce_tag_words(items, 1);
     else if (at_declarator_stop())
@@ -750,9 +763,7 @@ int class_head(Head& h)
         });
     };
     if (definition) {
-        // "final" after the name is no part of it.
-        if (cpp && ordinary() >= 2 && !items.back().star && items.back().text == "final")
-            items.back().dropped = true;
+        if (cpp) drop_final_word(items);
         reduce_tag_words(items, 1);
     } else if (has_star(items)) {
         reduce_tag_words(items, 1);

@@ -12,6 +12,7 @@
 #include "common/messages.h"
 #include "common/optbits.h"
 #include "common/state.h"
+#include "vek/vek_state.h"
 #include "input/macro_words.h"
 #include "input/scan.h"
 #include "vek/decl.h"
@@ -69,6 +70,8 @@ TypeEntry* decl_add_synonym(std::string name, TypeEntry* target, bool same_place
     if (name.empty()) return nullptr;
     TypeEntry* syn = name == target->name ? target : type_add_synonym(name, target);
     mark_synonym(syn, target, same_place);
+    if (syn && syn != target && !syn->typedef_owner && opt_on(opt_cplusplus))
+        syn->typedef_owner = g_vek_read.typedef_owner;
     // A typedef of a pointer typedef is a pointer typedef too.
     if (syn && syn != target && target->is_declarator && syn->def == target->def)
         syn->is_declarator = 1;
