@@ -436,7 +436,10 @@ std::size_t register_member(Body& b, Decl& d)
 
     // "=0" after a method marks it pure; the macro words before it are read first.
     const bool zero = !d.continuation && cpp_mode() && m.text.ends_with("=0");
-    if (zero) m.resize(m.text.size() - 2);
+    if (zero) {
+        m.resize(m.text.size() - 2);
+        m.trim_right();
+    }
     // The initializer goes before the macro words are read: its words name nothing.
     cut_initializer(d, m);
     // Macro words and attribute groups are no part of the declarator's name.
