@@ -416,6 +416,7 @@ struct HeadItem {
     bool star = false, ident = false, dropped = false;
     TokMark before;
     bool before_ok = false;
+    std::uint32_t line = 0;
 };
 
 bool is_word_item(const HeadItem& i) { return !i.star && !i.dropped; }
@@ -486,6 +487,7 @@ int collect_head(std::vector<HeadItem>& items, bool qualified_names)
             it.text = g_token;
             it.star = !decl_tok_is_word();
             it.ident = g_token_class == TC_IDENT;
+            it.line = current_line();
             it.before = std::move(before);  // taken anew below
             it.before_ok = before_ok;
         } else if (qualified_names && std::string_view(g_token) == "::") {
@@ -798,6 +800,12 @@ int class_head(Head& h)
         }
     }
     append_items(h.name, items);
+    // The name stands where its word does, below a macro word on the line before it.
+    for (std::size_t i = items.size(); i-- > 0;)
+        if (is_word_item(items[i])) {
+            if (items[i].line) h.name_line = items[i].line;
+            break;
+        }
     if (cpp) name_by_known_scope(h.name);
     strlist_free(&g_pending_bases);
     if (tok_is(':')) {
