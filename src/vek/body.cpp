@@ -189,6 +189,23 @@ int skip_group()
     return DONE;
 }
 
+// Reads a declarator's initializer, its '=' or '{' current, up to the ',' or ';' after it, or
+// to a '}' that closes the class; that token is left current. 1, or -1 at the end.
+int skip_initializer()
+{
+    for (bool first = true;; first = false) {
+        if (!first || tok_is('=')) {
+            if (tok_next() == -1) return -1;
+        }
+        if (tok_is(',') || tok_is(';') || tok_is('}')) return 1;
+        if (tok_is('(') || tok_is('{')) {
+            const int r = skip_group();
+            if (r == -1) return -1;
+            if (r == MISSING || tok_is(';')) return 1;
+        }
+    }
+}
+
 // Reads what follows a member function's parameter list (qualifiers, "= default", a
 // constructor's initialiser list) up to its ';', or to its inline body, which is skipped: the
 // '{' after the whole initialiser list, whose items are written name(...) or name{...} (the name
@@ -334,6 +351,17 @@ bool declare_forward(Body& b, const Decl& d)
     return true;
 }
 
+// The tag of nested type E, named TEXT, that names another type already: the body's members
+// of that tag are E's.
+void note_nested_tag(Body& b, const std::string& text, const TypeEntry* e)
+{
+    if (e->tdef()->kind & TK_ANON) return;
+    const std::string& word = type_base_word(text);
+    if (word.empty() || word == text) return;
+    const TypeEntry* other = type_lookup(word);
+    if (other && other->tdef() != e->tdef()) b.nested_tags[word] = text;
+}
+
 // A nested aggregate: its type is registered and its body parsed; the declarators after its '}'
 // give one member of the owner.
 int parse_nested(Body& b, Decl& d)
@@ -349,7 +377,8 @@ int parse_nested(Body& b, Decl& d)
         if (c != std::string::npos) {
             bases = d.text.substr(c + 1);
             decl_unmark(bases);
-            end = c;
+            // "struct S : ::B" is read as "S::" and ":": that "::" begins the global base name.
+            end = c >= 2 && m[c - 1] == ':' && m[c - 2] == ':' ? c - 2 : c;
         }
     }
     std::string text = unmarked_head(d, end, false);
@@ -375,6 +404,7 @@ int parse_nested(Body& b, Decl& d)
     if (cpp && (kind & kAggregateKinds)) {
         std::string n = text;
         type_add_tag_synonyms(n, e, kind);
+        note_nested_tag(b, text, e);
         // A forward declaration of this class earlier in the body named it by its owner.
         std::string forward = nested_name(b, text);
         if (!forward.empty()) add_forward_synonym(forward, e);
@@ -434,7 +464,13 @@ int parse_nested(Body& b, Decl& d)
         member.clear();
         declared = true;
     };
-    while (!tok_is(';') && !tok_is('{') && !tok_is('}')) {
+    for (;;) {
+        // An initializer (= value, {value}) names nothing; a ',' after it goes on to the next
+        // declarator.
+        if (depth == 0 && !member.empty() && (tok_is('=') || tok_is('{'))) {
+            if (skip_initializer() == -1) return -1;
+        }
+        if (tok_is(';') || tok_is('{') || tok_is('}')) break;
         if (tok_is('(') && depth == 0 && member.find(')') != std::string::npos && !ends_in_macro_word(member)) {
             for (int inner = 1; inner > 0;) {
                 if (tok_next() == -1) return -1;
@@ -637,7 +673,10 @@ int take_join_token(Body& b, Decl& d, bool macro_group)
         }
     } else if (tok_is(')')) {
         if (d.paren > 0) --d.paren;
-        if (d.paren == 0 && d.call_head && d.call_end == 0) d.call_end = d.text.size();
+        if (d.paren == 0 && d.call_head && d.call_end == 0) {
+            d.call_end = d.text.size();
+            d.call_line = current_line();
+        }
         if (d.paren == 0 && d.macro_group) {
             // The group stands as a word does: the next word gets a blank before it.
             d.macro_group = false;
@@ -714,6 +753,9 @@ int after_call_head(const Body& b, Decl& d)
     if (tok_is('}')) return MISSING;
     if (g_token_class == TC_KEYWORD || tok_is('~') || (g_token_class == TC_IDENT && g_token == b.ctor_word))
         return REREAD;
+    // A macro call alone on its line, without ';' (DEF(a, b) before the next line's member):
+    // the word on a later line begins the next declaration.
+    if (g_token_class == TC_IDENT && current_line() > d.call_line) return REREAD;
     if (g_token_class == TC_IDENT || decl_tok_is_stars() || tok_is('&')) {
         // The type is written as a macro call is: TAILQ_ENTRY(conn), LIST_HEAD(, conn).
         std::string call;
@@ -734,6 +776,14 @@ int after_call_head(const Body& b, Decl& d)
         d.blank_wanted = true;
     }
     return 0;
+}
+
+// A lone name before ';' (BASE; where BASE was #defined to members) has no type, so it
+// declares no member; read with -P the macro's members are seen.
+bool is_macro_statement(const Decl& d)
+{
+    return !opt_on(opt_preprocess) && !d.text.empty() && !std::isdigit(static_cast<unsigned char>(d.text[0])) &&
+           std::all_of(d.text.begin(), d.text.end(), decl_is_name_char);
 }
 
 // Collects one member declaration that starts with the current token and records it.
@@ -758,6 +808,7 @@ int parse_declaration(Body& b)
         }
         if (tok_is(';')) {
             if (!d.continuation && declare_forward(b, d)) return DONE;
+            if (!d.continuation && is_macro_statement(d)) return DONE;
             register_member(b, d);
             return DONE;
         }
@@ -803,6 +854,8 @@ int parse_declaration(Body& b)
             continue;
         }
         if (outside && cpp && std::string_view(g_token) == "friend") d.friend_ = true;
+        // enum class E names the enumeration E: the word makes it scoped.
+        if (cpp && d.text == "enum" && decl_scoped_enum_word()) continue;
         // override and final after a method's parameters (and const, noexcept, = 0) are no part
         // of its name.
         if (outside && cpp && d.first_paren && d.closed_paren && d.paren == 0 && g_token_class == TC_IDENT &&
@@ -897,8 +950,8 @@ int parse_members(Body& b, bool* missing)
             if (r == -1) return -1;
             // A typedef whose type the reader does not take (template arguments,
             // typedef std::vector<int> V;) ends at its ';' all the same: none of it is a member.
-            if (g_token_class == TC_OPERATOR && !tok_is(';') && !tok_is('}') && !tok_is('{') &&
-                (r == 1 || tok_is('<'))) {
+            // So does one whose declarator the reader stopped in (typedef double (C::*PF)() const;).
+            if (!tok_is(';') && !tok_is('}') && !tok_is('{')) {
                 if (skip_value(";") == -1) return -1;
                 r = 1;
             }

@@ -441,6 +441,22 @@ bool is_tag_of(std::string_view word, const TypeDef* d)
     return false;
 }
 
+// The scope that names what the body of OWNER declares ("Outer::Owner::"); false when an owner
+// has no name of its own. IN_TEMPLATE is set when an owner is a template.
+bool owner_scope(const TypeEntry* owner, std::string& scope, bool* in_template)
+{
+    std::size_t depth = 0;
+    for (const TypeEntry* o = owner; o; ++depth) {
+        const TypeDef* od = o->tdef();
+        if (!od || (od->kind & TK_ANON) || depth > kMaxAnonymousNesting) return false;
+        if (is_template(od)) *in_template = true;
+        const std::string_view name = std::string_view(o->name).substr(aggregate_keyword(o->name).size());
+        scope.insert(0, std::string(name) + "::");
+        o = name.find("::") == std::string_view::npos ? od->enclosing : nullptr;
+    }
+    return true;
+}
+
 // How C++ code outside the owners names D's type: an aggregate defined in the body of another is
 // known by its owners' names, "struct Deps" in class DepsLog as "struct DepsLog::Deps". NAME is
 // returned as it stands when the type is no nested one or an owner has no name of its own;
@@ -457,18 +473,17 @@ std::string program_type_name(const std::string& name, const TypeDef* d, bool* i
         if (plain && plain->def == d) keyword = {};
     }
     const std::string as_written = std::string(keyword) + std::string(word);
-    if (!opt_on(opt_cplusplus) || !d->enclosing) return as_written;
-    if (word.find("::") != std::string_view::npos || !is_tag_of(word, d)) return as_written;
-    std::string scope;
-    std::size_t depth = 0;
-    for (const TypeEntry* o = d->enclosing; o; ++depth) {
-        const TypeDef* od = o->tdef();
-        if (!od || (od->kind & TK_ANON) || depth > kMaxAnonymousNesting) return as_written;
-        if (is_template(od)) *in_template = true;
-        const std::string_view owner = std::string_view(o->name).substr(aggregate_keyword(o->name).size());
-        scope.insert(0, std::string(owner) + "::");
-        o = owner.find("::") == std::string_view::npos ? od->enclosing : nullptr;
+    if (!opt_on(opt_cplusplus) || word.find("::") != std::string_view::npos) return as_written;
+    // A typedef name declared in a class body is known by that class's names.
+    const TypeEntry* typedef_name = keyword.empty() || (d->kind & TK_ANON) ? type_lookup(word) : nullptr;
+    if (typedef_name && typedef_name->def == d && typedef_name->typedef_owner) {
+        std::string scope;
+        if (!owner_scope(typedef_name->typedef_owner, scope, in_template)) return as_written;
+        return std::string(keyword) + scope + std::string(word);
     }
+    if (!d->enclosing || !is_tag_of(word, d)) return as_written;
+    std::string scope;
+    if (!owner_scope(d->enclosing, scope, in_template)) return as_written;
     return std::string(keyword) + scope + std::string(word);
 }
 

@@ -143,6 +143,11 @@ bool decl_tok_is_stars() { return !g_token.empty() && g_token.find_first_not_of(
 
 bool decl_tok_is_word() { return g_token_class == TC_IDENT || g_token_class == TC_KEYWORD; }
 
+bool decl_scoped_enum_word()
+{
+    return g_token_class == TC_KEYWORD && (g_token == "class" || g_token == "struct");
+}
+
 void decl_make_noname(std::string& text)
 {
     noname_index_refresh();
@@ -320,6 +325,9 @@ int register_head(Head& h)
         if (!(h.kind & TK_ANON)) e->tdef()->name_line = h.name_line;
         if (g_vek_read.typedef_owner && !(h.kind & TK_ANON))
             e->tdef()->enclosing = g_vek_read.typedef_owner;
+        // typedef struct { ... } TA; in a class body: TA is the class's typedef name.
+        if (g_vek_read.typedef_owner && (h.kind & TK_ANON) && h.is_typedef && cpp && !e->typedef_owner)
+            e->typedef_owner = g_vek_read.typedef_owner;
         type_stamp_entry(e);
         if (tag) type_stamp_entry(tag);
         if (h.kind & (TK_CLASS | TK_STRUCT | TK_INTERFACE)) type_attach_pending_bases(e);
@@ -409,6 +417,7 @@ struct HeadItem {
     bool star = false, ident = false, dropped = false;
     TokMark before;
     bool before_ok = false;
+    std::uint32_t line = 0;
 };
 
 bool is_word_item(const HeadItem& i) { return !i.star && !i.dropped; }
@@ -479,6 +488,7 @@ int collect_head(std::vector<HeadItem>& items, bool qualified_names)
             it.text = g_token;
             it.star = !decl_tok_is_word();
             it.ident = g_token_class == TC_IDENT;
+            it.line = current_line();
             it.before = std::move(before);  // taken anew below
             it.before_ok = before_ok;
         } else if (qualified_names && std::string_view(g_token) == "::") {
@@ -493,6 +503,13 @@ int collect_head(std::vector<HeadItem>& items, bool qualified_names)
                 items.back().text += g_token;
                 items.back().ident = true;
             } else {
+                // "struct S : ::B" reaches here as "::" and ":": the colon of a base list whose
+                // first base is global.
+                if (tok_is(':')) {
+                    std::string& t = items.back().text;
+                    t.resize(t.size() - 2);
+                    if (t.empty()) items.pop_back();
+                }
                 continue;
             }
         } else if (qualified_names && tok_is('<') && !items.empty() && items.back().ident) {
@@ -566,6 +583,15 @@ void reduce_tag_words(std::vector<HeadItem>& items, std::size_t slots)
         if (!keep[k]) items[at[k]].dropped = true;
 }
 
+// "final" after the name of a class or union being defined is no part of the name.
+void drop_final_word(std::vector<HeadItem>& items)
+{
+    const auto ordinary = std::count_if(items.begin(), items.end(), [](const HeadItem& i) {
+        return is_word_item(i) && !is_access_word(i.text);
+    });
+    if (ordinary >= 2 && !items.back().star && items.back().text == "final") items.back().dropped = true;
+}
+
 bool stars_before_first_word(const std::vector<HeadItem>& items)
 {
     for (const HeadItem& i : items) {
@@ -624,6 +650,7 @@ int c_head(Head& h)
     if (int r = anonymous_after_macro(h, items)) return r == -1 ? -1 : register_head(h);
     // The tag takes one word, and a declarator after it (no star between) one more.
     const bool definition = tok_is('{') || (!cpp_mode() && tok_is(':'));
+    if (cpp_mode() && (definition || tok_is(':'))) drop_final_word(items);
     if (definition || has_star(items))
         reduce_tag_words(items, 1);
     else if (at_declarator_stop())
@@ -739,9 +766,7 @@ int class_head(Head& h)
         });
     };
     if (definition) {
-        // "final" after the name is no part of it.
-        if (cpp && ordinary() >= 2 && !items.back().star && items.back().text == "final")
-            items.back().dropped = true;
+        if (cpp) drop_final_word(items);
         reduce_tag_words(items, 1);
     } else if (has_star(items)) {
         reduce_tag_words(items, 1);
@@ -776,6 +801,12 @@ int class_head(Head& h)
         }
     }
     append_items(h.name, items);
+    // The name stands where its word does, below a macro word on the line before it.
+    for (std::size_t i = items.size(); i-- > 0;)
+        if (is_word_item(items[i])) {
+            if (items[i].line) h.name_line = items[i].line;
+            break;
+        }
     if (cpp) name_by_known_scope(h.name);
     strlist_free(&g_pending_bases);
     if (tok_is(':')) {
@@ -852,6 +883,14 @@ int class_head(Head& h)
     }
 }
 
+// "class" or "struct" after "enum" (current) makes the enumeration scoped; it is no part of
+// its name. 1 with the token after it current, -1 at the end.
+int skip_scoped_enum_word(std::uint32_t kind)
+{
+    if (!(kind & TK_ENUM) || !cpp_mode() || !decl_scoped_enum_word()) return 1;
+    return tok_next();
+}
+
 // One step of the file loop on the current token. Inlined: the loop calls it for every token
 // (a class body's typedef calls it too).
 [[gnu::always_inline]] inline int parse_step(bool& template_pending)
@@ -906,6 +945,7 @@ int class_head(Head& h)
     }
     h.name = g_token;
     if (tok_next() == -1) return -1;
+    if (int r = skip_scoped_enum_word(h.kind); r != 1) return r;
     h.name_line = current_line();
     if (g_token_class == TC_OPERATOR) return READ_NEXT;
     if (h.after_extern || !decl_tok_is_word()) {

@@ -46,6 +46,8 @@ constexpr int kMacroGroupLevel = 3;
 // Small token tests shared by the parsers.
 bool decl_tok_is(const char* text);
 bool decl_tok_is_word();
+// True when the current token is "class" or "struct", the word that makes an enum scoped.
+bool decl_scoped_enum_word();
 // True when the current token is one or more stars.
 bool decl_tok_is_stars();
 // True for a character of an identifier (letters, digits, '_' and '$').

@@ -12,6 +12,7 @@
 #include "common/messages.h"
 #include "common/optbits.h"
 #include "common/state.h"
+#include "vek/vek_state.h"
 #include "input/macro_words.h"
 #include "input/scan.h"
 #include "vek/decl.h"
@@ -69,6 +70,8 @@ TypeEntry* decl_add_synonym(std::string name, TypeEntry* target, bool same_place
     if (name.empty()) return nullptr;
     TypeEntry* syn = name == target->name ? target : type_add_synonym(name, target);
     mark_synonym(syn, target, same_place);
+    if (syn && syn != target && !syn->typedef_owner && opt_on(opt_cplusplus))
+        syn->typedef_owner = g_vek_read.typedef_owner;
     // A typedef of a pointer typedef is a pointer typedef too.
     if (syn && syn != target && target->is_declarator && syn->def == target->def)
         syn->is_declarator = 1;
@@ -389,6 +392,13 @@ int read_simple_typedef(SimpleTypedef& t)
     }
 }
 
+// A qualifier after a function declarator's parameters: typedef int (C::*PF)() const noexcept;
+bool is_function_qualifier()
+{
+    return g_token_class == TC_KEYWORD && (g_token == "const" || g_token == "volatile" || g_token == "noexcept" ||
+                                           g_token == "throw");
+}
+
 // Registers one read typedef. Returns the number of its words that are the base type (those
 // before its first star, or before its name), 0 when it registered nothing.
 std::size_t register_simple_typedef(SimpleTypedef& t)
@@ -498,7 +508,7 @@ int decl_parse_simple_typedef()
                 } else if (tok_is('[')) {
                     // The dimensions after a parenthesised declarator: typedef long (*N1)[4], N2;
                     if (decl_skip_to_char(']') == -1) return -1;
-                } else if (g_token_class != TC_IDENT) {
+                } else if (g_token_class != TC_IDENT && !is_function_qualifier()) {
                     break;
                 }
             }

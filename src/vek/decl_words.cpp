@@ -49,10 +49,16 @@ std::string_view spelling(const std::string& t, const Item& it)
     return w;
 }
 
+// A specifier of C++11 and later that the keyword table does not hold: never a name.
+bool is_later_specifier(std::string_view w)
+{
+    return w == "constexpr" || w == "consteval" || w == "constinit" || w == "thread_local";
+}
+
 // A keyword of the table, or a word that is one after a method's parameters (override, final).
 bool is_keyword_word(std::string_view w)
 {
-    return w == "override" || w == "final" || scan_keyword_lookup(w, false) != 0;
+    return w == "override" || w == "final" || is_later_specifier(w) || scan_keyword_lookup(w, false) != 0;
 }
 
 bool is_basic_word(std::string_view w)

@@ -100,6 +100,13 @@ void write_file_cross_link_list(std::vector<EntityEntry*>& array)
                     {"      <no files with referencing data types>\n", "      <no files with referenced data types>\n"});
 }
 
+// A base class that no source defines (runtime_error, allocator) has no place of its own: the
+// place it holds is the derived class's.
+static bool is_base_defined_nowhere(const TypeDef* d)
+{
+    return d && d->derived && !(d->kind & TK_BODY) && !d->members();
+}
+
 void write_tags_file(std::vector<EntityEntry*>& array)
 {
     entity_sort(array, cmp_entry_by_name);
@@ -110,6 +117,7 @@ void write_tags_file(std::vector<EntityEntry*>& array)
         const EntityDef* d = e->def;
         if (!d || !d->file || d->file->dir == kUserDefinedName || e->name == g_possible_error_name) continue;
         if (!(d->kind & (TK_ENUM | TK_CLASS | TK_INTERFACE | TK_BODY))) continue;
+        if (is_base_defined_nowhere(type_entry(e)->tdef())) continue;
         std::size_t blank = e->name.rfind(' ');
         std::string tag = blank == std::string::npos ? e->name : e->name.substr(blank + 1);
         // A pointer or array text ("struct S *", "char [20]") names no tag of its own.

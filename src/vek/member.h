@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/blank_words.h"
@@ -19,6 +20,9 @@ struct Body {
     std::uint32_t access = ACC_NONE;
     bool member_template = false;  // a template parameter list stands before this declaration
     bool record = true;  // false in a second body of a type: its members stay the first body's
+    // The tags of types nested in this body that name another type at file level ("Action" ->
+    // "struct Action"): inside the body the nested one is the nearer definition.
+    std::unordered_map<std::string, std::string> nested_tags;
 };
 
 // [b, e) of a member text that a group fills: the inside of a template argument list, or a type
@@ -46,6 +50,7 @@ struct Decl {
     // else yet: a macro call, or a macro type when a declarator follows (TAILQ_ENTRY(n) link).
     bool call_head = false;
     std::size_t call_end = 0;  // the text's length once that group closed; 0 while open
+    std::uint32_t call_line = 0;  // the line of its ')'
     std::size_t cont_len = 0;
     std::uint32_t line = 0;    // where the declaration begins: a nested head's name stands there
 

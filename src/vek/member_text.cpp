@@ -410,6 +410,10 @@ void record_member(Body& b, const Decl& d, std::string type, std::string name, s
             type = type.empty() ? "[C++ destructor]" : "virtual [C++ destructor]";
     }
 
+    if (!b.nested_tags.empty()) {
+        const auto nested = b.nested_tags.find(type);
+        if (nested != b.nested_tags.end()) type = nested->second;
+    }
     std::string found = type;
     type_find_or_add(found, TK_PLAIN)->tdef()->used = 1;
     type_add_member(type, name, b.owner, b.access, params);
@@ -426,21 +430,24 @@ std::size_t register_member(Body& b, Decl& d)
     std::string type, name;
     std::size_t type_len = 0;
 
+    // "=0" after a method marks it pure; the macro words before it are read first.
+    const bool zero = !d.continuation && cpp_mode() && m.text.ends_with("=0");
+    if (zero) {
+        m.resize(m.text.size() - 2);
+        m.trim_right();
+    }
+    // The initializer goes before the macro words are read: its words name nothing.
+    cut_initializer(d, m);
     // Macro words and attribute groups are no part of the declarator's name.
     if (!d.ctor && !d.op)
         decl_drop_macro_words(m.text, d.continuation ? d.cont_len : 0,
                               d.continuation ? DeclPart::declarator : DeclPart::member, &m.held);
     if (d.continuation) {
-        cut_initializer(d, m);
         type_len = std::min(d.cont_len, m.text.size());
         type = m.text.substr(0, type_len);
         name = m.text.substr(type_len);
     } else {
-        if (cpp_mode() && m.text.ends_with("=0") && is_method_before(m.text, m.text.size() - 2)) {
-            m.resize(m.text.size() - 2);
-            pure = true;
-        }
-        cut_initializer(d, m);
+        pure = zero && is_method_before(m.text, m.text.size());
         if (!d.ctor) reduce_parameter_list(m, params);
         remove_blanks_after_scope(m);
 

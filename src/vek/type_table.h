@@ -140,6 +140,8 @@ struct TypeEntry : EntityEntry {
     TypeEntry* macro_value = nullptr;
     // A typedef of a macro standing for this name gave it its type.
     std::uint8_t typed_through_macro = 0;
+    // C++: the class whose body declared this typedef name; code outside names it Owner::Name.
+    TypeEntry* typedef_owner = nullptr;
 
     TypeDef* tdef() const { return static_cast<TypeDef*>(def); }
     TypeEntry* next_entry() const { return static_cast<TypeEntry*>(next); }
