@@ -183,3 +183,20 @@ void entity_level_walk(EntityEntry* entry)
         if (t->level > f.greatest) f.greatest = t->level;
     }
 }
+
+UserNode* user_list_reverse_front_run(UserNode*& head)
+{
+    UserNode* run = head;
+    UserNode* rest = run->next;
+    UserNode* first = run;
+    const std::string& name = run->user->name;
+    while (rest && rest->user->name == name) {
+        UserNode* next = rest->next;
+        rest->next = first;
+        first = rest;
+        rest = next;
+    }
+    run->next = rest;
+    head = first;
+    return run;
+}

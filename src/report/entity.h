@@ -47,6 +47,11 @@ struct UserNode {
     std::uint32_t count = 0;
 };
 
+// Reverses the run of nodes at the front of a user list whose users share the first one's name
+// (the order a merge of two lists in name order gives that run); returns the node that ends the
+// run now, the former first.
+UserNode* user_list_reverse_front_run(UserNode*& head);
+
 struct EntityDef {
     UseNode* uses = nullptr;
     UserNode* used_by = nullptr;

@@ -599,20 +599,7 @@ void merge_users(TypeDef* d, TypeEntry* to)
     if (!td->user_index && td->user_len >= kUserIndexFrom) build_user_index(td);
     const std::string_view first = user_name(td->used_by);
     const bool reversed = !small || first <= user_name(small);
-    if (reversed) {
-        UserNode* run = td->used_by;  // becomes the run's last node
-        UserNode* rest = run->next;
-        UserNode* head = run;
-        while (rest && user_name(rest) == first) {
-            UserNode* next = rest->next;
-            rest->next = head;
-            head = rest;
-            rest = next;
-        }
-        run->next = rest;
-        td->used_by = head;
-        note_run_end(td, static_cast<TypeUserNode*>(run));
-    }
+    if (reversed) note_run_end(td, static_cast<TypeUserNode*>(user_list_reverse_front_run(td->used_by)));
     TypeUserIndex* ix = td->user_index;
     UserNode* last = nullptr;  // the node of SMALL placed last
     for (UserNode* l = small; l;) {

@@ -859,20 +859,7 @@ void ftab::merge_callers(FunctionDef* to, FunctionDef* from)
         from->used_by = nullptr;
         const std::string_view first = caller_name(to->used_by);
         const bool reversed = !small || first <= caller_name(small);
-        if (reversed) {
-            CallerNode* run = to->used_by;  // becomes the run's last node
-            CallerNode* rest = run->next;
-            CallerNode* head = run;
-            while (rest && caller_name(rest) == first) {
-                CallerNode* next = rest->next;
-                rest->next = head;
-                head = rest;
-                rest = next;
-            }
-            run->next = rest;
-            to->used_by = head;
-            anchor_run_end(to, run);
-        }
+        if (reversed) anchor_run_end(to, user_list_reverse_front_run(to->used_by));
         CallerNode* last = nullptr;  // the node of SMALL placed last
         for (CallerNode* l = small; l;) {
             CallerNode* next = l->next;
