@@ -1,0 +1,299 @@
+// WUF's function-body scanner: reads a body to its closing brace, records the calls written in
+// it (a variable with direct initialisation is none) and measures the function.
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "common/messages.h"
+#include "common/optbits.h"
+#include "common/state.h"
+#include "input/attributes.h"
+#include "input/cxx_forms.h"
+#include "input/macro_words.h"
+#include "input/scan.h"
+#include "input/word_sets.h"
+#include "wuf/func_table.h"
+#include "wuf/parser_internal.h"
+#include "wuf/tokens.h"
+#include "wuf/wuf_state.h"
+
+using namespace wuf_parse;
+
+namespace {
+
+// True when the in-memory bytes ahead show that the next token after a '(' is a name, a number
+// or one of the operators ) ( [ ] , ; that the token stream passes on as they are: no '*'
+// then. The word must be no keyword, attribute or calling-convention word (those the stream
+// drops or the scanner reads on past), and must end at a byte that ends it for sure; whatever
+// is not plainly so is left to the full look-ahead.
+bool next_token_plainly_no_star()
+{
+    const FileContext* f = g_cur_file;
+    if (!f->in_memory || f->has_pushback)
+        return false;
+    const unsigned char* b = f->mem_buffer.data();
+    std::size_t p = f->mem_pos;
+    const std::size_t end = f->mem_end;
+    while (p < end && b[p] == ' ')
+        ++p;
+    if (p >= end)
+        return false;
+    const unsigned char c = b[p];
+    if (c == ')' || c == '(' || c == '[' || c == ']' || c == ',' || c == ';')
+        return true;
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    if (!letter && !(c >= '0' && c <= '9'))
+        return false;
+    constexpr std::size_t kLongest = 64;
+    const std::size_t start = p;
+    auto ident = [](unsigned char x) {
+        return (x >= 'a' && x <= 'z') || (x >= 'A' && x <= 'Z') || (x >= '0' && x <= '9') ||
+               x == '_' || scan_is_ident_char(x);
+    };
+    while (p < end && p - start <= kLongest && ident(b[p]))
+        ++p;
+    if (p >= end || p - start > kLongest)
+        return false;
+    const unsigned char after = b[p];
+    if (!std::strchr(" \n()[],;+-=<>!&|^%~?:", after) || after == 0)
+        return false;
+    if (!letter)
+        return true;
+    const std::string_view w(reinterpret_cast<const char*>(b + start), p - start);
+    return scan_keyword_lookup(w, false) == 0 && !attr_is_word(w) && !word_is_calling_convention(w);
+}
+
+bool paren_is_star_group()
+{
+    if (!g_cur_file)
+        return false;
+    if (next_token_plainly_no_star())
+        return false;
+    return look_ahead([] {
+        return next_code_token() > 0 && tok_is("*") && next_code_token() > 0 && tok_is(")");
+    });
+}
+// The head of a statement in a body, read to tell a variable with direct initialisation
+// (EM errmsg(a, 2);  int* const p(&a);) from a call: a name after a type's words (a word and
+// further words, '*' or '&') at the start of a statement declares that name. Parts joined by
+// "::" are one word (std::string s(x); declares s, A::f(x) calls). A statement keyword that the
+// token stream dropped since the start (return a * f(b)) makes the head an expression, and so
+// does a ';' inside parentheses (for (p = q; p && f(p); ...)). A word that looks like a macro
+// and ends its line (DIAGNOSTIC_PUSH) is a statement of its own, not a type.
+struct StatementHead {
+    bool open = true;   // every token since the start was a type word, '*', '&' or "::"
+    bool word = false;  // a word stands in the head
+    bool typed = false; // a word stands before the current name
+    bool last_word = false, after_scope = false;
+    std::uint32_t controls = 0;
+    std::uint32_t parens = 0;
+    std::uint32_t word_line = 0;
+    bool macro_word = false;  // the last word looks like a macro
+
+    void restart()
+    {
+        const std::uint32_t p = parens;
+        *this = StatementHead();
+        parens = p;
+        controls = g_control_count;
+    }
+
+    bool declares() const { return open && typed && last_word && g_control_count == controls; }
+
+    void take(std::uint32_t cls)
+    {
+        if (cls == TC_OPERATOR && tok_is("("))
+            ++parens;
+        else if (cls == TC_OPERATOR && tok_is(")") && parens > 0)
+            --parens;
+        if (cls == TC_BRACE || (cls == TC_OPERATOR && tok_is(";") && parens == 0)) {
+            parens = 0;
+            restart();
+            return;
+        }
+        if (!open)
+            return;
+        const bool joined = after_scope;
+        after_scope = false;
+        if (cls == TC_IDENT || (cls == TC_KEYWORD && scan_keyword_lookup(g_token, true) != 0)) {
+            const std::uint32_t line = g_cur_file->line;
+            if (last_word && macro_word && line != word_line && !joined)
+                restart();  // the macro's line was a statement of its own
+            else if (word && !joined)
+                typed = true;
+            word = last_word = true;
+            word_line = line;
+            macro_word = cls == TC_IDENT && macro_looks_like(g_token);
+        } else if (cls == TC_OPERATOR && (tok_is("::") || tok_is("::~"))) {
+            after_scope = true;
+            last_word = false;
+        } else if (cls == TC_OPERATOR && word && (tok_is("*") || tok_is("&"))) {
+            typed = true;
+            last_word = false;
+        } else {
+            open = false;
+        }
+    }
+};
+
+// C++, in a body at a '<' after a name: true when a template argument list follows that closes
+// and is followed by "::" (A<int>::m), so the name qualifies what comes after it; a '<' that
+// compares (a < b) is none.
+bool angle_list_qualifies()
+{
+    const std::uint32_t controls = g_control_count;  // the look-ahead counts no statement
+    const bool yes = look_ahead([] {
+        return cxx_read_angle_list(next_code_token, [](const CxxAngleList&) {}) == 1 &&
+               next_code_token() > 0 && is_scope_token();
+    });
+    g_control_count = controls;
+    return yes;
+}
+
+// Records the call of NAME in ENTRY's body, with the warnings of a function called before any
+// declaration of it in the unit.
+void record_body_call(FunctionEntry* entry, const std::string& name)
+{
+    CalleeNode* n = func_add_call(name, entry, nullptr);
+    FunctionEntry* callee = n ? fentry(n->target) : nullptr;
+    FunctionDef* cd = fdef(callee);
+    if (!cd)
+        return;
+    // A macro (M) is declared by its #define, a library function by -LIB.
+    if (warn_level(4) && cd->declared_in_unit == 0 &&
+        !((callee->flags | cd->kind) & (FK_LIBRARY | FK_MACRO | FK_LINK)) &&
+        !func_is_link_alias(callee) && name.find("::") == std::string::npos) {
+        msg_warning("implicit declaration of function '%s'", name.c_str());
+        msg_warning("function '%s' return-type defaults to 'int'", name.c_str());
+    }
+    func_mark_declared(cd);
+}
+
+// Reads a body to its closing brace and records its calls. The first definition of a function
+// (AGAIN_TYPE null) is counted in its file and measured; a further definition in another place
+// (AGAIN_TYPE its type text) only adds its calls, so the figures stay the first definition's.
+}  // namespace
+
+int wuf_parse::parse_function_body(FunctionEntry* entry, const std::string* again_type)
+{
+    if (entry->name == g_possible_error_name)
+        return skip_block();
+    FunctionDef* def = fdef(entry);
+    if (again_type) {
+        if (has_asm_word(*again_type))
+            return skip_block();
+    } else {
+        if (g_cur_record)
+            g_cur_record->CNT++;
+        if (def->type_text && has_asm_word(def->type_text))
+            return skip_block();
+    }
+    FileContext* c = g_cur_file;
+    const std::uint32_t start_line = c->line;
+    const std::uint32_t start_phys = c->phys_lines;
+    const std::int64_t start_pos = src_tell(c);
+    const std::uint32_t start_comments = c->comment_bytes;
+    g_control_count = 0;
+    std::int32_t deepest = 0;
+    std::uint32_t prev = TC_ILLEGAL;  // no token yet
+    std::string& text = g_decl_buffer;
+    text.clear();
+    std::string t;  // the name before a '(', its room kept from one call to the next
+    StatementHead head;
+    head.restart();
+    bool have = false;
+    for (;;) {
+        if (!have && next_parser_token() < 0)
+            return -1;
+        have = false;
+        if (depth() <= 0)
+            break;
+        const std::uint32_t cls = g_token_class;
+        if (tok_is("(")) {
+            if (!text.empty() && may_open_call(prev)) {
+                // The name is the text itself unless it holds blanks to collapse.
+                const bool blank = std::memchr(text.data(), ' ', text.size()) != nullptr;
+                if (blank) {
+                    t.assign(text);
+                    str_trim_collapse(t);
+                }
+                const std::string& name = blank ? t : text;
+                if (!name.empty() && scan_keyword_lookup(name, true) == 0 && !head.declares() &&
+                    !paren_is_star_group())
+                    record_body_call(entry, name);
+            }
+        } else if (opt_on(opt_cplusplus) && tok_is("<") && prev == TC_IDENT && !text.empty() &&
+                   angle_list_qualifies()) {
+            // The qualifier of A<int>::m keeps its arguments: no call of a file-level m.
+            const int r = append_angle_list(text);
+            if (r < 0)
+                return -1;
+            if (r == 0)
+                text.clear();
+            prev = TC_IDENT;
+            continue;
+        } else if (is_scope_token()) {
+            // A qualified name (Dest::Add) is the name the function is recorded under; a
+            // leading "::" names the file-level function.
+            if (prev == TC_IDENT && !text.empty())
+                text += "::";
+            else
+                text.clear();
+        } else if (cls == TC_NUMBER || cls == TC_BRACE ||
+                   (cls == TC_OPERATOR && token_ends_name(true))) {
+            text.clear();
+        } else if (cls == TC_IDENT) {
+            if (ends_in_scope(text)) [[unlikely]]
+                text += g_token;
+            else
+                text.assign(g_token);
+        } else if (cls == TC_KEYWORD && ends_in_scope(text)) {
+            text.clear();  // X::template f<...>, X::operator(): no name of a function
+        } else if (cls == TC_KEYWORD && word_is_asm(g_token)) {
+            // Inline assembler: the rest of its line, or its parenthesised operand.
+            std::uint32_t line = g_cur_file->line;
+            int parens = 0;
+            g_literal_lenient = 1;
+            for (;;) {
+                if (next_parser_token() < 0) {
+                    g_literal_lenient = 0;
+                    return -1;
+                }
+                if (depth() <= 0)
+                    break;
+                if (tok_is("("))
+                    ++parens;
+                else if (tok_is(")") && parens > 0)
+                    --parens;
+                else if (parens == 0 && g_cur_file->line != line)
+                    break;
+            }
+            g_literal_lenient = 0;
+            text.clear();
+            prev = TC_ILLEGAL;
+            have = true;
+            continue;
+        }
+        prev = cls;
+        head.take(cls);
+        if (depth() > deepest)
+            deepest = depth();
+    }
+    c = g_cur_file;
+    text.clear();
+    if (again_type)
+        return 1;
+    // A #define in the body may have merged the definition into another record.
+    def = fdef(entry);
+    std::uint32_t lines;
+    if (c->line >= start_line)
+        lines = c->line - start_line;
+    else
+        lines = c->phys_lines - start_phys;
+    def->lines = lines ? lines : 1;
+    def->src_bytes = static_cast<std::uint32_t>(src_tell(c) - start_pos);
+    def->comment_bytes = c->comment_bytes - start_comments;
+    def->brace_levels = static_cast<std::uint32_t>(deepest);
+    def->control_stmts = g_control_count;
+    return 1;
+}
