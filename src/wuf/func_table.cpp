@@ -909,6 +909,39 @@ void ftab::merge_callers(FunctionDef* to, FunctionDef* from)
     drop_caller_index(from);
 }
 
+bool func_order_caller_run(FunctionEntry* callee, const std::vector<FunctionEntry*>& run)
+{
+    FunctionDef* d = fdef(callee);
+    if (!d || run.empty())
+        return false;
+    const std::string_view name = run.front()->name;
+    CallerNode* const before = caller_run_start(d, name);
+    CallerNode*& head = before ? before->next : d->used_by;
+    std::unordered_map<const EntityEntry*, CallerNode*> nodes;
+    CallerNode* after = head;
+    for (; after && caller_name(after) == name; after = after->next)
+        nodes.emplace(after->user, after);
+    // The run's nodes in RUN's order, then those RUN does not name in the order they had.
+    std::vector<CallerNode*> order;
+    order.reserve(nodes.size());
+    for (FunctionEntry* e : run) {
+        auto it = nodes.find(e);
+        if (it == nodes.end() || !it->second)
+            return false;
+        order.push_back(it->second);
+        it->second = nullptr;
+    }
+    for (CallerNode* n = head; n != after; n = n->next)
+        if (nodes[n->user])
+            order.push_back(n);
+    for (std::size_t i = 0; i + 1 < order.size(); ++i)
+        order[i]->next = order[i + 1];
+    order.back()->next = after;
+    head = order.front();
+    anchor_run_end(d, order.back());
+    return true;
+}
+
 CalleeNode* func_add_call(std::string_view callee_name, FunctionEntry* caller, FunctionEntry* callee)
 {
     if (!caller || !fdef(caller))
