@@ -167,11 +167,12 @@ bool def_in_unit(const FunctionDef* d)
 bool def_static(const FunctionDef* d) { return d && type_is_static(d->type_text); }
 
 // The entry's definition was made for it by a #define that links another name to it, and
-// nothing else was recorded of it yet.
+// nothing else was recorded of it yet but calls written with those other names: a call of its
+// own name takes the node, also after them, as it does when it comes before the #define.
 bool made_by_links_only(const FunctionEntry* e)
 {
     const FunctionDef* d = fdef(e);
-    constexpr std::uint32_t kRecorded = FK_DEFINED | FK_CALLED | FK_PROTOTYPE | FK_MACRO | FK_ASM |
+    constexpr std::uint32_t kRecorded = FK_DEFINED | FK_PROTOTYPE | FK_MACRO | FK_ASM |
                                         FK_ASM_CALLED | FK_LIBRARY;
     return d && d->owner == e && (d->kind & FK_LINK) && !(d->kind & kRecorded) &&
            !func_is_link_alias(e);
