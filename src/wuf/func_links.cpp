@@ -203,6 +203,10 @@ FunctionEntry* func_record_link(std::string_view target_in, std::string_view ali
             return b;
         }
         warn_macro_declared(a, ad->file, ad->line, ad->kind);
+        // A name with a body that is #defined as well is both, as it is when the #define comes
+        // first and the body leaves the link.
+        if ((ad->kind & FK_DEFINED) && !g_link_places.count(a))
+            ad->kind |= FK_LINK;
         return b;
     });
 }

@@ -167,11 +167,12 @@ bool def_in_unit(const FunctionDef* d)
 bool def_static(const FunctionDef* d) { return d && type_is_static(d->type_text); }
 
 // The entry's definition was made for it by a #define that links another name to it, and
-// nothing else was recorded of it yet.
+// nothing else was recorded of it yet but calls written with those other names: a call of its
+// own name takes the node, also after them, as it does when it comes before the #define.
 bool made_by_links_only(const FunctionEntry* e)
 {
     const FunctionDef* d = fdef(e);
-    constexpr std::uint32_t kRecorded = FK_DEFINED | FK_CALLED | FK_PROTOTYPE | FK_MACRO | FK_ASM |
+    constexpr std::uint32_t kRecorded = FK_DEFINED | FK_PROTOTYPE | FK_MACRO | FK_ASM |
                                         FK_ASM_CALLED | FK_LIBRARY;
     return d && d->owner == e && (d->kind & FK_LINK) && !(d->kind & kRecorded) &&
            !func_is_link_alias(e);
@@ -894,6 +895,39 @@ void ftab::merge_callers(FunctionDef* to, FunctionDef* from)
     from->caller_count = 0;
     from->last_caller = nullptr;
     drop_caller_index(from);
+}
+
+bool func_order_caller_run(FunctionEntry* callee, const std::vector<FunctionEntry*>& run)
+{
+    FunctionDef* d = fdef(callee);
+    if (!d || run.empty())
+        return false;
+    const std::string_view name = run.front()->name;
+    CallerNode* const before = caller_run_start(d, name);
+    CallerNode*& head = before ? before->next : d->used_by;
+    std::unordered_map<const EntityEntry*, CallerNode*> nodes;
+    CallerNode* after = head;
+    for (; after && caller_name(after) == name; after = after->next)
+        nodes.emplace(after->user, after);
+    // The run's nodes in RUN's order, then those RUN does not name in the order they had.
+    std::vector<CallerNode*> order;
+    order.reserve(nodes.size());
+    for (FunctionEntry* e : run) {
+        auto it = nodes.find(e);
+        if (it == nodes.end() || !it->second)
+            return false;
+        order.push_back(it->second);
+        it->second = nullptr;
+    }
+    for (CallerNode* n = head; n != after; n = n->next)
+        if (nodes[n->user])
+            order.push_back(n);
+    for (std::size_t i = 0; i + 1 < order.size(); ++i)
+        order[i]->next = order[i + 1];
+    order.back()->next = after;
+    head = order.front();
+    anchor_run_end(d, order.back());
+    return true;
 }
 
 CalleeNode* func_add_call(std::string_view callee_name, FunctionEntry* caller, FunctionEntry* callee)

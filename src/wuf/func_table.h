@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/strlist.h"
 #include "common/strtab.h"
@@ -118,6 +119,9 @@ bool func_is_link_alias(const EntityEntry* e);
 bool func_link_place(const EntityEntry* e, const FileRecord** file, std::uint32_t* line);
 CalleeNode* func_add_call(std::string_view callee_name, FunctionEntry* caller, FunctionEntry* callee);
 void func_merge_def(FunctionEntry* a, FunctionEntry* b);
+// The callers of CALLEE named as RUN's entries (one name) stand in RUN's order; false when one of
+// them is not a caller of CALLEE, or their names differ.
+bool func_order_caller_run(FunctionEntry* callee, const std::vector<FunctionEntry*>& run);
 
 // ---- bodies of names that share a definition ----
 // True when a definition read for the entry's name must not join the definition it shares

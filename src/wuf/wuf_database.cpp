@@ -114,6 +114,26 @@ std::uint32_t calling_entry_id(SharedCallerMap& map, const FunctionDef* d, const
     return s.others.back()->export_id;
 }
 
+// A caller list holds the callers in name order, and callers of one name (static functions of
+// several files) in the order they came in, which the call records do not keep: a "C" record
+// (ID_D the definition, ID_S a caller's entry) names each caller of such a run, in list order.
+constexpr const char* kCallerOrder = "C";
+
+bool write_caller_runs(const FunctionDef* d)
+{
+    for (const UserNode* u = d->used_by; u;) {
+        const UserNode* end = u->next;
+        while (end && end->user->name == u->user->name) end = end->next;
+        if (u->next != end)
+            for (; u != end; u = u->next)
+                if (!db_append(g_tbl_elements,
+                               {text(kCallerOrder), id(d->node_number), id(0), id(u->user->export_id), num(0)}))
+                    return false;
+        u = end;
+    }
+    return true;
+}
+
 bool write_functions(EntityArray& array)
 {
     msg_print("Phase 1 of 3\n");
@@ -138,6 +158,7 @@ bool write_functions(EntityArray& array)
                                                 id(calling_entry_id(shared, d, e, c)),
                                                 id(c->target ? c->target->export_id : 0), num(c->line)}))
                     return false;
+            if (!write_caller_runs(d)) return false;
         }
         for (EntityPlace* p = e->extra_places; p; p = p->next)
             if (!db_append(g_tbl_elements, {text("M"), id(e->export_id), id(node_id(fplace(p)->type)),
@@ -237,9 +258,25 @@ FunctionEntry* entry_by_id(std::uint32_t id)
     return e;
 }
 
+// The callers of the "C" records, in their runs, once every call is read.
+void order_caller_runs(const std::vector<std::pair<FunctionEntry*, FunctionEntry*>>& records)
+{
+    std::vector<FunctionEntry*> run;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        FunctionEntry* callee = records[i].first;
+        run.push_back(records[i].second);
+        const bool ends = i + 1 == records.size() || records[i + 1].first != callee ||
+                          records[i + 1].second->name != run.front()->name;
+        if (!ends) continue;
+        if (!func_order_caller_run(callee, run)) throw DbReadError{"reading"};
+        run.clear();
+    }
+}
+
 void read_elements()
 {
     msg_print("Phase 6 of 6\n");
+    std::vector<std::pair<FunctionEntry*, FunctionEntry*>> caller_runs;
     db_clear_context();
     std::uint32_t last_def = 0, last_callee = 0;
     FunctionEntry *caller = nullptr, *callee = nullptr;
@@ -275,10 +312,15 @@ void read_elements()
             NameNode* node = name_by_id(id_n);
             db_set_context(f, line);
             func_record_definition_place(e, f, node);
+        } else if (type == kCallerOrder) {
+            FunctionEntry* callee = id_d < g_defs_by_id.size() ? g_defs_by_id[id_d] : nullptr;
+            if (!callee) throw DbReadError{"reading"};
+            caller_runs.emplace_back(callee, entry_by_id(id_s));
         } else {
             throw DbReadError{"reading"};
         }
     }
+    order_caller_runs(caller_runs);
 }
 
 void read_phases()

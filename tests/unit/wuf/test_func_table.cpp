@@ -334,6 +334,52 @@ TEST_F(FuncTable, CallerOrderHoldsBeforeAndAfterTheListGrowsLong)
     EXPECT_EQ(order(), "a20 a5 a4 b3 b2 b1 b19 c6 c7 c8 c9 c10 c11 c12 c13 c14 c15 c16 c17 c18 c22 d21");
 }
 
+// A run of callers of one name takes the order given (the database reader's stored order), at the
+// front, in the middle past the anchors and at the end of a long list; later callers still follow
+// the insertion rule. A caller that is not in the run, or of another name, is refused.
+TEST_F(FuncTable, CallerRunTakesTheGivenOrder)
+{
+    FunctionEntry* x = func_record("x", "int", FK_DEFINED);
+    std::vector<FunctionEntry*> made;
+    auto add = [&](const char* name) {
+        FunctionEntry* e = func_record(name, "int", FK_DEFINED | FK_ALWAYS_NEW);
+        fdef(e)->line = static_cast<std::uint32_t>(made.size() + 1);
+        made.push_back(e);
+        func_add_caller(x, e);
+        return e;
+    };
+    auto order = [&] {
+        std::string s;
+        for (CallerNode* n = fdef(x)->used_by; n; n = n->next)
+            s += (s.empty() ? "" : " ") + n->user->name + std::to_string(fdef(n->user)->line);
+        return s;
+    };
+    for (const char* name : {"a", "a", "a"}) add(name);
+    for (int i = 0; i < 18; ++i) add("c");
+    add("m");
+    add("m");
+    add("z");
+    add("z");
+    // made: a1 a2 a3, c4..c21, m22 m23, z24 z25
+    EXPECT_TRUE(func_order_caller_run(x, {made[0], made[2], made[1]}));
+    EXPECT_TRUE(func_order_caller_run(x, {made[22], made[21]}));
+    EXPECT_TRUE(func_order_caller_run(x, {made[24], made[23]}));
+    const std::string cs = "c4 c5 c6 c7 c8 c9 c10 c11 c12 c13 c14 c15 c16 c17 c18 c19 c20 c21";
+    EXPECT_EQ(order(), "a1 a3 a2 " + cs + " m23 m22 z25 z24");
+    // A run named in part keeps the callers left out after the named ones.
+    EXPECT_TRUE(func_order_caller_run(x, {made[1]}));
+    EXPECT_EQ(order(), "a2 a1 a3 " + cs + " m23 m22 z25 z24");
+    add("m");
+    add("a");
+    add("n");
+    EXPECT_EQ(order(), "a27 a2 a1 a3 " + cs + " m23 m22 m26 n28 z25 z24");
+    FunctionEntry* stranger = func_record("m", "int", FK_DEFINED | FK_ALWAYS_NEW);
+    EXPECT_FALSE(func_order_caller_run(x, {made[21], stranger}));
+    EXPECT_FALSE(func_order_caller_run(x, {made[21], made[21]}));
+    EXPECT_FALSE(func_order_caller_run(x, {made[21], made[0]}));
+    EXPECT_EQ(order(), "a27 a2 a1 a3 " + cs + " m23 m22 m26 n28 z25 z24");
+}
+
 // A long caller list built, thinned and refilled in a scrambled order keeps the rule at every
 // step: each caller once, a name <= the first at the front, any other after the last caller of
 // a name <= its own. The model below is the rule applied to a plain vector. Names from a small

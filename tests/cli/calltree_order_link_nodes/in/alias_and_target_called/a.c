@@ -1,0 +1,1 @@
+#define m4 m0

@@ -1,0 +1,1 @@
+int gz(void) { return t(); }

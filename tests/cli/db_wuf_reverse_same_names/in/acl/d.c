@@ -1,0 +1,1 @@
+static int set_acl(void) { return gid(); }

@@ -1,0 +1,1 @@
+int gid(void) { return 0; }
