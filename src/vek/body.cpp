@@ -364,19 +364,49 @@ void note_nested_tag(Body& b, const std::string& text, const TypeEntry* e)
 
 // A nested aggregate: its type is registered and its body parsed; the declarators after its '}'
 // give one member of the owner.
+// The base list of a nested head, D's text from FROM on, into the emptied g_pending_bases: split
+// at the commas outside the template argument lists that its tokens opened (as the shared
+// reader recorded them), each item cut at the '<' of its first list.
+void pend_nested_bases(const Decl& d, std::size_t from)
+{
+    strlist_free(&g_pending_bases);
+    std::string in_list(d.text.size(), '0');
+    for (const GroupSpan& g : d.groups)
+        if (g.angles)
+            for (std::size_t k = g.b; k < g.e && k < in_list.size(); ++k) in_list[k] = '1';
+    std::string item;
+    bool cut = false;
+    auto flush = [&]() {
+        decl_unmark(item);
+        if (!item.empty()) strlist_append(item, &g_pending_bases);
+        item.clear();
+        cut = false;
+    };
+    for (std::size_t k = from; k < d.text.size(); ++k) {
+        if (in_list[k] == '1') continue;
+        const char c = d.text[k];
+        if (c == ',') {
+            flush();
+            continue;
+        }
+        if (c == '<') cut = true;  // a list's '<' stands just before its span
+        if (!cut) item += c;
+    }
+    flush();
+}
+
 int parse_nested(Body& b, Decl& d)
 {
     const bool cpp = cpp_mode();
     std::size_t end = d.text.size();
-    std::string bases;
+    std::size_t bases_from = std::string::npos;
     if (d.colon_seen) {
         // The first ':' outside the head's template arguments that is no "::".
         const std::string m = member_masked(d.text, member_held(d.text, d.groups));
         std::size_t c = 0;
         while ((c = m.find(':', c)) != std::string::npos && c + 1 < m.size() && m[c + 1] == ':') c += 2;
         if (c != std::string::npos) {
-            bases = d.text.substr(c + 1);
-            decl_unmark(bases);
+            bases_from = c + 1;
             // "struct S : ::B" is read as "S::" and ":": that "::" begins the global base name.
             end = c >= 2 && m[c - 1] == ':' && m[c - 2] == ':' ? c - 2 : c;
         }
@@ -409,25 +439,10 @@ int parse_nested(Body& b, Decl& d)
         std::string forward = nested_name(b, text);
         if (!forward.empty()) add_forward_synonym(forward, e);
     }
-    strlist_free(&g_pending_bases);
-    if (!bases.empty()) {
-        std::string item;
-        int angle = 0;
-        auto flush = [&item]() {
-            std::size_t lt = item.find('<');
-            if (lt != std::string::npos) item.resize(lt);
-            str_trim_collapse(item);
-            if (!item.empty()) strlist_append(item, &g_pending_bases);
-            item.clear();
-        };
-        for (char c : bases) {
-            if (c == '<') ++angle;
-            else if (c == '>' && angle > 0) --angle;
-            if (c == ',' && angle == 0) flush();
-            else item += c;
-        }
-        flush();
-    }
+    if (bases_from != std::string::npos)
+        pend_nested_bases(d, bases_from);
+    else
+        strlist_free(&g_pending_bases);
     bool closed_by_missing = false;
     if (!is_defined(e->tdef())) {
         type_stamp_def(e->tdef());

@@ -228,10 +228,12 @@ bool is_generated_tag(std::string_view name)
     return name.find_first_not_of("0123456789", kPrefix.size()) == std::string_view::npos;
 }
 
-// A class or struct template: its layout depends on the template arguments.
+// A class or struct template: its layout depends on the template arguments. The body of an
+// explicit specialisation lays out that one type.
 bool is_template(const EntityDef* d)
 {
-    return d && ((d->kind & TK_TEMPLATE) || static_cast<const TypeDef*>(d)->templated);
+    const TypeDef* td = static_cast<const TypeDef*>(d);
+    return td && ((td->kind & TK_TEMPLATE) || td->templated) && td->specialisation_args.empty();
 }
 
 bool word_start(char c) { return decl_is_name_char(c) && !(c >= '0' && c <= '9'); }
@@ -451,7 +453,7 @@ bool owner_scope(const TypeEntry* owner, std::string& scope, bool* in_template)
         if (!od || (od->kind & TK_ANON) || depth > kMaxAnonymousNesting) return false;
         if (is_template(od)) *in_template = true;
         const std::string_view name = std::string_view(o->name).substr(aggregate_keyword(o->name).size());
-        scope.insert(0, std::string(name) + "::");
+        scope.insert(0, std::string(name) + od->specialisation_args + "::");
         o = name.find("::") == std::string_view::npos ? od->enclosing : nullptr;
     }
     return true;
@@ -472,7 +474,10 @@ std::string program_type_name(const std::string& name, const TypeDef* d, bool* i
         const TypeEntry* plain = type_lookup(word);
         if (plain && plain->def == d) keyword = {};
     }
-    const std::string as_written = std::string(keyword) + std::string(word);
+    // An explicit specialisation is named by its class's name with its arguments (EH<1>).
+    std::string tag(word);
+    if (!d->specialisation_args.empty() && is_tag_of(word, d)) tag += d->specialisation_args;
+    const std::string as_written = std::string(keyword) + tag;
     if (!opt_on(opt_cplusplus) || word.find("::") != std::string_view::npos) return as_written;
     // A typedef name declared in a class body is known by that class's names.
     const TypeEntry* typedef_name = keyword.empty() || (d->kind & TK_ANON) ? type_lookup(word) : nullptr;
@@ -484,7 +489,7 @@ std::string program_type_name(const std::string& name, const TypeDef* d, bool* i
     if (!d->enclosing || !is_tag_of(word, d)) return as_written;
     std::string scope;
     if (!owner_scope(d->enclosing, scope, in_template)) return as_written;
-    return std::string(keyword) + scope + std::string(word);
+    return std::string(keyword) + scope + tag;
 }
 
 }  // namespace
@@ -642,10 +647,16 @@ void offs_write_program(std::vector<EntityEntry*>& array)
         ++count;
         fprintf_checked(out, "void typesize%05lu(void)\n{\n  title_(\"%s\");\n", count,
                         c_string_escape(where).c_str());
+        // A name with a comma (Arr<char,2>) would split the macros' arguments: a typedef names it.
+        std::string used = type;
+        if (used.find(',') != std::string::npos) {
+            used = format("typesize%05lu_t", count);
+            fprintf_checked(out, "  typedef %s %s;\n", type.c_str(), used.c_str());
+        }
         const bool quiet = !written.insert(d).second;
-        TypeWriter writer{out, type, is_union, names, quiet, std::string(), {}};
+        TypeWriter writer{out, used, is_union, names, quiet, std::string(), {}};
         writer.write(d);
-        fprintf_checked(out, "  TOTALSIZE_(%s);\n}\n\n", type.c_str());
+        fprintf_checked(out, "  TOTALSIZE_(%s);\n}\n\n", used.c_str());
     }
 
     std::time_t now = std::time(nullptr);

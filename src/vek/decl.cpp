@@ -256,6 +256,7 @@ struct Head {
     bool is_typedef = false, after_extern = false, decl_only = false, has_alias = false;
     bool template_pending = false;
     bool alias_declarator = false;  // the alias follows stars or comes before '[' or '('
+    std::string spec_args;          // the template arguments after the name ("<1>")
 };
 
 enum Next { READ_NEXT = 1, KEEP_CURRENT = 2 };
@@ -345,6 +346,10 @@ int register_head(Head& h)
         // as a further body would also swallow the declaration after it, up to its '{'.
         if (after_paren && tok_is('{')) return KEEP_CURRENT;
         if (tok_is('{') && !h.decl_only) {
+            // The body of an explicit specialisation (template <> struct EH<1> {...}) lays out
+            // that specialisation: the offset program names it with its arguments.
+            if (!h.spec_args.empty() && g_vek_read.template_params.empty())
+                e->tdef()->specialisation_args = h.spec_args;
             if (decl_parse_aggregate_body(e) == -1) return -1;
         }
         if (h.is_typedef) {
@@ -414,6 +419,7 @@ bool is_access_word(std::string_view w)
 // One word or run of stars of an aggregate head, with the read position before it.
 struct HeadItem {
     std::string text;
+    std::string args;  // the template arguments written right after the word ("<1>")
     bool star = false, ident = false, dropped = false;
     TokMark before;
     bool before_ok = false;
@@ -498,6 +504,7 @@ int collect_head(std::vector<HeadItem>& items, bool qualified_names)
                 it.before_ok = before_ok;
             }
             items.back().text += "::";
+            items.back().args.clear();  // they belong to the scope
             if (tok_next() == -1) return -1;
             if (decl_tok_is_word()) {
                 items.back().text += g_token;
@@ -515,10 +522,12 @@ int collect_head(std::vector<HeadItem>& items, bool qualified_names)
         } else if (qualified_names && tok_is('<') && !items.empty() && items.back().ident) {
             // The arguments of a specialisation (R<T, int>) or of the template that a nested
             // class is defined in (A<V>::In) are no part of the name: a template is no type of
-            // its own.
-            int r = skip_angles_from_current();
+            // its own. They are kept beside it for a specialisation's body.
+            std::string args = "<";
+            int r = decl_append_angles(args);
             if (r == -1) return -1;
             if (r == 2) break;
+            items.back().args = std::move(args);
         } else if (tok_is('(') && macro_group_before_tag(items)) {
             // A tag, a body or a base list after the group shows the macro's group; anything
             // else a parenthesised declarator after a tag spelled like a macro (struct FOO (*f)).
@@ -805,6 +814,7 @@ int class_head(Head& h)
     for (std::size_t i = items.size(); i-- > 0;)
         if (is_word_item(items[i])) {
             if (items[i].line) h.name_line = items[i].line;
+            h.spec_args = items[i].args;
             break;
         }
     if (cpp) name_by_known_scope(h.name);

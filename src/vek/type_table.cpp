@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "common/blank_words.h"
 #include "common/chain_index.h"
@@ -168,6 +170,57 @@ void build_user_index(TypeDef* d)
 }
 
 std::uint32_t current_line() { return g_cur_file ? g_cur_file->line : 0; }
+
+// The owners of members typed by a name that a #define made a synonym, each once, in the order
+// met: at every #undef they follow the name to its own definition.
+struct MacroMemberOwners {
+    std::vector<TypeEntry*> order;
+    std::unordered_set<const TypeEntry*> seen;
+};
+std::unordered_map<const TypeEntry*, MacroMemberOwners> g_macro_member_owners;
+
+void note_macro_member_owner(const TypeEntry* type, TypeEntry* owner)
+{
+    auto it = g_macro_member_owners.find(type);
+    if (it == g_macro_member_owners.end()) {
+        if (!type->macro_value) return;
+        it = g_macro_member_owners.emplace(type, MacroMemberOwners{}).first;
+    }
+    if (it->second.seen.insert(owner).second) it->second.order.push_back(owner);
+}
+
+std::string_view user_name(const UserNode* u);
+UserNode* users_before(const TypeDef* d, std::string_view name);
+
+// Takes OWNER out of D's user list.
+void remove_user(TypeDef* d, const TypeEntry* owner)
+{
+    const std::string_view name = owner->name;
+    UserNode* p = users_before(d, name);
+    for (UserNode* u = p ? p->next : d->used_by; u && user_name(u) == name; p = u, u = u->next) {
+        if (u->user != owner) continue;
+        (p ? p->next : d->used_by) = u->next;
+        --d->user_len;
+        if (TypeUserIndex* ix = d->user_index) {
+            ix->owners.erase(owner);
+            if (ix->last_of_name[name] == u) {
+                if (p && user_name(p) == name)
+                    ix->last_of_name[name] = static_cast<TypeUserNode*>(p);
+                else
+                    ix->last_of_name.erase(name);
+            }
+        }
+        g_user_pool.release(static_cast<TypeUserNode*>(u));
+        return;
+    }
+}
+
+bool has_member_of(const TypeDef* owner, const TypeDef* d)
+{
+    for (MemberRec* m = owner->members(); m; m = m->next_member())
+        if (m->type() && m->type()->def == d) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -402,6 +455,15 @@ void type_undefine_macro(TypeEntry* e)
     nd->line = e->line;
     e->def = nd;
     note_sharer(nd, e);
+    // The members the name typed keep it as their type: their owners become users of its own
+    // definition, and stay users of the text's only through members of their own of that type.
+    if (auto it = g_macro_member_owners.find(e); it != g_macro_member_owners.end()) {
+        for (TypeEntry* owner : it->second.order) {
+            type_add_user(e, owner);
+            if (!has_member_of(owner->tdef(), d)) remove_user(d, owner);
+        }
+        nd->used = 1;
+    }
     if (d->first_sharer == e) {
         d->first_sharer = nullptr;
         for (TypeEntry* s : d->sharers)
@@ -464,6 +526,7 @@ MemberRec* type_add_member(std::string& type_text, std::string_view member_name,
     m->target = t;
     t->tdef()->used = 1;
     type_add_user(t, owner);
+    if (!g_macro_member_owners.empty() || t->macro_value) note_macro_member_owner(t, owner);
     return m;
 }
 
@@ -1063,6 +1126,7 @@ void type_free_all()
     g_site_pool.clear();
     g_user_index_pool.clear();
     g_redef_places.clear();
+    g_macro_member_owners.clear();
     g_entity_count = 0;
     g_tracked_entries = 0;
     g_defless_at_rebuild = 0;

@@ -99,6 +99,8 @@ struct TypeDef : EntityDef {
     std::uint8_t templated = 0;          // declared after a template parameter list
     std::uint8_t local = 0;              // defined in a function body (or in a type that is)
     TypeEntry* enclosing = nullptr;      // C++: the aggregate whose body defines this one
+    // C++: the template arguments of the explicit specialisation whose body this is ("<1>").
+    std::string specialisation_args;
     OomMetrics oom;
     // Kept by the table beside the lists (do not touch): the entries that point here (with the
     // first of them in chain order and those that may take a merged definition's place), the

@@ -236,19 +236,30 @@ TEST_F(Body, AnonymousMembersAndNestedDeclarators)
     EXPECT_EQ(members("union NONAME_4"), (std::vector<MemberView>{{"int", "u", 0, 0}}));
 }
 
+// A nested head's base list splits at the commas outside its template argument lists, also
+// when a list holds ">>" or a parenthesised comparison.
 TEST_F(Body, NestedClassWithBasesInCpp)
 {
-    cplusplus(true);
-    parse("class O { class I : public A, protected B<int> { int x; } i; };\n");
-    TypeEntry* inner = find("class I");
-    ASSERT_NE(inner, nullptr);
-    std::vector<std::pair<std::string, std::string>> bases;
-    for (BaseClassNode* b = inner->tdef()->bases; b; b = b->next)
-        bases.push_back({b->access ? b->access : "", b->base->name});
-    EXPECT_EQ(bases, (std::vector<std::pair<std::string, std::string>>{{"public", "class A"},
-                                                                     {"protected", "class B"}}));
-    EXPECT_EQ(members("class O"), (std::vector<MemberView>{{"class I", "i", 1, 0}}));
-    EXPECT_EQ(members("class I"), (std::vector<MemberView>{{"int", "x", 1, 0}}));
+    using Bases = std::vector<std::pair<std::string, std::string>>;
+    const std::pair<const char*, Bases> cases[] = {
+        {"public A, protected B<int>", {{"public", "class A"}, {"protected", "class B"}}},
+        {"public M<N<int>>, private D", {{"public", "class M"}, {"private", "class D"}}},
+        {"public B<(1<2)>, public C", {{"public", "class B"}, {"public", "class C"}}},
+        {"public B<(2>1)>, protected C<X, Y>", {{"public", "class B"}, {"protected", "class C"}}},
+    };
+    for (const auto& [list, want] : cases) {
+        reset_tables();
+        cplusplus(true);
+        parse(std::string("class O { class I : ") + list + " { int x; } i; };\n");
+        TypeEntry* inner = find("class I");
+        ASSERT_NE(inner, nullptr) << list;
+        Bases bases;
+        for (BaseClassNode* b = inner->tdef()->bases; b; b = b->next)
+            bases.push_back({b->access ? b->access : "", b->base->name});
+        EXPECT_EQ(bases, want) << list;
+        EXPECT_EQ(members("class O"), (std::vector<MemberView>{{"class I", "i", 1, 0}})) << list;
+        EXPECT_EQ(members("class I"), (std::vector<MemberView>{{"int", "x", 1, 0}})) << list;
+    }
 }
 
 TEST_F(Body, MissingSemicolonIsReportedAndTheMemberKept)

@@ -79,6 +79,52 @@ TEST_F(Tokens, UndefEndsAMacroForTheTextAfterIt)
     EXPECT_FALSE(macro_is_defined("word_t"));
 }
 
+// Members typed by a macro name keep that name as their type after its #undef: their owners are
+// users of the name's own definition then, and of the text it stood for only through members of
+// that text's own.
+TEST_F(Tokens, UndefHandsTheMacrosMemberOwnersToItsOwnDefinition)
+{
+    auto users = [](const char* name) {
+        std::vector<std::string> v;
+        TypeEntry* e = type_lookup(name);
+        if (e && e->tdef())
+            for (TypeUserNode* u = e->tdef()->users(); u; u = u->next_user()) v.push_back(u->owner()->name);
+        return v;
+    };
+    using Names = std::vector<std::string>;
+    std::string many = "#define W long\n";
+    Names many_users;
+    for (char c = 'a'; c <= 'l'; ++c) {
+        many += std::string("struct ") + c + " { W m; long n; };\n";
+        many_users.push_back(std::string("struct ") + c);
+    }
+    many += "struct z { W m; };\n#undef W\n";
+    Names many_w = many_users;
+    many_w.push_back("struct z");
+    struct Case {
+        std::string text;
+        Names w_users;     // users of W
+        Names text_users;  // users of long
+    };
+    const Case cases[] = {
+        {"#define W long\nstruct s { W a; int b; };\n#undef W\nstruct t { W c; };\n", {"struct s", "struct t"}, {}},
+        {"#define W long\nstruct s { W a; long b; };\n#undef W\n", {"struct s"}, {"struct s"}},
+        {"#define W long\nstruct s { W a; };\n#undef W\n#define W long\nstruct t { W b; };\n#undef W\n",
+         {"struct s", "struct t"}, {}},
+        {"#define W long\nstruct s { W a; };\n#undef W\n#define W long\nstruct t { W b; };\n",
+         {"struct s", "struct t"}, {"struct s", "struct t"}},
+        {many, many_w, many_users},
+    };
+    for (const Case& c : cases) {
+        reset_tables();
+        parse(c.text);
+        EXPECT_EQ(users("W"), c.w_users) << c.text;
+        EXPECT_EQ(users("long"), c.text_users) << c.text;
+        ASSERT_NE(find("W"), nullptr);
+        EXPECT_EQ(find("W")->tdef()->used, 1u) << c.text;
+    }
+}
+
 TEST_F(Tokens, IncludeIgnoredWithoutIncludeScanning)
 {
     write("a.h", "struct A { int a; };\n");

@@ -1,0 +1,2 @@
+#include "a.h"
+struct Late { CTOR_EXPR k; };

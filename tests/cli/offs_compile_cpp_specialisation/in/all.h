@@ -1,0 +1,2 @@
+#include "templates.h"
+#include "spec.h"
