@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Both tools under AddressSanitizer and UndefinedBehaviorSanitizer over the corpora, read plainly
 # and with include scanning (a bare -I for the headers beside each source, and the corpus'
-# include folders), C++ for gdb. Prints one line per run: its exit code and the first sanitizer
+# include folders), C++ for gdb, and binutils-P with both preprocessors (the recipe of
+# bench/speed/binutils_pp.sh). Prints one line per run: its exit code and the first sanitizer
 # report, if any. A run that ends in a signal or a report is a fault to mend.
 # Usage: bench/sanitize/run.sh [corpus...]   (BUILD= names the sanitizer build, default
 # build-asan/, made by `make test-asan`)
@@ -14,7 +15,7 @@ corpus="$root/../shared/tools/corpus"
 [ -x "$corpus" ] || corpus=/work/shared/tools/corpus
 for b in "$build/vek" "$build/wuf"; do [ -x "$b" ] || { echo "binary not found: $b" >&2; exit 1; }; done
 corpora=("$@")
-[ ${#corpora[@]} -gt 0 ] || corpora=(zlib lua bzip2 xcrypt binutils linux gdb)
+[ ${#corpora[@]} -gt 0 ] || corpora=(zlib lua bzip2 xcrypt binutils binutils-P linux gdb)
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:exitcode=99
@@ -22,9 +23,26 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=98
 faults=0
 
 for name in "${corpora[@]}"; do
-    top="$("$corpus" "$name" | tail -n 1)"
+    top="$("$corpus" "${name%-P}" | tail -n 1)"
     list="$work/$name.lst"
     lang=()
+    if [ "$name" = binutils-P ]; then
+        . "$here/../speed/binutils_pp.sh"
+        binutils_pp "$top" "$work"
+        cp "$work/pp.lst" "$list"
+        for pre in "" -NOGNUCPP; do
+            for tool in vek wuf; do
+                at="$work/$name-$tool$pre"; mkdir -p "$at"
+                start=$(date +%s)
+                (cd "$at" && "$build/$tool" -F -N -P $pre -TGNUC281 "${pp_defs[@]}" "${pp_incs[@]}" "-I*" "@$list" </dev/null >out.txt 2>err.txt); rc=$?
+                report="$(grep -m1 -E 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$at/err.txt" "$at/out.txt" 2>/dev/null | head -n 1)"
+                echo "$name ${pre:-default} $tool: $(wc -l < "$list") files, exit $rc, $(( $(date +%s) - start )) s${report:+, $report}"
+                if [ $rc -ne 0 ] || [ -n "$report" ]; then faults=$((faults + 1)); fi
+                rm -rf "$at"
+            done
+        done
+        continue
+    fi
     case "$name" in
         linux) find "$top/kernel" "$top/mm" "$top/fs" "$top/include" "$top/arch/x86" -type f \( -name '*.c' -o -name '*.h' \) ;;
         gdb) lang=(-C++); find "$top/gdb" -maxdepth 1 -type f \( -name '*.c' -o -name '*.h' \) ;;
