@@ -1,2 +1,2 @@
 #include "templates.h"
-#include "spec.h"
+#include "specialised.h"
