@@ -200,3 +200,17 @@ UserNode* user_list_reverse_front_run(UserNode*& head)
     head = first;
     return run;
 }
+
+void user_list_merge_insert(UserNode*& head, UserNode* prev, UserNode* node, bool first_run, UserNode* last)
+{
+    const std::string& name = node->user->name;
+    UserNode* after = prev;
+    if (first_run) {
+        for (UserNode* u = after ? after->next : head; u && u->user->name == name; u = u->next) after = u;
+    } else if (last && last->user->name == name) {
+        after = last;
+    }
+    UserNode*& link = after ? after->next : head;
+    node->next = link;
+    link = node;
+}

@@ -51,6 +51,11 @@ struct UserNode {
 // (the order a merge of two lists in name order gives that run); returns the node that ends the
 // run now, the former first.
 UserNode* user_list_reverse_front_run(UserNode*& head);
+// Puts NODE of the shorter list into HEAD's list at a merge: after PREV (the last node before
+// the run of NODE's name, null for the front); on FIRST_RUN, the reversed run of the list's first
+// name, after that whole run; otherwise after LAST, the node placed just before, when it has
+// NODE's name.
+void user_list_merge_insert(UserNode*& head, UserNode* prev, UserNode* node, bool first_run, UserNode* last);
 
 struct EntityDef {
     UseNode* uses = nullptr;

@@ -686,16 +686,7 @@ void merge_users(TypeDef* d, TypeEntry* to)
                 break;
             }
         }
-        UserNode* after = prev;
-        if (reversed && name == first) {
-            for (UserNode* u = after ? after->next : td->used_by; u && user_name(u) == name; u = u->next)
-                after = u;
-        } else if (last && user_name(last) == name) {
-            after = last;
-        }
-        UserNode*& link = after ? after->next : td->used_by;
-        l->next = link;
-        link = l;
+        user_list_merge_insert(td->used_by, prev, l, reversed && name == first, last);
         ++td->user_len;
         if (ix) ix->owners.insert(l->user);
         note_run_end(td, static_cast<TypeUserNode*>(l));

@@ -875,16 +875,7 @@ void ftab::merge_callers(FunctionDef* to, FunctionDef* from)
                 }
                 p = n;
             }
-            CallerNode* after = prev;
-            if (reversed && name == first) {
-                for (CallerNode* n = after ? after->next : to->used_by; n && caller_name(n) == name; n = n->next)
-                    after = n;
-            } else if (last && caller_name(last) == name) {
-                after = last;
-            }
-            CallerNode*& link = after ? after->next : to->used_by;
-            l->next = link;
-            link = l;
+            user_list_merge_insert(to->used_by, prev, l, reversed && name == first, last);
             ++to->caller_count;
             anchor_run_end(to, l);
             last = l;
