@@ -192,11 +192,10 @@ void note_macro_member_owner(const TypeEntry* type, TypeEntry* owner)
 std::string_view user_name(const UserNode* u);
 UserNode* users_before(const TypeDef* d, std::string_view name);
 
-// Takes OWNER out of D's user list.
-void remove_user(TypeDef* d, const TypeEntry* owner)
+// Takes OWNER out of D's user list; P is the node before the run of its name there.
+void remove_user_after(TypeDef* d, UserNode* p, const EntityEntry* owner)
 {
     const std::string_view name = owner->name;
-    UserNode* p = users_before(d, name);
     for (UserNode* u = p ? p->next : d->used_by; u && user_name(u) == name; p = u, u = u->next) {
         if (u->user != owner) continue;
         (p ? p->next : d->used_by) = u->next;
@@ -213,6 +212,12 @@ void remove_user(TypeDef* d, const TypeEntry* owner)
         g_user_pool.release(static_cast<TypeUserNode*>(u));
         return;
     }
+}
+
+// Takes OWNER out of D's user list.
+void remove_user(TypeDef* d, const TypeEntry* owner)
+{
+    remove_user_after(d, users_before(d, owner->name), owner);
 }
 
 bool has_member_of(const TypeDef* owner, const TypeDef* d)
@@ -670,22 +675,7 @@ void merge_users(TypeDef* d, TypeEntry* to)
         const std::string_view name = user_name(l);
         UserNode* prev = users_before(td, name);
         // An owner that D had too keeps TD's place.
-        if (!ix || ix->owners.count(l->user)) {
-            UserNode* p = prev;
-            for (UserNode* u = prev ? prev->next : td->used_by; u && user_name(u) == name; p = u, u = u->next) {
-                if (u->user != l->user) continue;
-                (p ? p->next : td->used_by) = u->next;
-                --td->user_len;
-                if (ix && ix->last_of_name[name] == u) {
-                    if (p && user_name(p) == name)
-                        ix->last_of_name[name] = static_cast<TypeUserNode*>(p);
-                    else
-                        ix->last_of_name.erase(name);
-                }
-                g_user_pool.release(static_cast<TypeUserNode*>(u));
-                break;
-            }
-        }
+        if (!ix || ix->owners.count(l->user)) remove_user_after(td, prev, l->user);
         user_list_merge_insert(td->used_by, prev, l, reversed && name == first, last);
         ++td->user_len;
         if (ix) ix->owners.insert(l->user);
