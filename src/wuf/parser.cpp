@@ -1045,6 +1045,7 @@ void parse_declarations()
         } else if (!tok_is("(")) {
             const std::uint32_t cls = g_token_class;
             const bool scope_op = tok_is("::") || tok_is("::~") || tok_is("::*");
+            bool unclosed_list = false;
             if (cpp && tok_is("<") && st.prev == TC_IDENT && !text.empty()) {
                 // A template argument list of the return type or of a qualifier.
                 const int r = append_angle_list(text);
@@ -1055,21 +1056,16 @@ void parse_declarations()
                         msg_error("expression too long");
                     break;
                 }
-                if (r == 2) {
-                    // A list that never closed ends the declarator where it showed that.
-                    const Flow f = skip_initializer(st);
-                    if (f == Flow::end)
-                        break;
-                    if (f == Flow::after_comma) {
-                        have = next_parser_token() > 0;
-                        continue;
-                    }
-                } else {
+                if (r == 1) {
                     st.prev = TC_IDENT;
                     have = next_parser_token() > 0;
                     continue;
                 }
-            } else if ((cls == TC_OPERATOR && token_ends_name(false) && !scope_op &&
+                // A list that never closed ends the declarator where it showed that.
+                unclosed_list = true;
+            }
+            if (unclosed_list ||
+                (cls == TC_OPERATOR && token_ends_name(false) && !scope_op &&
                  !(cpp && tok_is("&"))) ||
                 cls == TC_NUMBER) {
                 const Flow f = skip_initializer(st);
