@@ -293,6 +293,15 @@ void move_entry(FunctionEntry* e, const FileRecord* from, const FileRecord* to)
 
 FunctionDef* new_def() { return g_def_pool.make(); }
 
+// D no longer has a caller index.
+static void drop_caller_index(FunctionDef* d)
+{
+    if (d->has_caller_index) {
+        d->has_caller_index = 0;
+        g_caller_indexes.erase(d);
+    }
+}
+
 // A definition whose names a merge moved elsewhere: it is no longer reached; its records stay
 // in the pools until the clean-up.
 void free_def(FunctionDef* d)
@@ -301,10 +310,7 @@ void free_def(FunctionDef* d)
     d->sharing = nullptr;
     d->sharing_count = 0;
     d->bucketed_sharers = 0;
-    if (d->has_caller_index) {
-        d->has_caller_index = 0;
-        g_caller_indexes.erase(d);
-    }
+    drop_caller_index(d);
 }
 
 static bool is_bucketed(const FunctionEntry* e) { return e->name_index && e->name_index->by_file; }
@@ -805,14 +811,6 @@ void anchor_run_end(FunctionDef* d, CallerNode* n)
         auto it = idx->anchors.find(CallerKey(caller_name(n)));
         if (it != idx->anchors.end())
             it->second = n;
-    }
-}
-
-void drop_caller_index(FunctionDef* d)
-{
-    if (d->has_caller_index) {
-        d->has_caller_index = 0;
-        g_caller_indexes.erase(d);
     }
 }
 
