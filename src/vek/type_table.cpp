@@ -189,8 +189,19 @@ void note_macro_member_owner(const TypeEntry* type, TypeEntry* owner)
     if (it->second.seen.insert(owner).second) it->second.order.push_back(owner);
 }
 
-std::string_view user_name(const UserNode* u);
-UserNode* users_before(const TypeDef* d, std::string_view name);
+std::string_view user_name(const UserNode* u) { return u->user->name; }
+
+// The last node of D's user list whose owner's name is lower than NAME; null when there is none.
+UserNode* users_before(const TypeDef* d, std::string_view name)
+{
+    if (const TypeUserIndex* ix = d->user_index) {
+        auto it = ix->last_of_name.lower_bound(name);
+        return it == ix->last_of_name.begin() ? nullptr : std::prev(it)->second;
+    }
+    UserNode* prev = nullptr;
+    for (UserNode* u = d->used_by; u && user_name(u) < name; u = u->next) prev = u;
+    return prev;
+}
 
 // Takes OWNER out of D's user list; P is the node before the run of its name there.
 void remove_user_after(TypeDef* d, UserNode* p, const EntityEntry* owner)
@@ -621,20 +632,6 @@ void type_add_user(TypeEntry* type, TypeEntry* owner)
 }
 
 namespace {
-
-std::string_view user_name(const UserNode* u) { return u->user->name; }
-
-// The last node of D's user list whose owner's name is lower than NAME; null when there is none.
-UserNode* users_before(const TypeDef* d, std::string_view name)
-{
-    if (const TypeUserIndex* ix = d->user_index) {
-        auto it = ix->last_of_name.lower_bound(name);
-        return it == ix->last_of_name.begin() ? nullptr : std::prev(it)->second;
-    }
-    UserNode* prev = nullptr;
-    for (UserNode* u = d->used_by; u && user_name(u) < name; u = u->next) prev = u;
-    return prev;
-}
 
 // N ends its name's run in D's list now.
 void note_run_end(TypeDef* d, TypeUserNode* n)
