@@ -35,7 +35,7 @@ struct VekReadState {
 extern VekReadState g_vek_read;
 
 // A file's parse: a clean reading state while it lives, the outer one back when it ends by any
-// way. The state the Parts keep elsewhere goes with it: the scanner's g_literal_lenient and
+// way. The state kept outside this structure goes with it: the scanner's g_literal_lenient and
 // g_in_comment, and the base items g_pending_bases of the class head being read.
 class VekReadScope {
 public:

@@ -43,7 +43,7 @@ struct WufReadState {
 };
 extern WufReadState g_wuf_read;
 
-// The fields of the reading state under the names the Parts give them.
+// The fields of the reading state under the names the rest of the reader uses for them.
 extern std::string& g_decl_buffer;
 extern std::string& g_define_buffer;
 extern std::uint32_t& g_control_count;
