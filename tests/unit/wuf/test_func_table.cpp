@@ -303,26 +303,38 @@ std::vector<FunctionEntry*> caller_vector(const FunctionDef* d)
     return list;
 }
 
+// Callers of X made one by one, each a new entry whose line is its number in MADE (from 1), so
+// that callers of equal names are told apart in ORDER's text ("a5 a4 b3 ...").
+struct LinedCallers {
+    FunctionEntry* x;
+    std::vector<FunctionEntry*> made;
+    FunctionEntry* add(const char* name)
+    {
+        FunctionEntry* e = func_record(name, "int", FK_DEFINED | FK_ALWAYS_NEW);
+        fdef(e)->line = static_cast<std::uint32_t>(made.size() + 1);
+        made.push_back(e);
+        func_add_caller(x, e);
+        return e;
+    }
+    std::string order() const
+    {
+        std::string s;
+        for (CallerNode* n = fdef(x)->used_by; n; n = n->next)
+            s += (s.empty() ? "" : " ") + n->user->name + std::to_string(fdef(n->user)->line);
+        return s;
+    }
+};
+
 TEST_F(FuncTable, CallerOrderHoldsBeforeAndAfterTheListGrowsLong)
 {
     // Callers of equal names are separate entries, told apart here by their line. A caller whose
     // name is <= the first goes to the front, any other after the last caller of a name <= its
     // own; walks past 16 callers leave anchors for later insertions.
     FunctionEntry* x = func_record("x", "int", FK_DEFINED);
-    std::vector<FunctionEntry*> made;
-    auto add = [&](const char* name) {
-        FunctionEntry* e = func_record(name, "int", FK_DEFINED | FK_ALWAYS_NEW);
-        fdef(e)->line = static_cast<std::uint32_t>(made.size() + 1);
-        made.push_back(e);
-        func_add_caller(x, e);
-        return e;
-    };
-    auto order = [&] {
-        std::string s;
-        for (CallerNode* n = fdef(x)->used_by; n; n = n->next)
-            s += (s.empty() ? "" : " ") + n->user->name + std::to_string(fdef(n->user)->line);
-        return s;
-    };
+    LinedCallers callers{x, {}};
+    std::vector<FunctionEntry*>& made = callers.made;
+    auto add = [&](const char* name) { return callers.add(name); };
+    auto order = [&] { return callers.order(); };
     for (const char* name : {"b", "b", "b", "a", "a"}) add(name);
     for (int i = 0; i < 13; ++i) add("c");
     EXPECT_EQ(order(), "a5 a4 b3 b2 b1 c6 c7 c8 c9 c10 c11 c12 c13 c14 c15 c16 c17 c18");
@@ -340,20 +352,10 @@ TEST_F(FuncTable, CallerOrderHoldsBeforeAndAfterTheListGrowsLong)
 TEST_F(FuncTable, CallerRunTakesTheGivenOrder)
 {
     FunctionEntry* x = func_record("x", "int", FK_DEFINED);
-    std::vector<FunctionEntry*> made;
-    auto add = [&](const char* name) {
-        FunctionEntry* e = func_record(name, "int", FK_DEFINED | FK_ALWAYS_NEW);
-        fdef(e)->line = static_cast<std::uint32_t>(made.size() + 1);
-        made.push_back(e);
-        func_add_caller(x, e);
-        return e;
-    };
-    auto order = [&] {
-        std::string s;
-        for (CallerNode* n = fdef(x)->used_by; n; n = n->next)
-            s += (s.empty() ? "" : " ") + n->user->name + std::to_string(fdef(n->user)->line);
-        return s;
-    };
+    LinedCallers callers{x, {}};
+    std::vector<FunctionEntry*>& made = callers.made;
+    auto add = [&](const char* name) { return callers.add(name); };
+    auto order = [&] { return callers.order(); };
     for (const char* name : {"a", "a", "a"}) add(name);
     for (int i = 0; i < 18; ++i) add("c");
     add("m");
