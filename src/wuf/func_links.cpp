@@ -475,6 +475,25 @@ void rebind_link_aliases(FunctionEntry* e, const FuncNameIndex* ni)
     }
 }
 
+void fold_called_entry(FunctionEntry* c, FunctionEntry* e)
+{
+    FunctionDef* old = fdef(c);
+    // C and the names #defined to it share E's definition, with the callers of their calls.
+    move_names({c}, old, e);
+    free_def(old);
+    if (auto to_c = g_linked_to.find(c); to_c != g_linked_to.end()) {
+        std::vector<FunctionEntry*> aliases = std::move(to_c->second);
+        g_linked_to.erase(to_c);
+        std::vector<FunctionEntry*>& to_e = g_linked_to[e];
+        for (FunctionEntry* a : aliases) {
+            g_link_places.at(a).target = e;
+            to_e.push_back(a);
+        }
+    }
+    g_place_alias.erase(c);
+    retire_entry(c, e);
+}
+
 void clear_links()
 {
     g_link_places.clear();

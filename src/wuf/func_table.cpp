@@ -293,6 +293,46 @@ void move_entry(FunctionEntry* e, const FileRecord* from, const FileRecord* to)
 
 FunctionDef* new_def() { return g_def_pool.make(); }
 
+void retire_entry(FunctionEntry* e, FunctionEntry* into)
+{
+    FunctionDef* d = fdef(e);
+    FuncNameIndex* ni = e->name_index;
+    if (ni)
+        for (FuncCallSite* s = site_at(ni->first_call); s; s = site_next(s))
+            if (s->node.target == e)
+                s->node.target = into;
+    remove_sharing(d, e);
+    --d->name_count;
+    if (d->owner == e)
+        d->owner = into;
+    if (ni) {
+        if (ni->by_file)
+            bucket_remove(*ni, d->file, e);
+        ni->all.erase(e);
+        // The positions after E close up, in the buckets too.
+        std::uint32_t pos = 0;
+        for (FunctionEntry* f : ni->all)
+            f->name_pos = pos++;
+        if (ni->by_file)
+            for (auto& [file, v] : *ni->by_file)
+                for (auto& p : v)
+                    p.first = p.second->name_pos;
+    }
+    FunctionEntry** chain = &g_entity_table[name_hash(e->name)];
+    FunctionEntry* prev = nullptr;
+    for (EntityEntry* f = *chain; f && f != e; f = f->next)
+        prev = fentry(f);
+    if (prev)
+        prev->next = e->next;
+    else
+        *chain = fentry(e->next);
+    if (chain_tail(chain) == e)
+        chain_tail(chain) = prev;
+    e->next = nullptr;
+    e->def = nullptr;
+    --g_entity_count;
+}
+
 // D no longer has a caller index.
 static void drop_caller_index(FunctionDef* d)
 {
@@ -620,6 +660,7 @@ FunctionEntry* func_record(std::string_view name_in, std::string_view type, std:
     std::string type_s(type);
     FunctionEntry* e = nullptr;
     bool is_new = false, adopted = false;
+    FunctionEntry* folded = nullptr;
     // A name with no entry has no index either, so the look-up alone tells a new name; the
     // chain is only needed for a new entry.
     if (!always) {
@@ -639,6 +680,11 @@ FunctionEntry* func_record(std::string_view name_in, std::string_view type, std:
     } else {
         FunctionDef* d = fdef(e);
         std::uint32_t K = d->kind;
+        // A prototype (or library declaration) of a name that only links made is the name's own,
+        // as a call or a body is: the node leaves the #define and takes the declaration's place,
+        // as it would have had the declaration come first.
+        const bool declares_link_node =
+            (kind & (FK_PROTOTYPE | FK_LIBRARY)) && !(kind & FK_MACRO) && made_by_links_only(e);
         std::string_view oldt = d->type_text ? d->type_text : "";
         bool differs = !type_s.empty() && drop_inline(type_s) != drop_inline(oldt);
         if (differs && (kind & (FK_DEFINED | FK_PROTOTYPE | FK_MACRO | FK_LIBRARY))) {
@@ -678,6 +724,14 @@ FunctionEntry* func_record(std::string_view name_in, std::string_view type, std:
             func_stamp_place(d);
         if ((kind & FK_DEFINED) && !(K & FK_DEFINED))
             d->defined_as = e;
+        if (declares_link_node)
+            take_link_node(e);
+        // A static body after its static prototype: calls of the name made in sources read
+        // before (which found no function of it) are its, as they are when this unit comes first.
+        if ((kind & FK_DEFINED) && !(K & FK_DEFINED) && (K & FK_PROTOTYPE) && d->owner == e &&
+            def_static(d))
+            if (FunctionEntry* c = called_only_entry(name); c && c != e)
+                folded = c;
         d->kind |= kind & ~(FK_MACRO_PARAMS | FK_LINK_CALLED);
     }
     if (adopted)
@@ -689,6 +743,8 @@ FunctionEntry* func_record(std::string_view name_in, std::string_view type, std:
         fdef(e)->kind &= ~FK_LINK;
         e->flags &= ~FK_LINK;
     }
+    if (folded)
+        fold_called_entry(folded, e);
     if (is_new && starts_with(type_s, "static "))
         func_rebind_static_calls(e);
     return e;

@@ -36,6 +36,21 @@ public:
     FunctionEntry* const* end() const { return begin() + size(); }
     FunctionEntry* operator[](std::size_t i) const { return begin()[i]; }
     FunctionEntry* front() const { return one_; }
+    // Takes E out, keeping the order of the others.
+    void erase(const FunctionEntry* e)
+    {
+        if (!many_) {
+            if (one_ == e)
+                one_ = nullptr;
+            return;
+        }
+        for (auto it = many_->begin(); it != many_->end(); ++it)
+            if (*it == e) {
+                many_->erase(it);
+                break;
+            }
+        one_ = many_->empty() ? nullptr : many_->front();
+    }
     void push_back(FunctionEntry* e)
     {
         if (!one_) {
@@ -128,6 +143,9 @@ FuncNameIndex* name_index_of(FunctionEntry* e);
 void index_entry(FunctionEntry* e);
 // The entry's definition now lies in TO instead of FROM.
 void move_entry(FunctionEntry* e, const FileRecord* from, const FileRecord* to);
+// E, which shares INTO's definition and is no name of its own, leaves the table: no look-up
+// finds it and no report lists it; the calls written with it are calls of INTO.
+void retire_entry(FunctionEntry* e, FunctionEntry* into);
 FunctionDef* new_def();
 // A definition whose names a merge moved elsewhere: it is no longer reached; its records stay
 // in the pools until the clean-up.
@@ -152,6 +170,10 @@ FunctionEntry* called_only_entry(std::string_view name);
 // The names #defined to E's name above E's definition in its file, which a link took to a
 // function of that name elsewhere, go to E with the calls written with them.
 void rebind_link_aliases(FunctionEntry* e, const FuncNameIndex* ni);
+// C, the name's entry that only calls and #defines of other sources made, is the static function
+// E whose body this unit gives after its static prototype: C's calls, aliases and callers go to
+// E, and C leaves the table.
+void fold_called_entry(FunctionEntry* c, FunctionEntry* e);
 // Forgets every link (the clean-up).
 void clear_links();
 

@@ -631,8 +631,8 @@ const std::vector<OwnBodyCase> kOwnBodyCases = {
      {{"t.c", "#define myalloc malloc\nvoid *malloc(unsigned n);\n"
               "#define getbuf pool_get\nvoid *pool_get(int n) { return grab(n); }\n"
               "void *get(void) { return myalloc(8); }\nvoid *buf(void) { return getbuf(1); }\n"}},
-     // A prototype leaves the place where the link put the name.
-     {{"malloc", "t.c", 1, kP | FK_LINK, "", "get"}, {"get", "t.c", 5, kD, "myalloc", ""},
+     // The prototype is malloc's own: the node leaves the #define for it.
+     {{"malloc", "t.c", 2, kP, "", "get"}, {"get", "t.c", 5, kD, "myalloc", ""},
       {"pool_get", "t.c", 4, kD, "grab", "buf"}, {"buf", "t.c", 6, kD, "getbuf", ""}},
      {"malloc", "myalloc"}, {{"myalloc", "malloc"}, {"getbuf", "pool_get"}}, {}},
     {"real recursion stays",
@@ -702,6 +702,21 @@ const std::vector<OwnBodyCase> kOwnBodyCases = {
     {"a call of a name that another source #defines a name to finds it as if it came first",
      {{"c.c", "#define hk st\n"}, {"d.c", "int fd(void) { return st(); }\n"}},
      {{"st", "d.c", 1, FK_CALLED, "", "fd"}}, {"st"}, {{"hk", "st"}}, {}, true},
+    {"a prototype in another source of the name a function-like macro calls",
+     {{"a.c", "#define m4(v) f2(&(v), sizeof (v))\n"},
+      {"b.c", "int f2(int);\nint f1(int a) { return m4(a); }\n"}},
+     {{"f2", "b.c", 1, kP | FK_CALLED, "", "f1"}, {"f1", "b.c", 2, kD, "m4", ""}},
+     {"f2"}, {{"m4", "f2"}}, {}, true},
+    {"a prototype after a link of its name in another source, and a call through the link",
+     {{"a.c", "#define xalloc malloc\nvoid *get(void) { return xalloc(8); }\n"},
+      {"b.c", "void *malloc(unsigned n);\n"}},
+     {{"malloc", "b.c", 1, kP | FK_CALLED, "", "get"}}, {"malloc"}, {{"xalloc", "malloc"}}, {}, true},
+    {"a static body after its static prototype takes the calls of sources read before it",
+     {{"a.c", "static int f5(int);\nstatic int f6(int);\nstatic int f5(int a) { return 0; }\n"},
+      {"b.c", "#define al f5\nint e1(void) { return f5(0) + f6(1); }\nint e2(void) { return al(1); }\n"}},
+     {{"f5", "a.c", 3, kD | kP | FK_CALLED | FK_STATIC, "", "e1 e2"},
+      {"e1", "b.c", 2, kD, "f5 f6", ""}, {"e2", "b.c", 3, kD, "al", ""}},
+     {"f6"}, {{"al", "f5"}}, {}, true},
     {"names #defined to one name in two sources show the place of the first name's #define",
      {{"a.c", "#define ma tgt\nint fa(void) { return ma(); }\n"},
       {"b.c", "#define mb tgt\nint fb(void) { return mb(); }\n"}},

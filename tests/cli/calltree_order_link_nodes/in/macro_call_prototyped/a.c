@@ -1,0 +1,1 @@
+#define m4(v) f2(&(v), sizeof (v))
