@@ -76,7 +76,8 @@ bool paren_is_star_group()
 // The head of a statement in a body, read to tell a variable with direct initialisation
 // (EM errmsg(a, 2);  int* const p(&a);) from a call: a name after a type's words (a word and
 // further words, '*' or '&') at the start of a statement declares that name. Parts joined by
-// "::" are one word (std::string s(x); declares s, A::f(x) calls). A statement keyword that the
+// "::" are one word (std::string s(x); declares s, A::f(x) calls), and so is a word with its
+// template arguments in C++ (std::vector<int> v(3); declares v). A statement keyword that the
 // token stream dropped since the start (return a * f(b)) makes the head an expression, and so
 // does a ';' inside parentheses (for (p = q; p && f(p); ...)). A word that looks like a macro
 // and ends its line (DIAGNOSTIC_PUSH) is a statement of its own, not a type.
@@ -99,6 +100,8 @@ struct StatementHead {
     }
 
     bool declares() const { return open && typed && last_word && g_control_count == controls; }
+    // Only type words stand since the start, and the last of them is current.
+    bool at_type_word() const { return open && last_word && parens == 0 && g_control_count == controls; }
 
     void take(std::uint32_t cls)
     {
@@ -137,17 +140,29 @@ struct StatementHead {
 };
 
 // C++, in a body at a '<' after a name: true when a template argument list follows that closes
-// and is followed by "::" (A<int>::m), so the name qualifies what comes after it; a '<' that
-// compares (a < b) is none.
-bool angle_list_qualifies()
+// and the token after it passes NEXT; a '<' that compares (a < b) is none.
+template <class Next>
+bool angle_list_then(Next next)
 {
     const std::uint32_t controls = g_control_count;  // the look-ahead counts no statement
-    const bool yes = look_ahead([] {
+    const bool yes = look_ahead([&next] {
         return cxx_read_angle_list(next_code_token, [](const CxxAngleList&) {}) == 1 &&
-               next_code_token() > 0 && is_scope_token();
+               next_code_token() > 0 && next();
     });
     g_control_count = controls;
     return yes;
+}
+
+// The list qualifies what follows (A<int>::m), or, after the type words that open a statement,
+// belongs to the type of the name that follows (std::vector<int> v(3); and
+// const std::vector<int> &r(w); declare v and r).
+bool angle_list_qualifies() { return angle_list_then([] { return is_scope_token(); }); }
+bool angle_list_types_a_name()
+{
+    return angle_list_then([] {
+        return g_token_class == TC_IDENT ||
+               (g_token_class == TC_OPERATOR && (tok_is("*") || tok_is("&") || tok_is("&&")));
+    });
 }
 
 // Records the call of NAME in ENTRY's body, with the warnings of a function called before any
@@ -223,8 +238,9 @@ int wuf_parse::parse_function_body(FunctionEntry* entry, const std::string* agai
                     record_body_call(entry, name);
             }
         } else if (opt_on(opt_cplusplus) && tok_is("<") && prev == TC_IDENT && !text.empty() &&
-                   angle_list_qualifies()) {
-            // The qualifier of A<int>::m keeps its arguments: no call of a file-level m.
+                   (angle_list_qualifies() || (head.at_type_word() && angle_list_types_a_name()))) {
+            // The qualifier of A<int>::m keeps its arguments: no call of a file-level m. The
+            // arguments of a statement's type are part of its last word.
             const int r = append_angle_list(text);
             if (r < 0)
                 return -1;
