@@ -9,24 +9,16 @@ files that ended with unbalanced braces, and the prototype warnings; and how the
 ctags' definitions (the tables' item numbers name the tree's items): shown under their name, not
 shown at all, filed under another name, or only at another place.
 """
-import json
 import re
 import sys
 
-from wuf_tables import read_tables
+from wuf_tables import ctags_tags, read_tables, source_lines
 
 ctags_path, lst_path, out_path = sys.argv[1:4]
 misses_path = sys.argv[4] if len(sys.argv) > 4 else None
 
-tags = []
-with open(ctags_path, encoding="utf-8", errors="replace") as f:
-    for line in f:
-        try:
-            j = json.loads(line)
-        except ValueError:
-            continue
-        if j.get("_type") == "tag" and j.get("kind") == "function":
-            tags.append((j["name"], j["path"], j["line"]))
+tags = [(j["name"], j["path"], j["line"]) for j in ctags_tags(ctags_path)
+        if j.get("kind") == "function"]
 
 have, rows = read_tables(lst_path)
 
@@ -61,17 +53,8 @@ with open(lst_path, encoding="latin-1") as f:
         if m:
             letters.setdefault(m.group(1), m.group(3))
             shown_as.setdefault(int(m.group(2)), m.group(1))
-source_lines = {}
-
-
 def source_line(path, line):
-    if path not in source_lines:
-        try:
-            with open(path, encoding="latin-1") as f:
-                source_lines[path] = f.read().split("\n")
-        except OSError:
-            source_lines[path] = []
-    text = source_lines[path]
+    text = source_lines(path)
     return text[line - 1] if 0 < line <= len(text) else ""
 
 

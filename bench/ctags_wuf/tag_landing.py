@@ -10,26 +10,20 @@ Usage: tag_landing.py TAGS CTAGS.json [misses-file [N]]
   N: let vim itself jump to N of the tags (the first of each name, evenly spread) and count those
   where it lands elsewhere than the line worked out here.
 """
-import json
 import os
 import subprocess
 import sys
 import tempfile
+
+from wuf_tables import ctags_tags
 
 tags_path, ref_path = sys.argv[1:3]
 out_path = sys.argv[3] if len(sys.argv) > 3 else None
 vim_sample = int(sys.argv[4]) if len(sys.argv) > 4 else 0
 
 ref = {}  # (path, name) -> lines
-with open(ref_path, encoding="utf-8", errors="replace") as f:
-    for line in f:
-        try:
-            t = json.loads(line)
-        except ValueError:
-            continue
-        if t.get("_type") != "tag":
-            continue
-        ref.setdefault((t["path"], t["name"]), set()).add(t["line"])
+for t in ctags_tags(ref_path):
+    ref.setdefault((t["path"], t["name"]), set()).add(t["line"])
 
 texts = {}
 

@@ -1,6 +1,33 @@
 """Reads the file function tables (-C) of a WUF.LST: for every row its name, file, line and
-item number, and the aliases listed below it."""
+item number, and the aliases listed below it; and the sources and the ctags JSON tags they are
+held against."""
+import json
 import re
+
+_SOURCES = {}
+
+
+def ctags_tags(path):
+    """The tags of a ctags --output-format=json file, each a dict; other lines are passed over."""
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            try:
+                j = json.loads(line)
+            except ValueError:
+                continue
+            if j.get("_type") == "tag":
+                yield j
+
+
+def source_lines(path):
+    """The lines of a source file (read as Latin-1, kept for the next call); [] when unreadable."""
+    if path not in _SOURCES:
+        try:
+            with open(path, encoding="latin-1") as f:
+                _SOURCES[path] = f.read().split("\n")
+        except OSError:
+            _SOURCES[path] = []
+    return _SOURCES[path]
 
 
 def read_tables(lst_path):

@@ -178,6 +178,16 @@ bool made_by_links_only(const FunctionEntry* e)
            !func_is_link_alias(e);
 }
 
+// The entry's definition was made for it by calls alone: nothing declared, defined or linked
+// it yet.
+bool made_by_calls_only(const FunctionEntry* e)
+{
+    const FunctionDef* d = fdef(e);
+    constexpr std::uint32_t kRecorded = FK_DEFINED | FK_PROTOTYPE | FK_MACRO | FK_LINK | FK_ASM |
+                                        FK_ASM_CALLED | FK_LIBRARY;
+    return d && d->owner == e && (d->kind & FK_CALLED) && !(d->kind & kRecorded);
+}
+
 // A link adds no kind and no place to the name it links to: the first call of a name that only
 // links made takes its node as if the call had made it.
 void take_link_node(FunctionEntry* e)
@@ -683,8 +693,11 @@ FunctionEntry* func_record(std::string_view name_in, std::string_view type, std:
         // A prototype (or library declaration) of a name that only links made is the name's own,
         // as a call or a body is: the node leaves the #define and takes the declaration's place,
         // as it would have had the declaration come first.
-        const bool declares_link_node =
-            (kind & (FK_PROTOTYPE | FK_LIBRARY)) && !(kind & FK_MACRO) && made_by_links_only(e);
+        const bool declaration = (kind & (FK_PROTOTYPE | FK_LIBRARY)) && !(kind & FK_MACRO);
+        const bool declares_link_node = declaration && made_by_links_only(e);
+        // So is the place of a node that only calls made: the unit rules then find the name in
+        // the unit of its declaration, as they do when the declaration comes first.
+        const bool declares_called_node = declaration && made_by_calls_only(e);
         std::string_view oldt = d->type_text ? d->type_text : "";
         bool differs = !type_s.empty() && drop_inline(type_s) != drop_inline(oldt);
         if (differs && (kind & (FK_DEFINED | FK_PROTOTYPE | FK_MACRO | FK_LIBRARY))) {
@@ -726,6 +739,8 @@ FunctionEntry* func_record(std::string_view name_in, std::string_view type, std:
             d->defined_as = e;
         if (declares_link_node)
             take_link_node(e);
+        else if (declares_called_node)
+            func_stamp_place(d);
         // A static body after its static prototype: calls of the name made in sources read
         // before (which found no function of it) are its, as they are when this unit comes first.
         if ((kind & FK_DEFINED) && !(K & FK_DEFINED) && (K & FK_PROTOTYPE) && d->owner == e &&

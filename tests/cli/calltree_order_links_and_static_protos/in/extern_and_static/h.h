@@ -1,0 +1,2 @@
+extern void bs(int);
+static inline void bs(int p) { }
