@@ -1,0 +1,2 @@
+static int f5(int);
+static int f5(int a) { return 0; }
