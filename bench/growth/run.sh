@@ -5,7 +5,8 @@
 # Forms (WUF): a #define chain with a call after each link, the same with every #define first,
 # with the calls first, with each link written backwards, with a prototype of every name, spread
 # over files of 100 lines, N files each with a name #defined to f above a static f of its own,
-# one function defined N times, N distinct functions calling one.
+# N files each with a static prototype and body of f after a file that calls f, one function
+# defined N times, N distinct functions calling one.
 # Forms (VEK): N bodies of one class, N distinct classes, a #define chain, a #define chain with a
 # structure using each name, N bodies of one structure in C, a typedef chain with uses.
 # Usage: bench/growth/run.sh [-s "sizes"] [-f form] [build-folder...]
@@ -39,6 +40,7 @@ forms=(
   "wuf_chain_prototyped|wuf|-F -N|for (i = 0; i < n; i++) { printf \"int al%d(int);\\n#define al%d al%d\\n\", i, i, i + 1; printf \"int c%d(void) { return al%d(1); }\\n\", i, i }"
   "wuf_chain_files|wuf|-F -N|FILES"
   "wuf_link_to_statics_files|wuf|-F -N|STATICS"
+  "wuf_static_prototypes_files|wuf|-F -N|STATIC_PROTOS"
   "wuf_one_function_redefined|wuf|-F -N|for (i = 0; i < n; i++) printf \"int f(void) { return %d; }\\n\", i"
   "wuf_distinct_callers|wuf|-F -N|for (i = 0; i < n; i++) printf \"int c%d(void) { return g(%d); }\\n\", i, i"
   "vek_one_class_bodies|vek|-C++ -F -N|for (i = 0; i < n; i++) printf \"class C { int a%d; };\\n\", i"
@@ -73,6 +75,18 @@ for f in "${forms[@]}"; do
                     close(f)
                 } }'
             ls "$name/$n"/f*.c > "$name/$n/files.lst"
+            set -- "@$name/$n/files.lst"
+        elif [ "$body" = STATIC_PROTOS ]; then
+            # A file calling f, then N files, each with a static prototype and body of f and a
+            # call: the first body takes the first file's call.
+            awk -v n="$n" -v dir="$name/$n" 'BEGIN {
+                printf "int m(void) { return f(0); }\n" > (dir "/a.c"); close(dir "/a.c")
+                for (i = 0; i < n; i++) {
+                    f = sprintf("%s/f%05d.c", dir, i)
+                    printf "static int f(int);\nstatic int f(int a) { return a; }\nint c%d(void) { return f(%d); }\n", i, i > f
+                    close(f)
+                } }'
+            ls "$name/$n"/a.c "$name/$n"/f*.c > "$name/$n/files.lst"
             set -- "@$name/$n/files.lst"
         else
             awk -v n="$n" "BEGIN { $body }" > "$name/$n/src.c"

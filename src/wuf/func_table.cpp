@@ -91,6 +91,8 @@ private:
 };
 NameTable g_by_name;
 constexpr std::size_t kBucketThreshold = 16;
+// From this many calls of a name walked for one file, its calls are kept by file too.
+constexpr std::uint32_t kSitesByFileFrom = 256;
 // Definitions marked declared in the current unit (the reset clears only these).
 std::vector<FunctionDef*> g_declared_defs;
 
@@ -1027,6 +1029,8 @@ CalleeNode* func_add_call(std::string_view callee_name, FunctionEntry* caller, F
     FuncNameIndex* ni = name_index_of(callee);
     site->caller = caller->number;
     site->file = pd->file;
+    if (ni->calls_by_file)
+        (*ni->calls_by_file)[site->file].push_back(site_number);
     if (ni->last_call)
         site_at(ni->last_call)->next_call = site_number;
     else
@@ -1089,23 +1093,38 @@ void func_rebind_static_calls(FunctionEntry* e)
     FuncNameIndex* ni = e->name_index;
     if (!ni)
         return;
-    // Rebinding adds no call, so the list does not change under the walk.
-    for (FuncCallSite* s = site_at(ni->first_call); s; s = site_next(s)) {
-        if (s->file != ed->file)
-            continue;
+    // Rebinding adds no call, so the lists do not change under the walk.
+    auto rebind = [e, ed](FuncCallSite* s) {
         FunctionEntry* p = site_caller(s);
         FunctionDef* pd = fdef(p);
         if (p == e || !pd || pd == ed || s->node.target == e)
-            continue;
+            return;
         if (pd->merged_away)
-            continue;
+            return;
         if (pd->file != ed->file || pd->line > ed->line)
-            continue;
+            return;
         func_unlink_caller(fentry(s->node.target), p, &s->node);
         s->node.target = e;
         e->flags |= FK_CALLED;
         ed->kind |= FK_CALLED;
         func_add_caller(e, p);
+    };
+    if (!ni->calls_by_file) {
+        std::uint32_t walked = 0;
+        for (FuncCallSite* s = site_at(ni->first_call); s; s = site_next(s), ++walked)
+            if (s->file == ed->file)
+                rebind(s);
+        // A name called from many files (a static function of that name in each of them) gets
+        // its calls by file, so that the next one walks only its own file's calls.
+        if (walked >= kSitesByFileFrom) {
+            ni->calls_by_file = std::make_unique<
+                std::unordered_map<const FileRecord*, std::vector<std::uint32_t>>>();
+            for (std::uint32_t n = ni->first_call; n; n = site_at(n)->next_call)
+                (*ni->calls_by_file)[site_at(n)->file].push_back(n);
+        }
+    } else if (auto own = ni->calls_by_file->find(ed->file); own != ni->calls_by_file->end()) {
+        for (std::uint32_t n : own->second)
+            rebind(site_at(n));
     }
     rebind_link_aliases(e, ni);
 }

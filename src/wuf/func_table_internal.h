@@ -85,6 +85,9 @@ struct FuncNameIndex {
     // records, since most names are called a few times and a list grows without slack.
     std::uint32_t first_call = 0;
     std::uint32_t last_call = 0;
+    // The same calls by the file of their caller, once a walk for one file met many: a static
+    // function made in a file looks only at that file's calls. Call record numbers + 1, in order.
+    std::unique_ptr<std::unordered_map<const FileRecord*, std::vector<std::uint32_t>>> calls_by_file;
 };
 
 // Anchors into a definition's caller list (which is in name order): for some names, the last
