@@ -36,6 +36,21 @@ void scan_reset()
     g_literal_lenient = 0;
 }
 
+ScanFileScope::ScanFileScope()
+    : ident_offset_(g_ident_offset), in_comment_(g_in_comment), literal_lenient_(g_literal_lenient)
+{
+    g_ident_offset = 0;
+    g_in_comment = 0;
+    g_literal_lenient = 0;
+}
+
+ScanFileScope::~ScanFileScope()
+{
+    g_ident_offset = ident_offset_;
+    g_in_comment = in_comment_;
+    g_literal_lenient = literal_lenient_;
+}
+
 namespace {
 
 // Character classes over unsigned bytes (the C locale: 0x80..0xFF are no letters or digits).

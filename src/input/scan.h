@@ -55,6 +55,19 @@ extern std::uint8_t g_in_comment;
 extern std::uint8_t g_literal_lenient;
 // Start values of the state above: no token (with room reserved for one), no comment open.
 void scan_reset();
+// A file's parse: the comment flag, the literal leniency and the last word's place start clean
+// while it lives and are given back when it ends, by any way.
+class ScanFileScope {
+public:
+    ScanFileScope();
+    ~ScanFileScope();
+    ScanFileScope(const ScanFileScope&) = delete;
+    ScanFileScope& operator=(const ScanFileScope&) = delete;
+
+private:
+    std::uint32_t ident_offset_;
+    std::uint8_t in_comment_, literal_lenient_;
+};
 
 // Whether the current token is the one character C.
 inline bool tok_is(char c) { return g_token.size() == 1 && g_token[0] == c; }

@@ -27,23 +27,18 @@ VekReadState g_vek_read;
 std::uint8_t& g_in_brackets = g_vek_read.in_brackets;
 
 VekReadScope::VekReadScope()
-    : outer_(std::move(g_vek_read)), pending_bases_(std::move(g_pending_bases)),
-      literal_lenient_(g_literal_lenient), in_comment_(g_in_comment)
+    : outer_(std::move(g_vek_read)), pending_bases_(std::move(g_pending_bases))
 {
     g_vek_read = VekReadState();
     g_vek_read.body_nesting = outer_.body_nesting;
     g_vek_read.body_is_local = outer_.body_is_local;
     g_pending_bases = StrList();
-    g_literal_lenient = 0;
-    g_in_comment = 0;
 }
 
 VekReadScope::~VekReadScope()
 {
     g_vek_read = std::move(outer_);
     g_pending_bases = std::move(pending_bases_);
-    g_literal_lenient = literal_lenient_;
-    g_in_comment = in_comment_;
 }
 
 void vek_init_state()

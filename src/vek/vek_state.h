@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/strlist.h"
+#include "input/scan.h"
 
 struct TypeEntry;
 
@@ -35,8 +36,8 @@ struct VekReadState {
 extern VekReadState g_vek_read;
 
 // A file's parse: a clean reading state while it lives, the outer one back when it ends by any
-// way. The state kept outside this structure goes with it: the scanner's g_literal_lenient and
-// g_in_comment, and the base items g_pending_bases of the class head being read.
+// way. The state kept outside this structure goes with it: the scanner's (ScanFileScope), and
+// the base items g_pending_bases of the class head being read.
 class VekReadScope {
 public:
     VekReadScope();
@@ -47,7 +48,7 @@ public:
 private:
     VekReadState outer_;
     StrList pending_bases_;
-    std::uint8_t literal_lenient_, in_comment_;
+    ScanFileScope scan_;
 };
 
 // Gives every global its start value (option words, scanner, file and include state, name lists,

@@ -43,22 +43,12 @@ std::uint32_t g_limit_bytes_per_file, g_limit_lines_per_file, g_limit_functions_
     g_limit_controls_per_function, g_limit_braces_per_function;
 
 WufReadScope::WufReadScope()
-    : outer_(std::move(g_wuf_read)), literal_lenient_(g_literal_lenient), in_comment_(g_in_comment),
-      ident_offset_(g_ident_offset)
+    : outer_(std::move(g_wuf_read))
 {
     g_wuf_read = WufReadState();
-    g_literal_lenient = 0;
-    g_in_comment = 0;
-    g_ident_offset = 0;
 }
 
-WufReadScope::~WufReadScope()
-{
-    g_wuf_read = std::move(outer_);
-    g_literal_lenient = literal_lenient_;
-    g_in_comment = in_comment_;
-    g_ident_offset = ident_offset_;
-}
+WufReadScope::~WufReadScope() { g_wuf_read = std::move(outer_); }
 
 void wuf_init_globals()
 {

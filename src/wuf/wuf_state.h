@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/strlist.h"
+#include "input/scan.h"
 
 // The reading state that lives between tokens, in one record: what the token stream and the
 // parser keep while they read one C or C++ file. Every file's parse (a source, or an include read
@@ -49,7 +50,7 @@ extern std::string& g_define_buffer;
 extern std::uint32_t& g_control_count;
 
 // A file's parse: a clean reading state while it lives, the outer one back when it ends by any
-// way. The scanner's g_literal_lenient, g_in_comment and g_ident_offset go with it.
+// way. The scanner's state goes with it (ScanFileScope).
 class WufReadScope {
 public:
     WufReadScope();
@@ -59,8 +60,7 @@ public:
 
 private:
     WufReadState outer_;
-    std::uint8_t literal_lenient_, in_comment_;
-    std::uint32_t ident_offset_;
+    ScanFileScope scan_;
 };
 // Last number given to an anonymous aggregate (" NONAME_%u").
 extern std::uint32_t g_noname_counter;
