@@ -59,9 +59,7 @@ std::unordered_map<const FunctionEntry*, const FunctionEntry*> g_place_alias;
 void place_at_first_alias(FunctionEntry* b, const FunctionEntry* a)
 {
     FunctionDef* d = fdef(b);
-    constexpr std::uint32_t kPlaced = FK_DEFINED | FK_PROTOTYPE | FK_MACRO | FK_ASM | FK_ASM_CALLED |
-                                      FK_LIBRARY;
-    if (!d || d->owner != b || !(d->kind & FK_LINK) || (d->kind & kPlaced))
+    if (!d || d->owner != b || !(d->kind & FK_LINK) || (d->kind & kDeclaredKinds))
         return;
     auto [at, made] = g_place_alias.emplace(b, a);
     if (!made && a->name < at->second->name) {
@@ -445,9 +443,7 @@ FunctionEntry* called_only_entry(std::string_view name)
         return nullptr;
     FunctionEntry* e = ni->all.front();
     const FunctionDef* d = fdef(e);
-    constexpr std::uint32_t kDeclared =
-        FK_DEFINED | FK_PROTOTYPE | FK_MACRO | FK_ASM | FK_ASM_CALLED | FK_LIBRARY;
-    if (!d || d->merged_away || (d->kind & kDeclared) || !(d->kind & (FK_CALLED | FK_LINK)) ||
+    if (!d || d->merged_away || (d->kind & kDeclaredKinds) || !(d->kind & (FK_CALLED | FK_LINK)) ||
         d->owner != e)
         return nullptr;
     for (const FunctionEntry* s = d->sharing; s; s = s->next_sharing)

@@ -174,9 +174,7 @@ bool def_static(const FunctionDef* d) { return d && type_is_static(d->type_text)
 bool made_by_links_only(const FunctionEntry* e)
 {
     const FunctionDef* d = fdef(e);
-    constexpr std::uint32_t kRecorded = FK_DEFINED | FK_PROTOTYPE | FK_MACRO | FK_ASM |
-                                        FK_ASM_CALLED | FK_LIBRARY;
-    return d && d->owner == e && (d->kind & FK_LINK) && !(d->kind & kRecorded) &&
+    return d && d->owner == e && (d->kind & FK_LINK) && !(d->kind & kDeclaredKinds) &&
            !func_is_link_alias(e);
 }
 
@@ -185,9 +183,7 @@ bool made_by_links_only(const FunctionEntry* e)
 bool made_by_calls_only(const FunctionEntry* e)
 {
     const FunctionDef* d = fdef(e);
-    constexpr std::uint32_t kRecorded = FK_DEFINED | FK_PROTOTYPE | FK_MACRO | FK_LINK | FK_ASM |
-                                        FK_ASM_CALLED | FK_LIBRARY;
-    return d && d->owner == e && (d->kind & FK_CALLED) && !(d->kind & kRecorded);
+    return d && d->owner == e && (d->kind & FK_CALLED) && !(d->kind & (kDeclaredKinds | FK_LINK));
 }
 
 // A link adds no kind and no place to the name it links to: the first call of a name that only

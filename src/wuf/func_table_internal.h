@@ -117,6 +117,12 @@ struct FuncCallerIndex {
         anchors;
 };
 
+// The kinds that something of the name's own recorded: a body, a prototype, a macro, an
+// assembler procedure or a call from one, a library entry. A node without them was made by calls
+// or links alone.
+constexpr std::uint32_t kDeclaredKinds =
+    FK_DEFINED | FK_PROTOTYPE | FK_MACRO | FK_ASM | FK_ASM_CALLED | FK_LIBRARY;
+
 // ---- the table's own operations ----
 FunctionEntry* func_alloc_entry(FunctionEntry** chain);
 void func_add_caller(FunctionEntry* callee, FunctionEntry* caller);
