@@ -144,13 +144,10 @@ struct StatementHead {
 template <class Next>
 bool angle_list_then(Next next)
 {
-    const std::uint32_t controls = g_control_count;  // the look-ahead counts no statement
-    const bool yes = look_ahead([&next] {
+    return look_ahead([&next] {
         return cxx_read_angle_list(next_code_token, [](const CxxAngleList&) {}) == 1 &&
                next_code_token() > 0 && next();
     });
-    g_control_count = controls;
-    return yes;
 }
 
 // The list qualifies what follows (A<int>::m), or, after the type words that open a statement,
