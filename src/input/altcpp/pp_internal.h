@@ -128,6 +128,7 @@ struct PpState {
     // reader
     bool in_string = false;
     bool keep_now = false;
+    bool line_comment_out = false;  // a kept // comment was written; its line end is still due
     bool in_directive = false;
     PpInputFrame* last_frame = nullptr;
     // macros

@@ -83,7 +83,10 @@ int read_line_comment(PpInputFrame* f)
 {
     f->comment_chars += 2;
     bool keep = g_pp.keep_now;
-    if (keep) pp_out("//");
+    if (keep) {
+        pp_out("//");
+        g_pp.line_comment_out = true;
+    }
     for (;;) {
         if (f->bptr >= f->buffer.size() && !load_line(f)) return '\n';
         int c = static_cast<unsigned char>(f->buffer[f->bptr++]);

@@ -283,11 +283,11 @@ static std::uint32_t pp_control_line(std::uint32_t pending)
     Directive d = directive_for(word);
 
     if (!g_pp.compiling && d != Directive::else_ && d != Directive::elif && d != Directive::endif) {
+        // Only the conditionals are read in a skipped part: any other line, a name no
+        // preprocessor knows included, is passed over without a word.
         if (d == Directive::if_ || d == Directive::ifdef || d == Directive::ifndef) {
             if (ff) ++ff->cond_lines;
             push_level(word, 0);
-        } else if (d == Directive::none) {
-            pp_warning("illegal # command '%s' in non-active part of code", word);
         }
         pp_skip_line();
         return pending + 1;
@@ -410,6 +410,7 @@ void text_line(int c)
         }
         if (c == '\n') {
             pp_out('\n');
+            g_pp.line_comment_out = false;
             if (PpInputFrame* ff = pp_file_frame()) {
                 ++ff->code_lines;
                 ff->line_tokens = 0;
@@ -453,7 +454,11 @@ void main_loop()
         int c = pp_skip_blanks();
         if (c == 0) break;
         if (c == '\n') {
-            ++g_pp.pending;
+            // A kept line comment ends its output line here: whatever comes next, a comment of
+            // the next line too, must not join it.
+            if (g_pp.line_comment_out) pp_out('\n');
+            else ++g_pp.pending;
+            g_pp.line_comment_out = false;
             continue;
         }
         if (c == '#') {
