@@ -400,11 +400,9 @@ static void gcpp_skip_if_group(GcppFileBuffer* ip, int any, GcppFileBuffer* op)
                     break;
                 }
             }
-        } else if (g_gcpp_opt.pedantic && !g_gcpp_opt.lang_asm) {
-            if (word.empty()) gcpp_pedwarn("invalid preprocessing directive");
-            else if (*name >= '0' && *name <= '9') gcpp_pedwarn("`#' followed by integer");
-            else gcpp_pedwarn("invalid preprocessing directive name");
         }
+        // Any other name is passed over without a word: only the conditionals are read in a
+        // skipped group.
         // The rest of the directive line.
         bp = p;
         while (bp < limit && *bp != '\n') {
