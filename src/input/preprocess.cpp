@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "common/filereg.h"
 #include "common/messages.h"
@@ -56,15 +57,41 @@ const std::string* source_reached_by(const std::string& name)
     return &it->second;
 }
 
-// "-D" + each text of a macro list, up to its first empty place.
-template <std::size_t N>
-void add_defines(std::vector<std::string>& args, const char* const (&list)[N])
+// What g++ 12, the system compiler, gives __cplusplus for its default standard (gnu++17).
+constexpr const char* kCplusplusValue = "201703L";
+
+// The name a -D text defines: up to its '=' or its parameter list.
+std::string_view defined_name(std::string_view text)
 {
-    for (const char* m : list) {
-        if (!m) break;
-        args.push_back(std::string("-D") + m);
-    }
+    return text.substr(0, std::min(text.find('='), text.find('(')));
 }
+
+// The names of the run's own -D texts. A name predefined by the language or the compiler type
+// that one of them gives is left out, so that the user's value wins without a "redefined", as
+// gcc's -D does; a -U comes after every definition and so removes a predefined name anyway.
+class UserDefines {
+public:
+    UserDefines()
+    {
+        for (const std::string& def : g_defines) names_.insert(defined_name(def));
+    }
+    void add(std::vector<std::string>& args, std::string_view text) const
+    {
+        if (!names_.count(defined_name(text))) args.push_back(std::string("-D").append(text));
+    }
+    // "-D" + each text of a macro list, up to its first empty place.
+    template <std::size_t N>
+    void add_list(std::vector<std::string>& args, const char* const (&list)[N]) const
+    {
+        for (const char* m : list) {
+            if (!m) break;
+            add(args, m);
+        }
+    }
+
+private:
+    std::unordered_set<std::string_view> names_;
+};
 
 bool warn_bit(std::uint32_t bit) { return (g_warn_mask & bit) != 0; }
 
@@ -144,15 +171,15 @@ std::string cpp_out_name_for(const std::string& source_name)
 std::vector<std::string> cpp_build_args(bool gnu, const std::string& input, const std::string& output)
 {
     const bool alt = !gnu;
+    const UserDefines user;
     std::vector<std::string> a;
     a.emplace_back("RODOVI");
     if (alt && opt_on(opt_no_digraph)) a.emplace_back("-Q");
     if (opt_on(opt_cplusplus)) {
         a.emplace_back(alt ? "-P" : "-lang-c++");
-        a.emplace_back("-D__cplusplus");
+        user.add(a, std::string("__cplusplus=") + kCplusplusValue);
         if (!opt_on(opt_no_replace))
-            for (const AltToken* t = g_alt_tokens; t->name; ++t)
-                a.push_back(std::string("-D") + t->name + "=" + t->op);
+            for (const AltToken* t = g_alt_tokens; t->name; ++t) user.add(a, std::string(t->name) + "=" + t->op);
     } else if (alt) {
         if (opt_on(opt_cpp_comments)) a.emplace_back("-P");
     } else {
@@ -182,9 +209,9 @@ std::vector<std::string> cpp_build_args(bool gnu, const std::string& input, cons
     const CompilerType* row = ctype_current();
     const MemoryModel* model = ctype_current_model();
     if (row) {
-        add_defines(a, row->c_macros);
-        if (opt_on(opt_cplusplus)) add_defines(a, row->cpp_macros);
-        if (model) add_defines(a, model->macros);
+        user.add_list(a, row->c_macros);
+        if (opt_on(opt_cplusplus)) user.add_list(a, row->cpp_macros);
+        if (model) user.add_list(a, model->macros);
         if (alt) {
             bool own = !g_type_sizes.empty();
             a.push_back("-S" + (own ? g_type_sizes : std::string(model ? model->type_sizes : "")));

@@ -417,7 +417,8 @@ void pp_define_option(const std::string& option)
     } else if (name == "__8P3__") {
         g_pp.retry_83 = true;
     } else if (name == "__cplusplus") {
-        g_pp.cplusplus = !value.empty() && value[0] == '1';
+        // 1 of old and 199711L to 202002L and on of the standards: any number but 0.
+        g_pp.cplusplus = !value.empty() && value[0] >= '1' && value[0] <= '9';
     }
 }
 
