@@ -20,3 +20,21 @@ std::size_t text_mode_filter(char* buf, std::size_t length)
     }
     return static_cast<std::size_t>(q - buf);
 }
+
+std::size_t text_mode_source_filter(char* buf, std::size_t length)
+{
+    if (length > 0 && buf[length - 1] == 0x1A) --length;
+    const void* cr = std::memchr(buf, '\r', length);
+    if (!cr) return length;
+    std::size_t i = static_cast<std::size_t>(static_cast<const char*>(cr) - buf);
+    char* q = buf + i;
+    for (; i < length; ++i) {
+        char c = buf[i];
+        if (c == '\r') {
+            if (i + 1 < length && buf[i + 1] == '\n') continue;
+            c = '\n';
+        }
+        *q++ = c;
+    }
+    return static_cast<std::size_t>(q - buf);
+}

@@ -365,9 +365,14 @@ bool cpp_file_ends_open(FileRecord* rec)
         rec->ends_open = 0;
         const std::string path = rec->dir + rec->name;
         if (FILE* f = std::fopen(path.c_str(), "rb")) {
-            if (std::fseek(f, -1, SEEK_END) == 0) {
-                const int c = std::fgetc(f);
-                rec->ends_open = c != EOF && c != '\n' ? 1 : 0;
+            // The last byte of the text as the preprocessors read it: a final Ctrl-Z is none of
+            // it, and a lone CR ends a line as LF does.
+            unsigned char tail[2] = {0, 0};
+            const long n = std::fseek(f, -2, SEEK_END) == 0 ? 2 : std::fseek(f, -1, SEEK_END) == 0 ? 1 : 0;
+            if (n > 0 && std::fread(tail, 1, static_cast<std::size_t>(n), f) == static_cast<std::size_t>(n)) {
+                int c = tail[n - 1];
+                if (c == 0x1A) c = n == 2 ? tail[0] : '\n';
+                rec->ends_open = c != '\n' && c != '\r' ? 1 : 0;
             }
             std::fclose(f);
         }

@@ -149,7 +149,7 @@ bool pp_read_text_file(FILE* f, std::string& text, std::uint32_t* size)
     }
     if (std::ferror(f)) return false;
     if (size) *size = static_cast<std::uint32_t>(text.size());
-    text.resize(text_mode_filter(text.data(), text.size()));
+    text.resize(text_mode_source_filter(text.data(), text.size()));
     return true;
 }
 

@@ -216,7 +216,7 @@ void pp_set_type_sizes(const std::string& option);
 void pp_do_include();
 void pp_push_file(std::string text, std::uint32_t size, const std::string& name);
 void pp_end_of_file();
-// Reads the whole of F in text mode (the CR of every CR LF goes, a Ctrl-Z ends the text); SIZE,
+// Reads the whole of F in the preprocessors' text mode (text_mode_source_filter); SIZE,
 // when given, receives the size as stored.
 bool pp_read_text_file(FILE* f, std::string& text, std::uint32_t* size);
 // Test hook: evaluates EXPR as the rest of an #if line in a fresh state (after OPTIONS).

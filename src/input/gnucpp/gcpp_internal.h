@@ -497,9 +497,10 @@ void gcpp_include_file(int f, GcppIncludeFile* inc, GcppFileBuffer* op, int syst
 void gcpp_write_output();
 
 // ---- the run driver and the scanner's helpers ----
-// Text-mode reading of a file's bytes in place: the CR of every CR LF is dropped and a Ctrl-Z
-// byte ends the text; returns the new length. Every source and include file goes through it,
-// so a backslash before CR LF splices the line as it does before LF.
+// Text-mode reading of a file's bytes in place (text_mode_source_filter: CR LF and a lone CR
+// read as LF, a Ctrl-Z ends the text only as the last byte); returns the new length. Every
+// source and include file goes through it, so a backslash before CR LF splices the line as it
+// does before LF.
 std::int32_t gcpp_text_mode(GcppUchar* buf, std::int32_t length);
 void gcpp_trigraph_pcp(GcppFileBuffer* buf);
 const char* gcpp_index0(const char* s, int c, std::size_t n);

@@ -173,7 +173,8 @@ void close_abandoned_streams()
 std::int32_t gcpp_text_mode(GcppUchar* buf, std::int32_t length)
 {
     if (length <= 0) return 0;
-    return static_cast<std::int32_t>(text_mode_filter(reinterpret_cast<char*>(buf), static_cast<std::size_t>(length)));
+    return static_cast<std::int32_t>(
+        text_mode_source_filter(reinterpret_cast<char*>(buf), static_cast<std::size_t>(length)));
 }
 
 static int gcpp_safe_read(int desc, char* ptr, int len)

@@ -355,7 +355,7 @@ void gcpp_include_file(int f, GcppIncludeFile* inc, GcppFileBuffer* op, int syst
             text.append(chunk, static_cast<std::size_t>(n));
         }
         close(f);
-        // Text mode: CR LF reads as LF, and a Ctrl-Z ends the text.
+        // Text mode: every line end reads as LF (text_mode_source_filter).
         const bool whole = S_ISREG(st.st_mode) && text.size() == static_cast<std::size_t>(st.st_size);
         if (!text.empty())
             text.resize(static_cast<std::size_t>(gcpp_text_mode(reinterpret_cast<GcppUchar*>(text.data()),
