@@ -401,15 +401,23 @@ std::uint32_t lines_not_of_file(FileRecord* left, std::uint32_t reached)
     return cpp_file_ends_open(left) ? 1 : 0;
 }
 
-std::uint32_t token_number()
+// The number that a marker's number token holds; false when it is above LIMIT.
+bool token_number(std::uint32_t limit, std::uint32_t* value)
 {
     std::uint32_t v = 0;
     for (char ch : g_token) {
         if (ch < '0' || ch > '9') break;
-        v = v * 10u + static_cast<std::uint32_t>(ch - '0');
+        const std::uint32_t digit = static_cast<std::uint32_t>(ch - '0');
+        if (v > (limit - digit) / 10u) return false;
+        v = v * 10u + digit;
     }
-    return v;
+    *value = v;
+    return true;
 }
+
+// A source's own #line takes numbers up to C's limit, 2147483647. The markers of a preprocessor
+// carry the lines it counted on past a #line of that number, which it has checked already.
+std::uint32_t marker_line_limit() { return opt_on(opt_preprocess) ? 0xFFFFFFFFu : 2147483647u; }
 
 }  // namespace
 
@@ -425,8 +433,12 @@ int inc_line_marker()
         if (g_token_class != TC_NUMBER) have_next = true;
     }
     if (!have_next) {
-        n = token_number();
+        const bool in_range = token_number(marker_line_limit(), &n);
+        if (!in_range && !g_cur_file->replay && warn_level(1))
+            msg_warning("line number out of range in #line directive, ignored: %s", std::string(g_token).c_str());
         if (scan_token() == -1) return -1;
+        // Refused: neither the line nor the file changes.
+        if (!in_range) return 1;
     }
     if (n == 0) n = 1;
     FileContext* cur = g_cur_file;

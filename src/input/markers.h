@@ -20,7 +20,7 @@ constexpr const char* ALT_INCLUDEFILEEND = "#pragma includefileend %ld %u %u %u/
 constexpr const char* ALT_FILEEND = "#pragma fileend %u %u/* PEV-specific! */\n";
 
 // ---- the GNU-derived preprocessor's lines ----
-constexpr const char* GNU_LINE_MARKER = "# %d ";             // then the quoted nominal name
+constexpr const char* GNU_LINE_MARKER = "# %u ";             // then the quoted nominal name
 constexpr const char* GNU_FLAG_ENTER = " 1";
 constexpr const char* GNU_FLAG_RETURN = " 2";
 constexpr const char* GNU_FLAG_SYSTEM = " 3";

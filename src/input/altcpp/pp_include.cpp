@@ -280,8 +280,8 @@ void pp_do_include()
     if (r == Probe::not_found) {
         std::string arg = name + ": " + fs_error_text(err);
         while (!arg.empty() && arg.back() == '\n') arg.pop_back();
-        std::int32_t next_line = g_pp.line;
-        g_pp.line = static_cast<std::int32_t>(line);
+        const std::uint32_t next_line = g_pp.line;
+        g_pp.line = line;
         if (g_pp.missing_warn) pp_warning("can't open include file '%s'", arg);
         else pp_fatal("can't open include file '%s'", arg);
         g_pp.line = next_line;
@@ -290,7 +290,7 @@ void pp_do_include()
     }
     if (g_pp.include_level + 1 > kPpMaxIncludeDepth) {
         // Time and output would grow with every further level: the run stops here.
-        g_pp.line = static_cast<std::int32_t>(line);
+        g_pp.line = line;
         if (!g_pp.silent) msg_print_text("preprocessing error: include file nesting level too deep\n");
         pp_fatal("can't open include file '%s'",
                  name + ": more than " + std::to_string(kPpMaxIncludeDepth) + " nested include files");

@@ -50,7 +50,7 @@ struct PpMacro {
     std::string body;          // encoded body
     bool has_body = false;
     std::string def_file;
-    std::int32_t def_line = 0;
+    std::uint32_t def_line = 0;
     int nargs = 0;
     bool variadic = false;
     std::string name;
@@ -60,7 +60,7 @@ enum class PpFrameKind { file, macro, text };
 
 struct PpInputFrame {
     PpFrameKind kind = PpFrameKind::text;
-    std::int32_t line = 0;          // saved line of a file frame while an included file is read
+    std::uint32_t line = 0;         // saved line of a file frame while an included file is read
     int unrecur = 0;
     bool arg_flag = false;
     std::uint32_t size = 0;
@@ -105,7 +105,8 @@ struct PpState {
     bool out_failed = false;
     std::string outbuf;
     std::vector<std::unique_ptr<PpInputFrame>> frames;
-    std::int32_t line = 0;
+    // Unsigned: the lines after a #line of the largest number C allows count on, as gcc's do.
+    std::uint32_t line = 0;
     bool out_of_step = false;
     bool marker_written = false;
     std::string marker_name;

@@ -584,7 +584,7 @@ void pp_do_define()
         if (differs) {
             pp_warning("redefining defined macro '%s'", name);
             if (!g_pp.silent)
-                msg_print_text(format("previously defined in '%s' (%d)\n", old->def_file.c_str(), old->def_line));
+                msg_print_text(format("previously defined in '%s' (%u)\n", old->def_file.c_str(), old->def_line));
         }
     }
     PpMacro* m = old ? old : pp_define_or_delete(name, false);
@@ -643,7 +643,7 @@ bool pp_expand_macro(PpMacro* m)
         pp_push_text(quoted_name(ff ? pp_frame_name(ff) : std::string()), m->name);
         return true;
     case PP_LINE:
-        pp_push_text(format("%d", g_pp.line), m->name);
+        pp_push_text(format("%u", g_pp.line), m->name);
         return true;
     case PP_INCLUDE_LEVEL:
         pp_push_text(format("%d", g_pp.include_level), m->name);

@@ -440,7 +440,7 @@ void pp_report(const char* kind, const std::string& message, bool text_ends_line
             continue;
         }
         // A file below another file was left after its #include line.
-        std::int32_t line = nearest_file ? (f->line > 0 ? f->line - 1 : 0) : g_pp.line;
+        std::uint32_t line = nearest_file ? (f->line > 0 ? f->line - 1 : 0) : g_pp.line;
         nearest_file = true;
         s += format("  from file %s(%u)", pp_frame_name(f).c_str(), static_cast<unsigned>(line));
         if (f->depth > 0) s += format(" [include level %d]", f->depth);

@@ -128,16 +128,32 @@ bool do_line()
         pp_error("#line expects number, found 'identifier' %s", w);
         return false;
     }
+    // C allows line numbers up to 2147483647; a larger one is refused and changes nothing.
+    constexpr std::uint32_t kMaxLine = 2147483647u;
+    std::string digits(1, static_cast<char>(c));
     std::uint32_t number = static_cast<std::uint32_t>(c - '0');
+    bool too_large = false;
     for (;;) {
         int n = pp_peek_frame();
         if (!pp_is_digit(n)) break;
         pp_get_char();
-        number = number * 10u + static_cast<std::uint32_t>(n - '0');
+        digits.push_back(static_cast<char>(n));
+        const std::uint32_t digit = static_cast<std::uint32_t>(n - '0');
+        if (number > (kMaxLine - digit) / 10u) too_large = true;
+        else number = number * 10u + digit;
     }
-    std::int32_t before = g_pp.line;
+    if (too_large) {
+        pp_warning("#line number out of range, ignored: %s", digits);
+        for (;;) {
+            c = pp_get_char();
+            if (c == '\n' || c == 0) break;
+        }
+        pp_unget(c);
+        return false;
+    }
+    std::uint32_t before = g_pp.line;
     // The next line gets the number.
-    const std::int32_t next_line = number > 0 ? static_cast<std::int32_t>(number - 1) : 0;
+    const std::uint32_t next_line = number > 0 ? number - 1 : 0;
     c = next();
     if (c == '\n' || c == 0) {
         pp_unget(c);

@@ -7,9 +7,9 @@
 
 static void gcpp_record_control_macro(GcppIncludeFile* inc, const GcppUchar* macro_name);
 static void gcpp_skip_if_group(GcppFileBuffer* ip, int any, GcppFileBuffer* op);
-static GcppUchar* gcpp_skip_to_end_of_comment(GcppFileBuffer* ip, std::int32_t* line_counter, int nowarn);
-static GcppUchar* gcpp_skip_quoted_string(GcppUchar* bp, GcppUchar* limit, int start_line,
-                                   std::int32_t* count_newlines, int* backslash_newlines_p, int* eofp);
+static GcppUchar* gcpp_skip_to_end_of_comment(GcppFileBuffer* ip, GcppLine* line_counter, int nowarn);
+static GcppUchar* gcpp_skip_quoted_string(GcppUchar* bp, GcppUchar* limit, GcppLine start_line,
+                                   GcppLine* count_newlines, int* backslash_newlines_p, int* eofp);
 
 namespace {
 
@@ -60,7 +60,7 @@ void pop_frame()
 // Prints where the conditional of `frame` began.
 void print_matching(const GcppIfFrame* frame, const GcppFileBuffer* ip)
 {
-    std::string text = format(" (matches line %d", frame->lineno);
+    std::string text = format(" (matches line %u", frame->lineno);
     if (frame->fname && ip->nominal_fname && std::strcmp(frame->fname, ip->nominal_fname) != 0)
         text += format(", file %s", frame->fname);
     text += ")\n";
@@ -437,7 +437,7 @@ static void gcpp_skip_if_group(GcppFileBuffer* ip, int any, GcppFileBuffer* op)
 }
 
 // Skips the comment whose "/*" or "//" stands before ip->bufp; returns its end.
-static GcppUchar* gcpp_skip_to_end_of_comment(GcppFileBuffer* ip, std::int32_t* line_counter, int nowarn)
+static GcppUchar* gcpp_skip_to_end_of_comment(GcppFileBuffer* ip, GcppLine* line_counter, int nowarn)
 {
     GcppUchar* bp = ip->bufp;
     GcppUchar* limit = ip->buf + ip->length;
@@ -474,8 +474,8 @@ static GcppUchar* gcpp_skip_to_end_of_comment(GcppFileBuffer* ip, std::int32_t* 
 
 // From the opening quote at bp: the position after the closing one (or where the literal was
 // cut off). Newlines inside are counted into *count_newlines when given.
-static GcppUchar* gcpp_skip_quoted_string(GcppUchar* bp, GcppUchar* limit, int start_line,
-                                   std::int32_t* count_newlines, int* backslash_newlines_p, int* eofp)
+static GcppUchar* gcpp_skip_quoted_string(GcppUchar* bp, GcppUchar* limit, GcppLine start_line,
+                                   GcppLine* count_newlines, int* backslash_newlines_p, int* eofp)
 {
     GcppUchar quote = *bp++;
     (void)start_line;

@@ -252,7 +252,7 @@ static GcppCreatedDefinition gcpp_create_definition(GcppUchar* buf, GcppUchar* l
 {
     GcppCreatedDefinition result{};
     const GcppFileBuffer* ip = innermost_file();
-    int line = ip ? ip->lineno : 0;
+    GcppLine line = ip ? ip->lineno : 0;
     const char* file = ip ? ip->nominal_fname : "";
 
     GcppUchar* bp = buf;

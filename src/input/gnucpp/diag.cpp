@@ -20,20 +20,20 @@ const GcppFileBuffer* innermost_file()
 
 void emit(const std::string& text) { print_to_stream(stderr, "%s", text.c_str()); }
 
-std::string position(int line)
+std::string position(GcppLine line)
 {
     const GcppFileBuffer* ip = innermost_file();
     if (!ip) return std::string();
-    return format("%s:%d: ", ip->nominal_fname, line);
+    return format("%s:%u: ", ip->nominal_fname, line);
 }
 
-int current_line()
+GcppLine current_line()
 {
     const GcppFileBuffer* ip = innermost_file();
     return ip ? ip->lineno : 0;
 }
 
-void v_error_with_line(int line, const char* fmt, va_list ap)
+void v_error_with_line(GcppLine line, const char* fmt, va_list ap)
 {
     gcpp_print_containing_files();
     std::string text = position(line);
@@ -44,14 +44,14 @@ void v_error_with_line(int line, const char* fmt, va_list ap)
 }
 
 // A warning; with line 0 the position names only the file.
-void v_warning_with_line(int line, bool use_line, const char* fmt, va_list ap)
+void v_warning_with_line(GcppLine line, bool use_line, const char* fmt, va_list ap)
 {
     if (g_gcpp_opt.inhibit_warnings) return;
     if (g_gcpp_opt.warnings_are_errors) ++g_gcpp_errors;
     gcpp_print_containing_files();
     std::string text;
     if (const GcppFileBuffer* ip = innermost_file()) {
-        if (!use_line || line) text = format("%s:%d: ", ip->nominal_fname, line);
+        if (!use_line || line) text = format("%s:%u: ", ip->nominal_fname, line);
         else text = format("%s: ", ip->nominal_fname);
     }
     text += "warning: ";
@@ -75,7 +75,7 @@ static void gcpp_print_containing_files()
         if (!ip.fname) continue;
         text += first ? "In file included" : ",\n                ";
         first = false;
-        text += format(" from %s:%d", ip.nominal_fname, ip.lineno);
+        text += format(" from %s:%u", ip.nominal_fname, ip.lineno);
     }
     if (!first) {
         text += ":\n";
@@ -84,9 +84,9 @@ static void gcpp_print_containing_files()
     g_gcpp_last_error_tick = g_gcpp_input_file_stack_tick;
 }
 
-int gcpp_line_for_error(int line)
+GcppLine gcpp_line_for_error(GcppLine line)
 {
-    int line1 = line;
+    GcppLine line1 = line;
     for (int i = g_gcpp_indepth; i >= 0;) {
         if (g_gcpp_instack[i].fname) return line1;
         --i;
@@ -138,7 +138,7 @@ void gcpp_warning(const char* fmt, ...)
     va_end(ap);
 }
 
-void gcpp_error_with_line(int line, const char* fmt, ...)
+void gcpp_error_with_line(GcppLine line, const char* fmt, ...)
 {
     va_list ap;
     va_start(ap, fmt);
@@ -146,7 +146,7 @@ void gcpp_error_with_line(int line, const char* fmt, ...)
     va_end(ap);
 }
 
-void gcpp_warning_with_line(int line, const char* fmt, ...)
+void gcpp_warning_with_line(GcppLine line, const char* fmt, ...)
 {
     va_list ap;
     va_start(ap, fmt);
@@ -163,7 +163,7 @@ void gcpp_pedwarn(const char* fmt, ...)
     va_end(ap);
 }
 
-void gcpp_pedwarn_with_line(int line, const char* fmt, ...)
+void gcpp_pedwarn_with_line(GcppLine line, const char* fmt, ...)
 {
     va_list ap;
     va_start(ap, fmt);
@@ -172,11 +172,11 @@ void gcpp_pedwarn_with_line(int line, const char* fmt, ...)
     va_end(ap);
 }
 
-void gcpp_pedwarn_with_file_and_line(const char* file, int line, const char* fmt, ...)
+void gcpp_pedwarn_with_file_and_line(const char* file, GcppLine line, const char* fmt, ...)
 {
     if (!g_gcpp_opt.pedantic_errors && g_gcpp_opt.inhibit_warnings) return;
     std::string text;
-    if (file) text = format("%s:%d: ", file, line);
+    if (file) text = format("%s:%u: ", file, line);
     if (g_gcpp_opt.pedantic_errors) ++g_gcpp_errors;
     else text += "warning: ";
     va_list ap;

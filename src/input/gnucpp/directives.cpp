@@ -315,7 +315,7 @@ int gcpp_handle_directive(GcppFileBuffer* ip, GcppFileBuffer* op)
 {
     GcppUchar* const limit = ip->buf + ip->length;
     GcppUchar* const after_sharp = ip->bufp;
-    const std::int32_t entry_lineno = ip->lineno;
+    const GcppLine entry_lineno = ip->lineno;
 
     GcppUchar* ident = skip_to_name(ip, ip->bufp, limit);
     GcppUchar* bp = ident;

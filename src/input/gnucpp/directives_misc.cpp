@@ -320,10 +320,21 @@ int gcpp_do_line(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op, const Gcp
         gcpp_error("invalid format `#line' directive");
         return done();
     }
+    // C allows line numbers up to 2147483647; a larger one is refused and changes nothing.
+    constexpr std::uint32_t kMaxLine = 2147483647u;
     std::uint32_t number = 0;
-    while (bp < end && *bp >= '0' && *bp <= '9') number = number * 10u + static_cast<std::uint32_t>(*bp++ - '0');
-    auto new_lineno = static_cast<std::int32_t>(number);
-    if (g_gcpp_opt.pedantic && new_lineno <= 0) gcpp_pedwarn("line number out of range in `#line' directive");
+    bool too_large = false;
+    while (bp < end && *bp >= '0' && *bp <= '9') {
+        const std::uint32_t digit = static_cast<std::uint32_t>(*bp++ - '0');
+        if (number > (kMaxLine - digit) / 10u) too_large = true;
+        else number = number * 10u + digit;
+    }
+    if (too_large) {
+        gcpp_warning("line number out of range in `#line' directive");
+        return done();
+    }
+    const GcppLine new_lineno = number;
+    if (g_gcpp_opt.pedantic && new_lineno == 0) gcpp_pedwarn("line number out of range in `#line' directive");
     skip();
     int file_change = 0;
     if (bp < end && *bp == '"') {

@@ -288,7 +288,7 @@ static void gcpp_special_symbol(GcppHashNode* hp, GcppFileBuffer* op)
     case GCPP_T_REGISTER_PREFIX_TYPE:
     case GCPP_T_IMMEDIATE_PREFIX_TYPE: break;
     case GCPP_T_CONST: text = hp->value.cpval ? hp->value.cpval : ""; break;
-    case GCPP_T_SPECLINE: text = format("%d", ip->lineno); break;
+    case GCPP_T_SPECLINE: text = format("%u", ip->lineno); break;
     case GCPP_T_DATE:
     case GCPP_T_TIME: {
         const std::tm* t = gcpp_timestamp();

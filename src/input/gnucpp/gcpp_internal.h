@@ -93,13 +93,18 @@ enum : std::int32_t {
     GCPP_WHITE_PERCENT_COLON_TOKEN = 0x26,
 };
 
+// A line number. Unsigned, so that the lines after a #line of the largest number C allows
+// (2147483647) count on as gcc's do: a file level holds fewer than 2^31 bytes, so the count
+// stays below 2^32.
+using GcppLine = std::uint32_t;
+
 // ---- records ----
 
 // One open conditional.
 struct GcppIfFrame {
     GcppIfFrame* next;
     const char* fname;          // nominal name when opened
-    std::int32_t lineno;
+    GcppLine lineno;
     std::int32_t if_succeeded;  // a group of it has been taken
     const GcppUchar* control_macro;  // name of an #ifndef guard at the start of a file, or null
     std::int32_t type;          // GCPP_D_IF, GCPP_D_ELIF or GCPP_D_ELSE
@@ -215,7 +220,7 @@ struct GcppFileBuffer {
     const char* nominal_fname;  // for messages and line markers, changed by #line
     GcppIncludeFile* inc;       // null for the main file
     GcppIncludeDir* dir;        // where it was found, for #include_next
-    std::int32_t lineno;
+    GcppLine lineno;
     std::int32_t length;
     std::int32_t comment_chars;
     std::int32_t directive_lines;
@@ -392,13 +397,13 @@ void gcpp_error_from_errno(const char* name);
 // "macro or `#include' recursion too deep", printed once per run; every time it counts as an error.
 void gcpp_error_too_deep();
 void gcpp_warning(const char* fmt, ...) VW_PRINTF(1, 2);
-void gcpp_error_with_line(int line, const char* fmt, ...) VW_PRINTF(2, 3);
-void gcpp_warning_with_line(int line, const char* fmt, ...) VW_PRINTF(2, 3);
+void gcpp_error_with_line(GcppLine line, const char* fmt, ...) VW_PRINTF(2, 3);
+void gcpp_warning_with_line(GcppLine line, const char* fmt, ...) VW_PRINTF(2, 3);
 void gcpp_pedwarn(const char* fmt, ...) VW_PRINTF(1, 2);
-void gcpp_pedwarn_with_line(int line, const char* fmt, ...) VW_PRINTF(2, 3);
-void gcpp_pedwarn_with_file_and_line(const char* file, int line, const char* fmt, ...)
+void gcpp_pedwarn_with_line(GcppLine line, const char* fmt, ...) VW_PRINTF(2, 3);
+void gcpp_pedwarn_with_file_and_line(const char* file, GcppLine line, const char* fmt, ...)
     VW_PRINTF(3, 4);
-int gcpp_line_for_error(int line);
+GcppLine gcpp_line_for_error(GcppLine line);
 const char* gcpp_my_strerror(int number);
 
 // ---- tables ----

@@ -389,7 +389,7 @@ void gcpp_include_file(int f, GcppIncludeFile* inc, GcppFileBuffer* op, int syst
     fp->buf = fp->bufp = buf;
     fp->length = static_cast<std::int32_t>(total);
     const std::ptrdiff_t out_mark = op->bufp - op->buf;
-    const std::int32_t out_line = op->lineno;
+    const GcppLine out_line = op->lineno;
     ++g_gcpp_indepth;
     ++g_gcpp_input_file_stack_tick;
     ++inc->open_levels;
@@ -590,8 +590,8 @@ int gcpp_do_include(GcppUchar* buf, GcppUchar* limit, GcppFileBuffer* op, const 
             gcpp_warning("No include path in which to find '%s'", name.c_str());
         } else {
             GcppFileBuffer* fp = innermost_file();
-            print_to_stream(stderr, "%s", format("%s:%d: %s: %s\n", fp ? fp->nominal_fname : "",
-                                                 fp ? fp->lineno : 0, name.c_str(),
+            print_to_stream(stderr, "%s", format("%s:%u: %s: %s\n", fp ? fp->nominal_fname : "",
+                                                 fp ? fp->lineno : 0u, name.c_str(),
                                                  gcpp_my_strerror(saved_errno)).c_str());
             ++g_gcpp_errors;
         }

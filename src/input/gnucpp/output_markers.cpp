@@ -39,7 +39,7 @@ void gcpp_output_line_marker(GcppFileBuffer* ip, GcppFileBuffer* op, int conditi
         }
     }
     // A marker never names line 0 for a text that starts with newlines.
-    if (ip->lineno <= 0) {
+    if (ip->lineno == 0) {
         const GcppUchar* end = ip->buf + ip->length;
         while (ip->bufp < end && *ip->bufp == '\n') {
             ++ip->bufp;

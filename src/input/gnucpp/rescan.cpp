@@ -375,7 +375,7 @@ inline void scan_backslash(Scan& s, GcppFileBuffer* ip, GcppUchar* p, GcppUchar*
 inline GcppUchar* block_comment_end(GcppFileBuffer* ip, GcppUchar* p, GcppUchar* limit, int& newlines,
                                     bool& closed)
 {
-    const int start_line = ip->lineno;
+    const GcppLine start_line = ip->lineno;
     GcppUchar* q = p + 2;
     newlines = 0;
     closed = false;
@@ -513,8 +513,8 @@ inline void scan_literal(Scan& s, GcppFileBuffer* ip, GcppUchar* p, GcppUchar* l
 {
     GcppFileBuffer* op = s.op;
     const GcppUchar quote = *p;
-    const int start_line = ip->lineno;
-    int multiline_line = 0;
+    const GcppLine start_line = ip->lineno;
+    GcppLine multiline_line = 0;
     put(op, quote);
     ++p;
     for (;;) {
