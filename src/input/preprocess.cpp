@@ -13,7 +13,6 @@
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "common/filereg.h"
 #include "common/messages.h"
@@ -69,15 +68,25 @@ std::string_view defined_name(std::string_view text)
 // The names of the run's own -D texts. A name predefined by the language or the compiler type
 // that one of them gives is left out, so that the user's value wins without a "redefined", as
 // gcc's -D does; a -U comes after every definition and so removes a predefined name anyway.
+// Of several -D of one name the last wins alone: a command file such as the recipes stands for
+// a compiler's predefined names, which a -D after it replaces.
 class UserDefines {
 public:
     UserDefines()
     {
-        for (const std::string& def : g_defines) names_.insert(defined_name(def));
+        std::size_t i = 0;
+        for (const std::string& def : g_defines) last_[defined_name(def)] = i++;
     }
     void add(std::vector<std::string>& args, std::string_view text) const
     {
-        if (!names_.count(defined_name(text))) args.push_back(std::string("-D").append(text));
+        if (!last_.count(defined_name(text))) args.push_back(std::string("-D").append(text));
+    }
+    // "-D" + each of the run's own texts that no later one of the same name replaces.
+    void add_own(std::vector<std::string>& args) const
+    {
+        std::size_t i = 0;
+        for (const std::string& def : g_defines)
+            if (last_.at(defined_name(def)) == i++) args.push_back("-D" + def);
     }
     // "-D" + each text of a macro list, up to its first empty place.
     template <std::size_t N>
@@ -90,7 +99,7 @@ public:
     }
 
 private:
-    std::unordered_set<std::string_view> names_;
+    std::unordered_map<std::string_view, std::size_t> last_;  // name -> index of its last -D
 };
 
 bool warn_bit(std::uint32_t bit) { return (g_warn_mask & bit) != 0; }
@@ -194,7 +203,7 @@ std::vector<std::string> cpp_build_args(bool gnu, const std::string& input, cons
         if (gnu) path_forward_slashes(arg);
         a.push_back(std::move(arg));
     }
-    for (const std::string& def : g_defines) a.push_back("-D" + def);
+    user.add_own(a);
     if (alt) {
         if (!warn_bit(0x10)) a.emplace_back("-E");
         else if (!warn_bit(0x20)) a.emplace_back("-W");

@@ -313,7 +313,7 @@ TEST_F(AltCpp, ReaderCases)
         {"a /* c */ b\n", "a /* c */b", {"-C"}},
         {"x \"/* no comment\" y\n", "x \"/* no comment\" y", {}},
         {"#if 0\n\"/*\"\n#endif\nkept\n", "kept", {}},
-        {"a\rb\n", "a b", {}},
+        {"a\rb\n", "a\nb", {}},
         {"int a;", "int a;", {"-E"}},
     };
     for (const Case& c : cases) EXPECT_EQ(text_of(c.source, c.options), c.text) << c.source;
@@ -336,6 +336,29 @@ TEST_F(AltCpp, ReaderCases)
     // A line far longer than the line buffer is read whole.
     std::string name(30000, 'n');
     EXPECT_EQ(text_of("int " + name + ";\n"), "int " + name + ";");
+}
+
+// A kept line comment ends its output line: a comment that begins the next line stays a comment
+// there, and every line keeps its number.
+TEST_F(AltCpp, KeptLineCommentEndsItsOutputLine)
+{
+    const std::string m = dir_ + "/m.c";
+    const std::string end = "\n#line 5\n#pragma fileend 0 0/* PEV-specific! */\n";
+    struct Case {
+        const char* source;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"// one\n/* two\n */\nint f(void) { return h(); }\n",
+         "// one\n/* two\n */\nint f(void) { return h(); }\n" + end},
+        {"// one\n// two\n/* three */\nint f(void);\n", "// one\n// two\n/* three */\nint f(void);\n" + end},
+        {"int a; // x\n// y\n/* z\n */ int f(void);\n", "int a; // x\n// y\n/* z\n */int f(void);\n" + end},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        ASSERT_EQ(run(c.source, {"-C", "-P"}, nullptr, &out), 0) << c.source;
+        EXPECT_EQ(out, "\n#line 1 \"" + m + "\"\n" + c.out) << c.source;
+    }
 }
 
 TEST_F(AltCpp, MarkersAndCounts)
@@ -439,9 +462,10 @@ TEST_F(AltCpp, DirectiveMessages)
         run(c.source, c.options, &messages);
         EXPECT_EQ(messages, where(1) + c.messages) << c.source;
     }
+    // A skipped part reads only its conditionals: no name of another line is looked at.
     std::string messages;
-    run("#if 0\n#foo\n#endif\n", {}, &messages);
-    EXPECT_EQ(messages, where(2) + "warning: illegal # command 'foo' in non-active part of code\n  #foo\n");
+    run("#if 0\n#foo\n#warn old compilers only\n#if 1\n#bar\n#endif\n#else\n#endif\n", {}, &messages);
+    EXPECT_EQ(messages, "");
     run("#warning careful\n", {}, &messages);
     EXPECT_EQ(messages, "");
     run("#warning careful\n", {"-D__GNUC__"}, &messages);

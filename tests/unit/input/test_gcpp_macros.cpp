@@ -298,6 +298,52 @@ TEST_F(GcppMacros, SkippedGroupsCountTheirDirectives)
     EXPECT_NE(inc.out.find("\n#pragma includefileend       0  0 4 2\n"), std::string::npos) << inc.out;
 }
 
+// A skipped group reads only its conditionals: a name no preprocessor knows, a number or any
+// other character after the '#' gives no word, even with -pedantic.
+TEST_F(GcppMacros, SkippedGroupsNameNoOtherDirective)
+{
+    RunResult r = run("#ifdef NOT_DEFINED\n#warn old compilers only\n# 12 \"x.c\"\n#!x\n#if 1\n#bogus\n#endif\n"
+                      "#else\nkept\n#endif\n",
+                      {"-pedantic", "-Wall"});
+    EXPECT_EQ(r.rc, 0) << r.errors;
+    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(tokens_of(r.out), "kept");
+    // #ifdef, #if, #endif, #else, #endif: all of them conditionals.
+    EXPECT_NE(r.out.find("\n#pragma fileend 5 5"), std::string::npos) << r.out;
+}
+
+// C allows line numbers up to 2147483647: a larger one is refused with a warning and changes
+// neither line nor name; the lines after the largest one count on without overflow.
+TEST_F(GcppMacros, LineNumbersAtTheLimitOfC)
+{
+    const std::string m = dir_ + "/m.c";
+    struct Case {
+        const char* source;
+        const char* tokens;
+        std::string errors;
+    };
+    const std::string refused = m + ":2: warning: line number out of range in `#line' directive\n";
+    const Case cases[] = {
+        {"a __LINE__\n#line 2147483648\nb __LINE__ __FILE__\n", "a 1 b 3", refused},
+        {"a\n#line 99999999999 \"x.c\"\nb __LINE__ __FILE__\n", "a b 3", refused},
+        {"a\n#line 4294967297\nb __LINE__\n", "a b 3", refused},
+        {"#line 2147483647\na __LINE__\nb __LINE__\n#if 0\n\n\n\n\n\n\n\n\n#endif\nc __LINE__\n",
+         "a 2147483647 b 2147483648 c 2147483659", ""},
+    };
+    for (const Case& c : cases) {
+        RunResult r = run(c.source);
+        EXPECT_EQ(r.rc, 0) << c.source << r.errors;
+        EXPECT_EQ(r.errors, c.errors) << c.source;
+        std::string tokens = tokens_of(r.out);
+        const std::string file = "\"" + m + "\"";
+        for (std::size_t at; (at = tokens.find(file)) != std::string::npos;) tokens.replace(at, file.size(), "");
+        EXPECT_EQ(tokens, c.tokens) << c.source;
+    }
+    // After the skipped lines the marker names the line the count reached.
+    RunResult r = run(cases[3].source);
+    EXPECT_NE(r.out.find("# 2147483659 \"" + m + "\""), std::string::npos) << r.out;
+}
+
 TEST_F(GcppMacros, ErrorCountsButPreprocessingGoesOn)
 {
     RunResult r = run("#error stop  here \nafter\n#warning careful\n");

@@ -153,10 +153,12 @@ TEST_F(GcppRescan, WholeOutputs)
         // Line comments only where they are accepted.
         {{"-lang-c89"}, "m.c", "a // b\n", "# 1 \"m.c\"\na // b\n\n#pragma fileend 0 0 0\n"},
         // The main input is read in text mode: CR LF is a newline (so backslash CR LF splices),
-        // and a Ctrl-Z byte ends the text. Line 1 and its continuation are one output line; the
-        // next newline bridges the gap.
-        {{}, "m.c", "int a; \\\r\nint b;\r\nint c;\r\n\x1Aint lost;\n",
-         "# 1 \"m.c\"\nint a; int b;\n\nint c;\n\n#pragma fileend 0 0 0\n"},
+        // and so is a lone CR; a Ctrl-Z ends the text only as the last byte, any other one stays
+        // for the scanner to warn of. Line 1 and its continuation are one output line; the next
+        // newline bridges the gap.
+        {{}, "m.c", "int a; \\\r\nint b;\r\nint c;\r\n\x1Aint kept;\n\x1A",
+         "# 1 \"m.c\"\nint a; int b;\n\nint c;\n\x1Aint kept;\n\n#pragma fileend 0 0 0\n"},
+        {{}, "m.c", "#define A 1\rA\rb\r", "# 1 \"m.c\"\n\n 1 \nb\n\n#pragma fileend 1 0 0\n"},
         // Spliced names and strings are joined; two splices: the next newline bridges two lines.
         {{}, "m.c", "in\\\nt a = \"x\\\ny\";\nz\n", "# 1 \"m.c\"\nint a = \"xy\";\n\n\nz\n\n#pragma fileend 0 0 0\n"},
         // Lines lost in the output are bridged with empty lines up to 7, with a line marker beyond.

@@ -133,9 +133,9 @@ TEST_F(Preprocess, ArgumentVectorForOptionsAndCompilerTypes)
              opt_set(opt_no_digraph);
              g_warn_mask = 0x1F;
          },
-         join({{"RODOVI", "-Q", "-P", "-D__cplusplus"}, kAltDefines,
+         join({{"RODOVI", "-Q", "-P", "-D__cplusplus=201703L"}, kAltDefines,
                {"-W", "-C", "-D__PRAGMA_ONCE__", "in.c", "in.II"}}),
-         join({{"RODOVI", "-lang-c++", "-D__cplusplus"}, kAltDefines,
+         join({{"RODOVI", "-lang-c++", "-D__cplusplus=201703L"}, kAltDefines,
                {"-pedantic", "-Wall", "-Wcomments", "in.c", "in.II"}})},
         {"C without //, level 3, -B alone, -I*, -I8.3, -inctrace, -NOUNSAFE",
          [] {
@@ -160,10 +160,10 @@ TEST_F(Preprocess, ArgumentVectorForOptionsAndCompilerTypes)
              std::string b = "1,1,2,2,4,4,8,8*2,2";
              opt_type_sizes(b);
          },
-         {"RODOVI", "-P", "-D__cplusplus", "-C", "-D__PRAGMA_ONCE__", "-D__MSDOS__", "-D__BORLANDC__=0x0410",
+         {"RODOVI", "-P", "-D__cplusplus=201703L", "-C", "-D__PRAGMA_ONCE__", "-D__MSDOS__", "-D__BORLANDC__=0x0410",
           "-D__TURBOC__=0x0410", "-D__BCPLUSPLUS__=0x0310", "-D__TCPLUSPLUS__=0x0310", "-D__SMALL__",
           "-S1,1,2,2,4,4,8,8", "-S*2,2", "in.c", "in.II"},
-         {"RODOVI", "-lang-c++", "-D__cplusplus", "-D__MSDOS__", "-D__BORLANDC__=0x0410",
+         {"RODOVI", "-lang-c++", "-D__cplusplus=201703L", "-D__MSDOS__", "-D__BORLANDC__=0x0410",
           "-D__TURBOC__=0x0410", "-D__BCPLUSPLUS__=0x0310", "-D__TCPLUSPLUS__=0x0310", "-D__SMALL__",
           "-pedantic", "-Wall", "-Wcomments", "in.c", "in.II"}},
         {"-TGNUC281 (one model without macros)",
@@ -175,6 +175,29 @@ TEST_F(Preprocess, ArgumentVectorForOptionsAndCompilerTypes)
           "-D__VERSION__=\"2.8.1\"", "-S1,1,2,4,4,4,8,12", "-S*4,4", "in.c", "in.II"},
          {"RODOVI", "-lang-c", "-D__GNUC__=2", "-D__GNUC_MINOR__=8", "-D__VERSION__=\"2.8.1\"",
           "-pedantic", "-Wall", "-Wcomments", "in.c", "in.II"}},
+        // The run's own -D of a predefined name wins: the predefinition is left out (so no
+        // "redefined"), and of two -D of one name the last; a -U comes last and removes one.
+        {"C++ -TGNUC281 with -D__GNUC__=12, -D__cplusplus=201103L, -Dand(x)=x, -D__GNUC__=13, -U__GNUG__",
+         [] {
+             opt_set(opt_cplusplus);
+             std::string t = "GNUC281";
+             opt_compiler_type(t);
+             strlist_append("__GNUC__=12", &g_defines);
+             strlist_append("__cplusplus=201103L", &g_defines);
+             strlist_append("and(x)=x", &g_defines);
+             strlist_append("__GNUC_MINOR__", &g_defines);
+             strlist_append("__GNUC__=13", &g_defines);
+             strlist_append("__GNUG__", &g_undefines);
+         },
+         {"RODOVI", "-P", "-Dand_eq=&=", "-Dbitand=&", "-Dbitor=|", "-Dcompl=~", "-Dnot_eq=!=",
+          "-Dnot=!", "-Dor_eq=|=", "-Dor=||", "-Dxor_eq=^=", "-Dxor=^",
+          "-D__cplusplus=201103L", "-Dand(x)=x", "-D__GNUC_MINOR__", "-D__GNUC__=13", "-C", "-D__PRAGMA_ONCE__",
+          "-D__VERSION__=\"2.8.1\"", "-D__GNUG__", "-S1,1,2,4,4,4,8,12", "-S*4,4", "-U__GNUG__", "in.c",
+          "in.II"},
+         {"RODOVI", "-lang-c++", "-Dand_eq=&=", "-Dbitand=&", "-Dbitor=|", "-Dcompl=~", "-Dnot_eq=!=",
+          "-Dnot=!", "-Dor_eq=|=", "-Dor=||", "-Dxor_eq=^=", "-Dxor=^",
+          "-D__cplusplus=201103L", "-Dand(x)=x", "-D__GNUC_MINOR__", "-D__GNUC__=13", "-D__VERSION__=\"2.8.1\"",
+          "-D__GNUG__", "-pedantic", "-Wall", "-Wcomments", "-U__GNUG__", "in.c", "in.II"}},
     };
     for (const Case& c : cases) {
         vek_free_state();
