@@ -339,9 +339,9 @@ TEST_F(GcppMacros, LineNumbersAtTheLimitOfC)
         for (std::size_t at; (at = tokens.find(file)) != std::string::npos;) tokens.replace(at, file.size(), "");
         EXPECT_EQ(tokens, c.tokens) << c.source;
     }
-    // After the skipped lines the marker names the line the count reached.
+    // After the skipped lines the marker names the line of the #endif, whose own line end follows.
     RunResult r = run(cases[3].source);
-    EXPECT_NE(r.out.find("# 2147483659 \"" + m + "\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("# 2147483658 \"" + m + "\"\n\nc 2147483659"), std::string::npos) << r.out;
 }
 
 TEST_F(GcppMacros, ErrorCountsButPreprocessingGoesOn)
