@@ -8,7 +8,8 @@
 # N files each with a static prototype and body of f after a file that calls f, one function
 # defined N times, N distinct functions calling one.
 # Forms (VEK): N bodies of one class, N distinct classes, a #define chain, a #define chain with a
-# structure using each name, N bodies of one structure in C, a typedef chain with uses.
+# structure using each name, N bodies of one structure in C, a typedef chain with uses, N
+# anonymous structure members of one structure on one line.
 # Usage: bench/growth/run.sh [-s "sizes"] [-f form] [build-folder...]
 #   (default: build; several folders, such as ../base/build, are timed one after the other)
 set -euo pipefail
@@ -49,6 +50,7 @@ forms=(
   "vek_define_chain_used|vek|-F -N|for (i = 0; i < n; i++) { printf \"#define T%d T%d\\n\", i, i + 1; printf \"struct s%d { T%d x; };\\n\", i, i }"
   "vek_one_struct_bodies|vek|-F -N|for (i = 0; i < n; i++) printf \"struct S { int a%d; };\\n\", i"
   "vek_typedef_chain_used|vek|-F -N|for (i = 0; i < n; i++) { printf \"typedef t%d t%d;\\n\", i + 1, i; printf \"struct s%d { t%d x; };\\n\", i, i }"
+  "vek_anonymous_members_one_line|vek|-F -N|printf \"struct big {\"; for (i = 0; i < n; i++) printf \" struct { int a; } m%d;\", i; print \" };\""
 )
 
 for f in "${forms[@]}"; do

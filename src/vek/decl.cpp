@@ -61,6 +61,8 @@ int skip_to_any(const char* set)
 // The places of anonymous aggregates: "text|file|line" -> the numbers given there, ascending.
 std::unordered_map<std::string, std::vector<std::uint32_t>> g_noname_places;
 std::uint32_t g_noname_known = 0;  // the counter value the index reflects
+// Counts the rebuilds of the index: a rebuild may put numbers before those a parse took.
+std::uint32_t g_noname_index_state = 0;
 
 std::string noname_key(const std::string& text, const FileRecord* file, std::uint32_t line)
 {
@@ -84,6 +86,7 @@ void noname_index_refresh()
 {
     if (g_noname_counter == g_noname_known) return;
     if (g_noname_counter < g_noname_known) g_noname_places.clear();
+    ++g_noname_index_state;
     for (std::uint32_t c = 0; c < kNameChains; ++c) {
         for (TypeEntry* e = g_entity_table[c]; e; e = e->next_entry()) {
             std::size_t p = e->name.rfind(" NONAME_");
@@ -157,7 +160,16 @@ void decl_make_noname(std::string& text)
     std::uint32_t n = 0;
     auto it = g_noname_places.find(key);
     if (it != g_noname_places.end()) {
-        for (std::uint32_t cand : it->second) {
+        // Numbers this parse took stay taken, and a place only gains numbers at its end, so
+        // the front the parse took is passed over at once: many anonymous aggregates at one
+        // place cost linear time.
+        VekReadState::NonameFront& front = g_vek_read.noname_fronts[key];
+        if (front.index_state != g_noname_index_state) front = {g_noname_index_state, 0};
+        const std::vector<std::uint32_t>& numbers = it->second;
+        while (front.taken < numbers.size() && g_vek_read.noname_taken.count(numbers[front.taken]))
+            ++front.taken;
+        for (std::size_t i = front.taken; i < numbers.size(); ++i) {
+            std::uint32_t cand = numbers[i];
             if (cand > g_noname_counter) break;
             if (g_vek_read.noname_taken.count(cand)) continue;
             TypeEntry* e = type_lookup(text + format(" NONAME_%u", cand));

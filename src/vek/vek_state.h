@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -28,6 +29,14 @@ struct VekReadState {
     std::vector<std::int32_t> scope_blocks;
     // File-level parser: the anonymous numbers given in this file's parse.
     std::unordered_set<std::uint32_t> noname_taken;
+    // File-level parser: per place of anonymous aggregates, how many of the numbers indexed
+    // there (in ascending order) this parse has taken from the front, and for which state of
+    // the index; the next name at that place looks only behind them.
+    struct NonameFront {
+        std::uint32_t index_state = 0;
+        std::size_t taken = 0;
+    };
+    std::unordered_map<std::string, NonameFront> noname_fronts;
     // Body parser: the depth of nested bodies and whether the outermost stands in a function
     // body. An include read inside a body goes on inside it, so these two carry over into it.
     unsigned body_nesting = 0;
