@@ -1,10 +1,12 @@
-// The word sets that both programs read by: aggregate words, asm words, calling conventions, the
+// The word sets that both programs read by: aggregate words, basic type words, asm words, calling conventions, the
 // inline words and __extension__, storage words, and the keywords that own the group after them.
 // The scanner drops the calling conventions; the token streams drop __extension__ (VEK's by
 // word_is_extension, WUF's with every keyword that is no declaration word) and WUF's the inline
 // words; the parsers and VEK's type texts ask the other sets.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 // ---- aggregate words: struct, union, enum, class, interface ----
@@ -29,6 +31,30 @@ inline bool word_is_aggregate(std::string_view w)
 {
     const int k = w.empty() ? -1 : aggregate_word_for(w[0]);
     return k >= 0 && w == AGGREGATE_WORDS[k];
+}
+
+// ---- basic type words ----
+
+// The words of a basic type, in the order a type text is searched for them: those of C and C++
+// first, then those that are basic types in C++ only (in C a header makes them typedef names).
+inline constexpr std::string_view BASIC_TYPE_WORDS[15] = {
+    "void",   "char",     "short", "int",     "long",  "float",    "double",  "signed",
+    "unsigned", "_Bool",  "__int64", "bool",  "wchar_t", "char16_t", "char32_t"};
+inline constexpr std::size_t BASIC_TYPE_WORDS_C = 11;  // the words of C and C++
+
+// 0: W is no basic type word; 1: one of C and C++; 2: one of C++ only.
+inline int basic_type_word_class(std::string_view w)
+{
+    for (std::size_t i = 0; i < std::size(BASIC_TYPE_WORDS); ++i)
+        if (w == BASIC_TYPE_WORDS[i]) return i < BASIC_TYPE_WORDS_C ? 1 : 2;
+    return 0;
+}
+
+// Whether W is a basic type word in the language read (CPLUSPLUS: C++).
+inline bool word_is_basic_type(std::string_view w, bool cplusplus)
+{
+    const int c = basic_type_word_class(w);
+    return c == 1 || (c == 2 && cplusplus);
 }
 
 // ---- inline assembler: asm, _asm, __asm, __asm__ ----

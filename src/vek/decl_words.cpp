@@ -61,14 +61,6 @@ bool is_keyword_word(std::string_view w)
     return w == "override" || w == "final" || is_later_specifier(w) || scan_keyword_lookup(w, false) != 0;
 }
 
-bool is_basic_word(std::string_view w)
-{
-    static const char* const words[] = {"void",   "char",     "short",   "int",      "long",
-                                        "float",  "double",   "signed",  "unsigned", "bool",
-                                        "wchar_t", "_Bool",   "__int64", "char16_t", "char32_t"};
-    return std::any_of(std::begin(words), std::end(words), [w](const char* k) { return w == k; });
-}
-
 // Cuts [FROM, end) of T into items up to an initializer's '=' or a bit field's ':' at depth 0.
 // A keyword is marked by its '#', or found in the keyword table when the text is unmarked.
 std::vector<Item> cut_items(const std::string& t, std::size_t from)
@@ -255,7 +247,7 @@ void read_items(const std::string& t, std::vector<Item>& items, DeclPart part)
     // Type and name side by side: a basic type word leaves one name, else the type takes one.
     bool basic = false;
     for (const Item& it : items)
-        if (it.kind == Kind::keyword && is_basic_word(spelling(t, it))) basic = true;
+        if (it.kind == Kind::keyword && word_is_basic_type(spelling(t, it), opt_on(opt_cplusplus))) basic = true;
     std::vector<std::size_t> cands = words_in(items, 0, n);
     std::vector<bool> keep = names_of(t, items, cands, basic ? 1 : 2);
     std::size_t name = cands.size();

@@ -17,6 +17,7 @@
 #include "common/optbits.h"
 #include "common/pool.h"
 #include "common/state.h"
+#include "input/word_sets.h"
 #include "report/entity_places.h"
 
 static void type_add_trimmed(std::string_view name, std::uint32_t kind);
@@ -77,7 +78,7 @@ bool chain_before(const TypeEntry* a, const TypeEntry* b)
     return ha != hb ? ha < hb : a->order < b->order;
 }
 
-// 0: no basic type text; 1: one in C and C++; 2: one in C++ only ("bool", "wchar_t").
+// 0: no basic type text; 1: one in C and C++; 2: one in C++ only ("bool", "char16_t").
 int basic_name_class(std::string_view name);
 
 void note_sharer(TypeDef* d, TypeEntry* e)
@@ -973,17 +974,13 @@ namespace {
 
 int basic_name_class(std::string_view name)
 {
-    static const std::string_view kWords[] = {"void",  "char",   "short",  "int",     "long",
-                                              "float", "double", "signed", "unsigned", "bool",
-                                              "wchar_t"};
-    constexpr std::size_t kCWords = 9;
-    for (std::size_t i = 0; i < std::size(kWords); ++i) {
-        std::string_view w = kWords[i];
+    for (std::size_t i = 0; i < std::size(BASIC_TYPE_WORDS); ++i) {
+        std::string_view w = BASIC_TYPE_WORDS[i];
         std::size_t pos = name.find(w);
         if (pos == std::string_view::npos) continue;
         std::size_t end = pos + w.size();
         if ((pos == 0 || name[pos - 1] == ' ') && (end == name.size() || name[end] == ' '))
-            return i < kCWords ? 1 : 2;
+            return i < BASIC_TYPE_WORDS_C ? 1 : 2;
     }
     return 0;
 }

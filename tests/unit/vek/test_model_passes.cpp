@@ -216,6 +216,28 @@ TEST_F(ModelPasses, WithoutCppModeOnlyTheKindsAreSettled)
     for (TypeEntry* e : {ul, ptr, bare, iv}) EXPECT_FALSE(e->flags & TF_ALIAS) << e->name;
 }
 
+TEST_F(ModelPasses, EveryBasicTypeWordMakesABasicKind)
+{
+    // The kind pass and the word reader share one word list: each of its words makes a basic
+    // type, the C++ words only in C++ mode.
+    struct Word {
+        const char* name;
+        bool cpp_only;
+    };
+    const Word words[] = {{"_Bool", false}, {"unsigned __int64", false}, {"bool", true},
+                          {"wchar_t", true}, {"char16_t", true},       {"char32_t", true}};
+    for (bool cpp : {false, true}) {
+        SetUp();
+        if (cpp) opt_set(opt_cplusplus);
+        std::vector<TypeEntry*> entries;
+        for (const Word& w : words) entries.push_back(add(w.name));
+        run_passes();
+        for (std::size_t i = 0; i < std::size(words); ++i)
+            EXPECT_EQ(entries[i]->def->kind, cpp || !words[i].cpp_only ? TK_BASIC : TK_PLAIN)
+                << words[i].name << (cpp ? " in C++" : " in C");
+    }
+}
+
 TEST_F(ModelPasses, KindBitsByKeywordKeepOnlyTheLastingBits)
 {
     struct Case {
