@@ -755,6 +755,27 @@ void start_declaration(Decl& d)
     if (g_token_class == TC_OPERATOR) d.blank_wanted = false;
 }
 
+// Whether the token after the current one ends a declarator that the current word names: ';',
+// ',', '[', ':', '=' or the class's '}'. The token is read ahead and given back.
+bool next_token_ends_declarator()
+{
+    FileContext* ctx = g_cur_file;
+    if (!ctx) return false;
+    const TokMark mark = tok_mark();
+    const std::string token = g_token.str();
+    const std::uint32_t token_class = g_token_class;
+    const std::uint8_t replay = ctx->replay;
+    ctx->replay = 1;  // directives met are interpreted when they are read again
+    const int r = tok_next();
+    const bool ends = r != -1 && g_token_class == TC_OPERATOR &&
+                      (tok_is(';') || tok_is(',') || tok_is('[') || tok_is(':') || tok_is('=') || tok_is('}'));
+    ctx->replay = replay;
+    if (!tok_rewind(mark)) return ends;
+    g_token = token;
+    g_token_class = token_class;
+    return ends;
+}
+
 // The token after a declaration's first NAME(...) (current): no member has a call group for its
 // declarator without a type before it (but a constructor), so that was a macro call. Ended by
 // ';' or by the class's '}', it declares nothing; before a keyword, '~' or the constructor's
@@ -769,8 +790,9 @@ int after_call_head(const Body& b, Decl& d)
     if (g_token_class == TC_KEYWORD || tok_is('~') || (g_token_class == TC_IDENT && g_token == b.ctor_word))
         return REREAD;
     // A macro call alone on its line, without ';' (DEF(a, b) before the next line's member):
-    // the word on a later line begins the next declaration.
-    if (g_token_class == TC_IDENT && current_line() > d.call_line) return REREAD;
+    // the word on a later line begins the next declaration, unless it is the macro type's
+    // member name, written on its own line (TAILQ_ENTRY(conn) before link;).
+    if (g_token_class == TC_IDENT && current_line() > d.call_line && !next_token_ends_declarator()) return REREAD;
     if (g_token_class == TC_IDENT || decl_tok_is_stars() || tok_is('&')) {
         // The type is written as a macro call is: TAILQ_ENTRY(conn), LIST_HEAD(, conn).
         std::string call;
@@ -793,11 +815,11 @@ int after_call_head(const Body& b, Decl& d)
     return 0;
 }
 
-// A lone name before ';' (BASE; where BASE was #defined to members) has no type, so it
-// declares no member; read with -P the macro's members are seen.
+// A lone name before ';' or the class's '}' (BASE; where BASE was #defined to members) has no
+// type, so it declares no member; read with -P it is a macro that was not defined.
 bool is_macro_statement(const Decl& d)
 {
-    return !opt_on(opt_preprocess) && !d.text.empty() && !std::isdigit(static_cast<unsigned char>(d.text[0])) &&
+    return !d.continuation && !d.text.empty() && !std::isdigit(static_cast<unsigned char>(d.text[0])) &&
            std::all_of(d.text.begin(), d.text.end(), decl_is_name_char);
 }
 
@@ -823,7 +845,7 @@ int parse_declaration(Body& b)
         }
         if (tok_is(';')) {
             if (!d.continuation && declare_forward(b, d)) return DONE;
-            if (!d.continuation && is_macro_statement(d)) return DONE;
+            if (is_macro_statement(d)) return DONE;
             register_member(b, d);
             return DONE;
         }
@@ -833,6 +855,8 @@ int parse_declaration(Body& b)
             continue;
         }
         if (tok_is('}')) {
+            // A macro statement last in the body needs no ';' (struct s { FIELDS };).
+            if (is_macro_statement(d)) return MISSING;
             if (warn_level(1)) msg_error("missing ';'");
             register_member(b, d);
             return MISSING;
