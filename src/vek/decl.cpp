@@ -662,13 +662,46 @@ int anonymous_after_macro(Head& h, const std::vector<HeadItem>& items)
     return 1;
 }
 
+// A head's qualified name (struct n::O::I) names the nested type that the table knows by its
+// last scopes (struct O::I, declared inside O): namespaces are no part of the model.
+void name_by_known_scope(std::string& name)
+{
+    const std::size_t blank = name.find(' ');
+    if (blank == std::string::npos || name.find("::", blank) == std::string::npos || type_lookup(name)) return;
+    const std::string keyword = name.substr(0, blank + 1);
+    for (std::size_t p = name.find("::", blank); p != std::string::npos; p = name.find("::", p + 2)) {
+        std::string shorter = keyword + name.substr(p + 2);
+        if (shorter.find("::", blank) == std::string::npos) return;
+        if (type_lookup(shorter)) {
+            name = shorter;
+            return;
+        }
+    }
+}
+
+// In C++, a tag whose name is qualified outside a head that defines it (const enum C::L t,
+// struct A::B *p, as a parameter or a variable) names the nested type that its class's body
+// registered: such a use defines nothing. A typedef of it is read as a typedef of any tag.
+bool is_qualified_use(const Head& h, const std::vector<HeadItem>& items)
+{
+    if (!cpp_mode() || h.is_typedef || tok_is('{') || tok_is(':')) return false;
+    for (const HeadItem& i : items) {
+        if (!is_word_item(i) || is_access_word(i.text)) continue;
+        std::string_view tag = i.text;
+        if (tag.starts_with("::")) tag.remove_prefix(2);  // the global scope (struct ::tm)
+        return tag.find("::") != std::string_view::npos;
+    }
+    return false;
+}
+
 // The head of a union or enum, or of a struct in C: the last of several words before a
 // declarator stop is a declarator.
 int c_head(Head& h)
 {
     std::vector<HeadItem> items;
-    if (collect_head(items, false) == -1) return -1;
+    if (collect_head(items, cpp_mode()) == -1) return -1;
     if (int r = anonymous_after_macro(h, items)) return r == -1 ? -1 : register_head(h);
+    if (is_qualified_use(h, items)) return KEEP_CURRENT;
     // The tag takes one word, and a declarator after it (no star between) one more.
     const bool definition = tok_is('{') || (!cpp_mode() && tok_is(':'));
     if (cpp_mode() && (definition || tok_is(':'))) drop_final_word(items);
@@ -725,6 +758,7 @@ int c_head(Head& h)
         if (s != std::string::npos) h.name.resize(s);
         str_trim_right(h.name);
     }
+    if (cpp_mode()) name_by_known_scope(h.name);
     return register_head(h);
 }
 
@@ -756,23 +790,6 @@ int read_template_params(std::vector<std::string>& params)
     return 1;
 }
 
-// A head's qualified name (struct n::O::I) names the nested type that the table knows by its
-// last scopes (struct O::I, declared inside O): namespaces are no part of the model.
-void name_by_known_scope(std::string& name)
-{
-    const std::size_t blank = name.find(' ');
-    if (blank == std::string::npos || name.find("::", blank) == std::string::npos || type_lookup(name)) return;
-    const std::string keyword = name.substr(0, blank + 1);
-    for (std::size_t p = name.find("::", blank); p != std::string::npos; p = name.find("::", p + 2)) {
-        std::string shorter = keyword + name.substr(p + 2);
-        if (shorter.find("::", blank) == std::string::npos) return;
-        if (type_lookup(shorter)) {
-            name = shorter;
-            return;
-        }
-    }
-}
-
 // The head of a class or interface, or of a struct in C++: words, an alias, base classes.
 int class_head(Head& h)
 {
@@ -780,6 +797,7 @@ int class_head(Head& h)
     std::vector<HeadItem> items;
     if (collect_head(items, cpp) == -1) return -1;
     if (int r = anonymous_after_macro(h, items)) return r == -1 ? -1 : register_head(h);
+    if (is_qualified_use(h, items)) return KEEP_CURRENT;
     const bool definition = tok_is('{') || tok_is(':');
     auto ordinary = [&items]() {
         return std::count_if(items.begin(), items.end(), [](const HeadItem& i) {
