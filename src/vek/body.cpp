@@ -756,7 +756,8 @@ void start_declaration(Decl& d)
 }
 
 // Whether the token after the current one ends a declarator that the current word names: ';',
-// ',', '[', ':', '=' or the class's '}'. The token is read ahead and given back.
+// ',', '[', ':' or the class's '}' (not '=': a statement of a body read as a class, x = 1;,
+// begins so). The token is read ahead and given back.
 bool next_token_ends_declarator()
 {
     FileContext* ctx = g_cur_file;
@@ -768,7 +769,7 @@ bool next_token_ends_declarator()
     ctx->replay = 1;  // directives met are interpreted when they are read again
     const int r = tok_next();
     const bool ends = r != -1 && g_token_class == TC_OPERATOR &&
-                      (tok_is(';') || tok_is(',') || tok_is('[') || tok_is(':') || tok_is('=') || tok_is('}'));
+                      (tok_is(';') || tok_is(',') || tok_is('[') || tok_is(':') || tok_is('}'));
     ctx->replay = replay;
     if (!tok_rewind(mark)) return ends;
     g_token = token;
