@@ -1,5 +1,6 @@
-// The word sets that both programs read by: aggregate words, basic type words, asm words, calling conventions, the
-// inline words and __extension__, storage words, and the keywords that own the group after them.
+// The word sets that both programs read by: aggregate words, basic type words, asm words, calling
+// conventions, the inline words and __extension__, storage words, and the keywords that own the
+// group after them.
 // The scanner drops the calling conventions; the token streams drop __extension__ (VEK's by
 // word_is_extension, WUF's with every keyword that is no declaration word) and WUF's the inline
 // words; the parsers and VEK's type texts ask the other sets.
@@ -38,8 +39,8 @@ inline bool word_is_aggregate(std::string_view w)
 // The words of a basic type, in the order a type text is searched for them: those of C and C++
 // first, then those that are basic types in C++ only (in C a header makes them typedef names).
 inline constexpr std::string_view BASIC_TYPE_WORDS[15] = {
-    "void",   "char",     "short", "int",     "long",  "float",    "double",  "signed",
-    "unsigned", "_Bool",  "__int64", "bool",  "wchar_t", "char16_t", "char32_t"};
+    "void",     "char",  "short",   "int",  "long",    "float",    "double",  "signed",
+    "unsigned", "_Bool", "__int64", "bool", "wchar_t", "char16_t", "char32_t"};
 inline constexpr std::size_t BASIC_TYPE_WORDS_C = 11;  // the words of C and C++
 
 // 0: W is no basic type word; 1: one of C and C++; 2: one of C++ only.
