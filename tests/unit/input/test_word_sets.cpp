@@ -58,6 +58,23 @@ TEST(WordSets, EachWordInItsSets)
     }
 }
 
+TEST(WordSets, BasicTypeWordsByLanguage)
+{
+    const struct {
+        const char* word;
+        bool in_c, in_cpp;
+    } cases[] = {
+        {"int", true, true},       {"unsigned", true, true},  {"_Bool", true, true},
+        {"__int64", true, true},   {"bool", false, true},     {"wchar_t", false, true},
+        {"char16_t", false, true}, {"char32_t", false, true}, {"char8_t", false, false},
+        {"__int32", false, false}, {"integer", false, false}, {"", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(word_is_basic_type(c.word, false), c.in_c) << c.word;
+        EXPECT_EQ(word_is_basic_type(c.word, true), c.in_cpp) << c.word;
+    }
+}
+
 TEST(WordSets, AggregateCandidateByFirstByte)
 {
     for (int k = 0; k < 5; ++k) EXPECT_EQ(aggregate_word_for(AGGREGATE_WORDS[k][0]), k);
