@@ -32,6 +32,7 @@ void ctx_init(FileContext* ctx)
 {
     ctx->stream = nullptr;
     ctx->record = nullptr;
+    ctx->read_limit = UINT64_MAX;
     ctx->saved_pos = 0;
     ctx->comment_bytes = 0;
     ctx->line = 1;
@@ -154,7 +155,7 @@ FileContext* src_pop_file()
 
 bool src_path_open(const std::string& abs) { return g_open_paths.count(abs) != 0; }
 
-bool src_read_rest(FILE* stream, std::size_t size_hint, SourceText& text)
+bool src_read_rest(FILE* stream, std::size_t size_hint, SourceText& text, std::uint64_t max)
 {
     // The text of the file read last is read over: one buffer serves file after file. It grows
     // only when the stream holds more than the hint, so the usual read fills it once.
@@ -165,6 +166,8 @@ bool src_read_rest(FILE* stream, std::size_t size_hint, SourceText& text)
     for (;;) {
         if (got == buf.size()) buf.resize(buf.size() * 2);
         std::size_t want = buf.size() - got;
+        if (want > max - got) want = static_cast<std::size_t>(max - got);
+        if (want == 0) break;
         std::size_t n = std::fread(buf.data() + got, 1, want, stream);
         got += n;
         if (n < want) break;
@@ -185,7 +188,7 @@ bool src_load_whole(FileContext* ctx)
     // look-ahead that is given back costs an offset instead of a stream seek.
     off_t start = ftello(ctx->stream);
     SourceText text;
-    if (!src_read_rest(ctx->stream, std::size_t(ctx->size), text)) {
+    if (!src_read_rest(ctx->stream, std::size_t(ctx->size), text, ctx->read_limit)) {
         std::clearerr(ctx->stream);
         if (start >= 0) fseeko(ctx->stream, start, SEEK_SET);
         return false;

@@ -86,6 +86,8 @@ struct FileContext {
     FILE* stream = nullptr;
     FileRecord* record = nullptr;
     std::uint32_t size = 0;
+    // As far as the stream is read: the size its file had when it was opened.
+    std::uint64_t read_limit = UINT64_MAX;
     std::int64_t saved_pos = 0;      // read position when a deeper context was pushed
     std::uint32_t comment_bytes = 0;
     std::uint32_t line = 1;
@@ -179,7 +181,7 @@ void src_drop_spare_text();
 // Reads the rest of STREAM into TEXT, in the buffer a closed file left (sized for SIZE_HINT
 // bytes, grown only when the stream holds more); false on a read error (errno tells), the buffer
 // then kept for the next file. Closing the file that takes TEXT keeps it for the next one.
-bool src_read_rest(FILE* stream, std::size_t size_hint, SourceText& text);
+bool src_read_rest(FILE* stream, std::size_t size_hint, SourceText& text, std::uint64_t max = UINT64_MAX);
 int src_ungetc(FileContext* ctx, int c);
 std::int64_t src_tell(FileContext* ctx);
 int src_seek(FileContext* ctx, std::int64_t offset, int whence);

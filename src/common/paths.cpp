@@ -307,7 +307,8 @@ std::uint32_t file_time_by_name(const std::string& name)
 
 int file_probe_or_delete(const std::string& name, bool del)
 {
-    int fd = ::open(name.c_str(), (del ? O_WRONLY : O_RDONLY) | O_CLOEXEC);
+    // The probe never waits: a FIFO without a peer answers at once.
+    int fd = ::open(name.c_str(), (del ? O_WRONLY : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return -1;
     ::close(fd);
     if (!del) return 0;

@@ -343,6 +343,7 @@ void enter_marker_context(FileContext* cur)
     m.stream = cur->stream;
     m.record = cur->record;
     m.size = cur->size;
+    m.read_limit = cur->read_limit;
     m.saved_pos = cur->saved_pos;
     m.comment_bytes = cur->comment_bytes;
     m.line = cur->line;

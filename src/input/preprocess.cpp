@@ -373,7 +373,7 @@ bool cpp_file_ends_open(FileRecord* rec)
     if (rec->ends_open < 0) {
         rec->ends_open = 0;
         const std::string path = rec->dir + rec->name;
-        if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        if (FILE* f = fs_fopen_input(path, nullptr)) {
             // The last byte of the text as the preprocessors read it: a final Ctrl-Z is none of
             // it, and a lone CR ends a line as LF does.
             unsigned char tail[2] = {0, 0};
@@ -391,8 +391,12 @@ bool cpp_file_ends_open(FileRecord* rec)
 
 bool cpp_open_source(FileContext* ctx, const std::string& full)
 {
-    ctx->stream = std::fopen(full.c_str(), "rb");
+    // Only a regular file is read, and no further than it reached at the open: a device or a
+    // FIFO named as a source or an include would never end or never begin.
+    std::uint64_t size = 0;
+    ctx->stream = fs_fopen_input(full, &size);
     if (!ctx->stream) return false;
+    ctx->read_limit = size;
     if (!opt_on(opt_preprocess)) src_read_whole_unbuffered(ctx);
     src_seek(ctx, 0, SEEK_SET);
     return true;
@@ -449,6 +453,7 @@ int cpp_run_preprocessor()
     }
     if (ran) {
         ctx->stream = std::fopen(g_cpp_out_name.c_str(), "rb");
+        ctx->read_limit = UINT64_MAX;
         int err = errno;
         if (!ctx->stream) {
             err = file_probe_failed_open(g_cpp_out_name, false, err);

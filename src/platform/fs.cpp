@@ -537,6 +537,57 @@ static std::unordered_set<std::string>& created_files()
     return files;
 }
 
+int fs_open_input(const std::string& path, std::uint64_t* size, bool dirs)
+{
+    // The kind is asked before the open, for opening a FIFO waits for a writer and opening a
+    // device may act on it; the open does not wait, and the descriptor is asked again, for
+    // something else may have taken the name in between.
+    struct stat st;
+    auto refused = [dirs](const struct stat& s) { return !S_ISREG(s.st_mode) && !(dirs && S_ISDIR(s.st_mode)); };
+    if (::stat(path.c_str(), &st) != 0) return -1;
+    if (refused(st)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+        return -1;
+    }
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) != 0 || refused(st)) {
+        const int e = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+        ::close(fd);
+        errno = e;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (size) *size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+    return fd;
+}
+
+FILE* fs_fopen_input(const std::string& path, std::uint64_t* size)
+{
+    const int fd = fs_open_input(path, size);
+    if (fd < 0) return nullptr;
+    FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        const int e = errno;
+        ::close(fd);
+        errno = e;
+    }
+    return f;
+}
+
+bool fs_read_at_most(FILE* stream, std::uint64_t max, std::string& out)
+{
+    char buf[1 << 16];
+    while (max > 0) {
+        const std::size_t want = max < sizeof buf ? static_cast<std::size_t>(max) : sizeof buf;
+        const std::size_t n = std::fread(buf, 1, want, stream);
+        out.append(buf, n);
+        max -= n;
+        if (n < want) break;
+    }
+    return !std::ferror(stream);
+}
+
 FILE* fs_open_output_nofollow(const std::string& path, const char* mode)
 {
     struct stat st;

@@ -69,6 +69,18 @@ bool fs_stat_settled(const struct stat& st);
 // The system's text for an error number, followed by a newline (as the messages print it).
 std::string fs_error_text(int err);
 
+// Opens a file named by the input (a source, an include, a file a line marker names) for
+// reading, only when it is a regular file, or a directory with DIRS: a device, a FIFO or a
+// socket is refused (ENODEV) before it is opened, so no read blocks or goes on without end.
+// Returns the descriptor, or -1 with errno set; *SIZE gets the size the file had when it was
+// opened, which is as far as its readers read.
+int fs_open_input(const std::string& path, std::uint64_t* size, bool dirs = false);
+// The same as a stream opened in binary mode; null with errno set.
+FILE* fs_fopen_input(const std::string& path, std::uint64_t* size);
+// Reads at most MAX bytes of STREAM onto the end of OUT (an input file, up to the size it had
+// when it was opened); false on a read error.
+bool fs_read_at_most(FILE* stream, std::uint64_t max, std::string& out);
+
 // Opens a generated file (the preprocessor's temporary output) for writing without following
 // symbolic links: only when the name is absent or a regular file. Returns null with errno set
 // otherwise. The file is remembered as written by this run.

@@ -28,15 +28,15 @@ namespace {
 constexpr std::size_t kBackBytes = 100;
 constexpr std::size_t kMaxBytes = 1000;
 
+// A file named by a line marker is read only when it is a regular file, up to the size it had
+// when it was opened.
 bool read_whole(const std::string& path, std::string& out)
 {
-    FILE* f = std::fopen(path.c_str(), "rb");
+    std::uint64_t size = 0;
+    FILE* f = fs_fopen_input(path, &size);
     if (!f) return false;
     out.clear();
-    char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    bool ok = !std::ferror(f);
+    bool ok = fs_read_at_most(f, size, out);
     std::fclose(f);
     return ok;
 }

@@ -127,9 +127,10 @@ std::string name_83(const std::string& name)
 
 bool read_file(const std::string& name, std::string& text, std::uint32_t& size)
 {
-    FILE* f = std::fopen(name.c_str(), "r");
+    std::uint64_t limit = 0;
+    FILE* f = fs_fopen_input(name, &limit);
     if (!f) return false;
-    bool ok = pp_read_text_file(f, text, &size);
+    bool ok = pp_read_text_file(f, text, &size, limit);
     int err = errno;
     std::fclose(f);
     errno = err;
@@ -138,16 +139,10 @@ bool read_file(const std::string& name, std::string& text, std::uint32_t& size)
 
 }  // namespace
 
-bool pp_read_text_file(FILE* f, std::string& text, std::uint32_t* size)
+bool pp_read_text_file(FILE* f, std::string& text, std::uint32_t* size, std::uint64_t limit)
 {
     text.clear();
-    char buf[1 << 16];
-    for (;;) {
-        std::size_t n = std::fread(buf, 1, sizeof buf, f);
-        text.append(buf, n);
-        if (n < sizeof buf) break;
-    }
-    if (std::ferror(f)) return false;
+    if (!fs_read_at_most(f, limit, text)) return false;
     if (size) *size = static_cast<std::uint32_t>(text.size());
     text.resize(text_mode_source_filter(text.data(), text.size()));
     return true;

@@ -217,8 +217,8 @@ void pp_set_type_sizes(const std::string& option);
 void pp_do_include();
 void pp_push_file(std::string text, std::uint32_t size, const std::string& name);
 void pp_end_of_file();
-// Reads the whole of F in the preprocessors' text mode (text_mode_source_filter); SIZE,
-// when given, receives the size as stored.
-bool pp_read_text_file(FILE* f, std::string& text, std::uint32_t* size);
+// Reads the whole of F, at most LIMIT bytes, in the preprocessors' text mode
+// (text_mode_source_filter); SIZE, when given, receives the size as stored.
+bool pp_read_text_file(FILE* f, std::string& text, std::uint32_t* size, std::uint64_t limit = UINT64_MAX);
 // Test hook: evaluates EXPR as the rest of an #if line in a fresh state (after OPTIONS).
 std::int32_t pp_eval_string(const std::string& expr, const std::vector<std::string>& options);

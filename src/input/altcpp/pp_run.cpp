@@ -584,12 +584,13 @@ void run(int argc, char** argv)
     }
     std::string text;
     if (!in_name.empty()) {
-        FILE* in = std::fopen(in_name.c_str(), "r");
+        std::uint64_t limit = 0;
+        FILE* in = fs_fopen_input(in_name, &limit);
         if (!in) {
             open_failure("can't open input file %s", in_name, errno);
             return;
         }
-        bool ok = pp_read_text_file(in, text, nullptr);
+        bool ok = pp_read_text_file(in, text, nullptr, limit);
         int err = errno;
         std::fclose(in);
         if (!ok) {

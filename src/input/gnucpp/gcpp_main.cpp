@@ -415,7 +415,7 @@ bool read_main_file(GcppFileBuffer* fp, const char* in_fname, struct stat& st)
 {
     int fd = 0;
     if (*in_fname) {
-        fd = open(in_fname, O_RDONLY | O_CLOEXEC);
+        fd = fs_open_input(in_fname, nullptr, true);
         if (fd < 0) {
             int e = errno;
             errno = e;

@@ -210,7 +210,7 @@ static GcppNameMap* gcpp_read_name_map(const char* dirname)
     auto* list = static_cast<GcppNameMapList*>(xmem_calloc(1, sizeof(GcppNameMapList)));
     list->map_list_name = gcpp_savestring(dirname);
     std::string path = std::string(dirname) + "header.gcc";
-    if (FILE* f = fs_probe_absent(path) ? nullptr : std::fopen(path.c_str(), "r")) {
+    if (FILE* f = fs_probe_absent(path) ? nullptr : fs_fopen_input(path, nullptr)) {
         int ch;
         auto read_name = [&](int first) {
             std::string s(1, static_cast<char>(first));
@@ -283,7 +283,8 @@ int gcpp_open_include_file(char* filename, GcppIncludeDir* searchptr, const Gcpp
     struct stat cached_st {};
     const CachedText* cached = usable_text(fname, &cached_st);
     text_cache().pending = cached;
-    int fd = cached ? GCPP_CACHED_TEXT : open(fname, O_RDONLY);
+    // A device or a FIFO is refused as no file; a directory is opened, to be named as one.
+    int fd = cached ? GCPP_CACHED_TEXT : fs_open_input(fname, nullptr, true);
     if (fd < 0) return -1;
     if (!inc) {
         inc = static_cast<GcppIncludeFile*>(xmem_calloc(1, sizeof(GcppIncludeFile)));
@@ -341,10 +342,12 @@ void gcpp_include_file(int f, GcppIncludeFile* inc, GcppFileBuffer* op, int syst
             close(f);
             return;
         }
-        if (S_ISREG(st.st_mode)) text.reserve(static_cast<std::size_t>(st.st_size) + 502);
+        // No further than the size at the open.
+        std::uint64_t left = static_cast<std::uint64_t>(st.st_size);
+        text.reserve(static_cast<std::size_t>(left) + 502);
         char chunk[8192];
-        for (;;) {
-            ssize_t n = read(f, chunk, sizeof chunk);
+        while (left > 0) {
+            ssize_t n = read(f, chunk, left < sizeof chunk ? static_cast<std::size_t>(left) : sizeof chunk);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 gcpp_perror_with_name(inc->fname);
@@ -353,6 +356,7 @@ void gcpp_include_file(int f, GcppIncludeFile* inc, GcppFileBuffer* op, int syst
             }
             if (n == 0) break;
             text.append(chunk, static_cast<std::size_t>(n));
+            left -= static_cast<std::uint64_t>(n);
         }
         close(f);
         // Text mode: every line end reads as LF (text_mode_source_filter).
