@@ -92,8 +92,13 @@ bool g_class_cpp = false;
 std::uint64_t g_class_stamp_ab = 0, g_class_stamp_c = std::uint64_t(1) << 32;
 
 // A byte that scan_getc returns as it is read, with nothing to normalise, count or warn of
-// (a tab aside, which warns with -tabwarn).
-constexpr bool is_plain_byte(int c) { return c > 0x1A && c != 0xFF; }
+// (a tab aside, which warns with -tabwarn). A backslash is none: it may begin a splice.
+constexpr bool is_plain_byte(int c) { return c > 0x1A && c != 0xFF && c != '\\'; }
+
+// Set while the body of a raw string literal is read, whose text keeps its splices.
+bool g_raw_text = false;
+// Set while a // comment is read: its splices count as comment bytes, its carriage returns not.
+bool g_line_comment = false;
 
 // Whether the operator character C takes N as its second character, and whether the two may
 // take a third, as scan_operator reads them.
@@ -260,11 +265,39 @@ inline void uncount_newline(FileContext* f)
     }
 }
 
+// Whether a line end follows the backslash just read: then it is read, counted as a line of
+// the file as stored and, in a comment, as the comment's bytes; else nothing is read.
+bool splice_follows(FileContext* f)
+{
+    const int n = raw_get(f);
+    if (n == '\n' || n == '\r') {
+        bool crlf = false;
+        if (n == '\r') {
+            const int m = raw_get(f);
+            if (m == '\n')
+                crlf = true;
+            else if (m >= 0)
+                src_ungetc(f, m);
+        }
+        if (g_in_comment || g_line_comment) count_comment(f, crlf && g_in_comment ? 3 : 2);
+        count_newline(f);
+        return true;
+    }
+    if (n >= 0) src_ungetc(f, n);
+    return false;
+}
+
 // What scan_getc makes of the byte C just read from the source (not from the pushback; -1 at
-// the end of the source) when it is no plain byte: line ends normalised and counted, odd bytes
-// read as blanks with their warnings.
+// the end of the source) when it is no plain byte: backslash-newlines joined (C splices lines
+// before anything else, so every token, comment and literal reads the spliced text), line ends
+// normalised and counted, odd bytes read as blanks with their warnings.
 [[gnu::noinline]] int cook(FileContext* f, int c)
 {
+    while (c == '\\' && !g_raw_text) {
+        if (!splice_follows(f)) return c;
+        c = raw_get(f);
+        if (is_plain_byte(c)) return c;
+    }
     switch (c) {
     case -1:
         return SCAN_END;
@@ -402,17 +435,6 @@ inline void put_char(int c)
     if (!replay) msg_warning("internal buffer overflow");
 }
 
-// Puts the character just read back into the source itself, below the one-character pushback.
-// The end mark is never put back (the source keeps answering the end); a newline gives its
-// counts back, since it will be counted again.
-void unread_to_source(int c)
-{
-    FileContext* f = g_cur_file;
-    if (!f || c == SCAN_END) return;
-    if (c == '\n') uncount_newline(f);
-    src_ungetc(f, c);
-}
-
 // Appends the bytes that TAKE accepts and that follow in the source, as far as the token limit
 // allows, and returns the character after them as scan_getc reads it; *TAKEN is the number
 // appended. A run of the in-memory copy is taken in one step, a stream's byte by byte. With a
@@ -464,7 +486,7 @@ constexpr int kRestart = 2, kEnd = 3;
 int scan_word(int c);
 int finish_word(FileContext* f, std::uint32_t offset_before, int c);
 int classify_word(FileContext* f, std::uint32_t offset_before);
-int scan_operator(TokenText& tok, int c, bool& restart);
+void scan_operator(int c);
 int scan_literal(int quote);
 int scan_raw_literal();
 
@@ -495,7 +517,7 @@ namespace {
 
 // The end of the run of RUN's bytes in B from P on, before END: in a /* */ body (LINES) the line
 // ends are passed too and counted. Sixteen bytes a step are passed while none of them is one
-// that RUN may refuse: a control byte, 0xFF, and the comment's own marks.
+// that RUN may refuse: a control byte, 0xFF, a backslash and the comment's own marks.
 template <bool Lines>
 inline std::size_t comment_run_end(FileContext* f, const bool* run, const unsigned char* b, std::size_t p,
                                    std::size_t end)
@@ -504,11 +526,13 @@ inline std::size_t comment_run_end(FileContext* f, const bool* run, const unsign
 #if defined(__SSE2__)
         const __m128i low = _mm_set1_epi8(0x1A), high = _mm_set1_epi8(static_cast<char>(0xFF));
         const __m128i mark1 = _mm_set1_epi8(Lines ? '*' : '\\'), mark2 = _mm_set1_epi8(Lines ? '/' : '\\');
+        const __m128i splice = _mm_set1_epi8('\\');
         while (end - p >= 16) {
             const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + p));
-            const __m128i stop = _mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(x, low), x), _mm_cmpeq_epi8(x, high)),
-                _mm_or_si128(_mm_cmpeq_epi8(x, mark1), _mm_cmpeq_epi8(x, mark2)));
+            const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, mark1), _mm_cmpeq_epi8(x, mark2)),
+                                               _mm_cmpeq_epi8(x, splice));
+            const __m128i stop =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(x, low), x), _mm_cmpeq_epi8(x, high)), marks);
             if (const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(stop))) {
                 p += static_cast<unsigned>(__builtin_ctz(m));
                 break;
@@ -613,11 +637,14 @@ inline int pass_comment_run(FileContext* f, const bool* run, int* prev)
         }
         if (n == '/') {
             if (opt_on(opt_cplusplus) || opt_on(opt_cpp_comments)) {
+                // A backslash-newline goes on with the comment: the reader joins the lines.
                 count_comment(f, 2);
+                g_line_comment = true;
                 int prev = 0;
                 for (;;) {
                     int d = pass_comment_run<false>(f, g_line_comment_run, &prev);
-                    if (d == SCAN_END || (d == '\n' && prev != '\\')) {
+                    if (d == SCAN_END || d == '\n') {
+                        g_line_comment = false;
                         *cp = d;
                         return 0;
                     }
@@ -655,24 +682,6 @@ namespace {
 
 int finish_word(FileContext* f, std::uint32_t offset_before, int c);
 
-// Whether the source's next byte is one that scan_getc reads as a blank with a warning (0xFF, ^Z,
-// NUL, a tab with -tabwarn). After a backslash in a word such a byte ends the word and is left
-// unread: what the word gives back goes into the source as a raw byte, which would be read and
-// warned of a second time.
-bool warned_blank_follows(FileContext* f)
-{
-    if (f->has_pushback) return false;
-    int b;
-    if (f->in_memory) {
-        if (f->mem_pos >= f->mem_end) return false;
-        b = f->mem_buffer[f->mem_pos];
-    } else {
-        if (!f->stream || (b = getc_unlocked(f->stream)) < 0) return false;
-        ungetc(b, f->stream);
-    }
-    return b == 0xFF || b == 0x1A || b == 0 || (b == '\t' && opt_on(opt_tab_warn));
-}
-
 // A word: identifier, keyword or number. C is its first character.
 int scan_word(int c)
 {
@@ -690,45 +699,9 @@ int scan_word(int c)
 // for a literal's prefix.
 [[gnu::noinline]] int finish_word(FileContext* f, std::uint32_t offset_before, int c)
 {
+    // The reader has joined spliced lines, so a word goes on past them; a backslash it returns
+    // is none of a splice and ends the word, as any character that is no word character.
     for (;; c = next_char(f)) {
-        if (c == '\\') {
-            if (warned_blank_follows(f)) {
-                unget(f, '\\');
-                break;
-            }
-            int n = next_char(f);
-            if (n != '\n') {  // the backslash ends the word; both are read again later
-                unread_to_source(n);
-                unget(f, '\\');
-                break;
-            }
-            // Spliced lines: the word goes on with the identifier characters after the newline.
-            bool left_unread = false;
-            for (;;) {
-                if ((left_unread = warned_blank_follows(f))) break;
-                c = next_char(f);
-                if (c != '\\' || warned_blank_follows(f)) break;
-                int k = next_char(f);
-                if (k == '\n') continue;
-                unread_to_source(k);
-                break;
-            }
-            if (left_unread) {
-                unget(f, ' ');
-                break;
-            }
-            if (c == '\\') {
-                unget(f, '\\');
-                break;
-            }
-            if (!is_word_char(c)) {
-                unread_to_source(c);
-                unget(f, ' ');
-                break;
-            }
-            put_char(c);
-            continue;
-        }
         if (!is_word_char(c)) {
             unget(f, c);
             break;
@@ -781,8 +754,7 @@ int classify_word(FileContext* f, std::uint32_t offset_before)
 }
 
 // Reads the continuation of an operator that begins with C (already in the token).
-// RESTART is set for a backslash-newline, which the token drops.
-int scan_operator(TokenText& tok, int c, bool& restart)
+void scan_operator(int c)
 {
     FileContext* f = g_cur_file;
     g_token_class = TC_OPERATOR;
@@ -869,19 +841,9 @@ int scan_operator(TokenText& tok, int c, bool& restart)
             unget(f, n);
         }
         break;
-    case '\\':
-        n = next_char(f);
-        if (n == '\n') {
-            tok.clear();
-            restart = true;
-        } else {
-            unget(f, n);
-        }
-        break;
-    default:  // ( ) [ ] ? , ; newline: the character alone
+    default:  // ( ) [ ] ? , ; newline, a backslash that splices no lines: the character alone
         break;
     }
-    return 1;
 }
 
 // An unclosed literal ends the file scan; it is always reported (a look-ahead leaves it to the
@@ -899,17 +861,13 @@ int scan_literal(int quote)
 {
     FileContext* f = g_cur_file;
     int prev = g_token.empty() ? quote : static_cast<unsigned char>(g_token.back());
-    bool last_kept = !g_token.empty();  // the last character read went into the token
     const char* failure = nullptr;
     for (;;) {
         // A run of plain characters goes into the token in one step; the quote, backslashes,
         // line ends and bytes that scan_getc treats specially stop it.
         std::size_t taken;
         int c = take_run(f, [quote](unsigned char b) { return is_plain_byte(b) && b != quote && b != '\\'; }, &taken);
-        if (taken) {
-            prev = static_cast<unsigned char>(g_token.back());
-            last_kept = true;
-        }
+        if (taken) prev = static_cast<unsigned char>(g_token.back());
         if (c == SCAN_END) {
             failure = "unexpected end of file";
             break;
@@ -918,22 +876,14 @@ int scan_literal(int quote)
             g_token_class = quote == '\'' ? TC_CHAR : TC_STRING;
             return 1;
         }
-        if (c == '\n') {
-            if (prev == '\\') {  // a spliced line: both characters leave the token
-                if (last_kept) g_token.pop_back();
-                prev = 0;
-                last_kept = false;
-                continue;
-            }
+        if (c == '\n') {  // spliced lines are joined by the reader: this one ends the line
             if (!g_literal_lenient) {
                 failure = quote == '\'' ? "no closing single quote" : "unexpected newline";
                 break;
             }
             c = ' ';
         }
-        std::size_t before = g_token.size();
         put_char(c);
-        last_kept = g_token.size() > before;
         prev = c == '\\' && prev == '\\' ? 0 : c;  // an escaped backslash escapes nothing
     }
     return literal_failure(failure);
@@ -959,9 +909,13 @@ int scan_raw_literal()
         }
         delim.push_back(static_cast<char>(c));
     }
-    // Every line the literal spans holds code.
+    // Every line the literal spans holds code. Its text keeps its backslash-newlines.
     const bool mark_code = !f->replay && !f->in_directive;
     if (mark_code) f->code_on_line = 1;
+    struct RawText {
+        RawText() { g_raw_text = true; }
+        ~RawText() { g_raw_text = false; }
+    } raw_text;
     // MATCHED counts the characters of ")delim" read last; they wait outside the token until
     // the closing quote shows whether they end the literal.
     std::size_t matched = 0;
@@ -1158,8 +1112,7 @@ run_end:
 {
     f->mem_pos = p;
     g_token.set1(static_cast<char>(c));
-    bool restart = false;  // only after a backslash, which is no such operator
-    scan_operator(g_token, c, restart);
+    scan_operator(c);
     return token_tail(f, 1);
 }
 
@@ -1288,9 +1241,7 @@ namespace {
         result = scan_literal(c);
     } else if (g_class[c] & CH_OPERATOR) {
         g_token.push_back(static_cast<char>(c));
-        bool restart = false;
-        scan_operator(g_token, c, restart);
-        if (restart) return kRestart;
+        scan_operator(c);
     } else if (g_class[c] & CH_IDENT) {
         result = scan_word(c);
     } else {
@@ -1377,12 +1328,11 @@ void scan_pass_blank_lines()
 
 int scan_rest_of_line()
 {
-    int prev = 0, c;
-    for (;;) {
+    // The reader joins spliced lines: the first newline it gives ends the line.
+    int c;
+    do
         c = scan_getc();
-        if (c == SCAN_END || (c == '\n' && prev != '\\')) break;
-        prev = c;
-    }
+    while (c != SCAN_END && c != '\n');
     g_token.assign(1, static_cast<char>(c));
     if (g_cur_file && c == '\n') g_cur_file->token_on_line = 0;
     return c;
@@ -1413,7 +1363,6 @@ int scan_include_name(std::string& name, std::uint8_t* quoted)
             }
             if (c == '\\') {
                 int n = scan_getc();
-                if (n == '\n') continue;
                 if (n == SCAN_END) return -1;
                 scan_put_char(c);
                 scan_put_char(n);
