@@ -36,7 +36,6 @@ void ctx_init(FileContext* ctx)
     ctx->saved_pos = 0;
     ctx->comment_bytes = 0;
     ctx->line = 1;
-    ctx->closing_lines = 0;
     ctx->code_lines = 0;
     ctx->directive_lines = 0;
     ctx->cond_lines = 0;

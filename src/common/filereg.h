@@ -41,7 +41,7 @@ struct FileRecord {
     std::unordered_map<const FileRecord*, IncludeRef*> include_index;
     std::uint8_t read_this_run = 0;  // looked up while a source was open (not only restored)
     std::uint8_t funcdef_place = 0;  // named by a -funcdef= item (WUF); marked scanned after the sources
-    std::int8_t ends_open = -1;      // its last line has no line end: 1, 0, -1 not looked at yet
+    std::int64_t own_lines = -1;     // its line count as stored; -1 not counted yet
     std::uint8_t not_found = 0;      // named by a line marker, found under no name tried
 };
 
@@ -113,9 +113,6 @@ struct FileContext {
     SourceText mem_buffer;
     std::size_t mem_end = 0;
     std::size_t mem_pos = 0;
-    // Lines at the end of the preprocessed text that are no lines of the source (set on the
-    // context of the source the preprocessor ran on; see cpp_source_lines).
-    std::uint32_t closing_lines = 0;
     // Where reading goes on when this context is popped: the context current when it was
     // pushed (the outer one, or the marker context that stood in for it), with the file name
     // and record that were current then.

@@ -394,14 +394,6 @@ void leave_marker_context(FileContext* cur, FileContext* top)
     g_cur_file = top;
 }
 
-// Of the lines reached in LEFT's text, the one a preprocessor added: it ends an included file's
-// open last line, which a plain reading counts without that line end.
-std::uint32_t lines_not_of_file(FileRecord* left, std::uint32_t reached)
-{
-    if (!opt_on(opt_preprocess) || left == g_main_record || reached == 0) return 0;
-    return cpp_file_ends_open(left) ? 1 : 0;
-}
-
 // The number that a marker's number token holds; false when it is above LIMIT.
 bool token_number(std::uint32_t limit, std::uint32_t* value)
 {
@@ -451,7 +443,8 @@ int inc_line_marker()
     str_trim_right(name);
     const bool found = inc_find_marker_file(name);
     g_cur_file_name = name;
-    FileRecord* left = g_cur_record;
+    // The line counts of the files are their own (booked when their text ends): the lines a
+    // marker numbers belong to the file read, not to the one it names.
     FileRecord* rec = filereg_lookup(name);
     if (!found) rec->not_found = 1;
     g_cur_record = rec;
@@ -463,13 +456,11 @@ int inc_line_marker()
         enter_marker_context(cur);
     } else if (!g_top_file) {
         g_top_file = cur;
-        if (left) left->LINES = cur->line;
         cur->line = n - 1;
         return 1;
     } else {
         leave_marker_context(cur, g_top_file);
     }
-    if (left) left->LINES = g_cur_file->line - lines_not_of_file(left, g_cur_file->line);
     g_cur_file->line = n - 1;
     return 1;
 }

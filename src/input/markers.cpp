@@ -7,6 +7,7 @@
 #include "common/increc.h"
 #include "common/messages.h"
 #include "input/include.h"
+#include "input/preprocess.h"
 #include "input/scan.h"
 
 namespace {
@@ -211,6 +212,7 @@ int handle_marker(MarkerKind kind, void (*book_code_lines)())
             book_code_lines();
             rec->PP_LINES = fields[2];
             rec->PP_COND = fields[3];
+            rec->LINES = cpp_file_lines(rec);
             inctree_pop();
         }
         if (g_cur_file) lower_line(g_cur_file->line == 1 ? 1 : 2);

@@ -341,52 +341,45 @@ std::uint32_t cpp_main_comment_bytes(const SourceText& text, std::size_t end)
     return field == 3 ? static_cast<std::uint32_t>(value) : 0;
 }
 
-namespace {
-
-// The lines at the end of TEXT that the main file's end marker takes: its own line, and the
-// empty line before it, which only the GNU-derived preprocessor writes (its marker text begins
-// with a line end; the alternative one writes a line marker there). 0 without the marker.
-std::uint32_t end_marker_lines(const SourceText& text, std::size_t end)
+std::uint32_t cpp_count_line_ends(const unsigned char* text, std::size_t size, bool* after_cr)
 {
-    static const std::string_view kMarker = "#pragma fileend";
-    end = std::min(end, text.size());
-    std::size_t stop = end;
     std::uint32_t ends = 0;
-    while (stop > 0 && (text[stop - 1] == '\n' || text[stop - 1] == '\r')) {
-        if (text[stop - 1] == '\n') ++ends;
-        --stop;
+    bool cr = *after_cr;
+    for (std::size_t i = 0; i < size; ++i) {
+        const unsigned char c = text[i];
+        if (c == '\n') {
+            if (!cr) ++ends;
+            cr = false;
+        } else if (c == '\r') {
+            ++ends;
+            cr = true;
+        } else {
+            cr = false;
+        }
     }
-    std::size_t start = stop;
-    while (start > 0 && text[start - 1] != '\n') --start;
-    std::string_view line(reinterpret_cast<const char*>(text.data()) + start, stop - start);
-    if (line.substr(0, kMarker.size()) != kMarker) return 0;
-    std::uint32_t lines = std::min<std::uint32_t>(ends, 1);
-    if (start >= 2 && text[start - 2] == '\n') ++lines;
-    return lines;
+    *after_cr = cr;
+    return ends;
 }
 
-}  // namespace
-
-bool cpp_file_ends_open(FileRecord* rec)
+std::uint32_t cpp_file_lines(FileRecord* rec)
 {
-    if (!rec) return false;
-    if (rec->ends_open < 0) {
-        rec->ends_open = 0;
-        const std::string path = rec->dir + rec->name;
-        if (FILE* f = fs_fopen_input(path, nullptr)) {
-            // The last byte of the text as the preprocessors read it: a final Ctrl-Z is none of
-            // it, and a lone CR ends a line as LF does.
-            unsigned char tail[2] = {0, 0};
-            const long n = std::fseek(f, -2, SEEK_END) == 0 ? 2 : std::fseek(f, -1, SEEK_END) == 0 ? 1 : 0;
-            if (n > 0 && std::fread(tail, 1, static_cast<std::size_t>(n), f) == static_cast<std::size_t>(n)) {
-                int c = tail[n - 1];
-                if (c == 0x1A) c = n == 2 ? tail[0] : '\n';
-                rec->ends_open = c != '\n' && c != '\r' ? 1 : 0;
+    if (rec->own_lines < 0) {
+        std::uint64_t size = 0, ends = 0;
+        if (FILE* f = fs_fopen_input(rec->dir + rec->name, &size)) {
+            bool cr = false;
+            std::string chunk;
+            while (size > 0) {
+                chunk.clear();
+                const std::uint64_t want = std::min<std::uint64_t>(size, 1 << 20);
+                if (!fs_read_at_most(f, want, chunk) || chunk.empty()) break;
+                ends += cpp_count_line_ends(reinterpret_cast<const unsigned char*>(chunk.data()), chunk.size(), &cr);
+                size -= chunk.size();
             }
             std::fclose(f);
         }
+        rec->own_lines = static_cast<std::int64_t>(std::min<std::uint64_t>(ends + 1, UINT32_MAX));
     }
-    return rec->ends_open == 1;
+    return static_cast<std::uint32_t>(rec->own_lines);
 }
 
 bool cpp_open_source(FileContext* ctx, const std::string& full)
@@ -402,10 +395,14 @@ bool cpp_open_source(FileContext* ctx, const std::string& full)
     return true;
 }
 
-std::uint32_t cpp_source_lines(const FileContext* reached, const FileContext* opened)
+std::uint32_t cpp_source_lines(const FileContext* ctx)
 {
-    const std::uint32_t closing = opt_on(opt_preprocess) && g_include_level == 0 ? opened->closing_lines : 0;
-    return reached->line - std::min(reached->line, closing);
+    // After preprocessing the context holds the preprocessor's text; a reading that left the
+    // file in its own stream counted its lines as it read them.
+    if (opt_on(opt_preprocess) || !ctx->in_memory) return ctx->record ? cpp_file_lines(ctx->record) : ctx->phys_lines;
+    bool cr = false;
+    const std::uint64_t ends = cpp_count_line_ends(ctx->mem_buffer.data(), std::min(ctx->mem_end, ctx->mem_buffer.size()), &cr);
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(ends + 1, UINT32_MAX));
 }
 
 void cpp_remove_output()
@@ -419,7 +416,6 @@ int cpp_run_preprocessor()
 {
     FileContext* ctx = g_cur_file;
     if (!ctx || !ctx->record) return -3;
-    ctx->closing_lines = 0;
     FileRecord* rec = ctx->record;
     const std::string source = rec->dir + rec->name;
     src_close(ctx);
@@ -470,9 +466,6 @@ int cpp_run_preprocessor()
                 // counted, as a run without preprocessing counts them.
                 ctx->comment_bytes += cpp_main_comment_bytes(ctx->mem_buffer, ctx->mem_end);
             }
-            if (result == 0)
-                ctx->closing_lines = (ctx->in_memory ? end_marker_lines(ctx->mem_buffer, ctx->mem_end) : 0) +
-                                     (cpp_file_ends_open(rec) ? 1 : 0);
         }
     }
     if (result != 0) msg_print("error while preprocessing %s%s\n", rec->dir.c_str(), rec->name.c_str());

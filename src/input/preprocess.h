@@ -22,21 +22,21 @@ int cpp_run_preprocessor();
 // lets the C library keep the offset, so the scanner's tell per word costs no system call.
 // False (errno set) when the file cannot be opened.
 bool cpp_open_source(FileContext* ctx, const std::string& full);
-// The line count of a file whose reading ended at the line of context REACHED; OPENED is the
-// context the file was opened in. Closing lines are no lines of the source: after preprocessing,
-// for a source at include level 0, the lines that end the .II text are taken off (the main file's
-// end marker, the empty line the GNU-derived preprocessor writes before it, and the line end the
-// preprocessor gave an open last line).
-std::uint32_t cpp_source_lines(const FileContext* reached, const FileContext* opened);
+// The line count of the file whose text context CTX read: its own, as stored, whatever line
+// numbers a #line directive or a marker gave its lines (so a #line never gives a file lines it
+// does not have, nor the file it names any). Plain reading counts the text in memory; after
+// preprocessing the file is counted on disk (cpp_file_lines).
+std::uint32_t cpp_source_lines(const FileContext* ctx);
+// A file's line count as stored, as the scanner counts lines: one more than its line ends (LF,
+// CR LF, a lone CR). Counted once per file, on a regular file only (else 1).
+std::uint32_t cpp_file_lines(FileRecord* rec);
+// The line ends in SIZE bytes at TEXT; *AFTER_CR carries a CR at the end of one piece to the next.
+std::uint32_t cpp_count_line_ends(const unsigned char* text, std::size_t size, bool* after_cr);
 
 // Adds 1 to the count of every file in the record's include list.
 void file_bump_list_counts(FileRecord* record);
 
 // ---- the parts of a run ----
 
-// True when the text of REC's file ends inside a line (its last byte is no line end). Both
-// preprocessors end that line in their output, so there the file has one line more than a plain
-// reading counts. The file is looked at once.
-bool cpp_file_ends_open(FileRecord* rec);
 // Deletes the current .II file when this run created it.
 void cpp_remove_output();

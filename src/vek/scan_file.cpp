@@ -16,37 +16,29 @@
 #include "vek/decl.h"
 #include "vek/vek_database.h"
 
-// Books the counters of the file just read (or of the file a line marker switched to); OPENED is
-// the context of FULL, whose size was taken when it was opened.
+// Books the counters of the file just read; OPENED is the context of FULL, whose size was taken
+// when it was opened. The counts go to the file whose text was read, also when a #line in it
+// named another file last.
 static void store_counters(const std::string& full, const FileContext* opened)
 {
     FileContext* cur = g_cur_file;
     bool pp = opt_on(opt_preprocess);
-    const std::uint32_t lines = cpp_source_lines(cur, opened);
-    if (g_cur_record == cur->record) {
+    if (!pp || g_cur_record == cur->record) {
         FileRecord* r = cur->record;
         r->SIZE = cur == opened ? opened->size : file_size_by_name(full);
-        r->LINES = lines;
         r->CBYTES = cur->comment_bytes;
         if (!pp) {
             r->LOC = cur->code_lines;
             r->PP_LINES = cur->directive_lines;
             r->PP_COND = cur->cond_lines;
-            if (r->LOC > r->LINES) r->LOC = r->LINES;
         }
     } else if (g_top_file) {
         cur->line = g_top_file->line;
         cur->comment_bytes = g_top_file->comment_bytes;
-    } else if (g_cur_record) {
-        FileRecord* r = g_cur_record;
-        r->LINES = lines;
-        if (!pp) {
-            r->LOC = cur->code_lines;
-            r->PP_LINES = cur->directive_lines;
-            r->PP_COND = cur->cond_lines;
-            if (r->LOC > r->LINES) r->LOC = r->LINES;
-        }
     }
+    FileRecord* r = opened->record;
+    r->LINES = cpp_source_lines(pp ? opened : cur);
+    if (r->LOC > r->LINES) r->LOC = r->LINES;
 }
 
 // Reads and parses the open file; the result is 0 when the text was parsed.

@@ -32,32 +32,28 @@ void unwind_source()
     g_top_file = nullptr;
 }
 
-// OPENED is the context of FULL, whose size was taken when it was opened.
+// OPENED is the context of FULL, whose size was taken when it was opened. The counts go to the
+// file whose text was read, also when a #line in it named another file last.
 void store_counters(FileContext* ctx, const std::string& full, const FileContext* opened)
 {
     const bool pp = opt_on(opt_preprocess);
-    auto book = [&](FileRecord* rec) {
-        rec->LINES = cpp_source_lines(ctx, opened);
+    if (!pp || g_cur_record == ctx->record) {
+        FileRecord* rec = ctx->record;
+        rec->SIZE = ctx == opened ? opened->size : file_size_by_name(full);
+        rec->CBYTES = ctx->comment_bytes;
         if (!pp) {
             rec->LOC = ctx->code_lines;
             rec->PP_LINES = ctx->directive_lines;
             rec->PP_COND = ctx->cond_lines;
         }
-        if (rec->LOC > rec->LINES)
-            rec->LOC = rec->LINES;
-    };
-    if (g_cur_record && g_cur_record == ctx->record) {
-        FileRecord* rec = ctx->record;
-        rec->SIZE = ctx == opened ? opened->size : file_size_by_name(full);
-        rec->CBYTES = ctx->comment_bytes;
-        book(rec);
-    } else if (!g_top_file) {
-        if (g_cur_record)
-            book(g_cur_record);
-    } else {
+    } else if (g_top_file) {
         ctx->line = g_top_file->line;
         ctx->comment_bytes = g_top_file->comment_bytes;
     }
+    FileRecord* rec = opened->record;
+    rec->LINES = cpp_source_lines(pp ? opened : ctx);
+    if (rec->LOC > rec->LINES)
+        rec->LOC = rec->LINES;
 }
 
 bool is_asm_extension(const std::string& name, std::string& ext)

@@ -342,7 +342,9 @@ TEST_F(Include, LineMarkersSwitchFileAndLine)
     directive();
     EXPECT_EQ(g_cur_file, top);
     EXPECT_EQ(g_cur_record, main_rec);
-    EXPECT_EQ(inc->LINES, 13u);
+    // The lines a marker numbers are no lines of the file it names: its count is its own, booked
+    // when its text ends (includefileend), never the line a marker reached.
+    EXPECT_EQ(inc->LINES, 0u);
     EXPECT_EQ(top->line, 40u);
     ASSERT_EQ(scan_token(), 1);
     EXPECT_EQ(g_token, "int");

@@ -49,7 +49,8 @@ TEST_F(Tokens, OnlyALinesFirstHashBeginsALineMarker)
     ASSERT_NE(find("struct u"), nullptr);
     EXPECT_EQ(find("struct u")->tdef()->line, 20u);
     EXPECT_EQ(record(path)->PP_LINES, 4u);
-    EXPECT_EQ(record(path)->LINES, 21u);
+    // The file's own 8 lines (and the one after its last line end), not the marker's number.
+    EXPECT_EQ(record(path)->LINES, 9u);
 }
 
 // #undef NAME: the name is no macro for the text read after it, in the same file or the next.
