@@ -1,0 +1,3 @@
+#include "/dev/zero"
+#include "fifo"
+int h(void) { return 0; }

@@ -1,0 +1,2 @@
+#line 7 "fifo"
+int g(void) { return 0; }

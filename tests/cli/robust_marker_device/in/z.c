@@ -1,0 +1,2 @@
+#line 1 "/dev/zero"
+int f(void) { return 0; }

@@ -1,0 +1,3 @@
+int a;
+#line 1000000
+int b;

@@ -1,0 +1,2 @@
+#line 100 "gen.y"
+int j(void);
