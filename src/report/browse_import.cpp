@@ -5,6 +5,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "common/filereg.h"
@@ -115,13 +116,15 @@ void bsc_retrieve_file_metrics(FileRecord* record)
     if (!record || record->name.empty()) return;
     const std::string path = record->dir + record->name;
     g_cur_file_name = path;
-    FILE* f = std::fopen(path.c_str(), "rb");
+    // A regular file only, read no further than its size at the open: a device or a FIFO named
+    // by the browse information would never end.
+    std::uint64_t left = 0;
+    FILE* f = fs_fopen_input(path, &left);
     if (!f) return;
-    // Read to the end whatever its size is now: a file that grew since its size was taken
-    // cannot overrun anything.
     SourceText text;
     unsigned char block[1 << 16];
-    for (std::size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) text.insert(text.end(), block, block + n);
+    for (std::size_t n; left > 0 && (n = std::fread(block, 1, std::min<std::uint64_t>(left, sizeof block), f)) > 0; left -= n)
+        text.insert(text.end(), block, block + n);
     fclose_quiet(f);
     text.resize(text_mode_filter(reinterpret_cast<char*>(text.data()), text.size()));
 
