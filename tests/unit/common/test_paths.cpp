@@ -323,6 +323,37 @@ TEST_F(GeneratedFileTest, OpenedWithoutFollowingLinks)
     EXPECT_FALSE(fs_same_file("new.II", "victim.c"));
 }
 
+// A file named by the input is read only when it is a regular file (a directory too when asked
+// for), up to the size it had when it was opened; a device or a FIFO is refused without waiting
+// for a writer, and so is the read probe of a FIFO.
+TEST_F(GeneratedFileTest, InputIsARegularFileUpToItsSizeAtTheOpen)
+{
+    write_file("five.c", "12345");
+    std::uint64_t size = 99;
+    FILE* f = fs_fopen_input("five.c", &size);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(size, 5u);
+    std::ofstream("five.c", std::ios::app) << "678";  // it grows after the open
+    std::string text;
+    EXPECT_TRUE(fs_read_at_most(f, size, text));
+    EXPECT_EQ(text, "12345");
+    std::fclose(f);
+
+    ASSERT_EQ(mkfifo("fifo", 0600), 0);
+    ASSERT_EQ(mkdir("dir.h", 0755), 0);
+    for (const char* name : {"/dev/zero", "/dev/null", "fifo", "dir.h", "none.h"}) {
+        errno = 0;
+        EXPECT_EQ(fs_fopen_input(name, &size), nullptr) << name;
+        EXPECT_EQ(errno, std::string(name) == "dir.h" ? EISDIR : std::string(name) == "none.h" ? ENOENT : ENODEV)
+            << name;
+    }
+    const int fd = fs_open_input("dir.h", &size, true);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(size, 0u);
+    if (fd >= 0) ::close(fd);
+    EXPECT_EQ(file_probe_failed_open("fifo", false, 0), 0);
+}
+
 }  // namespace
 
 namespace {
