@@ -479,3 +479,28 @@ TEST_F(Preprocess, CommentFiguresMatchARunWithoutPreprocessing)
     EXPECT_EQ(pre, plain);
     EXPECT_EQ(pre, 21u);
 }
+
+// A file's own line count: one more than its line ends, a CR LF one end and a lone CR one, also
+// where a CR ends one piece of the text and its LF begins the next.
+TEST(FileLines, LineEndsAsTheScannerCountsThem)
+{
+    struct Case {
+        std::string text;
+        std::uint32_t ends;
+    };
+    const Case cases[] = {
+        {"", 0}, {"x", 0}, {"x\n", 1}, {"a\r\nb\r\n", 2}, {"a\rb\r", 2}, {"\r\r\n\n", 3}, {"a\\\nb\n", 2},
+        {std::string("a\0\x1a\xff\n", 5), 1},
+    };
+    for (const Case& c : cases) {
+        const auto* t = reinterpret_cast<const unsigned char*>(c.text.data());
+        bool cr = false;
+        EXPECT_EQ(cpp_count_line_ends(t, c.text.size(), &cr), c.ends) << c.text;
+        // every split into two pieces counts the same
+        for (std::size_t at = 0; at <= c.text.size(); ++at) {
+            cr = false;
+            const std::uint32_t n = cpp_count_line_ends(t, at, &cr) + cpp_count_line_ends(t + at, c.text.size() - at, &cr);
+            EXPECT_EQ(n, c.ends) << c.text << " split at " << at;
+        }
+    }
+}
