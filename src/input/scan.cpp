@@ -99,6 +99,12 @@ constexpr bool is_plain_byte(int c) { return c > 0x1A && c != 0xFF && c != '\\';
 bool g_raw_text = false;
 // Set while a // comment is read: its splices count as comment bytes, its carriage returns not.
 bool g_line_comment = false;
+// The first splice met while a token was being read: the token's length then, and whether the
+// line the splice ended held code. A token that ended before it (its look-ahead crossed the
+// splice) holds code on that line, not on the line the look-ahead reached.
+constexpr std::size_t kNoSplice = ~std::size_t(0);
+std::size_t g_splice_at = kNoSplice;
+bool g_splice_line_code = false;
 
 // Whether the operator character C takes N as its second character, and whether the two may
 // take a third, as scan_operator reads them.
@@ -280,6 +286,10 @@ bool splice_follows(FileContext* f)
                 src_ungetc(f, m);
         }
         if (g_in_comment || g_line_comment) count_comment(f, crlf && g_in_comment ? 3 : 2);
+        if (!g_token.empty() && g_splice_at == kNoSplice) {
+            g_splice_at = g_token.size();
+            g_splice_line_code = f->code_on_line;
+        }
         count_newline(f);
         return true;
     }
@@ -954,8 +964,16 @@ inline int token_tail(FileContext* f, int result)
 {
     if (result == 1 && !f->replay && !f->in_directive && !g_token.empty()) {
         char first = g_token[0];
-        if (first != '\n' && first != '\r' && first != '#') f->code_on_line = 1;
+        if (first != '\n' && first != '\r' && first != '#') {
+            if (g_splice_at != g_token.size() || (g_token_class & (TC_STRING | TC_CHAR))) {
+                f->code_on_line = 1;
+            } else if (!g_splice_line_code) {  // it ended on the line the splice ended
+                ++f->code_lines;
+                g_splice_line_code = true;
+            }
+        }
     }
+    g_splice_at = kNoSplice;
     f->token_on_line = !(g_token.size() == 1 && g_token[0] == '\n' && g_token_class == TC_OPERATOR);
     return result;
 }
@@ -1002,6 +1020,7 @@ inline void give_back(FileContext* f, std::size_t q, int t)
 // characters before Q, the read position.
 [[gnu::noinline]] int word_read_on(FileContext* f, std::uint32_t offset_before, std::size_t q)
 {
+    g_splice_at = kNoSplice;
     f->mem_pos = q;
     const int r = finish_word(f, offset_before, next_char(f));
     return r == kRestart ? r : token_tail(f, r);
@@ -1011,6 +1030,7 @@ inline void give_back(FileContext* f, std::size_t q, int t)
 // its own.
 [[gnu::noinline]] int word_classed_apart(FileContext* f, std::uint32_t offset_before)
 {
+    g_splice_at = kNoSplice;
     const int r = classify_word(f, offset_before);
     return r == kRestart ? r : token_tail(f, r);
 }
@@ -1110,6 +1130,7 @@ run_end:
 // An operator of the fast path that scan_operator reads on from P, after its first character C.
 [[gnu::noinline]] int operator_read_on(FileContext* f, int c, std::size_t p)
 {
+    g_splice_at = kNoSplice;
     f->mem_pos = p;
     g_token.set1(static_cast<char>(c));
     scan_operator(c);
@@ -1257,6 +1278,7 @@ namespace {
 inline int general_path(FileContext* f)
 {
     g_token.clear();
+    g_splice_at = kNoSplice;
     const int result = general_token(f, next_nonblank(f));
     if (result == kEnd) return -1;
     return result == kRestart ? kRestart : token_tail(f, result);

@@ -353,6 +353,11 @@ TEST_F(Scan, LinesCodeLinesAndCommentBytes)
         {"/* a *\\\n/x;\n", false, 3, 1, 9},
         {"/*a\\\r\nb*/\n", false, 3, 0, 9},
         {"// a\\\r\nb\nz\n", true, 4, 1, 7},
+        // a token that ends before a splice holds code on its own line, not on the line the
+        // look-ahead past the splice reached
+        {"a +\\\n/* c */\\\nb;\n", false, 4, 2, 7},
+        {"int a\\\n /* c */\n;\n", false, 4, 2, 7},
+        {"a\\\nb /* c */\n", false, 3, 1, 7},
         {"a\n\n\nb\n", false, 5, 2, 0},
         {"x\\\ny;\n", false, 3, 1, 0},
     };
