@@ -72,6 +72,31 @@ bool ends_in_macro_word(const std::string& text)
            macro_looks_like(std::string_view(text).substr(w));
 }
 
+// True when TEXT ends in the ')' of a parenthesised pointer declarator, (*f), (**pp), (*a[2]),
+// (C::*pm): a '(' after it opens a parameter list, also inside a further such group, as in
+// void (*(*sig)(int))(int), a pointer to a function returning a pointer.
+bool ends_in_pointer_group(std::string_view text)
+{
+    if (text.empty() || text.back() != ')') return false;
+    int depth = 0;
+    for (std::size_t i = text.size(); i-- > 0;) {
+        if (text[i] == ')') {
+            ++depth;
+        } else if (text[i] == '(' && --depth == 0) {
+            const std::string_view inner = text.substr(i + 1);
+            const std::size_t at = inner.find_first_not_of(' ');
+            if (at == std::string_view::npos) return false;
+            if (inner[at] == '*' || inner[at] == '&') return true;
+            const std::size_t scope = inner.find("::*");
+            return scope != std::string_view::npos &&
+                   std::all_of(inner.begin() + static_cast<std::ptrdiff_t>(at),
+                               inner.begin() + static_cast<std::ptrdiff_t>(scope),
+                               [](char c) { return decl_is_name_char(c) || c == ':'; });
+        }
+    }
+    return false;
+}
+
 // True for an identifier that begins with "__", a name reserved to the compiler and its library.
 bool is_reserved_word(const std::string& w)
 {
@@ -486,7 +511,8 @@ int parse_nested(Body& b, Decl& d)
             if (skip_initializer() == -1) return -1;
         }
         if (tok_is(';') || tok_is('{') || tok_is('}')) break;
-        if (tok_is('(') && depth == 0 && member.find(')') != std::string::npos && !ends_in_macro_word(member)) {
+        if (tok_is('(') && ((depth == 0 && member.find(')') != std::string::npos && !ends_in_macro_word(member)) ||
+                            ends_in_pointer_group(member))) {
             for (int inner = 1; inner > 0;) {
                 if (tok_next() == -1) return -1;
                 if (tok_is('(')) ++inner;
@@ -660,7 +686,7 @@ int take_join_token(Body& b, Decl& d, bool macro_group)
 {
     const bool outside = d.bracket == 0;
     const bool force = outside && cpp_mode() && std::string_view(g_token) == "const" && (d.closed_paren || d.op);
-    if (tok_is('(') && d.first_paren && d.paren == 0 && outside && !macro_group) {
+    if (tok_is('(') && d.first_paren && outside && !macro_group && (d.paren == 0 || ends_in_pointer_group(d.text))) {
         const int r = skip_declarator_parameters(b, d, force);
         return r == 1 ? 0 : r;
     }
