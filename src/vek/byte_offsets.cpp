@@ -22,6 +22,7 @@
 #include "report/escape.h"
 #include "vek/decl.h"
 #include "vek/decl_words.h"
+#include "vek/ref_print.h"
 #include "vek/type_table.h"
 #include "vek/vek_options.h"
 
@@ -294,14 +295,23 @@ const TypeDef* anonymous_member(const MemberRec* m)
     return d;
 }
 
+// True when -O+ lays out a type under the name E: a type text that is no alias of another name
+// (the bare name of a C++ class, which the tree lists under "class K", is one).
+bool is_layout_name(const TypeEntry* e) { return offs_is_type_text(e->name) && !(e->flags & TF_ALIAS); }
+
 // The name under which -O+ lays out the type of a member: a qualified type text ("static S",
-// "const S") gives way to the name it qualifies when that shares its definition.
+// "const S") gives way to the name it qualifies, and an alias to the keyword name it stands
+// for, when that shares its definition.
 std::string recursion_name(const TypeEntry* t)
 {
-    if (!offs_is_type_text(t->name)) {
-        const std::optional<std::string> core = tname_strip_qualifiers(t->name);
-        const TypeEntry* e = core ? type_lookup(*core) : nullptr;
-        if (e && e->def == t->def && offs_is_type_text(e->name)) return e->name;
+    if (is_layout_name(t)) return t->name;
+    const std::optional<std::string> core = tname_strip_qualifiers(t->name);
+    const std::string bare = core ? *core : t->name;
+    const TypeEntry* e = type_lookup(bare);
+    if (e && e->def == t->def && is_layout_name(e)) return e->name;
+    for (const char* kw : {"class ", "struct ", "union "}) {
+        e = type_lookup(kw + bare);
+        if (e && e->def == t->def && is_layout_name(e)) return e->name;
     }
     return t->name;
 }
@@ -566,13 +576,14 @@ void offs_write_program(std::vector<EntityEntry*>& array)
             return e->def && e->def->uses && (e->def->kind & kLaidOutKinds) && !is_template(e->def) &&
                    !is_generated_tag(e->name);
         };
-        // A qualified text of a type ("const S", "static S") shares its definition: the type is
-        // laid out under its own name, and the text is no further name of it.
+        // A qualified text of a type ("const S", "static S") and the bare name of a C++ class
+        // share its definition: the type is laid out under its own name (once for "class K"
+        // and "K"), and the text is no further name of it.
         std::unordered_set<const EntityDef*> named;
-        for (const EntityEntry* e : array)
-            if (chosen(e) && offs_is_type_text(e->name)) named.insert(e->def);
         for (EntityEntry* e : array)
-            if (chosen(e) && (offs_is_type_text(e->name) || !named.count(e->def)))
+            if (chosen(e) && is_layout_name(type_entry(e))) named.insert(e->def);
+        for (EntityEntry* e : array)
+            if (chosen(e) && (is_layout_name(type_entry(e)) || !named.count(e->def)))
                 strlist_append(e->name, &names);
     }
 
@@ -638,9 +649,10 @@ void offs_write_program(std::vector<EntityEntry*>& array)
             continue;
         }
         bool is_union = (d->kind & (TK_STRUCT | TK_CLASS)) == 0;
-        const char* k = is_union ? "U" : "S";
+        // The kind letter the tree gives the type: a C++ class is <C>.
+        const char* k = ref_kind_letter(d);
         const FileRecord* f = d->file;
-        std::string where = format("%s <%s> <%s%s, %u>", name.c_str(), k, f ? f->dir.c_str() : "",
+        std::string where = format("%s <%s> <%s%s, %u>", name.c_str(), k ? k : "S", f ? f->dir.c_str() : "",
                                    f ? f->name.c_str() : "", d->line);
 
         fprintf_checked(out, "/* %s */\n", c_comment_escape(where).c_str());

@@ -115,17 +115,22 @@ void ref_print_name_place(TypeEntry* entry, int flavour)
     entry->flags |= TF_PLACE_SHOWN;
 }
 
+const char* ref_kind_letter(const EntityDef* def)
+{
+    if (!def) return nullptr;
+    const std::uint32_t k = def->kind;
+    if (k & TK_STRUCT) return "S";
+    if (k & TK_UNION) return "U";
+    if (k & TK_ENUM) return "E";
+    if (k & TK_CLASS) return "C";
+    if (k & TK_INTERFACE) return "I";
+    if (k & TK_BASIC) return "B";
+    return nullptr;
+}
+
 void ref_print_kind(const EntityDef* def, int flavour, FILE* html_stream)
 {
-    if (!def) return;
-    const char* letter = nullptr;
-    std::uint32_t k = def->kind;
-    if (k & TK_STRUCT) letter = "S";
-    else if (k & TK_UNION) letter = "U";
-    else if (k & TK_ENUM) letter = "E";
-    else if (k & TK_CLASS) letter = "C";
-    else if (k & TK_INTERFACE) letter = "I";
-    else if (k & TK_BASIC) letter = "B";
+    const char* letter = ref_kind_letter(def);
     if (!letter) return;
     switch (flavour) {
     case FLAVOUR_LIST: fprintf_checked(g_out_list, " <%s>", letter); break;

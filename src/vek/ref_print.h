@@ -23,5 +23,7 @@ extern const char* const g_defined_times_fmt;    // " <%u * defined>"
 void ref_print_number_and_place(TypeEntry* entry, int flavour);
 // The name's own declaration place when it differs from its definition's; marks it shown.
 void ref_print_name_place(TypeEntry* entry, int flavour);
+// The kind letter of a definition (S, U, E, C, I, B), or null for other kinds.
+const char* ref_kind_letter(const EntityDef* def);
 // The kind letter; a null HTML stream means the calltree page.
 void ref_print_kind(const EntityDef* def, int flavour, FILE* html_stream = nullptr);

@@ -32,7 +32,7 @@ int main()
     MEMBER(Padded, d);
     MEMBER(Padded, s);
     TOTAL(Padded);
-    TYPE("Info");
+    TYPE("struct Info");
     MEMBER(Info, i);
     TOTAL(Info);
     return 0;

@@ -16,8 +16,6 @@ using namespace lib;
 int main()
 {
     WIDGET("class Widget");
-    MARK("Mark");
     MARK("struct Mark");
-    WIDGET("Widget");
     return 0;
 }

@@ -19,9 +19,6 @@
 int main()
 {
     COUNTER(class Counter);
-    COUNTER(Counter);
-    HOLDER(Holder);
-    REC(rec);
     HOLDER(struct Holder);
     REC(struct rec);
     return 0;

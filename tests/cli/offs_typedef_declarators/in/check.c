@@ -16,23 +16,11 @@
 int main(void)
 {
     HOLDER_OF(HOLDER);
-#ifdef __cplusplus
-    HOLDER_OF(holder);
-#endif
     LINE_OF(L1);
     LINE_OF(LINE);
-#ifdef __cplusplus
-    LINE_OF(line);
-#endif
     LINE_OF(LINE2);
     NUM_OF(NUM);
-#ifdef __cplusplus
-    NUM_OF(num);
-#endif
     PT_OF(PT);
-#ifdef __cplusplus
-    PT_OF(pt);
-#endif
     HOLDER_OF(struct holder);
     LINE_OF(struct line);
     PT_OF(struct pt);
