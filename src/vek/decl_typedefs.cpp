@@ -54,6 +54,10 @@ void mark_synonym(TypeEntry* syn, TypeEntry* target, bool same_place)
     if (syn->def != target->def) return;
     syn->is_synonym = 1;
     type_stamp_name(syn);
+    if (syn != target) {
+        syn->by_typedef = 1;
+        type_place_at_name(syn);
+    }
     TypeDef* d = target->tdef();
     // An anonymous body is named where its typedef name stands.
     if (syn == target && d && (d->kind & TK_ANON) && !d->name_line && syn->name_file == d->file)
@@ -286,8 +290,14 @@ void decl_register_function_pointer(const std::string& name)
     }
     std::string n = name;
     TypeEntry* e = type_find_or_add(n, TK_FUNCPTR);
-    e->tdef()->used = 1;
+    TypeDef* d = e->tdef();
+    // The typedef defines the name: a member that used it in a file read earlier placed it there.
+    if (!e->by_typedef && !type_def_is_settled(d)) type_stamp_def(d);
+    d->used = 1;
     e->is_synonym = 1;
+    e->by_typedef = 1;
+    type_stamp_name(e);
+    type_place_at_name(e);
 }
 
 
@@ -399,6 +409,20 @@ bool is_function_qualifier()
                                            g_token == "throw");
 }
 
+// The aggregate that a pointer type text written with one of its names points to ("SV *",
+// "SV **" after typedef union SV {...} SV;), or null.
+TypeEntry* aggregate_pointee(const std::string& type)
+{
+    const std::size_t star = type.find('*');
+    if (star == std::string::npos || type.find_first_not_of("* ", star) != std::string::npos) return nullptr;
+    std::string base = type.substr(0, star);
+    str_trim_right(base);
+    if (base.empty() || !std::all_of(base.begin(), base.end(), decl_is_name_char)) return nullptr;
+    TypeEntry* e = type_lookup(base);
+    constexpr std::uint32_t kAggregates = TK_STRUCT | TK_UNION | TK_ENUM | TK_CLASS | TK_INTERFACE;
+    return e && e->def && (e->def->kind & kAggregates) ? e : nullptr;
+}
+
 // Registers one read typedef. Returns the number of its words that are the base type (those
 // before its first star, or before its name), 0 when it registered nothing.
 std::size_t register_simple_typedef(SimpleTypedef& t)
@@ -455,9 +479,18 @@ std::size_t register_simple_typedef(SimpleTypedef& t)
         str_trim_collapse(type);
         decl_qualifiers_first(type);
         if (name.empty() || type.empty()) return 0;
-        TypeEntry* target = type_find_or_add(type, TK_PLAIN);
-        target->tdef()->used = 1;
-        decl_add_synonym(name, target, false);
+        if (TypeEntry* pointee = aggregate_pointee(type)) {
+            // A pointer to a structure's typedef name joins that structure, as one written with
+            // the keyword does (typedef union SV *P;): the pointer text and the name share it.
+            std::string ptr = pointee->name + " " + type.substr(type.find('*'));
+            TypeEntry* pe = decl_add_synonym(ptr, pointee, false);
+            decl_mark_declarator(pe, pointee);
+            if (pe) decl_add_synonym(name, pe, false);
+        } else {
+            TypeEntry* target = type_find_or_add_named(type);
+            target->tdef()->used = 1;
+            decl_add_synonym(name, target, false);
+        }
     } else {
         std::size_t e = lb;
         while (e > 0 && text[e - 1] == ' ') --e;
@@ -474,7 +507,7 @@ std::size_t register_simple_typedef(SimpleTypedef& t)
         at->tdef()->kind |= TK_BODY;
         at->tdef()->used = 1;
         decl_add_synonym(name, at, false);
-        type_find_or_add(elem, TK_PLAIN)->tdef()->used = 1;
+        type_find_or_add_named(elem)->tdef()->used = 1;
     }
     std::size_t k = first_star();
     for (std::size_t i = t.words.size(); i-- > 0;)

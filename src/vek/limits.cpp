@@ -115,9 +115,16 @@ void write_tags_file(std::vector<EntityEntry*>& array)
     std::unordered_set<std::string> written;  // tag, file and line: a place is written once
     for (EntityEntry* e : array) {
         const EntityDef* d = e->def;
-        if (!d || !d->file || d->file->dir == kUserDefinedName || e->name == g_possible_error_name) continue;
-        if (!(d->kind & (TK_ENUM | TK_CLASS | TK_INTERFACE | TK_BODY))) continue;
-        if (is_base_defined_nowhere(type_entry(e)->tdef())) continue;
+        const TypeEntry* te = type_entry(e);
+        // A typedef name is tagged where it is written, whatever type it names (a basic type, a
+        // function pointer, a type of a header not read).
+        const bool typedef_name = te->is_synonym && te->by_typedef && te->name_line && te->name_file;
+        if (!d || e->name == g_possible_error_name) continue;
+        if (!typedef_name) {
+            if (!d->file || d->file->dir == kUserDefinedName) continue;
+            if (!(d->kind & (TK_ENUM | TK_CLASS | TK_INTERFACE | TK_BODY))) continue;
+            if (is_base_defined_nowhere(te->tdef())) continue;
+        }
         std::size_t blank = e->name.rfind(' ');
         std::string tag = blank == std::string::npos ? e->name : e->name.substr(blank + 1);
         // A pointer or array text ("struct S *", "char [20]") names no tag of its own.
@@ -125,7 +132,6 @@ void write_tags_file(std::vector<EntityEntry*>& array)
         if (!std::isalpha(c) && c != '_' && c != '$') continue;
         // A tag names the line where its name stands: a typedef or #define name where it was
         // written, a type's own name in the head that defined it (which may lie above the '{').
-        const TypeEntry* te = type_entry(e);
         const TypeDef* td = te->tdef();
         FileRecord* file = d->file;
         std::uint32_t line = td->name_line ? td->name_line : d->line;

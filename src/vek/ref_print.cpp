@@ -91,7 +91,8 @@ void ref_print_number_and_place(TypeEntry* entry, int flavour)
     ref_print_kind(d, flavour);
     if (opt_on(opt_r)) {
         ref_print_name_place(entry, flavour);
-        print_place(d->file, d->line, flavour);
+        // A type that no source read defines, named only by typedefs, has no place.
+        if (d->file) print_place(d->file, d->line, flavour);
         if (entry->flags & TF_MULTI_DEFINED) {
             if (flavour == FLAVOUR_LIST) {
                 fprintf_checked(out, g_defined_times_fmt, entry->def_count);
@@ -110,7 +111,7 @@ void ref_print_number_and_place(TypeEntry* entry, int flavour)
 void ref_print_name_place(TypeEntry* entry, int flavour)
 {
     const EntityDef* d = entry->def;
-    if (d && (entry->file != d->file || entry->line != d->line))
+    if (d && entry->file && (entry->file != d->file || entry->line != d->line))
         print_place(entry->file, entry->line, flavour);
     entry->flags |= TF_PLACE_SHOWN;
 }

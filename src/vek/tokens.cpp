@@ -80,6 +80,7 @@ int handle_define()
         if (syn != type && !type_name_is_typed(syn)) syn->macro_value = type;
         syn->is_synonym = 1;
         type_stamp_name(syn);
+        if (syn != type) type_place_at_name(syn);
     }
     ctx->line = saved_line;
     return 1;

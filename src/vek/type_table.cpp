@@ -300,6 +300,25 @@ void type_stamp_name(TypeEntry* entry)
     entry->name_line = current_line();
 }
 
+void type_place_at_name(TypeEntry* entry)
+{
+    if (!entry || !entry->name_line) return;
+    entry->file = entry->name_file;
+    entry->line = entry->name_line;
+}
+
+TypeEntry* type_find_or_add_named(std::string& text)
+{
+    type_close_stars(text);
+    const bool seen = !text.empty() && entry_index().find(text, name_hash(text)) != nullptr;
+    TypeEntry* e = type_find_or_add(text, TK_PLAIN);
+    if (!seen && e->def && !is_basic_type_name(e->name) && !type_def_is_settled(e->tdef())) {
+        e->file = e->def->file = nullptr;
+        e->line = e->def->line = 0;
+    }
+    return e;
+}
+
 bool type_def_has_basic_name(TypeDef* d)
 {
     if (!d) return false;
@@ -752,7 +771,7 @@ void type_merge_defs(TypeEntry* from, TypeEntry* to)
             e->def = td;
             note_sharer(td, e);
             td->name_count += 1;
-            if (first || !e->is_synonym) take_place(e, td);
+            if ((first || !e->is_synonym) && !e->name_line) take_place(e, td);
             first = false;
         }
         d->sharers.clear();
@@ -764,12 +783,13 @@ void type_merge_defs(TypeEntry* from, TypeEntry* to)
 
     // A large group stays where it is: the merged definition's contents move into its record
     // and the smaller group of TO is re-pointed. The entries of the large group that take the
-    // definition's place are its first in chain order and those that are no synonyms.
-    if (d->first_sharer) take_place(d->first_sharer, td);
+    // definition's place are its first in chain order and those that are no synonyms; a name
+    // placed where a typedef or #define declared it keeps that place.
+    if (d->first_sharer && !d->first_sharer->name_line) take_place(d->first_sharer, td);
     std::vector<TypeEntry*> plain;
     for (TypeEntry* e : d->plain_sharers) {
         if (e->def != d || e->is_synonym) continue;
-        if (e != d->first_sharer) take_place(e, td);
+        if (e != d->first_sharer && !e->name_line) take_place(e, td);
         plain.push_back(e);
     }
     d->plain_sharers.swap(plain);

@@ -142,6 +142,8 @@ struct TypeEntry : EntityEntry {
     TypeEntry* macro_value = nullptr;
     // A typedef of a macro standing for this name gave it its type.
     std::uint8_t typed_through_macro = 0;
+    // A typedef declared this name: its place (and its tag's) is the typedef's name place.
+    std::uint8_t by_typedef = 0;
     // C++: the class whose body declared this typedef name; code outside names it Owner::Name.
     TypeEntry* typedef_owner = nullptr;
 
@@ -195,6 +197,13 @@ void type_stamp_def(TypeDef* def);
 void type_stamp_entry(TypeEntry* entry);
 // Records the current place as where ENTRY's name stands, unless one is recorded.
 void type_stamp_name(TypeEntry* entry);
+// The recorded name place becomes ENTRY's own place: a name used before its typedef or #define
+// (a member's type in a file read earlier) is placed where it is declared, in every file order.
+void type_place_at_name(TypeEntry* entry);
+// The entry of the type text that a typedef names. A text first seen there that is no basic
+// type names a type no source read defines (uint32_t of an unread <stdint.h>): it gets no place,
+// which stays the typedef's own.
+TypeEntry* type_find_or_add_named(std::string& text);
 // The first entry of a chain named exactly `name`, or null; the chain head of the name's own
 // chain is answered through the index.
 TypeEntry* name_list_find(std::string_view name, TypeEntry* chain);

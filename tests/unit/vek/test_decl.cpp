@@ -328,8 +328,8 @@ TEST_F(Decl, TypedefDeclaratorsOfAnAggregateAreMarked)
         bool declarator;
     } c_names[] = {
         {"struct line", false}, {"LINE", false},  {"LINE2", false},  {"L1", false},
-        {"PLINE", true},        {"PLINE2", true}, {"PL1", false},    {"struct line *", true},
-        {"LINE *", false},      {"PT", false},    {"PTA", true},     {"union num", false},
+        {"PLINE", true},        {"PLINE2", true}, {"PL1", true},     {"struct line *", true},
+        {"LINE *", true},       {"PT", false},    {"PTA", true},     {"union num", false},
         {"NUM", false},         {"PNUM", true},
     };
     for (bool cpp : {false, true}) {
@@ -349,10 +349,10 @@ TEST_F(Decl, TypedefDeclaratorsOfAnAggregateAreMarked)
             EXPECT_TRUE(find("PTS")->is_declarator);
             EXPECT_FALSE(find("line")->is_declarator);
         }
-        // A pointer declarator after a typedef name is read as typedef LINE *PL1; alone: the
-        // pointer text is a type of its own.
+        // A pointer declarator after a typedef name is read as typedef LINE *PL1; alone: a
+        // pointer to the structure's typedef name joins the structure, as PLINE does.
         EXPECT_TRUE(same_def("PL1", "LINE *")) << (cpp ? " (C++)" : "");
-        EXPECT_FALSE(same_def("PL1", "LINE")) << (cpp ? " (C++)" : "");
+        EXPECT_TRUE(same_def("PL1", "LINE")) << (cpp ? " (C++)" : "");
         // A function type is a function-pointer typedef of its own.
         ASSERT_NE(find("LINEFN"), nullptr) << (cpp ? " (C++)" : "");
         EXPECT_TRUE(find("LINEFN")->tdef()->kind & TK_FUNCPTR) << (cpp ? " (C++)" : "");

@@ -1,0 +1,8 @@
+/* Typedefs of plain types and of functions: each name is a tag where it is written. */
+typedef unsigned int rel_time_t;
+typedef long cell;
+typedef int (*cmp_fn)(const void *,
+                      const void *);
+typedef int handler_fn(int);
+typedef cell cells[4];
+struct uses { rel_time_t t; cell c; cmp_fn f; };

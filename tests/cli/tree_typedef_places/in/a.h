@@ -1,0 +1,5 @@
+struct s {
+    unsigned int x;
+    ht_key_t k;
+    cmp_fn f;
+};

@@ -1,0 +1,1 @@
+typedef unsigned int other_t;
