@@ -53,10 +53,13 @@ void mark_synonym(TypeEntry* syn, TypeEntry* target, bool same_place)
     // A name that kept a type of its own is left as it was.
     if (syn->def != target->def) return;
     syn->is_synonym = 1;
+    // The first typedef of the name places it; a header read again by a further source
+    // declares it again and moves nothing.
+    const bool first = !syn->name_line;
     type_stamp_name(syn);
     if (syn != target) {
         syn->by_typedef = 1;
-        type_place_at_name(syn);
+        if (first) type_place_at_name(syn);
     }
     TypeDef* d = target->tdef();
     // An anonymous body is named where its typedef name stands.
@@ -296,8 +299,9 @@ void decl_register_function_pointer(const std::string& name)
     d->used = 1;
     e->is_synonym = 1;
     e->by_typedef = 1;
+    const bool first = !e->name_line;
     type_stamp_name(e);
-    type_place_at_name(e);
+    if (first) type_place_at_name(e);
 }
 
 

@@ -79,8 +79,9 @@ int handle_define()
         // A name that had no type yet stands for the value from here on.
         if (syn != type && !type_name_is_typed(syn)) syn->macro_value = type;
         syn->is_synonym = 1;
+        const bool first = !syn->name_line;
         type_stamp_name(syn);
-        if (syn != type) type_place_at_name(syn);
+        if (syn != type && first) type_place_at_name(syn);
     }
     ctx->line = saved_line;
     return 1;

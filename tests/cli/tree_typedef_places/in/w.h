@@ -1,0 +1,5 @@
+typedef struct win
+{
+    int x;
+}
+win_t;
