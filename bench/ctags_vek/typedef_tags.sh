@@ -26,8 +26,8 @@ for name in "${corpora[@]}"; do
         linux) find "$top/kernel" "$top/mm" "$top/include" -type f \( -name '*.c' -o -name '*.h' \) ;;
         *) find "$top" -type f \( -name '*.c' -o -name '*.h' \) ;;
     esac | LC_ALL=C sort > "$work/files.lst"
-    lang=(--languages=C --kinds-C=t)
-    [ "$name" = gdb ] && lang=(--languages=C++ --langmap=C++:+.c.h --kinds-C++=t)
+    lang=(--languages=C --langmap=C:.c.h --kinds-C=t)
+    [ "$name" = gdb ] && lang=(--languages=C++ --langmap=C++:.c.h --kinds-C++=t)
     # name, file and line of each typedef: the line is the "line:" field ctags adds.
     ctags "${lang[@]}" --fields=n -f - -L "$work/files.lst" 2>/dev/null |
         awk -F'\t' '{ for (i = 4; i <= NF; i++) if ($i ~ /^line:/) print $1 "\t" $2 "\t" substr($i, 6) }' |
