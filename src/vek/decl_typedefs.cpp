@@ -324,6 +324,9 @@ struct SimpleTypedef {
     std::size_t group_at = std::string::npos;
     // The lines of the last two words before any '[': the name stands on one of them.
     std::uint32_t last_line = 0, before_last_line = 0;
+    // The lines of the first and the last identifier of the parenthesised group: a
+    // function-pointer typedef's name, whose parameters may go on below it.
+    std::uint32_t group_first_line = 0, group_last_line = 0;
     // Two identifiers at the end, of which the last is more like a macro, after a type word: a
     // name and a macro word (int count_t __rcu). Qualifiers name no type, so in
     // typedef volatile uint32_t REG32 the type and the name are the two identifiers.
@@ -394,6 +397,10 @@ int read_simple_typedef(SimpleTypedef& t)
                 if (decl_tok_is_word() || g_token_class == TC_NUMBER) {
                     if (!text.empty() && decl_is_name_char(text.back())) text += ' ';
                 }
+                if (g_token_class == TC_IDENT && depth > 0) {
+                    if (!t.group_first_line) t.group_first_line = current_line();
+                    t.group_last_line = current_line();
+                }
                 text += g_token;
             }
             return 1;
@@ -446,15 +453,18 @@ std::size_t register_simple_typedef(SimpleTypedef& t)
             std::string head = text.substr(0, t.group_at);
             str_trim_right(head);
             std::size_t b = head.find_last_of(" *");
+            LineAt at_name(t.last_line);
             decl_register_function_pointer(ident_from(head, b == std::string::npos ? 0 : b + 1));
             return std::min(first_star(), t.words.size() - 1);
         }
         std::size_t n = text.size();
         if (n >= 2 && text[n - 1] == ')' && text[n - 2] == ')') {
+            LineAt at_name(t.group_first_line);
             decl_register_function_pointer(ident_from(text, t.group_at + 1));
         } else if (text.back() == ')') {
             std::string inner = text.substr(0, n - 1);
             std::size_t b = inner.find_last_of(" *(");
+            LineAt at_name(t.group_last_line);
             decl_register_function_pointer(ident_from(inner, b == std::string::npos ? 0 : b + 1));
         } else {
             return 0;
