@@ -238,6 +238,8 @@ void register_declarator(const std::string& text, TypeEntry* entry, bool same_pl
 int decl_read_declarators(TypeEntry* entry, bool same_place, std::string text)
 {
     DeclaratorState st;
+    // A declarator the head already read stands where the token after it does.
+    if (!text.empty()) st.name_line = current_line();
     for (;;) {
         if (tok_is(';') || tok_is(',')) {
             LineAt at_name(st.name_line);

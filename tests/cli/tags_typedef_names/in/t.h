@@ -10,3 +10,5 @@ typedef int split_fn(int a,
 typedef void (*(*signal_fn)(int,
                             void (*)(int)))(int);
 struct uses { rel_time_t t; cell c; cmp_fn f; };
+typedef struct uses *make_fn(int a,
+                             int b);
