@@ -23,6 +23,9 @@ std::unordered_set<std::string, ViewHash, std::equal_to<>> g_defined_names;
 constexpr std::size_t kFilterBits = 1u << 16;
 std::bitset<kFilterBits> g_name_filter;
 
+// The names #defined to nothing, in capitals or not; few in most code bases.
+std::unordered_set<std::string, ViewHash, std::equal_to<>> g_empty_names;
+
 std::size_t filter_bit(std::string_view w)
 {
     const auto c = [&w](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(w[i])); };
@@ -41,10 +44,18 @@ bool written_in_capitals(std::string_view w)
     return letter;
 }
 
+void macro_note_empty_gone(std::string_view name)
+{
+    auto it = g_empty_names.find(name);
+    if (it != g_empty_names.end()) g_empty_names.erase(it);
+}
+
 }  // namespace
 
 void macro_note_defined(std::string_view name)
 {
+    if (!g_empty_names.empty()) [[unlikely]]
+        macro_note_empty_gone(name);
     // A name in capitals looks like a macro anyway: only the others are kept, which leaves most
     // of a large code base's macros out of the set.
     if (name.empty() || written_in_capitals(name)) return;
@@ -54,6 +65,8 @@ void macro_note_defined(std::string_view name)
 
 void macro_note_undefined(std::string_view name)
 {
+    if (!g_empty_names.empty()) [[unlikely]]
+        macro_note_empty_gone(name);
     auto it = g_defined_names.find(name);
     if (it != g_defined_names.end()) g_defined_names.erase(it);
 }
@@ -78,8 +91,19 @@ int macro_likeness(std::string_view word)
 
 bool macro_looks_like(std::string_view word) { return macro_likeness(word) > 0; }
 
+void macro_note_empty(std::string_view name)
+{
+    if (!name.empty() && g_empty_names.find(name) == g_empty_names.end()) g_empty_names.emplace(name);
+}
+
+bool macro_is_empty(std::string_view name)
+{
+    return !g_empty_names.empty() && g_empty_names.find(name) != g_empty_names.end();
+}
+
 void macro_clear_defined()
 {
+    g_empty_names.clear();
     g_defined_names.clear();
     g_name_filter.reset();
 }

@@ -19,5 +19,10 @@ bool macro_spelled_like(std::string_view word);
 // "__", 1 when it is only #defined in the files read (a lower-case name #defined to another
 // name is more often a renamed name than a word that vanishes), 0 otherwise.
 int macro_likeness(std::string_view word);
+// Notes NAME as #defined to nothing (an object-like macro with an empty body): a word that
+// vanishes. A later #define or #undef of the name forgets it.
+void macro_note_empty(std::string_view name);
+// True when NAME was #defined to nothing in a file read so far.
+bool macro_is_empty(std::string_view name);
 // Forgets the #defined names (the run's clean-up).
 void macro_clear_defined();

@@ -65,6 +65,12 @@ inline bool word_is_asm(std::string_view w)
     return w == "asm" || w == "_asm" || w == "__asm" || w == "__asm__";
 }
 
+// The qualifiers between an asm word and its operand: asm volatile goto ("..." : : : : l).
+inline bool word_is_asm_qualifier(std::string_view w)
+{
+    return w == "volatile" || w == "__volatile__" || w == "__volatile" || w == "goto" || w == "inline";
+}
+
 // ---- calling conventions: never reach a parser ----
 
 // The one calling-convention word that is no keyword of the table (the others are vendor words).
@@ -103,6 +109,19 @@ inline bool word_is_inline(std::string_view w)
 
 // __extension__ marks the GNU forms after it; it is no word of a declaration.
 inline bool word_is_extension(std::string_view w) { return w == "__extension__"; }
+
+// ---- words that begin a statement and are no type ----
+
+// emit and Q_EMIT: Qt's signal words, macros that expand to nothing. A reader without the
+// framework's headers takes them as they are: the name after them is no declared name.
+inline bool word_is_empty_marker(std::string_view w) { return w == "emit" || w == "Q_EMIT"; }
+
+// co_await, co_yield, co_return: C++20 keywords that begin an expression, as return does.
+inline bool word_is_coroutine(std::string_view w)
+{
+    return w.size() >= 8 && w[0] == 'c' && w[1] == 'o' &&
+           (w == "co_await" || w == "co_yield" || w == "co_return");
+}
 
 // ---- storage and qualifier words of VEK's type texts ----
 

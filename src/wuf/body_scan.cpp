@@ -80,7 +80,9 @@ bool paren_is_star_group()
 // template arguments in C++ (std::vector<int> v(3); declares v). A statement keyword that the
 // token stream dropped since the start (return a * f(b)) makes the head an expression, and so
 // does a ';' inside parentheses (for (p = q; p && f(p); ...)). A word that looks like a macro
-// and ends its line (DIAGNOSTIC_PUSH) is a statement of its own, not a type.
+// and ends its line (DIAGNOSTIC_PUSH) is a statement of its own, not a type. A first word that
+// stands for nothing (emit, Q_EMIT, a name #defined to nothing) is passed over, and in C++ a
+// coroutine keyword (co_return f(x)) makes the head an expression.
 struct StatementHead {
     bool open = true;   // every token since the start was a type word, '*', '&' or "::"
     bool word = false;  // a word stands in the head
@@ -118,6 +120,14 @@ struct StatementHead {
             return;
         const bool joined = after_scope;
         after_scope = false;
+        if (cls == TC_IDENT && !word && !joined) {
+            if (opt_on(opt_cplusplus) && word_is_coroutine(g_token)) {
+                open = false;  // co_return f(x): an expression, as after return
+                return;
+            }
+            if (word_is_empty_marker(g_token) || macro_is_empty(g_token))
+                return;  // emit changed(a): the word stands for nothing
+        }
         if (cls == TC_IDENT || (cls == TC_KEYWORD && scan_keyword_lookup(g_token, true) != 0)) {
             const std::uint32_t line = g_cur_file->line;
             if (last_word && macro_word && line != word_line && !joined)
@@ -160,6 +170,40 @@ bool angle_list_types_a_name()
         return g_token_class == TC_IDENT ||
                (g_token_class == TC_OPERATOR && (tok_is("*") || tok_is("&") || tok_is("&&")));
     });
+}
+
+// Passes over the inline assembler statement whose asm word is current. The GNU form
+// (asm volatile ("..." : ...)) ends with its operand, and the ';' after it ends the statement as
+// any other; a braced block (__asm { ... }) ends at its closing brace; the Microsoft form without
+// either (__asm mov eax, 1) is the rest of its line. 1 when the statement was passed, 2 when the
+// token after it is current, -1 at the end of the input.
+int pass_asm_statement()
+{
+    const std::uint32_t line = g_cur_file->line;
+    // asm goto is no goto statement: the words the token stream counted here are taken back.
+    const std::uint32_t controls = g_control_count;
+    struct Lenient {
+        Lenient() { g_literal_lenient = 1; }
+        ~Lenient() { g_literal_lenient = 0; }
+    } lenient;
+    do {
+        if (next_parser_token() < 0)
+            return -1;
+    } while ((g_token_class == TC_IDENT || g_token_class == TC_KEYWORD) && word_is_asm_qualifier(g_token));
+    g_control_count = controls;
+    if (tok_is("(") && g_token_class == TC_OPERATOR)
+        return skip_parens(next_parser_token) < 0 ? -1 : 1;
+    if (tok_is("{") && g_token_class == TC_BRACE) {
+        const std::int32_t inside = depth();
+        while (depth() >= inside)
+            if (next_parser_token() < 0)
+                return -1;
+        return 1;
+    }
+    while (depth() > 0 && g_cur_file->line == line)
+        if (next_parser_token() < 0)
+            return -1;
+    return 2;
 }
 
 // Records the call of NAME in ENTRY's body, with the warnings of a function called before any
@@ -263,28 +307,14 @@ int wuf_parse::parse_function_body(FunctionEntry* entry, const std::string* agai
         } else if (cls == TC_KEYWORD && ends_in_scope(text)) {
             text.clear();  // X::template f<...>, X::operator(): no name of a function
         } else if (cls == TC_KEYWORD && word_is_asm(g_token)) {
-            // Inline assembler: the rest of its line, or its parenthesised operand.
-            std::uint32_t line = g_cur_file->line;
-            int parens = 0;
-            g_literal_lenient = 1;
-            for (;;) {
-                if (next_parser_token() < 0) {
-                    g_literal_lenient = 0;
-                    return -1;
-                }
-                if (depth() <= 0)
-                    break;
-                if (tok_is("("))
-                    ++parens;
-                else if (tok_is(")") && parens > 0)
-                    --parens;
-                else if (parens == 0 && g_cur_file->line != line)
-                    break;
-            }
-            g_literal_lenient = 0;
+            const int r = pass_asm_statement();
+            if (r < 0)
+                return -1;
             text.clear();
             prev = TC_ILLEGAL;
-            have = true;
+            have = r == 2;
+            if (!have)
+                head.restart();
             continue;
         }
         prev = cls;

@@ -369,8 +369,11 @@ int parse_define(std::uint32_t* kind)
     const std::uint32_t with_params = params ? FK_MACRO_PARAMS : 0;
     if (next_code_token() < 0)
         return -1;
-    if (!directive_open())
+    if (!directive_open()) {
+        if (!params)
+            macro_note_empty(name);
         return 1;
+    }
     const std::uint32_t cls = g_token_class;
     if (g_token[0] == '(' || g_token[0] == '{' || cls == TC_NUMBER || cls == TC_KEYWORD ||
         attr_is_word(g_token)) {
