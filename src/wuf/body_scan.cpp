@@ -92,6 +92,9 @@ struct StatementHead {
     std::uint32_t parens = 0;
     std::uint32_t word_line = 0;
     bool macro_word = false;  // the last word looks like a macro
+    // The statement declares: each ',' outside parentheses begins a further declarator of its
+    // type (std::string a(x), b(y); int i = 0, j(1);).
+    bool declarators = false;
 
     void restart()
     {
@@ -114,6 +117,14 @@ struct StatementHead {
         if (cls == TC_BRACE || (cls == TC_OPERATOR && tok_is(";") && parens == 0)) {
             parens = 0;
             restart();
+            return;
+        }
+        if (cls == TC_OPERATOR && parens <= 1 && !declarators && (tok_is("(") || tok_is("=")) &&
+            (tok_is("=") ? parens == 0 : parens == 1) && declares())
+            declarators = true;
+        if (declarators && cls == TC_OPERATOR && parens == 0 && tok_is(",")) {
+            open = word = typed = true;
+            last_word = after_scope = macro_word = false;
             return;
         }
         if (!open)
@@ -149,27 +160,98 @@ struct StatementHead {
     }
 };
 
-// C++, in a body at a '<' after a name: true when a template argument list follows that closes
-// and the token after it passes NEXT; a '<' that compares (a < b) is none.
-template <class Next>
-bool angle_list_then(Next next)
+// What stands after the template argument list at a '<' after a name in a body (C++).
+enum class AfterList {
+    none,      // no list closes there: the '<' compares (a < b)
+    scope,     // A<int>::m: the list qualifies what follows
+    name,      // std::vector<int> v(3), const T<int> &r(w): a name, '*' or '&' follows
+    call,      // std::min<int>(a, b): a call with template arguments
+};
+
+// A list holds no more than a declaration text: one longer than kDeclLimit bytes of the source
+// (of token text where the file is not held in memory) is none, and the '<' compares.
+//
+// What a look-ahead saw is kept, so that a run of comparisons (g(a < b, a < b, ...)) is not read
+// again from every '<': a list closes only at a '>', so where a look-ahead from a '<' met no '>'
+// up to the token that ended it, every '<' before that token compares as well; and where it
+// met none up to a position B (the first '>' seen, or where it stopped reading), a list from a
+// '<' more than kDeclLimit bytes before B would be longer than a list can be. A look-ahead reads
+// at most twice the limit, so each byte is read a bounded number of times.
+struct NoListStretch {
+    const FileContext* file = nullptr;
+    std::int64_t until = -1;  // a '<' before this position is no list
+};
+NoListStretch g_no_list;
+
+// Operators that compare or join conditions, at the top level of what looked like a list:
+// a < b || c > (d) is no call of a.
+bool is_condition_operator()
 {
-    return look_ahead([&next] {
-        return cxx_read_angle_list(next_code_token, [](const CxxAngleList&) {}) == 1 &&
-               next_code_token() > 0 && next();
-    });
+    if (g_token_class != TC_OPERATOR || g_token.size() != 2)
+        return false;
+    const std::string_view t = g_token;
+    return t == "||" || t == "&&" || t == "==" || t == "!=" || t == "<=" || t == ">=";
 }
 
-// The list qualifies what follows (A<int>::m), or, after the type words that open a statement,
-// belongs to the type of the name that follows (std::vector<int> v(3); and
-// const std::vector<int> &r(w); declare v and r).
-bool angle_list_qualifies() { return angle_list_then([] { return is_scope_token(); }); }
-bool angle_list_types_a_name()
+// Reads ahead from the current '<' after a name to tell what follows it.
+AfterList angle_list_follower()
 {
-    return angle_list_then([] {
-        return g_token_class == TC_IDENT ||
-               (g_token_class == TC_OPERATOR && (tok_is("*") || tok_is("&") || tok_is("&&")));
+    FileContext* f = g_cur_file;
+    if (!f)
+        return AfterList::none;
+    const bool in_memory = f->in_memory;
+    const std::int64_t start = in_memory ? src_tell(f) : 0;
+    if (in_memory && g_no_list.file == f && start < g_no_list.until)
+        return AfterList::none;
+    constexpr std::int64_t kLimit = static_cast<std::int64_t>(kDeclLimit);
+    std::int64_t read = 0;        // bytes read since the '<'
+    std::int64_t closer = -1;     // where the first '>' was read
+    std::int64_t no_list = -1;    // the stretch that the look-ahead showed to hold no list
+    bool condition = false;
+    const AfterList after = look_ahead([&] {
+        CxxAngleList list;
+        list.count = 1;
+        for (;;) {
+            if (next_code_token() < 0)
+                return AfterList::none;
+            read = in_memory && g_cur_file == f ? src_tell(f) - start : read + std::int64_t(g_token.size()) + 1;
+            if (!list.take()) {
+                if (closer < 0)
+                    no_list = start + read;
+                return AfterList::none;
+            }
+            if (g_token_class == TC_OPERATOR && (tok_is(">") || tok_is(">>"))) {
+                if (closer < 0)
+                    closer = read;
+            } else if (list.parens == 0 && list.brackets == 0 && is_condition_operator()) {
+                condition = true;
+            }
+            if (read > 2 * kLimit) {
+                if (closer < 0)
+                    no_list = start + read - kLimit;
+                return AfterList::none;
+            }
+            if (list.closed())
+                break;
+        }
+        if (read > kLimit || next_code_token() < 0)
+            return AfterList::none;
+        if (is_scope_token())
+            return AfterList::scope;
+        if (g_token_class == TC_IDENT ||
+            (g_token_class == TC_OPERATOR && (tok_is("*") || tok_is("&") || tok_is("&&"))))
+            return AfterList::name;
+        if (g_token_class == TC_OPERATOR && tok_is("(") && !condition)
+            return AfterList::call;
+        return AfterList::none;
     });
+    if (in_memory && closer > kLimit)
+        no_list = start + closer - kLimit;
+    if (in_memory && no_list > start) {
+        g_no_list.file = f;
+        g_no_list.until = no_list;
+    }
+    return after;
 }
 
 // Passes over the inline assembler statement whose asm word is current. The GNU form
@@ -257,6 +339,7 @@ int wuf_parse::parse_function_body(FunctionEntry* entry, const std::string* agai
     std::string t;  // the name before a '(', its room kept from one call to the next
     StatementHead head;
     head.restart();
+    g_no_list = NoListStretch();
     bool have = false;
     for (;;) {
         if (!have && next_parser_token() < 0)
@@ -265,6 +348,9 @@ int wuf_parse::parse_function_body(FunctionEntry* entry, const std::string* agai
         if (depth() <= 0)
             break;
         const std::uint32_t cls = g_token_class;
+        AfterList after = AfterList::none;
+        if (opt_on(opt_cplusplus) && prev == TC_IDENT && !text.empty() && tok_is("<"))
+            after = angle_list_follower();
         if (tok_is("(")) {
             if (!text.empty() && may_open_call(prev)) {
                 // The name is the text itself unless it holds blanks to collapse.
@@ -278,8 +364,7 @@ int wuf_parse::parse_function_body(FunctionEntry* entry, const std::string* agai
                     !paren_is_star_group())
                     record_body_call(entry, name);
             }
-        } else if (opt_on(opt_cplusplus) && tok_is("<") && prev == TC_IDENT && !text.empty() &&
-                   (angle_list_qualifies() || (head.at_type_word() && angle_list_types_a_name()))) {
+        } else if (after == AfterList::scope || (after == AfterList::name && head.at_type_word())) {
             // The qualifier of A<int>::m keeps its arguments: no call of a file-level m. The
             // arguments of a statement's type are part of its last word.
             const int r = append_angle_list(text);
@@ -287,6 +372,17 @@ int wuf_parse::parse_function_body(FunctionEntry* entry, const std::string* agai
                 return -1;
             if (r == 0)
                 text.clear();
+            prev = TC_IDENT;
+            continue;
+        } else if (after == AfterList::call) {
+            // std::min<int>(a, b) calls the name before the list.
+            const int r = cxx_read_angle_list(next_parser_token, [](const CxxAngleList&) {});
+            if (r < 0)
+                return -1;
+            if (r == 2) {
+                text.clear();
+                have = true;
+            }
             prev = TC_IDENT;
             continue;
         } else if (is_scope_token()) {

@@ -29,8 +29,6 @@ using namespace wuf_parse;
 
 namespace {
 
-constexpr std::size_t kDeclLimit = 3999;
-
 // Gives an untagged aggregate type text its NONAME_n tag (struct -> struct NONAME_1).
 void name_anonymous_aggregate(std::string& text);
 bool type_is_modifiers_only(const std::string& text);

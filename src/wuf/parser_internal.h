@@ -12,6 +12,9 @@
 
 namespace wuf_parse {
 
+// The longest declaration text: the parser's text, and what a template argument list can hold.
+constexpr std::size_t kDeclLimit = 3999;
+
 inline std::int32_t depth() { return g_cur_file ? g_cur_file->brace_depth : 0; }
 
 // The current token is "::".

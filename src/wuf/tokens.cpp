@@ -235,8 +235,11 @@ bool plain_code_token()
         if (cls == TC_KEYWORD) {
             if (scan_keyword_lookup(g_token, true) != 0)
                 pass = true;
+            // this passes so that f(*this) is read as a call, not as the abstract
+            // declarator (*) of a cast.
             else if (opt_on(opt_cplusplus) &&
-                     (tok_is("delete") || tok_is("new") || tok_is("operator") || tok_is("template")))
+                     (tok_is("delete") || tok_is("new") || tok_is("operator") || tok_is("template") ||
+                      tok_is("this")))
                 pass = true;
         }
         if (!pass) {
