@@ -307,10 +307,118 @@ void record_body_call(FunctionEntry* entry, const std::string& name)
     func_mark_declared(cd);
 }
 
+// Reads the initialiser group whose '(' or '{' is current to its closing token, keeping the
+// calls written in it (names followed by '(') in CALLS. -1 at the end of the input.
+int read_initializer_group(std::vector<WufReadState::PlacedCall>& calls)
+{
+    const bool braced = g_token_class == TC_BRACE;
+    const std::int32_t outside = depth() - (braced ? 1 : 0);
+    int parens = braced ? 0 : 1;
+    std::string name;
+    std::uint32_t prev = g_token_class;
+    bool have = false;
+    for (;;) {
+        if (!have && next_parser_token() < 0)
+            return -1;
+        have = false;
+        const std::uint32_t cls = g_token_class;
+        if (cls == TC_BRACE && depth() <= outside && (braced || depth() < outside))
+            return 1;  // the group's own '}', or a '}' that no group of it opened
+        if (cls == TC_OPERATOR && tok_is("(")) {
+            if (!name.empty() && may_open_call(prev) && scan_keyword_lookup(name, true) == 0 &&
+                !paren_is_star_group())
+                calls.push_back({name, g_cur_file->line, g_cur_file->phys_lines});
+            ++parens;
+        } else if (cls == TC_OPERATOR && tok_is(")")) {
+            if (--parens == 0 && !braced)
+                return 1;
+        }
+        if (cls == TC_OPERATOR && tok_is("<") && prev == TC_IDENT && !name.empty() &&
+            angle_list_follower() == AfterList::call) {
+            const int r = cxx_read_angle_list(next_parser_token, [](const CxxAngleList&) {});
+            if (r < 0)
+                return -1;
+            have = r == 2;
+            if (have)
+                name.clear();
+            prev = TC_IDENT;
+            continue;
+        }
+        if (is_scope_token()) {
+            if (prev == TC_IDENT && !name.empty())
+                name += "::";
+            else
+                name.clear();
+        } else if (cls == TC_NUMBER || cls == TC_BRACE || (cls == TC_OPERATOR && token_ends_name(true))) {
+            name.clear();
+        } else if (cls == TC_IDENT) {
+            if (ends_in_scope(name))
+                name += g_token;
+            else
+                name.assign(g_token);
+        }
+        prev = cls;
+    }
+}
+
 // Reads a body to its closing brace and records its calls. The first definition of a function
 // (AGAIN_TYPE null) is counted in its file and measured; a further definition in another place
 // (AGAIN_TYPE its type text) only adds its calls, so the figures stay the first definition's.
 }  // namespace
+
+int wuf_parse::pass_ctor_initializers()
+{
+    std::vector<WufReadState::PlacedCall>& calls = g_wuf_read.init_calls;
+    bool named = false;  // an item's name stands since the ':' or the last ','
+    g_no_list = NoListStretch();
+    for (;;) {
+        if (next_parser_token() < 0)
+            return -1;
+        if (tok_is(";") && depth() == 0)
+            return 1;
+        if (g_token_class == TC_BRACE && tok_is("{")) {
+            if (!named)
+                return 1;  // the body
+            if (read_initializer_group(calls) < 0)
+                return -1;
+            named = false;
+        } else if (g_token_class == TC_OPERATOR && tok_is("(")) {
+            if (read_initializer_group(calls) < 0)
+                return -1;
+            named = false;
+        } else if (g_token_class == TC_OPERATOR && tok_is("<") && named) {
+            // Base<T>(x): the base's template arguments.
+            const int r = cxx_read_angle_list(next_parser_token, [](const CxxAngleList&) {});
+            if (r < 0)
+                return -1;
+            if (r == 2 && (tok_is(";") || tok_is("{")))
+                return 1;
+        } else if (g_token_class == TC_OPERATOR && tok_is(",")) {
+            named = false;
+        } else if (g_token_class == TC_IDENT) {
+            named = true;
+        }
+    }
+}
+
+void wuf_parse::record_initializer_calls(FunctionEntry* entry)
+{
+    std::vector<WufReadState::PlacedCall>& calls = g_wuf_read.init_calls;
+    FileContext* c = g_cur_file;
+    for (const WufReadState::PlacedCall& call : calls) {
+        if (!c) {
+            record_body_call(entry, call.name);
+            continue;
+        }
+        const std::uint32_t line = c->line, phys = c->phys_lines;
+        c->line = call.line;
+        c->phys_lines = call.phys;
+        record_body_call(entry, call.name);
+        c->line = line;
+        c->phys_lines = phys;
+    }
+    calls.clear();
+}
 
 int wuf_parse::parse_function_body(FunctionEntry* entry, const std::string* again_type)
 {

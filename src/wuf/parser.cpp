@@ -367,6 +367,13 @@ int finish_declarator(bool first, bool knr, const ParamNames& params,
             return 1;
         }
         first = false;
+        if (opt_on(opt_cplusplus) && tok_is(":") && g_token_class == TC_OPERATOR) {
+            // A constructor's initializer list: its calls are the constructor's.
+            if (pass_ctor_initializers() < 0)
+                return -1;
+            *kind = tok_is(";") ? FK_PROTOTYPE : FK_DEFINED;
+            return 1;
+        }
         if (tok_is(":") || (is_word_class(g_token_class) && knr && params.count(g_token))) {
             // Initialiser list or old-style declarations: the body follows.
             while (!(tok_is("{") && g_token_class == TC_BRACE) && !(tok_is(";") && !knr))
@@ -542,6 +549,10 @@ void record_declarator(DeclState& st, std::uint32_t kind, bool comma_next)
     st.head_word.clear();
     if (!g_wuf_read.trailing_type.empty())
         replace_auto_word(type, g_wuf_read.trailing_type);
+    if (!g_wuf_read.array_suffix.empty()) {
+        type += ")";  // int (*  becomes  int (*)[3]
+        type += g_wuf_read.array_suffix;
+    }
     // A constructor or destructor has no return type: a word before it (a macro line such as
     // NS_BEGIN) is no part of its text.
     if (name.find("::") != std::string::npos && is_ctor_dtor_name(name)) {
@@ -584,7 +595,7 @@ void record_declarator(DeclState& st, std::uint32_t kind, bool comma_next)
         }
         // The next declarator of the list keeps the type.
         std::string t = type;
-        if (kind & FK_FUNCPTR) {
+        if ((kind & FK_FUNCPTR) || !g_wuf_read.array_suffix.empty()) {
             std::size_t cut = t.find_first_of("*(");
             if (cut != std::string::npos)
                 t.erase(cut);
@@ -630,11 +641,13 @@ void record_declarator(DeclState& st, std::uint32_t kind, bool comma_next)
     });
     text.clear();
     if (redefined) {
+        g_wuf_read.init_calls.clear();
         st.kind = 0;
         st.entry = nullptr;
         skip_block();
         return;
     }
+    record_initializer_calls(e);
     st.again = again;
     st.again_type = again ? type : std::string();
     st.kind = kind;
@@ -716,10 +729,38 @@ int skip_typedef()
     }
 }
 
+// The declarator (*name(params)) of a function that returns a pointer, whose INNER text is
+// "*name", with the token after what follows its parameter list current: the declaration text
+// ends in "(*name", so that the name found is the function's; the kind is read on from the
+// current token, with RETURNS (FK_FUNCPTR for a pointer to a function) added.
+int finish_returned_pointer(std::string inner, const WufReadState::NamePlace& name,
+                            std::uint32_t returns, std::uint32_t* kind)
+{
+    while (!inner.empty() && inner.back() == ' ')
+        inner.pop_back();
+    std::string& text = g_decl_buffer;
+    if (text.empty())
+        text = "int ";
+    else if (text.back() != '*' && text.back() != ' ')
+        text += ' ';
+    text += "(";
+    text += inner;
+    std::uint32_t k = 0;
+    static const ParamNames none;
+    if (finish_declarator(false, false, none, &k) < 0)
+        return -1;
+    *kind = returns | k;
+    g_wuf_read.funcptr_name = name;
+    g_wuf_read.funcptr_name.on = true;
+    return 1;
+}
+
 int classify_declarator(std::uint32_t* kind)
 {
     *kind = 0;
     g_wuf_read.trailing_type.clear();
+    g_wuf_read.init_calls.clear();
+    g_wuf_read.array_suffix.clear();
     g_wuf_read.restart.on = false;
     g_wuf_read.macro_name_dropped = false;
     g_wuf_read.funcptr_name.on = false;
@@ -853,25 +894,27 @@ int classify_declarator(std::uint32_t* kind)
                     return -1;
             return 1;
         }
-        while (!inner.empty() && inner.back() == ' ')
-            inner.pop_back();
-        std::string& text = g_decl_buffer;
-        if (text.empty())
-            text = "int ";
-        else if (text.back() != '*' && text.back() != ' ')
-            text += ' ';
-        text += "(";
-        text += inner;
         if (next_parser_token() < 0)
             return -1;
-        std::uint32_t k = 0;
-        static const ParamNames none;
-        if (finish_declarator(false, false, none, &k) < 0)
-            return -1;
-        *kind = FK_FUNCPTR | k;
-        g_wuf_read.funcptr_name = first_name;
-        g_wuf_read.funcptr_name.on = true;
-        return 1;
+        return finish_returned_pointer(inner, first_name, FK_FUNCPTR, kind);
+    }
+    if (tok_is("[") && nested && !comma && inner.compare(0, 1, "*") == 0) {
+        // int (*rows(int a))[3]: a function that returns a pointer to an array.
+        std::string suffix;
+        while (tok_is("[")) {
+            int d = 0;
+            do {
+                if (tok_is("["))
+                    ++d;
+                else if (tok_is("]"))
+                    --d;
+                suffix += g_token;
+                if (next_parser_token() < 0)
+                    return -1;
+            } while (d > 0 && !tok_is(";") && !(tok_is("{") && g_token_class == TC_BRACE));
+        }
+        g_wuf_read.array_suffix = std::move(suffix);
+        return finish_returned_pointer(inner, first_name, 0, kind);
     }
     // A list none of whose items could declare a parameter, (2, 3) or (fn, 1), is an
     // attribute macro's argument list.

@@ -52,6 +52,13 @@ int append_angle_list(std::string& text);
 // Passes over a block to its closing brace: -1 at the end of the input.
 int skip_block();
 
+// C++: reads a constructor's initializer list after the current ':' up to the '{' of the body
+// or a ';' (left current), keeping the calls written in its items in g_wuf_read.init_calls.
+// -1 at the end of the input.
+int pass_ctor_initializers();
+// Records the calls kept from an initializer list as ENTRY's calls, at their places.
+void record_initializer_calls(FunctionEntry* entry);
+
 // Reads a body to its closing brace and records its calls; AGAIN_TYPE is the type text of a
 // further definition in another place, null for the first (which is counted and measured).
 int parse_function_body(FunctionEntry* entry, const std::string* again_type);

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/strlist.h"
 #include "input/scan.h"
@@ -41,6 +42,16 @@ struct WufReadState {
     // C++: the trailing return type read after a parameter list (auto f() -> int), which stands
     // for the word auto of the declaration's type; empty when none was written.
     std::string trailing_type;
+    // C++: the calls written in a constructor's initializer list (: v(stamp()), n{mk(a)}), with
+    // their places; they become the constructor's calls once it is recorded.
+    struct PlacedCall {
+        std::string name;
+        std::uint32_t line = 0, phys = 0;
+    };
+    std::vector<PlacedCall> init_calls;
+    // C: the array suffix of a function that returns a pointer to an array
+    // (int (*rows(int a))[3] has "[3]").
+    std::string array_suffix;
 };
 extern WufReadState g_wuf_read;
 
