@@ -6,7 +6,8 @@
 # with the calls first, with each link written backwards, with a prototype of every name, spread
 # over files of 100 lines, N files each with a name #defined to f above a static f of its own,
 # N files each with a static prototype and body of f after a file that calls f, one function
-# defined N times, N distinct functions calling one.
+# defined N times, N distinct functions calling one, in C++ one call whose arguments are N
+# comparisons (a < b, ...), each '<' of which may begin a template argument list.
 # Forms (VEK): N bodies of one class, N distinct classes, a #define chain, a #define chain with a
 # structure using each name, N bodies of one structure in C, a typedef chain with uses, N
 # anonymous structure members of one structure on one line.
@@ -44,6 +45,7 @@ forms=(
   "wuf_static_prototypes_files|wuf|-F -N|STATIC_PROTOS"
   "wuf_one_function_redefined|wuf|-F -N|for (i = 0; i < n; i++) printf \"int f(void) { return %d; }\\n\", i"
   "wuf_distinct_callers|wuf|-F -N|for (i = 0; i < n; i++) printf \"int c%d(void) { return g(%d); }\\n\", i, i"
+  "wuf_cxx_comparisons|wuf|-C++ -F -N|printf \"int f(int a, int b)\\n{\\n  return g(\"; for (i = 0; i < n; i++) printf \"a < b,\\n\"; print \"0);\\n}\""
   "vek_one_class_bodies|vek|-C++ -F -N|for (i = 0; i < n; i++) printf \"class C { int a%d; };\\n\", i"
   "vek_distinct_classes|vek|-C++ -F -N|for (i = 0; i < n; i++) printf \"class C%d { int a%d; };\\n\", i, i"
   "vek_define_chain|vek|-F -N|for (i = 0; i < n; i++) printf \"#define M%d M%d\\n\", i, i + 1; print \"struct last { int z; };\""
@@ -92,7 +94,7 @@ for f in "${forms[@]}"; do
             set -- "@$name/$n/files.lst"
         else
             awk -v n="$n" "BEGIN { $body }" > "$name/$n/src.c"
-            [ "$prog" = vek ] && [[ $opts == *C++* ]] && mv "$name/$n/src.c" "$name/$n/src.cpp"
+            [[ $opts == *C++* ]] && mv "$name/$n/src.c" "$name/$n/src.cpp"
             set -- "$name/$n"/src.c*
         fi
         echo "$*" > "$name/$n/args"

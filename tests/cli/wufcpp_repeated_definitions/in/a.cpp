@@ -1,0 +1,2 @@
+int main(void) { return one(); }
+int helper(int a) { return a; }

@@ -1,0 +1,2 @@
+void X::f(int a) { }
+void X::f(double a) { }
