@@ -35,4 +35,25 @@ TEST(MacroWords, LooksLikeAMacro)
     EXPECT_EQ(macro_likeness("my_attr"), 0);
 }
 
+TEST(MacroWords, NamesDefinedToNothing)
+{
+    macro_clear_defined();
+    EXPECT_FALSE(macro_is_empty("EMPTY"));
+    macro_note_defined("EMPTY");
+    macro_note_empty("EMPTY");
+    macro_note_defined("lower");
+    macro_note_empty("lower");
+    macro_note_defined("other");
+    EXPECT_TRUE(macro_is_empty("EMPTY"));  // capitals are kept here, unlike the defined set
+    EXPECT_TRUE(macro_is_empty("lower"));
+    EXPECT_FALSE(macro_is_empty("other"));
+    macro_note_defined("EMPTY");  // #define EMPTY text: no longer empty
+    macro_note_undefined("lower");
+    EXPECT_FALSE(macro_is_empty("EMPTY"));
+    EXPECT_FALSE(macro_is_empty("lower"));
+    macro_note_empty("again");
+    macro_clear_defined();
+    EXPECT_FALSE(macro_is_empty("again"));
+}
+
 }  // namespace

@@ -81,4 +81,27 @@ TEST(WordSets, AggregateCandidateByFirstByte)
     EXPECT_EQ(aggregate_word_for('x'), -1);
 }
 
+TEST(WordSets, StatementAndAsmWords)
+{
+    struct Case {
+        const char* word;
+        bool empty_marker, coroutine, asm_qualifier;
+    };
+    const Case cases[] = {
+        {"emit", true, false, false},        {"Q_EMIT", true, false, false},
+        {"emits", false, false, false},      {"Q_EMIT_", false, false, false},
+        {"co_return", false, true, false},   {"co_await", false, true, false},
+        {"co_yield", false, true, false},    {"co_returns", false, false, false},
+        {"co_", false, false, false},        {"volatile", false, false, true},
+        {"__volatile__", false, false, true}, {"goto", false, false, true},
+        {"inline", false, false, true},      {"const", false, false, false},
+        {"", false, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(word_is_empty_marker(c.word), c.empty_marker) << c.word;
+        EXPECT_EQ(word_is_coroutine(c.word), c.coroutine) << c.word;
+        EXPECT_EQ(word_is_asm_qualifier(c.word), c.asm_qualifier) << c.word;
+    }
+}
+
 }  // namespace
