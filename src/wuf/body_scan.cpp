@@ -256,8 +256,9 @@ AfterList angle_list_follower()
 
 // Passes over the inline assembler statement whose asm word is current. The GNU form
 // (asm volatile ("..." : ...)) ends with its operand, and the ';' after it ends the statement as
-// any other; a braced block (__asm { ... }) ends at its closing brace; the Microsoft form without
-// either (__asm mov eax, 1) is the rest of its line. 1 when the statement was passed, 2 when the
+// any other (a ';' or a brace ends an operand that never closed); a braced block (__asm { ... })
+// ends at its closing brace; the Microsoft form without either (__asm mov eax, 1) is the rest of
+// its line. 1 when the statement was passed, 2 when the
 // token after it is current, -1 at the end of the input.
 int pass_asm_statement()
 {
@@ -273,8 +274,22 @@ int pass_asm_statement()
             return -1;
     } while ((g_token_class == TC_IDENT || g_token_class == TC_KEYWORD) && word_is_asm_qualifier(g_token));
     g_control_count = controls;
-    if (tok_is("(") && g_token_class == TC_OPERATOR)
-        return skip_parens(next_parser_token) < 0 ? -1 : 1;
+    if (tok_is("(") && g_token_class == TC_OPERATOR) {
+        // The operand holds no ';' and no brace outside its strings: one of them ends an operand
+        // that never closed (two branches of a conditional that each open it) with the statement.
+        for (int parens = 1;;) {
+            if (next_parser_token() < 0)
+                return -1;
+            if (g_token_class == TC_BRACE || (g_token_class == TC_OPERATOR && tok_is(";")))
+                return 2;
+            if (g_token_class != TC_OPERATOR)
+                continue;
+            if (tok_is("("))
+                ++parens;
+            else if (tok_is(")") && --parens == 0)
+                return 1;
+        }
+    }
     if (tok_is("{") && g_token_class == TC_BRACE) {
         const std::int32_t inside = depth();
         while (depth() >= inside)

@@ -25,3 +25,14 @@ int f3(int a)
 	}
 	return m3(a);
 }
+int f4(void)
+{
+	void *r;
+#if X
+	__asm__ __volatile__("movl %%ebp, %0"
+#else
+	__asm__ __volatile__("movq %%rbp, %0"
+#endif
+		: "=r" (r));
+	return n1(r);
+}
