@@ -93,7 +93,8 @@ bool macro_looks_like(std::string_view word) { return macro_likeness(word) > 0; 
 
 void macro_note_empty(std::string_view name)
 {
-    if (!name.empty() && g_empty_names.find(name) == g_empty_names.end()) g_empty_names.emplace(name);
+    if (name.empty() || g_empty_names.find(name) != g_empty_names.end()) return;
+    g_empty_names.emplace(name);
 }
 
 bool macro_is_empty(std::string_view name)

@@ -68,7 +68,8 @@ inline bool word_is_asm(std::string_view w)
 // The qualifiers between an asm word and its operand: asm volatile goto ("..." : : : : l).
 inline bool word_is_asm_qualifier(std::string_view w)
 {
-    return w == "volatile" || w == "__volatile__" || w == "__volatile" || w == "goto" || w == "inline";
+    return w == "volatile" || w == "__volatile__" || w == "__volatile" || w == "goto" ||
+           w == "inline";
 }
 
 // ---- calling conventions: never reach a parser ----

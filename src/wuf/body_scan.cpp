@@ -119,8 +119,9 @@ struct StatementHead {
             restart();
             return;
         }
-        if (cls == TC_OPERATOR && parens <= 1 && !declarators && (tok_is("(") || tok_is("=")) &&
-            (tok_is("=") ? parens == 0 : parens == 1) && declares())
+        // The '(' of a direct initialisation (counted above) or the '=' of an initialiser.
+        const bool initialiser = tok_is("(") ? parens == 1 : tok_is("=") && parens == 0;
+        if (cls == TC_OPERATOR && initialiser && !declarators && declares())
             declarators = true;
         if (declarators && cls == TC_OPERATOR && parens == 0 && tok_is(",")) {
             open = word = typed = true;
@@ -214,7 +215,10 @@ AfterList angle_list_follower()
         for (;;) {
             if (next_code_token() < 0)
                 return AfterList::none;
-            read = in_memory && g_cur_file == f ? src_tell(f) - start : read + std::int64_t(g_token.size()) + 1;
+            if (in_memory && g_cur_file == f)
+                read = src_tell(f) - start;
+            else
+                read += static_cast<std::int64_t>(g_token.size()) + 1;
             if (!list.take()) {
                 if (closer < 0)
                     no_list = start + read;
@@ -258,8 +262,8 @@ AfterList angle_list_follower()
 // (asm volatile ("..." : ...)) ends with its operand, and the ';' after it ends the statement as
 // any other (a ';' or a brace ends an operand that never closed); a braced block (__asm { ... })
 // ends at its closing brace; the Microsoft form without either (__asm mov eax, 1) is the rest of
-// its line. 1 when the statement was passed, 2 when the
-// token after it is current, -1 at the end of the input.
+// its line. 1 when the statement was passed, 2 when the token after it is current, -1 at the end
+// of the input.
 int pass_asm_statement()
 {
     const std::uint32_t line = g_cur_file->line;
@@ -272,7 +276,8 @@ int pass_asm_statement()
     do {
         if (next_parser_token() < 0)
             return -1;
-    } while ((g_token_class == TC_IDENT || g_token_class == TC_KEYWORD) && word_is_asm_qualifier(g_token));
+    } while ((g_token_class == TC_IDENT || g_token_class == TC_KEYWORD) &&
+             word_is_asm_qualifier(g_token));
     g_control_count = controls;
     if (tok_is("(") && g_token_class == TC_OPERATOR) {
         // The operand holds no ';' and no brace outside its strings: one of them ends an operand

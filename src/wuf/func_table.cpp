@@ -1151,10 +1151,10 @@ bool func_note_redefinition(FunctionEntry* entry, std::string_view type)
     if (here == d->file && line == d->line)
         return false;
     NameNode* tnode = func_intern_node(type);
-    // In C++ a further body of the name within the unit's files is an overload; a body that
-    // repeats a name defined in another source's files is a further definition as in C (the
-    // main of each of several programs), counted in its file.
-    if (!opt_on(opt_cplusplus) || !def_in_unit(d)) {
+    // In C++ a further body of the name within the unit's files is an overload; a body in a
+    // source that repeats a name defined in another source's files is a further definition as
+    // in C (the main of each of several programs), counted in its file.
+    if (!opt_on(opt_cplusplus) || (g_top_file && !def_in_unit(d))) {
         if (!func_record_definition_place(entry, here, tnode)) {
             if (warn_level(1)) {
                 std::string dir = d->file ? d->file->dir : std::string();
