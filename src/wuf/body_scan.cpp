@@ -1,5 +1,6 @@
 // WUF's function-body scanner: reads a body to its closing brace, records the calls written in
 // it (a variable with direct initialisation is none) and measures the function.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -263,8 +264,8 @@ AfterList angle_list_follower()
 // any other (a ';' or a brace ends an operand that never closed); a braced block (__asm { ... })
 // ends at its closing brace; the Microsoft form without either (__asm mov eax, 1) is the rest of
 // its line. 1 when the statement was passed, 2 when the token after it is current, -1 at the end
-// of the input.
-int pass_asm_statement()
+// of the input. A braced block counts in DEEPEST, the deepest brace depth of the body.
+int pass_asm_statement(std::int32_t& deepest)
 {
     const std::uint32_t line = g_cur_file->line;
     // asm goto is no goto statement: the words the token stream counted here are taken back.
@@ -297,9 +298,11 @@ int pass_asm_statement()
     }
     if (tok_is("{") && g_token_class == TC_BRACE) {
         const std::int32_t inside = depth();
-        while (depth() >= inside)
+        while (depth() >= inside) {
+            deepest = std::max(deepest, depth());
             if (next_parser_token() < 0)
                 return -1;
+        }
         return 1;
     }
     while (depth() > 0 && g_cur_file->line == line)
@@ -531,7 +534,7 @@ int wuf_parse::parse_function_body(FunctionEntry* entry, const std::string* agai
         } else if (cls == TC_KEYWORD && ends_in_scope(text)) {
             text.clear();  // X::template f<...>, X::operator(): no name of a function
         } else if (cls == TC_KEYWORD && word_is_asm(g_token)) {
-            const int r = pass_asm_statement();
+            const int r = pass_asm_statement(deepest);
             if (r < 0)
                 return -1;
             text.clear();
