@@ -33,8 +33,9 @@ std::unordered_map<std::string, std::string>& case_cache()
 bool candidate_exists(const std::string& cand, std::string& found)
 {
     if (cand.empty()) return false;
-    // A folder is no file to read: the search goes on past it, as the compilers' does.
-    if (FsStat st; fs_stat(cand, &st)) {
+    // A folder is no file to read: the search goes on past it, as the compilers' does. A name
+    // the listings show absent needs no stat; the case-insensitive pass below still runs.
+    if (FsStat st; !fs_probe_absent(cand) && fs_stat(cand, &st)) {
         if (st.is_dir) return false;
         found = cand;
         return true;
@@ -148,6 +149,19 @@ std::unordered_set<const FileRecord*> g_read_for_source;
 void inc_begin_source() { g_read_for_source.clear(); }
 
 void inc_note_read(const FileRecord* record) { g_read_for_source.insert(record); }
+
+IncSourceScope::IncSourceScope(bool top)
+{
+    if (!top) return;
+    inc_begin_source();
+    probes_ = !opt_on(opt_preprocess) && opt_on(opt_include_scan);
+    if (probes_) fs_probe_scope_begin();
+}
+
+IncSourceScope::~IncSourceScope()
+{
+    if (probes_) fs_probe_scope_end();
+}
 
 // True (with the level-1 warning) when PATH is the current file or an outer context's file.
 static bool inc_is_recursive(const std::string& path)

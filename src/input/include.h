@@ -27,6 +27,19 @@ bool inc_find_browse_file(std::string& name);
 // files read at each source and notes every include file it reads.
 void inc_begin_source();
 void inc_note_read(const FileRecord* record);
+// The reading of one top-level source (TOP; a nested file opens none): starts the set of files
+// read, and in plain reading with include scanning lets the include search answer from folder
+// listings, as the preprocessor's does, in place of a stat for every candidate of every folder.
+class IncSourceScope {
+public:
+    explicit IncSourceScope(bool top);
+    ~IncSourceScope();
+    IncSourceScope(const IncSourceScope&) = delete;
+    IncSourceScope& operator=(const IncSourceScope&) = delete;
+
+private:
+    bool probes_ = false;
+};
 
 // ---- line markers, reports ----
 // After the '#' of a line marker with the next token read: 1, or -1 at the end of input.

@@ -75,10 +75,8 @@ static void abandon_source()
 
 int scan_file(const std::string& path)
 {
-    if (g_include_level == 0) {
-        g_time_misc += clock_lap_ms();
-        inc_begin_source();
-    }
+    if (g_include_level == 0) g_time_misc += clock_lap_ms();
+    IncSourceScope source_scope(g_include_level == 0);
     FileContext* ctx = src_push_file(path);
     g_cur_file = ctx;
     std::string full = ctx->record->dir + ctx->record->name;

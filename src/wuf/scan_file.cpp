@@ -70,10 +70,9 @@ bool is_asm_extension(const std::string& name, std::string& ext)
 int scan_file(const std::string& path)
 {
     const bool top = g_include_level == 0;
-    if (top) {
+    if (top)
         g_time_misc += clock_lap_ms();
-        inc_begin_source();
-    }
+    IncSourceScope source_scope(top);
     FileContext* ctx = src_push_file(path);
     const FileContext* const opened = ctx;
     g_cur_file = ctx;
