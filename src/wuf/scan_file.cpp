@@ -92,10 +92,11 @@ int scan_file(const std::string& path)
         g_first_file = 0;
     }
     ctx->size = file_size_by_name(full);
-    msg_print_err("processing %s", full.c_str());
+    // One text, so that an include read costs one write of the unbuffered error output.
     if (g_include_level)
-        msg_print_err(" [include level %u]", g_include_level);
-    msg_print_err("\n");
+        msg_print_err("processing %s [include level %u]\n", full.c_str(), g_include_level);
+    else
+        msg_print_err("processing %s\n", full.c_str());
     g_cur_file_name = full;
 
     if (g_include_level == 0) {
