@@ -382,8 +382,63 @@ std::uint32_t cpp_file_lines(FileRecord* rec)
     return static_cast<std::uint32_t>(rec->own_lines);
 }
 
+namespace {
+
+// Plain reading reads an include file again for every source that includes it: the text of each
+// one is kept for the run (up to kKeptTextMax bytes in all) and taken again while a stat shows
+// the file unchanged and not changed just before it was read, as the include probes do.
+struct KeptText {
+    struct stat st {};
+    SourceText text;
+};
+constexpr std::size_t kKeptTextMax = std::size_t(64) << 20;
+std::unordered_map<std::string, KeptText> g_kept_texts;
+std::size_t g_kept_bytes = 0;
+
+bool take_kept_text(FileContext* ctx, const std::string& full)
+{
+    auto it = g_kept_texts.find(full);
+    if (it == g_kept_texts.end()) return false;
+    struct stat now;
+    if (::stat(full.c_str(), &now) != 0 || !S_ISREG(now.st_mode) || !fs_stat_unchanged(it->second.st, now)) {
+        g_kept_bytes -= it->second.text.size();
+        g_kept_texts.erase(it);
+        return false;
+    }
+    ctx->mem_buffer.assign(it->second.text.begin(), it->second.text.end());
+    ctx->read_limit = ctx->mem_buffer.size();
+    ctx->mem_end = ctx->mem_buffer.size();
+    ctx->mem_pos = 0;
+    ctx->in_memory = 1;
+    return true;
+}
+
+// Reads the opened include file whole now and keeps a copy of its text when it may be kept.
+void keep_text(FileContext* ctx, const std::string& full)
+{
+    struct stat st;
+    if (::fstat(fileno(ctx->stream), &st) != 0 || !S_ISREG(st.st_mode) || !fs_stat_settled(st)) return;
+    // The text kept is the whole file as the stat shows it.
+    if (std::uint64_t(st.st_size) != ctx->read_limit) return;
+    if (g_kept_bytes + std::size_t(st.st_size) > kKeptTextMax) return;
+    if (!src_load_whole(ctx)) return;
+    struct stat after;
+    // A file written while it was read is not kept.
+    if (::fstat(fileno(ctx->stream), &after) != 0 || !fs_stat_unchanged(st, after)) return;
+    if (ctx->mem_end != std::size_t(st.st_size)) return;
+    KeptText& k = g_kept_texts[full];
+    g_kept_bytes -= k.text.size();
+    k.st = st;
+    k.text.assign(ctx->mem_buffer.begin(), ctx->mem_buffer.begin() + std::ptrdiff_t(ctx->mem_end));
+    g_kept_bytes += k.text.size();
+}
+
+}  // namespace
+
 bool cpp_open_source(FileContext* ctx, const std::string& full)
 {
+    const bool plain_include = !opt_on(opt_preprocess) && g_include_level > 0;
+    if (plain_include && take_kept_text(ctx, full)) return true;
     // Only a regular file is read, and no further than it reached at the open: a device or a
     // FIFO named as a source or an include would never end or never begin.
     std::uint64_t size = 0;
@@ -392,6 +447,7 @@ bool cpp_open_source(FileContext* ctx, const std::string& full)
     ctx->read_limit = size;
     if (!opt_on(opt_preprocess)) src_read_whole_unbuffered(ctx);
     src_seek(ctx, 0, SEEK_SET);
+    if (plain_include) keep_text(ctx, full);
     return true;
 }
 
