@@ -504,3 +504,33 @@ TEST(FileLines, LineEndsAsTheScannerCountsThem)
         }
     }
 }
+
+// Plain reading keeps an include file's text for the sources after it: a file changed between two
+// reads is read again, whatever its length; a source is read from the file every time.
+TEST_F(Preprocess, IncludeTextReadAgainOnceTheFileChanged)
+{
+    const int settle = g_fs_probe_settle_seconds;
+    g_fs_probe_settle_seconds = -100000;  // every file counts as settled
+    auto open_at = [&](std::uint32_t level, const std::string& name) {
+        pop_all();
+        g_include_level = level;
+        FileContext* ctx = src_push_file(name);
+        g_cur_file = ctx;
+        EXPECT_TRUE(cpp_open_source(ctx, dir_ + "/" + name));
+        src_load_whole(ctx);
+        return mem_text();
+    };
+    write_file("k.h", "int one;\n");
+    EXPECT_EQ(open_at(1, "k.h"), "int one;\n");
+    EXPECT_EQ(open_at(1, "k.h"), "int one;\n");
+    write_file("k.h", "int two;\n");  // the same length
+    EXPECT_EQ(open_at(1, "k.h"), "int two;\n");
+    write_file("k.h", "int three;\n");
+    EXPECT_EQ(open_at(2, "k.h"), "int three;\n");
+    write_file("s.c", "int s;\n");
+    EXPECT_EQ(open_at(0, "s.c"), "int s;\n");
+    write_file("s.c", "int t;\n");
+    EXPECT_EQ(open_at(0, "s.c"), "int t;\n");
+    g_include_level = 0;
+    g_fs_probe_settle_seconds = settle;
+}
