@@ -3,7 +3,12 @@
 # Lua, bzip2, libxcrypt, binutils, Linux and gdb in C++) with the report options of a day's work,
 # and with -P over binutils/ (corpus name binutils-P), and compares the list files and the screen
 # output byte for byte, the creation date and the run time aside. A speed change must leave every one of them as it was.
-# Usage: bench/speed/same_lists.sh [corpus...]   (VEK=, WUF= name the new binaries, default
+# With -I first, the runs scan includes (-I with the include folders each corpus needs, INCLUDE=
+# empty unless set, so no system folder is read) over the corpus' .c files, so that each header
+# is read through its #include lines; NAME-Ih takes the headers as sources too (a header that is
+# also a source, read before and after it is a source), and the include reports (-M -filetree)
+# and the error output are compared as well.
+# Usage: bench/speed/same_lists.sh [-I] [corpus...]   (VEK=, WUF= name the new binaries, default
 # build/; BASE_VEK=, BASE_WUF= the older ones, default ../base/build/; KEEP=1 keeps the outputs)
 set -euo pipefail
 
@@ -18,8 +23,13 @@ corpus="$root/../shared/tools/corpus"
 for b in "$vek" "$wuf" "$base_vek" "$base_wuf"; do
     [ -x "$b" ] || { echo "binary not found: $b" >&2; exit 1; }
 done
+inc_mode=
+if [ "${1:-}" = -I ]; then inc_mode=1; shift; export INCLUDE="${INCLUDE-}"; fi
 corpora=("$@")
-[ ${#corpora[@]} -gt 0 ] || corpora=(zlib lua bzip2 xcrypt binutils binutils-P linux gdb)
+if [ ${#corpora[@]} -eq 0 ]; then
+    if [ -n "$inc_mode" ]; then corpora=(zlib lua bzip2 xcrypt binutils linux gdb zlib-Ih lua-Ih bzip2-Ih xcrypt-Ih)
+    else corpora=(zlib lua bzip2 xcrypt binutils binutils-P linux gdb); fi
+fi
 
 work="$(mktemp -d)"
 if [ -z "${KEEP:-}" ]; then trap 'rm -rf "$work"' EXIT; else echo "outputs kept in $work"; fi
@@ -37,7 +47,8 @@ run() {
 # same LABEL NEW OLD: compares the list files and screen outputs of two runs.
 same() {
     local f n=0
-    for f in "$2"/*.LST "$2"/screen.txt; do
+    local extra=(); [ -n "$inc_mode" ] && extra=("$2"/progress.txt)
+    for f in "$2"/*.LST "$2"/screen.txt "${extra[@]}"; do
         local g="$3/$(basename "$f")"
         if ! cmp -s <(sed -e '/File creation date:/d' -e '/[Rr]untime/d' "$f") \
                     <(sed -e '/File creation date:/d' -e '/[Rr]untime/d' "$g" 2>/dev/null); then
@@ -51,17 +62,40 @@ same() {
 }
 
 for name in "${corpora[@]}"; do
-    top="$("$corpus" "${name%-P}" | tail -n 1)"
+    base_name="${name%-P}"; base_name="${base_name%-Ih}"
+    top="$("$corpus" "$base_name" | tail -n 1)"
     list="$work/$name.lst"
     # The options of the corpus are set here, outside the pipeline below, which runs apart.
     cpp=()
+    if [ -n "$inc_mode" ]; then
+        cpp=(-I)
+        case "$base_name" in
+            lua) dirs=(src) ;;
+            xcrypt) dirs=(lib .) ;;
+            binutils) dirs=(include bfd binutils) ;;
+            linux) dirs=(include arch/x86/include include/uapi arch/x86/include/uapi include/generated
+                         arch/x86/include/generated) ;;
+            gdb) dirs=(gdb gdbsupport include bfd gnulib/import) ;;
+            *) dirs=(.) ;;
+        esac
+        for d in "${dirs[@]}"; do [ -d "$top/$d" ] && cpp+=("-I$top/$d"); done
+    fi
     case "$name" in
         binutils-P)
             . "$here/binutils_pp.sh"
             binutils_pp "$top" "$work"
             cpp=(-P -TGNUC281 "${pp_defs[@]}" "${pp_incs[@]}" "-I*") ;;
-        gdb) cpp=(-C++) ;;
+        gdb) cpp+=(-C++) ;;
     esac
+    if [ -n "$inc_mode" ]; then
+        case "$name" in
+            *-Ih) find "$top" -type f \( -name '*.c' -o -name '*.h' \) ;;
+            linux) find "$top/kernel" -maxdepth 1 -type f -name '*.c' ;;
+            gdb) find "$top/gdb" -maxdepth 1 -type f -name '*.c' ;;
+            binutils) find "$top/binutils" -maxdepth 1 -type f -name '*.c' ;;
+            *) find "$top" -type f -name '*.c' ;;
+        esac | LC_ALL=C sort > "$list"
+    else
     case "$name" in
         binutils-P) cat "$work/pp.lst" ;;
         linux) find "$top/kernel" "$top/mm" "$top/fs" "$top/include" "$top/arch/x86" -type f \( -name '*.c' -o -name '*.h' \) ;;
@@ -69,6 +103,7 @@ for name in "${corpora[@]}"; do
         binutils) find "$top/binutils" "$top/bfd" "$top/include" -type f \( -name '*.c' -o -name '*.h' \) ;;
         *) find "$top" -type f \( -name '*.c' -o -name '*.h' \) ;;
     esac | LC_ALL=C sort > "$list"
+    fi
     echo "$name: $(wc -l < "$list") files"
     for side in new old; do
         if [ $side = new ]; then v="$vek"; w="$wuf"; else v="$base_vek"; w="$base_wuf"; fi
@@ -76,8 +111,14 @@ for name in "${corpora[@]}"; do
         run "$work/$name/$side/vek-reverse" "$v" -F "${cpp[@]}" -R -a
         run "$work/$name/$side/wuf-tree" "$w" -F "${cpp[@]}" -c -C -Z -V
         run "$work/$name/$side/wuf-reverse" "$w" -F "${cpp[@]}" -R -a
+        if [ -n "$inc_mode" ]; then
+            run "$work/$name/$side/vek-includes" "$v" -F "${cpp[@]}" -M -filetree -FILES
+            run "$work/$name/$side/wuf-includes" "$w" -F "${cpp[@]}" -M -filetree -FILES -z
+        fi
     done
-    for r in vek-tree vek-reverse wuf-tree wuf-reverse; do
+    reports=(vek-tree vek-reverse wuf-tree wuf-reverse)
+    [ -n "$inc_mode" ] && reports+=(vek-includes wuf-includes)
+    for r in "${reports[@]}"; do
         same "$r" "$work/$name/new/$r" "$work/$name/old/$r"
     done
 done
