@@ -1,0 +1,3 @@
+#include "h.h"
+#include "h.h"
+int a(void) { return hf(); }

@@ -1,0 +1,2 @@
+#include "g.h"
+static int hf(void) { return g(); }
