@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes sources made of hostile forms into a folder: line markers and #includes that name a
-device or a FIFO, backslash-newlines inside every kind of token, long runs of splices, and #line
-numbers far past a file's own lines. Each source joins forms drawn at random (SEED) with plain
-functions between them, so that a form that loses the rest of a file shows as lost functions.
+device or a FIFO, backslash-newlines inside every kind of token and at a header's end, long runs
+of splices, and #line numbers far past a file's own lines. Each source joins forms drawn at
+random (SEED) with plain functions between them, so that a form that loses the rest of a file
+shows as lost functions.
 Usage: forms.py FOLDER [COUNT] [SEED]   (forms.sh runs both tools over them)"""
 import os
 import random
@@ -24,6 +25,9 @@ SPLICES = [
     "int f{n}(void) {{ return 1; }} \\\n# 5\n",
     "int f{n}(void) {{ return 1; }}" + "\\\n" * 20000 + "\n",
     "/*" + "*\\\n" * 2000 + "/ int f{n}(void) {{ return 0; }}\n",
+    "int a{n}; /\\\n/ a line comment\nint f{n}(void) {{ return 0; }}\n",
+    "#def\\\nine M{n} 1\nint f{n}(void) {{ return M{n}; }}\n",
+    "char *f{n}(void) {{ return \"a\\\\\nn\"; }}\n",
 ]
 # Line markers and includes that name what is no regular file, and line numbers past the file.
 MARKERS = [
@@ -41,6 +45,7 @@ INCLUDES = [
     "#include \"/dev/zero\"\n",
     "#include \"fifo\"\n",
     "#include \"dir.d\"\n",
+    "#include \"spliced.h\"\n",
 ]
 
 
@@ -49,6 +54,9 @@ def main():
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 40
     rnd = random.Random(int(sys.argv[3]) if len(sys.argv) > 3 else 1)
     os.makedirs(os.path.join(folder, "dir.d"), exist_ok=True)
+    # A header whose last line ends in a splice: the includer's next line is its own.
+    with open(os.path.join(folder, "spliced.h"), "w", newline="") as f:
+        f.write("#define SPLICED 1 \\\n")
     fifo = os.path.join(folder, "fifo")
     if not os.path.exists(fifo):
         os.mkfifo(fifo)

@@ -14,33 +14,60 @@ namespace {
 
 bool is_ident_char(int c) { return pp_is_letter(c) || pp_is_digit(c); }
 
-// Reads the next line of file frame F into its buffer; false at the end of the file.
-bool load_line(PpInputFrame* f)
+bool ends_in_splice(const std::string& s)
 {
-    if (f->text_pos >= f->text.size()) return false;
+    return s.size() >= 2 && s[s.size() - 1] == '\n' && s[s.size() - 2] == '\\';
+}
+
+// Puts F's next stored line into OUT as the reader takes it: a NUL read as a blank, a missing
+// last newline supplied, trigraphs replaced. LINE is its number, for the messages.
+void read_stored_line(PpInputFrame* f, std::string& out, std::uint32_t line)
+{
     std::size_t nl = f->text.find('\n', f->text_pos);
     bool missing_newline = nl == std::string::npos;
     std::size_t end = missing_newline ? f->text.size() : nl + 1;
-    f->buffer.assign(f->text, f->text_pos, end - f->text_pos);
+    out.assign(f->text, f->text_pos, end - f->text_pos);
     f->text_pos = end;
-    f->bptr = 0;
-    if (missing_newline) f->buffer.push_back('\n');
-    // The text is released as soon as it has been read whole.
-    if (f->text_pos >= f->text.size()) {
-        std::string().swap(f->text);
-        f->text_pos = 0;
-    }
-    for (char& ch : f->buffer) {
+    if (missing_newline) out.push_back('\n');
+    const std::uint32_t logical_line = g_pp.line;
+    g_pp.line = line;
+    for (char& ch : out) {
         if (ch == 0) {
             ch = ' ';
             pp_warning("unexpected character '0x00' (EOS) found", "");
         }
     }
     if (missing_newline) pp_warning("<newline> missing at end of last line", "");
-    const char* where = pp_frame_name(f).c_str();
-    pp_replace_trigraphs(f->buffer, where, static_cast<std::uint32_t>(g_pp.line));
+    g_pp.line = logical_line;
+    pp_replace_trigraphs(out, pp_frame_name(f).c_str(), line);
+}
+
+// Reads the next line of file frame F into its buffer; false at the end of the file. C joins
+// a line that ends in a backslash to the next one before anything else, so the buffer holds the
+// whole joined line, its backslash-newlines kept: the reader passes each and counts it as a
+// line of the file as stored. A splice that ends the file ends its line, as the file does.
+bool load_line(PpInputFrame* f)
+{
+    if (f->text_pos >= f->text.size()) return false;
+    f->bptr = 0;
+    std::uint32_t line = g_pp.line;
+    read_stored_line(f, f->buffer, line);
+    if (ends_in_splice(f->buffer) && f->text_pos < f->text.size()) {
+        std::string next;
+        do {
+            read_stored_line(f, next, ++line);
+            f->buffer += next;
+        } while (ends_in_splice(next) && f->text_pos < f->text.size());
+    }
+    if (ends_in_splice(f->buffer)) f->buffer.erase(f->buffer.size() - 2, 1);
+    // The text is released as soon as it has been read whole.
+    if (f->text_pos >= f->text.size()) {
+        std::string().swap(f->text);
+        f->text_pos = 0;
+    }
     if (g_pp.cplusplus && !g_pp.no_digraph)
-        pp_replace_digraphs(f->buffer, f->in_comment_scan, where, static_cast<std::uint32_t>(g_pp.line));
+        pp_replace_digraphs(f->buffer, f->in_comment_scan, pp_frame_name(f).c_str(),
+                            static_cast<std::uint32_t>(g_pp.line));
     return true;
 }
 
@@ -48,6 +75,33 @@ bool load_line(PpInputFrame* f)
 int peek_raw(const PpInputFrame* f)
 {
     return f->bptr < f->buffer.size() ? static_cast<unsigned char>(f->buffer[f->bptr]) : -1;
+}
+
+bool splice_at(const PpInputFrame* f)
+{
+    return f->bptr + 1 < f->buffer.size() && f->buffer[f->bptr] == '\\' && f->buffer[f->bptr + 1] == '\n';
+}
+
+// Passes the backslash-newlines at F's read position, each a line of the file as stored that
+// the output does not show; returns how many it passed.
+std::uint32_t pass_splices(PpInputFrame* f)
+{
+    std::uint32_t n = 0;
+    while (splice_at(f)) {
+        f->bptr += 2;
+        ++g_pp.line;
+        g_pp.out_of_step = true;
+        ++n;
+    }
+    return n;
+}
+
+// The next byte of F after the splices at its read position, which are passed; -1 at the end
+// of the line.
+int peek_joined(PpInputFrame* f)
+{
+    pass_splices(f);
+    return peek_raw(f);
 }
 
 // Reads the rest of a block comment whose "/*" was just read from F.
@@ -62,6 +116,16 @@ void read_block_comment(PpInputFrame* f)
         if (f->bptr >= f->buffer.size() && !load_line(f)) {
             pp_error_num("unexpected EOF - unterminated comment (starting at line %u)", start);
             return;
+        }
+        if (splice_at(f)) {
+            // The joined lines read on as one: a mark split by the splice still closes or
+            // opens. Its bytes are the comment's, and a kept comment keeps them.
+            f->bptr += 2;
+            f->comment_chars += 2;
+            ++g_pp.line;
+            if (keep) pp_out("\\\n");
+            else g_pp.out_of_step = true;
+            continue;
         }
         int c = static_cast<unsigned char>(f->buffer[f->bptr++]);
         ++f->comment_chars;
@@ -100,6 +164,7 @@ int read_line_comment(PpInputFrame* f)
             ++f->comment_chars;
             ++g_pp.line;
             if (keep) pp_out("\\\n");
+            else g_pp.out_of_step = true;
             continue;
         }
         if (keep && c != PP_OWN_NAME) pp_out(static_cast<char>(c));
@@ -201,8 +266,10 @@ int pp_get_char()
                 continue;
             }
         }
+        if (f->kind != PpFrameKind::file) return static_cast<unsigned char>(f->buffer[f->bptr++]);
+        pass_splices(f);
+        if (f->bptr >= f->buffer.size()) continue;
         int c = static_cast<unsigned char>(f->buffer[f->bptr++]);
-        if (f->kind != PpFrameKind::file) return c;
         if (c == PP_OWN_NAME) continue;
         if (c == '\r') return ' ';
         if (c == '\n') {
@@ -211,26 +278,19 @@ int pp_get_char()
         }
         if (g_pp.in_string) return c;
         if (c == '/') {
+            const std::uint32_t spliced = pass_splices(f);
             int n = peek_raw(f);
-            if (n == '*') {
+            if (n == '*' || (n == '/' && g_pp.cpp_comments)) {
                 ++f->bptr;
+                f->comment_chars += 2 * spliced;
+                if (n == '/') return read_line_comment(f);
                 read_block_comment(f);
                 if (g_pp.keep_now) continue;
-                int next = peek_raw(f);
+                int next = peek_joined(f);
                 if (next >= 0 && !blank_or_newline(next)) return ' ';
                 continue;
             }
-            if (n == '/' && g_pp.cpp_comments) {
-                ++f->bptr;
-                return read_line_comment(f);
-            }
             return '/';
-        }
-        if (c == '\\' && peek_raw(f) == '\n') {
-            ++f->bptr;
-            ++g_pp.line;
-            g_pp.out_of_step = true;
-            continue;
         }
         if (c == '\f' || c == '\v') return ' ';
         return c;
@@ -358,32 +418,60 @@ void pp_replace_digraphs(std::string& line, bool& in_comment, const char* where,
             msg_print_text(format("%s%s(%u): digraph sequence '%s' recognized\n", "preprocessor: ", where,
                                   lineno, seq));
     };
+    // The line's splices are joined before digraphs are read, so two characters pair across
+    // them; each splice stays in the line, where the reader counts it.
+    auto after_splices = [&](std::size_t j) {
+        while (j + 1 < n && line[j] == '\\' && line[j + 1] == '\n') j += 2;
+        return j;
+    };
+    auto at = [&](std::size_t j) { return j < n ? line[j] : '\0'; };
+    auto copy = [&](std::size_t from, std::size_t to) {
+        while (from < to && from < n) line[o++] = line[from++];
+    };
     for (std::size_t i = 0; i < n;) {
+        if (std::size_t s = after_splices(i); s != i) {
+            copy(i, s);
+            i = s;
+            continue;
+        }
         char c = line[i];
-        char d = i + 1 < n ? line[i + 1] : 0;
+        std::size_t j = after_splices(i + 1);  // the character paired with C
+        char d = at(j);
         if (in_comment) {
             if (c == '*' && d == '/') {
                 in_comment = false;
-                line[o++] = line[i++];
+                copy(i, j + 1);
+                i = j + 1;
+                continue;
             }
             line[o++] = line[i++];
             continue;
         }
         if (c == '/' && d == '*') {
             in_comment = true;
-            line[o++] = line[i++];
-            line[o++] = line[i++];
+            copy(i, j + 1);
+            i = j + 1;
             continue;
         }
         if (c == '/' && d == '/') {
-            while (i < n) line[o++] = line[i++];
+            copy(i, n);
             break;
         }
         if (c == '"' || c == '\'') {
             // Literals are left as they are.
             line[o++] = line[i++];
-            while (i < n && line[i] != c && line[i] != '\n') {
-                if (line[i] == '\\' && i + 1 < n) line[o++] = line[i++];
+            for (;;) {
+                std::size_t s = after_splices(i);
+                copy(i, s);
+                i = s;
+                if (i >= n || line[i] == c || line[i] == '\n') break;
+                if (line[i] == '\\') {
+                    line[o++] = line[i++];
+                    s = after_splices(i);
+                    copy(i, s);
+                    i = s;
+                    if (i >= n) break;
+                }
                 line[o++] = line[i++];
             }
             if (i < n && line[i] == c) line[o++] = line[i++];
@@ -396,15 +484,16 @@ void pp_replace_digraphs(std::string& line, bool& in_comment, const char* where,
         else if (c == ':' && d == '>') r = ']';
         else if (c == '<' && d == ':') {
             // "<::" not followed by ':' or '>' is '<' and "::".
-            char e = i + 2 < n ? line[i + 2] : 0;
-            char f = i + 3 < n ? line[i + 3] : 0;
+            const std::size_t k = after_splices(j + 1);
+            const char e = at(k), f = at(after_splices(k + 1));
             if (!(e == ':' && f != ':' && f != '>')) r = '[';
         }
         if (r) {
             char seq[3] = {c, d, 0};
             report(seq);
             line[o++] = r;
-            i += 2;
+            copy(i + 1, j);
+            i = j + 1;
             continue;
         }
         line[o++] = line[i++];

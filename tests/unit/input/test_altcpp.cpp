@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <regex>
 #include <cstdlib>
@@ -85,6 +86,25 @@ protected:
         return text;
     }
     std::string where(int line) const { return "preprocessor: " + dir_ + "/m.c(" + std::to_string(line) + "): "; }
+    // The line of the file that the .II text OUT gives to its first output line holding WORD,
+    // counted as a reader of the markers counts: "#line N" makes the next line N, a marker
+    // pragma takes no line, every other line one.
+    static std::uint32_t line_of(const std::string& out, const std::string& word)
+    {
+        std::istringstream in(out);
+        std::string line;
+        std::uint32_t n = 1;
+        while (std::getline(in, line)) {
+            if (line.rfind("#line ", 0) == 0) {
+                n = static_cast<std::uint32_t>(std::stoul(line.substr(6)));
+                continue;
+            }
+            if (line.rfind("#pragma ", 0) == 0) continue;
+            if (line.find(word) != std::string::npos) return n;
+            ++n;
+        }
+        return 0;
+    }
     std::string old_, dir_;
 };
 
@@ -336,6 +356,75 @@ TEST_F(AltCpp, ReaderCases)
     // A line far longer than the line buffer is read whole.
     std::string name(30000, 'n');
     EXPECT_EQ(text_of("int " + name + ";\n"), "int " + name + ";");
+}
+
+// C joins a line that ends in a backslash to the next before anything else: every form reads
+// as the file with its splices removed, and the line after it keeps its number as stored.
+TEST_F(AltCpp, SplicedLinesReadJoined)
+{
+    struct Case {
+        const char* source;
+        const char* text;
+        Args options;
+    };
+    const std::vector<Case> cases = {
+        {"int f /* d *\\\n/ (int a) { return g(a); }\n", "int f (int a) { return g(a); }", {}},
+        {"int /\\\n* c */ f1(int a);\n", "int f1(int a);", {}},
+        {"a = b /\\\n\\\n\\\n* c *\\\n\\\n/ + d;\n", "a = b + d;", {}},
+        {"a; /\\\n/ line comment\n", "a;", {"-P"}},
+        {"a; /\\\n/ no comment\n", "a; // no comment", {}},
+        {"a; // comment \\\n goes on\n", "a;", {"-P"}},
+        {"a/**/\\\nb\n", "a b", {}},
+        {"std:\\\n:vector<int> v;\n", "std::vector<int> v;", {}},
+        {"p -\\\n> q;\n", "p -> q;", {}},
+        {"[\\\n[deprecated]] int a;\n", "[[deprecated]] int a;", {}},
+        {"int ab\\\ncd = 1\\\n2 + 0x\\\n1f;\n", "int abcd = 12 + 0x1f;", {}},
+        {"#def\\\nine X 1\nX\n", "1", {}},
+        {"#\\\n  define X 1\nX\n", "1", {}},
+        {"#define ab 1\nx = ab\\\n+ c;\n", "x = 1 + c;", {}},
+        {"int ab\\\n\n", "int ab", {}},
+        {"s = \"ab\\\ncd\";\n", "s = \"abcd\";", {}},
+        // The second backslash and the newline are the splice: the literal is "a\n".
+        {"s = \"a\\\\\nn\";\n", "s = \"a\\n\";", {}},
+        {"c = '\\\n\\\nx';\n", "c = 'x';", {}},
+        {"#if 0\nx \\\n#endif\n#endif\ny\n", "y", {}},
+        {"<\\\n% x %\\\n> a<\\\n:\\\n:b:\\\n>\n", "{ x } a<::b]", {"-W", "-D__cplusplus"}},
+        {"/* *\\\n/ <% %>\n", "{ }", {"-W", "-D__cplusplus"}},
+        {"s = \"<%\\\n\" <%\n", "s = \"<%\" {", {"-W", "-D__cplusplus"}},
+        {"a ?\?/\nb\n", "a b", {"-W"}},
+    };
+    for (const Case& c : cases) {
+        const std::string source = std::string(c.source) + "last\n";
+        std::string out;
+        run(source, c.options, nullptr, &out);
+        EXPECT_EQ(text_of(source, c.options), std::string(c.text) + "\nlast") << c.source;
+        const auto stored = static_cast<std::uint32_t>(std::count(source.begin(), source.end(), '\n'));
+        EXPECT_EQ(line_of(out, "last"), stored) << c.source << out;
+    }
+
+    // Kept comments keep their splices, so the lines stay in step.
+    for (const char* source : {"a /* x *\\\n/ b\nlast\n", "a // x \\\n y\nlast\n", "a /\\\n* x */ b\nlast\n"}) {
+        std::string out;
+        ASSERT_EQ(run(source, {"-C", "-P"}, nullptr, &out), 0) << source;
+        EXPECT_EQ(line_of(out, "last"), 3u) << source << out;
+    }
+
+    // A long run of splices is read in one pass.
+    const std::string run_of(400000, '\n');
+    std::string many = "a";
+    for (char ch : run_of) many += std::string("\\") + ch;
+    std::string out;
+    ASSERT_EQ(run(many + "b;\nlast\n", {}, nullptr, &out), 0);
+    EXPECT_NE(out.find("ab;"), std::string::npos);
+    EXPECT_EQ(line_of(out, "last"), 400002u);
+
+    // A splice at the end of a header ends its last line there, not in the includer; its
+    // comment characters count the splices of a split comment mark.
+    write("h.h", "/\\\n* ab *\\\n/\n#define X 1 \\\n");
+    ASSERT_EQ(run("#include \"h.h\"\nint f(void) { return X; }\nlast\n", {"-W"}, nullptr, &out), 0);
+    EXPECT_NE(out.find("#pragma includefileend 12 "), std::string::npos) << out;
+    EXPECT_NE(out.find("int f(void) { return 1 ; }"), std::string::npos) << out;
+    EXPECT_EQ(line_of(out, "last"), 3u) << out;
 }
 
 // A kept line comment ends its output line: a comment that begins the next line stays a comment
