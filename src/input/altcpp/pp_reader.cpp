@@ -19,10 +19,11 @@ bool ends_in_splice(const std::string& s)
     return s.size() >= 2 && s[s.size() - 1] == '\n' && s[s.size() - 2] == '\\';
 }
 
-// Puts F's next stored line into OUT as the reader takes it: a NUL read as a blank, a missing
-// last newline supplied, trigraphs replaced. LINE is its number, for the messages.
-void read_stored_line(PpInputFrame* f, std::string& out, std::uint32_t line)
+// Puts F's next stored line into its buffer as the reader takes it: a NUL read as a blank, a
+// missing last newline supplied, trigraphs replaced. LINE is its number, for the messages.
+void read_stored_line(PpInputFrame* f, std::uint32_t line)
 {
+    std::string& out = f->buffer;
     std::size_t nl = f->text.find('\n', f->text_pos);
     bool missing_newline = nl == std::string::npos;
     std::size_t end = missing_newline ? f->text.size() : nl + 1;
@@ -51,13 +52,16 @@ bool load_line(PpInputFrame* f)
     if (f->text_pos >= f->text.size()) return false;
     f->bptr = 0;
     std::uint32_t line = g_pp.line;
-    read_stored_line(f, f->buffer, line);
+    read_stored_line(f, line);
     if (ends_in_splice(f->buffer) && f->text_pos < f->text.size()) {
-        std::string next;
+        // Each stored line is read alone, so that its messages show it.
+        std::string joined;
         do {
-            read_stored_line(f, next, ++line);
-            f->buffer += next;
-        } while (ends_in_splice(next) && f->text_pos < f->text.size());
+            joined += f->buffer;
+            read_stored_line(f, ++line);
+        } while (ends_in_splice(f->buffer) && f->text_pos < f->text.size());
+        joined += f->buffer;
+        f->buffer.swap(joined);
     }
     if (ends_in_splice(f->buffer)) f->buffer.erase(f->buffer.size() - 2, 1);
     // The text is released as soon as it has been read whole.
@@ -189,10 +193,19 @@ char trigraph_for(char c)
     }
 }
 
+// The stored line of F's current line that holds the last byte read: a joined line holds
+// several, and a message shows the one where reading stands.
 std::string frame_line(const PpInputFrame* f)
 {
-    std::string s = "  " + f->buffer;
-    if (s.empty() || s.back() != '\n') s.push_back('\n');
+    const std::string& b = f->buffer;
+    const std::size_t last = std::min(f->bptr, b.size()) > 0 ? std::min(f->bptr, b.size()) - 1 : 0;
+    std::size_t start = 0;
+    if (last > 0)
+        if (std::size_t nl = b.rfind('\n', last - 1); nl != std::string::npos) start = nl + 1;
+    std::size_t end = b.find('\n', last);
+    end = end == std::string::npos ? b.size() : end + 1;
+    std::string s = "  " + b.substr(start, end - start);
+    if (s.back() != '\n') s.push_back('\n');
     return s;
 }
 

@@ -409,6 +409,13 @@ TEST_F(AltCpp, SplicedLinesReadJoined)
         EXPECT_EQ(line_of(out, "last"), 3u) << source << out;
     }
 
+    // A message shows the stored line where reading stands, with its number.
+    std::string messages;
+    run("#if 1 \\\n + UNDEF\n#endif\n", {}, &messages);
+    EXPECT_EQ(messages, where(2) + "warning: zero used for undefined preprocessing identifier 'UNDEF'\n   + UNDEF\n");
+    EXPECT_EQ(text_of(std::string("a \\\nb\0c\n", 8), {}, &messages), "a b c");
+    EXPECT_EQ(messages, where(2) + "warning: unexpected character '0x00' (EOS) found\n  b c\n");
+
     // A long run of splices is read in one pass.
     const std::string run_of(400000, '\n');
     std::string many = "a";
