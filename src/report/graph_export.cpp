@@ -136,15 +136,26 @@ void write_label(FILE* out, const GraphLabel& label, const char* place_fmt, cons
     }
 }
 
-bool has_parallel_edges(const GraphPlan& plan)
+// Each edge once: a node's edges to one target (a callee or member type known under two names)
+// are one connection of the list file, and one edge in the graph. STAMP holds, per target node
+// number, the last source node that reached it.
+std::vector<std::uint32_t> distinct_targets(const GraphPlan::Node& node, std::vector<std::uint32_t>& stamp)
 {
-    std::unordered_set<std::uint32_t> seen;
-    for (const GraphPlan::Node& node : plan.nodes) {
-        seen.clear();
-        for (std::uint32_t to : node.edges)
-            if (!seen.insert(to).second) return true;
+    const std::uint32_t from = node.entry->def->node_number;
+    std::vector<std::uint32_t> targets;
+    targets.reserve(node.edges.size());
+    for (std::uint32_t to : node.edges) {
+        if (to >= stamp.size()) stamp.resize(std::size_t{to} * 2 + 1, 0);
+        if (stamp[to] == from) continue;
+        stamp[to] = from;
+        targets.push_back(to);
     }
-    return false;
+    return targets;
+}
+
+void write_edges(GraphFormat format, FILE* out, const GraphPlan::Node& node, std::vector<std::uint32_t>& stamp)
+{
+    for (std::uint32_t to : distinct_targets(node, stamp)) write_edge(format, out, node.entry->def->node_number, to);
 }
 
 }  // namespace
@@ -177,19 +188,17 @@ void graph_write_file(GraphFormat format, const std::string& name, const GraphPl
     FILE* out = export_open(name);
     if (!out) return;
     write_header(format, out);
-    // Two names of one type give two edges between the same nodes; GML readers take such edges
-    // only from a file that says it is a multigraph.
-    if (format == GraphFormat::gml && has_parallel_edges(plan)) put(out, "multigraph 1\n");
+    // Node numbers start at 1, so a zero stamp names no source.
+    std::vector<std::uint32_t> stamp;
     for (const GraphPlan::Node& node : plan.nodes) {
         term_drop_pending_key();
         write_node(format, node.entry, out);
-        if (format == GraphFormat::vcg)
-            for (std::uint32_t to : node.edges) write_edge(format, out, node.entry->def->node_number, to);
+        if (format == GraphFormat::vcg) write_edges(format, out, node, stamp);
     }
     if (format != GraphFormat::vcg)
         for (const GraphPlan::Node& node : plan.nodes) {
             term_drop_pending_key();
-            for (std::uint32_t to : node.edges) write_edge(format, out, node.entry->def->node_number, to);
+            write_edges(format, out, node, stamp);
         }
     for (EntityEntry* entry : plan.late) write_node(format, entry, out);
     put(out, format == GraphFormat::gml ? "]\n" : "}\n");

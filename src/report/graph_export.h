@@ -54,7 +54,8 @@ struct GraphLabel {
 };
 
 // The nodes of a VCG, GML or DOT file in the order they are written, each with the node numbers
-// its edges go to; `late` are edge targets written after the others.
+// its edges go to (a number given twice is one edge); `late` are edge targets written after the
+// others.
 struct GraphPlan {
     struct Node {
         EntityEntry* entry;
@@ -66,7 +67,7 @@ struct GraphPlan {
 
 // Writes a whole VCG, GML or DOT file: announces it, opens it, and writes the plan in the
 // format's order (VCG: each node with its edges; GML, DOT: the nodes, then the edges), calling
-// the program's node hook for every node.
+// the program's node hook for every node; each pair of nodes has at most one edge.
 void graph_write_file(GraphFormat format, const std::string& name, const GraphPlan& plan);
 // One node of a VCG, GML or DOT file, with its label.
 void graph_write_node_text(GraphFormat format, FILE* out, std::uint32_t number, const GraphLabel& label);

@@ -46,7 +46,7 @@ GraphLabel label_of(EntityEntry* e, bool place, bool members)
 }
 
 // Nodes in name order, one per definition under its first qualifying name; edges to each
-// distinct qualifying member type, in member order.
+// qualifying member type, in member order (the writer takes a type reached under two names once).
 GraphPlan use_graph_plan(std::vector<EntityEntry*>& array)
 {
     export_number_entities(array);
@@ -59,11 +59,10 @@ GraphPlan use_graph_plan(std::vector<EntityEntry*>& array)
         plan.nodes.push_back({e, {}});
     }
     for (GraphPlan::Node& node : plan.nodes) {
-        NameOnce seen;
         for (const UseNode* m = node.entry->def->uses; m; m = m->next) {
             const EntityEntry* t = m->target;
             // A target whose node is not in the file is left out (an edge to nothing).
-            if (!t || !t->def || t->def->mark != 1 || !qualifies(t) || !seen.first(t->name)) continue;
+            if (!t || !t->def || t->def->mark != 1 || !qualifies(t)) continue;
             node.edges.push_back(t->def->node_number);
         }
     }

@@ -37,7 +37,8 @@ GraphLabel label_of(const EntityEntry* e, bool place)
 }
 
 // Shown functions in name order, each definition once under its first name; an edge to each
-// distinct callee name. A callee that is not shown itself is written after the others.
+// callee (the writer takes a callee definition reached under two names once). A callee that is
+// not shown itself is written after the others.
 GraphPlan call_graph_plan(std::vector<EntityEntry*>& array)
 {
     export_number_entities(array);
@@ -50,10 +51,9 @@ GraphPlan call_graph_plan(std::vector<EntityEntry*>& array)
         plan.nodes.push_back({e, {}});
     }
     for (GraphPlan::Node& node : plan.nodes) {
-        NameOnce seen;
         for (const CalleeNode* c = node.entry->def->uses; c; c = c->next) {
             EntityEntry* t = c->target;
-            if (!t || !t->def || !listed_name(t) || !seen.first(t->name)) continue;
+            if (!t || !t->def || !listed_name(t)) continue;
             node.edges.push_back(t->def->node_number);
             if (t->def->mark != 1) t->def->mark = 2;
         }

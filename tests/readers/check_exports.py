@@ -19,7 +19,8 @@ import tempfile
 # variants put line breaks inside labels, which networkx cannot read; their bytes are checked
 # by the cases themselves.
 GML_COUNTS = {
-    'exp_vek_graphs/VEK.GML': (3, 3),
+    'exp_vek_graphs/VEK.GML': (3, 2),
+    'exp_graph_linked_callee/WUF.GML': (3, 2),
     'exp_graphs_no_relations/VEK.GML': (0, 0),
     'exp_graphs_no_relations/WUF.GML': (0, 0),
     'exp_wuf_exports/WUF.GML': (4, 4),
