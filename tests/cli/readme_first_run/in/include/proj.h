@@ -1,0 +1,2 @@
+struct proj { int id; };
+int proj_init(struct proj *p);
