@@ -220,7 +220,7 @@ void unify_stripped_names()
 static void model_copy_kind(TypeEntry* entry, bool with_funcptr)
 {
     if (!entry || !entry->def) return;
-    std::uint32_t cleared = with_funcptr ? KIND_MASK : (KIND_MASK & 0xFFu);
+    std::uint32_t cleared = with_funcptr ? KIND_MASK : TK_ENTRY_KINDS;
     entry->flags = (entry->flags & ~cleared) | (entry->def->kind & KIND_MASK);
 }
 

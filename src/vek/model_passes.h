@@ -3,10 +3,11 @@
 #pragma once
 #include <cstdint>
 
-struct TypeEntry;
+#include "vek/type_table.h"
+
 
 // Kind bits 0x01 to 0x100 except the anonymous bit 0x04.
-constexpr std::uint32_t KIND_MASK = 0x1FB;
+constexpr std::uint32_t KIND_MASK = TK_ENTRY_KINDS | TK_FUNCPTR;
 
 // In C++ mode: bare names and keyword names of aggregates share one definition, the bare record
 // is hidden from the listings (0x800), and decorated names fold into their core.

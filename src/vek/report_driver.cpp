@@ -169,7 +169,7 @@ void rpt_run_reports()
     g_sorted_entities.reserve(g_entity_count);
     for (std::uint32_t c = 0; c < kNameChains; ++c)
         for (TypeEntry* e = g_entity_table[c]; e; e = e->next_entry()) {
-            if (e->def) e->flags = (e->flags & ~0xFBu) | e->def->kind;
+            if (e->def) e->flags = (e->flags & ~TK_ENTRY_KINDS) | e->def->kind;
             g_sorted_entities.push_back(e);
         }
     entity_sort(g_sorted_entities, cmp_entry_by_name);

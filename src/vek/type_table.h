@@ -32,6 +32,11 @@ constexpr std::uint32_t TK_BODY = 0x200;
 constexpr std::uint32_t TK_TEMPLATE = 0x2000;
 constexpr std::uint32_t TK_ALWAYS_NEW = 0x4000;  // only as an argument of type_find_or_add
 
+// The kinds of a tagged type: aggregates, enumerations and interfaces.
+constexpr std::uint32_t TK_AGGREGATE = TK_STRUCT | TK_UNION | TK_ENUM | TK_CLASS | TK_INTERFACE;
+// The kind bits an entry's flags take over from its definition, the function-pointer bit aside.
+constexpr std::uint32_t TK_ENTRY_KINDS = TK_PLAIN | TK_BASIC | TK_AGGREGATE;
+
 // Entry flag bits.
 constexpr std::uint32_t TF_SYNONYM = 0x100;
 constexpr std::uint32_t TF_MULTI_DEFINED = 0x400;

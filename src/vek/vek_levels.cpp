@@ -13,6 +13,9 @@
 
 namespace {
 
+// A type of these kinds is a node of the graph even when nothing uses it and it uses nothing.
+constexpr std::uint32_t kNodeKinds = TK_BASIC | TK_ANON | TK_AGGREGATE;
+
 // Positions of the names of each definition in the sorted array, so that listing the further
 // names of an item does not scan the rest of the array on every call. The positions of a
 // definition are trusted while the array is the same one and each still holds a name of that
@@ -69,7 +72,7 @@ void rpt_count_uses(std::vector<EntityEntry*>& array)
     for (EntityEntry* e : array) {
         EntityDef* d = e->def;
         if (d->mark) continue;
-        if ((d->kind & 0xFEu) || d->used_by || d->uses) ++g_graph_nodes;
+        if ((d->kind & kNodeKinds) || d->used_by || d->uses) ++g_graph_nodes;
         for (UserNode* u = d->used_by; u; u = u->next) {
             ++g_graph_connections;
             std::uint32_t n = u->user && u->user->def ? members_of_type(u->user->def, d) : 0;

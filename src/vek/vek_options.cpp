@@ -16,12 +16,13 @@
 #include "common/state.h"
 #include "input/include.h"
 #include "platform/fs.h"
+#include "report/limit_lists.h"
 
 StrList g_byte_offset_types;
 std::uint8_t g_byte_offset_recursive = 0;
-std::uint32_t g_limit_bytes_per_file = 0xFFFFFFFFu, g_limit_lines_per_file = 0xFFFFFFFFu,
-              g_limit_types_per_file = 0xFFFFFFFFu, g_limit_comment_percent = 0xFFFFFFFFu,
-              g_limit_loc_per_file = 0xFFFFFFFFu, g_limit_elements_per_type = 0xFFFFFFFFu;
+std::uint32_t g_limit_bytes_per_file = kLimitUnset, g_limit_lines_per_file = kLimitUnset,
+              g_limit_types_per_file = kLimitUnset, g_limit_comment_percent = kLimitUnset,
+              g_limit_loc_per_file = kLimitUnset, g_limit_elements_per_type = kLimitUnset;
 
 namespace {
 

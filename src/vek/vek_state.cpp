@@ -16,6 +16,7 @@
 #include "input/scan.h"
 #include "platform/fs.h"
 #include "report/entity.h"
+#include "report/limit_lists.h"
 #include "report/run_state.h"
 #include "vek/tokens.h"
 #include "vek/type_table.h"
@@ -56,8 +57,8 @@ void vek_init_state()
     g_bsc_import_active = 0;
     g_byte_offset_recursive = 0;
 
-    g_limit_bytes_per_file = g_limit_lines_per_file = g_limit_types_per_file = 0xFFFFFFFFu;
-    g_limit_comment_percent = g_limit_loc_per_file = g_limit_elements_per_type = 0xFFFFFFFFu;
+    g_limit_bytes_per_file = g_limit_lines_per_file = g_limit_types_per_file = kLimitUnset;
+    g_limit_comment_percent = g_limit_loc_per_file = g_limit_elements_per_type = kLimitUnset;
 
     for (std::uint32_t i = 0; i < kNameChains; ++i) g_entity_table[i] = nullptr;
 }

@@ -35,7 +35,7 @@ std::uint8_t g_asm_masm_mode = 0;
 const char* g_asm_comment_chars = nullptr;
 const char* g_asm_public_keyword = nullptr;
 std::string g_asm_prev_token;
-std::uint32_t g_asm_prev_class = 128;
+std::uint32_t g_asm_prev_class = TC_ILLEGAL;
 std::string g_asm_last_token;
 std::uint32_t g_asm_name_case = 1;
 
@@ -125,7 +125,7 @@ struct AsmState {
     const char* comment_chars = nullptr;
     const char* public_keyword = nullptr;
     std::string prev_token;
-    std::uint32_t prev_class = 128;
+    std::uint32_t prev_class = TC_ILLEGAL;
     StrList public_names;
 };
 
@@ -316,7 +316,7 @@ void asm_init_state()
 {
     g_asm_masm_mode = 0;
     g_asm_include = 0;
-    g_asm_prev_class = 128;
+    g_asm_prev_class = TC_ILLEGAL;
     g_asm_prev_token.clear();
     g_asm_last_token.clear();
     g_asm_comment_chars = nullptr;

@@ -438,7 +438,7 @@ bool is_ctor_dtor_name(std::string_view name)
 
 std::string func_kind_letters(std::uint32_t kind)
 {
-    if (!(kind & 0x8237))
+    if (!(kind & FK_LETTERED))
         return "";
     std::string s = "<";
     if (kind & FK_DEFINED)
@@ -455,6 +455,12 @@ std::string func_kind_letters(std::uint32_t kind)
         s += 'L';
     s += '>';
     return s;
+}
+
+bool func_kind_listed_by_options(std::uint32_t kind)
+{
+    return (opt_on(opt_list_all) && kind != FK_LINK && kind != FK_PROTOTYPE && kind != (FK_PROTOTYPE | FK_FUNCPTR)) ||
+           (opt_on(opt_list_unused_prototypes) && kind != FK_LINK);
 }
 
 // ---- unit and place ----
@@ -672,7 +678,7 @@ FunctionEntry* func_record(std::string_view name_in, std::string_view type, std:
     // A name with no entry has no index either, so the look-up alone tells a new name; the
     // chain is only needed for a new entry.
     if (!always) {
-        e = func_lookup(name, type_s.c_str(), nullptr, kind & 0x8017);
+        e = func_lookup(name, type_s.c_str(), nullptr, kind & FK_LOOKUP_KINDS);
         if (!e && (kind & FK_DEFINED) && starts_with(type_s, "static ")) {
             e = called_only_entry(name);
             adopted = e != nullptr;

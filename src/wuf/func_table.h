@@ -19,6 +19,7 @@ constexpr std::uint32_t FK_PROTOTYPE = 0x4;     // P
 constexpr std::uint32_t FK_FUNCPTR = 0x8;       // returns a pointer to a function
 constexpr std::uint32_t FK_MACRO = 0x10;        // M: function-like macro
 constexpr std::uint32_t FK_LINK = 0x20;         // M: macro name or link target
+constexpr std::uint32_t FK_DEFINE_LINK = 0x40;  // only in a #define's reading: the line links its name to another (FOO bar)
 constexpr std::uint32_t FK_MACRO_PARAMS = 0x80; // only in the argument: macro with a parameter list
 constexpr std::uint32_t FK_LINK_CALLED = 0x100; // only in the argument: link target called in the body
 constexpr std::uint32_t FK_ASM = 0x200;         // A
@@ -30,6 +31,11 @@ constexpr std::uint32_t FK_STATIC = 0x4000;
 constexpr std::uint32_t FK_LIBRARY = 0x8000;    // L
 constexpr std::uint32_t FK_DECL_LIST = 0x40000000;  // parser only: prototype in a declarator list
 constexpr std::uint32_t FK_ALWAYS_NEW = 0x80000000; // always create a new entry
+
+// The kinds that show as a letter of func_kind_letters.
+constexpr std::uint32_t FK_LETTERED = FK_DEFINED | FK_CALLED | FK_PROTOTYPE | FK_MACRO | FK_LINK | FK_ASM | FK_LIBRARY;
+// The kinds a look-up of a new occurrence goes by.
+constexpr std::uint32_t FK_LOOKUP_KINDS = FK_DEFINED | FK_CALLED | FK_PROTOTYPE | FK_MACRO | FK_LIBRARY;
 
 // The records present the shared entity view: a function entry is an EntityEntry, its
 // definition an EntityDef. The callee list is the view's `uses` (CalleeNode = UseNode, whose
@@ -153,6 +159,9 @@ bool func_record_definition_place(FunctionEntry* entry, FileRecord* file, NameNo
 // ---- helpers ----
 // The letters D M P C A L of a kind between "<" and ">"; empty when none applies.
 std::string func_kind_letters(std::uint32_t kind);
+// Whether -a or -u lists an entry of this kind: -a every kind but a bare link and a prototype
+// nothing else made (returning a function pointer or not), -u every kind but a bare link.
+bool func_kind_listed_by_options(std::uint32_t kind);
 bool is_ctor_dtor_name(std::string_view name);
 // Interns a type text in the shared string table (an empty text as itself).
 const char* func_intern(std::string_view text);

@@ -259,17 +259,9 @@ std::string fold(std::string s)
 
 const char* func_kind_letters(std::uint32_t kind, int flavour)
 {
-    std::string s;
-    if (kind & 0x8237) {
-        s = flavour == FLAVOUR_HTML ? "&lt;" : "<";
-        if (kind & FK_DEFINED) s += 'D';
-        if (kind & (FK_MACRO | FK_LINK)) s += 'M';
-        if (kind & FK_PROTOTYPE) s += 'P';
-        if (kind & FK_CALLED) s += 'C';
-        if (kind & FK_ASM) s += 'A';
-        if (kind & FK_LIBRARY) s += 'L';
-        s += flavour == FLAVOUR_HTML ? "&gt;" : ">";
-    }
+    std::string s = func_kind_letters(kind);
+    if (flavour == FLAVOUR_HTML && !s.empty())
+        s = "&lt;" + s.substr(1, s.size() - 2) + "&gt;";
     s.copy(g_kind_letters_buf, sizeof g_kind_letters_buf - 1);
     g_kind_letters_buf[s.size()] = '\0';
     return g_kind_letters_buf;

@@ -79,8 +79,7 @@ void print_roots(EntityEntry* start)
     for (EntityEntry* e : array) {
         const EntityDef* d = e->def;
         const std::uint32_t k = d->kind;
-        bool candidate = (opt_on(opt_list_all) && k != FK_LINK && k != FK_PROTOTYPE && k != 0xC) ||
-                         (opt_on(opt_list_unused_prototypes) && k != FK_LINK) ||
+        bool candidate = func_kind_listed_by_options(k) ||
                          (d->item_number == 0 && (k & FK_DEFINED)) || (reverse && d->calls_to != 0) ||
                          (opt_on(opt_no_undefined) && (k & FK_DEFINED));
         bool refused = (search && !all_others && !in_list(e, g_search_names)) ||

@@ -166,8 +166,7 @@ void rpt_call_statistics(std::vector<EntityEntry*>& array)
         EntityEntry* e = array[i];
         FunctionDef* d = fdef(e);
         std::uint32_t k = d->kind;
-        bool listed = (opt_on(opt_list_all) && k != FK_LINK && k != FK_PROTOTYPE && k != 0xC) ||
-                      (opt_on(opt_list_unused_prototypes) && k != FK_LINK) || numbered(e);
+        bool listed = func_kind_listed_by_options(k) || numbered(e);
         if (!listed || d->mark || e->name == g_possible_error_name || e->name == "main") continue;
         if (first) {
             box_print_title(g_out_list,

@@ -30,8 +30,7 @@ bool listed(const EntityEntry* e)
 {
     std::uint32_t k = e->def->kind;
     return e->name != g_possible_error_name &&
-           ((opt_on(opt_list_all) && k != FK_LINK && k != FK_PROTOTYPE && k != 0xC) ||
-            (opt_on(opt_list_unused_prototypes) && k != FK_LINK) || opt_on(opt_no_output) ||
+           (func_kind_listed_by_options(k) || opt_on(opt_no_output) ||
             e->def->item_number != 0);
 }
 

@@ -27,8 +27,6 @@
 namespace {
 
 constexpr std::uint32_t FLAG_CODE_BOOKED = 0x10;
-// Kind bit of parse_define's result: the line links its name to another (FOO bar), no macro.
-constexpr std::uint32_t FK_DEFINE_LINK = 0x40;
 
 bool is_newline_token()
 {

@@ -16,6 +16,7 @@
 #include "input/scan.h"
 #include "platform/fs.h"
 #include "report/entity.h"
+#include "report/limit_lists.h"
 #include "report/run_state.h"
 #include "wuf/asm_scan.h"
 #include "wuf/func_table.h"
@@ -69,7 +70,7 @@ void wuf_init_globals()
 
     g_limit_bytes_per_file = g_limit_lines_per_file = g_limit_functions_per_file =
         g_limit_comment_percent = g_limit_loc_per_file = g_limit_lines_per_function =
-            g_limit_controls_per_function = g_limit_braces_per_function = 0xFFFFFFFFu;
+            g_limit_controls_per_function = g_limit_braces_per_function = kLimitUnset;
     g_ctags_file = "TAGS";
 
     // WUF keeps an empty type text (constructors, destructors) as it stands.
