@@ -7,7 +7,9 @@
 # empty unless set, so no system folder is read) over the corpus' .c files, so that each header
 # is read through its #include lines; NAME-Ih takes the headers as sources too (a header that is
 # also a source, read before and after it is a source), and the include reports (-M -filetree)
-# and the error output are compared as well.
+# and the error output are compared as well. A further run of each tool writes the exports
+# (pages, RTF, TAGS and CTAGS, graphs, Petal files, database, text tables, limit and reference
+# lists), of which every file is compared, their time lines aside.
 # Usage: bench/speed/same_lists.sh [-I] [corpus...]   (VEK=, WUF= name the new binaries, default
 # build/; BASE_VEK=, BASE_WUF= the older ones, default ../base/build/; KEEP=1 keeps the outputs)
 set -euo pipefail
@@ -34,6 +36,7 @@ fi
 work="$(mktemp -d)"
 if [ -z "${KEEP:-}" ]; then trap 'rm -rf "$work"' EXIT; else echo "outputs kept in $work"; fi
 differ=0
+exports=(-HTML -RTF -TAGS -DOT -GML -VCG -daVinci -RATIONAL -Gdb -e -FILES -y -z -lbpfile2000)
 
 # run DIR BINARY OPTIONS...: one run on the corpus' file list, kept in DIR. Both builds run in
 # the same folder, since the names of #line markers are taken relative to it.
@@ -58,6 +61,22 @@ same() {
         fi
     done
     [ "$n" = 0 ] && echo "  $1: same ($(cat "$2"/*.LST | wc -c) bytes of list files)"
+    differ=$((differ + n))
+}
+
+# same_files LABEL NEW OLD: compares every file the two runs wrote.
+same_files() {
+    local f n=0 bytes=0 drop=(-e '/File creation date:/d' -e '/[Rr]untime/d' -e '/TIME: [0-9]/d')
+    if ! diff <(cd "$2" && find . -type f | LC_ALL=C sort) <(cd "$3" && find . -type f | LC_ALL=C sort) >/dev/null; then
+        echo "  $1: the files written differ"; n=1
+    fi
+    while IFS= read -r f; do
+        bytes=$((bytes + $(wc -c < "$2/$f")))
+        if ! cmp -s <(sed "${drop[@]}" "$2/$f") <(sed "${drop[@]}" "$3/$f" 2>/dev/null); then
+            echo "  $1: $f differs"; n=1
+        fi
+    done < <(cd "$2" && find . -type f | LC_ALL=C sort)
+    [ "$n" = 0 ] && echo "  $1: same ($bytes bytes in $(cd "$2" && find . -type f | wc -l) files)"
     differ=$((differ + n))
 }
 
@@ -111,6 +130,8 @@ for name in "${corpora[@]}"; do
         run "$work/$name/$side/vek-reverse" "$v" -F "${cpp[@]}" -R -a
         run "$work/$name/$side/wuf-tree" "$w" -F "${cpp[@]}" -c -C -Z -V
         run "$work/$name/$side/wuf-reverse" "$w" -F "${cpp[@]}" -R -a
+        run "$work/$name/$side/vek-exports" "$v" -F "${cpp[@]}" "${exports[@]}" -leptype5
+        run "$work/$name/$side/wuf-exports" "$w" -F "${cpp[@]}" "${exports[@]}" -CTAGSctags -llpfunc50
         if [ -n "$inc_mode" ]; then
             run "$work/$name/$side/vek-includes" "$v" -F "${cpp[@]}" -M -filetree -FILES
             run "$work/$name/$side/wuf-includes" "$w" -F "${cpp[@]}" -M -filetree -FILES -z
@@ -120,6 +141,9 @@ for name in "${corpora[@]}"; do
     [ -n "$inc_mode" ] && reports+=(vek-includes wuf-includes)
     for r in "${reports[@]}"; do
         same "$r" "$work/$name/new/$r" "$work/$name/old/$r"
+    done
+    for r in vek-exports wuf-exports; do
+        same_files "$r" "$work/$name/new/$r" "$work/$name/old/$r"
     done
 done
 [ "$differ" = 0 ] && echo "every list file is the same" || echo "$differ outputs differ"
