@@ -1,5 +1,6 @@
 // The words of a declaration text: the runs between blanks (0x20). Both programs keep types and
-// declarations as texts whose tokens are joined by single blanks, and test their words this way.
+// declarations as texts whose tokens are joined by single blanks, and test their words this way;
+// a test for a piece of such a text stands beside them.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -25,6 +26,12 @@ bool any_blank_word(std::string_view text, Pred pred)
 inline bool has_blank_word(std::string_view text, std::string_view word)
 {
     return any_blank_word(text, [word](std::string_view w) { return w == word; });
+}
+
+// True when WHAT stands anywhere in TEXT (std::string_view::contains comes with C++23).
+inline bool contains(std::string_view text, std::string_view what)
+{
+    return text.find(what) != std::string_view::npos;
 }
 
 // The words of TEXT, left to right.

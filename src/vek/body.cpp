@@ -29,7 +29,6 @@ constexpr std::uint32_t kAggregateKinds = TK_STRUCT | TK_UNION | TK_ENUM | TK_CL
 constexpr const char* kJoinOps = "+-*/%!()[]:?=<>|&~^";
 
 inline bool cpp_mode() { return opt_on(opt_cplusplus); }
-inline bool starts_with(std::string_view s, const char* t) { return s.starts_with(t); }
 inline std::uint32_t current_line() { return g_cur_file ? g_cur_file->line : 0; }
 inline bool is_defined(const TypeDef* d) { return d->uses != nullptr || (d->kind & TK_BODY); }
 
@@ -100,7 +99,7 @@ bool ends_in_pointer_group(std::string_view text)
 // True for an identifier that begins with "__", a name reserved to the compiler and its library.
 bool is_reserved_word(const std::string& w)
 {
-    return starts_with(w, "__") && std::all_of(w.begin(), w.end(), decl_is_name_char);
+    return w.starts_with("__") && std::all_of(w.begin(), w.end(), decl_is_name_char);
 }
 
 // T name {...} in a class body is a member with its initializer, not a nested aggregate: the
@@ -256,7 +255,7 @@ int skip_function_tail(bool in_list)
         } else if (tok_is(':') || (tok_is(',') && state != outside_list)) {
             state = item_expected;
             args = CxxAngleList();
-        } else if (state == item_expected && (g_token_class == TC_IDENT || starts_with(g_token, "::"))) {
+        } else if (state == item_expected && (g_token_class == TC_IDENT || g_token.starts_with("::"))) {
             state = in_name;
         } else if (state == in_name) {
             args.take();
@@ -930,7 +929,7 @@ int parse_declaration(Body& b)
         // A "::" before a name after a keyword (struct ::timeval, friend ::C) says that the name
         // is global; it is no part of the name.
         if (outside && d.paren == 0 && decl_tok_is("::") && d.prev_keyword && !d.op) continue;
-        if (outside && d.paren == 0 && starts_with(g_token, "::")) {
+        if (outside && d.paren == 0 && g_token.starts_with("::")) {
             d.text += g_token;
             d.blank_wanted = true;
             d.prev_keyword = false;

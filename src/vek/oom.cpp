@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "common/blank_words.h"
 #include "common/main_steps.h"
 #include "common/messages.h"
 #include "common/outfile.h"
@@ -31,11 +32,6 @@ bool ends_at_first(std::string_view name, std::string_view what)
 {
     std::size_t at = name.find(what);
     return at != std::string_view::npos && at + what.size() == name.size();
-}
-
-bool contains(std::string_view text, std::string_view what)
-{
-    return text.find(what) != std::string_view::npos;
 }
 
 // The first access bit that is set decides.

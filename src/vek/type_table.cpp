@@ -68,9 +68,6 @@ std::uint64_t g_allocated_entries = 0;
 std::uint64_t g_tracked_entries = 0;
 std::uint64_t g_defless_at_rebuild = 0;
 
-bool starts_with(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
-bool contains(std::string_view s, std::string_view p) { return s.find(p) != std::string_view::npos; }
-
 // Chain order: by chain, then by position in the chain (creation order).
 bool chain_before(const TypeEntry* a, const TypeEntry* b)
 {
@@ -533,12 +530,12 @@ MemberRec* type_add_member(std::string& type_text, std::string_view member_name,
     MemberRec* m = append_member(od);
 
     // Constructors and destructors are typed by their class.
-    if (type_text == "virtual" && starts_with(member_name, "~")) {
+    if (type_text == "virtual" && member_name.starts_with('~')) {
         type_text = "virtual [C++ destructor]";
     } else if ((type_text.empty() || type_text == "virtual") && contains(member_name, "(") &&
                contains(owner->name, " ")) {
         std::string_view mn = member_name.substr(0, member_name.find('('));
-        if (starts_with(mn, "~")) mn.remove_prefix(1);
+        if (mn.starts_with('~')) mn.remove_prefix(1);
         std::string_view cls = std::string_view(owner->name).substr(owner->name.rfind(' ') + 1);
         // The whole class name must match (template arguments aside): Foo() is no constructor
         // of FooBar.
@@ -934,7 +931,7 @@ std::optional<std::string> tname_strip_qualifiers(std::string_view text)
     for (bool again = true; again;) {
         again = false;
         for (std::string_view w : kLeading)
-            if (starts_with(rest, w)) {
+            if (rest.starts_with(w)) {
                 rest.remove_prefix(w.size());
                 again = true;
             }
@@ -1026,7 +1023,7 @@ void tname_kind_codes(TypeEntry* entry)
     entry->keyword_kind = 0;
     entry->keyword_kind2 = 0;
     for (const auto& w : kWords)
-        if (starts_with(entry->name, w.word)) {
+        if (std::string_view(entry->name).starts_with(w.word)) {
             entry->keyword_kind = w.code;
             break;
         }

@@ -113,14 +113,9 @@ const FileRecord* g_unit_top = nullptr;
 const IncludeRef* g_unit_last = nullptr;
 std::unordered_set<const FileRecord*> g_unit_files;
 
-bool starts_with(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
-
 std::string_view drop_inline(std::string_view t)
 {
-    return starts_with(t, "inline ") ? t.substr(7) : t;
+    return t.starts_with("inline ") ? t.substr(7) : t;
 }
 
 std::uint32_t current_line()
@@ -611,7 +606,7 @@ FunctionEntry* func_lookup(std::string_view name, const char* type, FunctionEntr
                 return e;
         return nullptr;
     }
-    if (type && starts_with(type, "static "))
+    if (type_is_static(type))
         return first_in_unit(*ni, any);
     if (FunctionEntry* e = first_in_unit(*ni, any))
         return e;
@@ -679,7 +674,7 @@ FunctionEntry* func_record(std::string_view name_in, std::string_view type, std:
     // chain is only needed for a new entry.
     if (!always) {
         e = func_lookup(name, type_s.c_str(), nullptr, kind & FK_LOOKUP_KINDS);
-        if (!e && (kind & FK_DEFINED) && starts_with(type_s, "static ")) {
+        if (!e && (kind & FK_DEFINED) && type_is_static(type_s.c_str())) {
             e = called_only_entry(name);
             adopted = e != nullptr;
         }
@@ -764,7 +759,7 @@ FunctionEntry* func_record(std::string_view name_in, std::string_view type, std:
     }
     if (folded)
         fold_called_entry(folded, e);
-    if (is_new && starts_with(type_s, "static "))
+    if (is_new && type_is_static(type_s.c_str()))
         func_rebind_static_calls(e);
     return e;
 }
