@@ -378,13 +378,6 @@ std::uint32_t dbf_field_max(const DbfTable* t, std::string_view key)
     return d ? digits_max(d[16]) : 0;
 }
 
-bool dbf_update_field(DbfTable* t, std::uint32_t n, std::string_view key, std::int32_t value)
-{
-    if (!find_field(t, key) || !dbf_read_record(t, nullptr, n)) return false;
-    if (!dbf_set_field(t, key, value)) return false;
-    return dbf_write_record(t, nullptr, n);
-}
-
 bool dbf_get_text(DbfTable* t, std::string_view key, std::string& out)
 {
     const std::uint8_t* d = find_field(t, key);

@@ -1,7 +1,6 @@
 // The dBASE III table layer under the databases of both programs: creating, opening, verifying,
 // reading, appending and rewriting fixed-length records, field conversion, database file names,
-// the side files and the up-to-date test. dbf_update_field (rewrite one field of a stored record)
-// is part of the layer that nothing calls: the databases are written whole.
+// the side files and the up-to-date test. The databases are written whole.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -66,8 +65,6 @@ bool dbf_set_count(DbfTable* table, std::string_view key, std::uint32_t value);
 bool dbf_set_id(DbfTable* table, std::string_view key, std::uint32_t value);
 // The largest value an 'N' field holds (0 for an unknown key or another type).
 std::uint32_t dbf_field_max(const DbfTable* table, std::string_view key);
-// Reads record N, sets field KEY to VALUE and writes the record back; false when any step fails.
-bool dbf_update_field(DbfTable* table, std::uint32_t n, std::string_view key, std::int32_t value);
 // The value of a field: a 'C' field's text with trailing blanks removed, an 'N' field's number.
 bool dbf_get_text(DbfTable* table, std::string_view key, std::string& out);
 bool dbf_get_number(DbfTable* table, std::string_view key, std::int32_t& out);

@@ -387,13 +387,6 @@ static void position_prefix(std::string& text, const char* kind)
     text.append("): ").append(kind).append(": ");
 }
 
-void msg_position_prefix(const char* kind)
-{
-    ScratchText buf;
-    position_prefix(buf.text(), kind);
-    msg_print_text(buf.text());
-}
-
 // The prefix, the message and its line end go out as one text.
 static void position_message(const char* kind, const char* fmt, va_list ap)
 {
@@ -456,27 +449,6 @@ void fatal_out_of_memory()
     throw FatalStop{};
 }
 
-void* xcalloc(std::uint32_t size)
-{
-    void* p = std::calloc(size ? size : 1, 1);
-    if (!p) fatal_out_of_memory();
-    return p;
-}
-
-void* xmalloc(std::size_t size)
-{
-    void* p = std::malloc(size ? size : 1);
-    if (!p) fatal_out_of_memory();
-    return p;
-}
-
-char* xstrdup(const char* text)
-{
-    std::size_t n = std::strlen(text) + 1;
-    char* p = static_cast<char*>(xmalloc(n));
-    std::memcpy(p, text, n);
-    return p;
-}
 
 std::string& str_trim_left(std::string& text)
 {

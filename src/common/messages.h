@@ -1,7 +1,5 @@
-// Output channels, source-position messages, the stopwatch and the fatal stops. Nothing calls
-// msg_position_prefix or the allocation functions (xcalloc, xmalloc, xstrdup): the messages write
-// their prefix with the text, the tables allocate through containers and pools, and the
-// preprocessor's own allocator frees its blocks before it stops. They stay for the interface.
+// Output channels, source-position messages, the stopwatch and the fatal stops. A message writes
+// its position prefix with its text; the tables allocate through containers and pools.
 #pragma once
 #include <cstdarg>
 #include <cstdint>
@@ -74,8 +72,6 @@ void fclose_checked(FILE*& stream);
 void fclose_quiet(FILE*& stream);
 
 // ---- source-position messages ----
-// The position prefix of a message of KIND alone, on the message channels.
-void msg_position_prefix(const char* kind);
 void msg_warning(const char* fmt, ...) VW_PRINTF(1, 2);
 void msg_error(const char* fmt, ...) VW_PRINTF(1, 2);
 // "error option " and the text: the option is refused, and the run will end with exit code 1.
@@ -86,11 +82,6 @@ void msg_option_error(const char* fmt, ...) VW_PRINTF(1, 2);
 [[noreturn]] void fatal_out_of_memory();
 // The out-of-memory message alone (main prints it when an allocation throws).
 void msg_out_of_memory();
-
-// ---- allocation (never returns null; the out-of-memory stop instead) ----
-void* xcalloc(std::uint32_t size);
-void* xmalloc(std::size_t size);
-char* xstrdup(const char* text);
 
 // ---- trimming: only the blank 0x20 counts ----
 std::string& str_trim_left(std::string& text);

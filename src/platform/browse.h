@@ -1,36 +1,12 @@
 // The browse-information calls the import uses. Linux has no library that reads browse files, so
-// the calls go to a provider: the built-in one cannot open any file; another provider (the tests
-// install one) can serve a model through the same calls. Every call returns true for success;
-// arrays handed out are freed with BSCDisposeArray.
+// the calls go to a provider (browse_internal.h): the built-in one cannot open any file; another
+// provider (the tests install one) can serve a model through the same calls. Every call returns
+// true for success; arrays handed out are freed with BSCDisposeArray.
 #pragma once
 #include <cstdint>
-#include <string>
-#include <vector>
 
 struct BscFile;
 using BscHandle = BscFile*;
-
-// What a provider answers; the BSC calls below wrap it.
-class BrowseProvider {
-public:
-    virtual ~BrowseProvider() = default;
-    virtual bool open(const std::string& name, BscHandle* handle) = 0;
-    virtual void close(BscHandle handle) = 0;
-    virtual bool modules(BscHandle h, std::vector<std::uint16_t>& out) = 0;
-    virtual bool module_name(BscHandle h, std::uint16_t module, std::string& name) = 0;
-    virtual bool overloads(BscHandle h, const std::string& pattern, std::uint32_t mask,
-                           std::vector<std::uint32_t>& out) = 0;
-    virtual bool instance_info(BscHandle h, std::uint32_t inst, std::string& name, std::uint32_t& type,
-                               std::uint32_t& attr) = 0;
-    virtual std::string format_name(BscHandle h, const std::string& decorated) = 0;
-    virtual bool definitions(BscHandle h, std::uint32_t inst, std::vector<std::uint32_t>& out) = 0;
-    virtual bool definition_info(BscHandle h, std::uint32_t def, std::string& module, std::uint32_t& line) = 0;
-    virtual bool used_by(BscHandle h, std::uint32_t inst, std::uint32_t mask, std::vector<std::uint32_t>& out) = 0;
-    virtual bool uses(BscHandle h, std::uint32_t inst, std::uint32_t mask, std::vector<std::uint32_t>& out) = 0;
-    virtual bool bases(BscHandle h, std::uint32_t inst, std::vector<std::uint32_t>& out) = 0;
-    virtual bool references(BscHandle h, std::uint32_t inst, std::vector<std::uint32_t>& out) = 0;
-    virtual bool reference_info(BscHandle h, std::uint32_t ref, std::string& module, std::uint32_t& line) = 0;
-};
 
 bool BSCOpen(const char* name, BscHandle* handle);
 bool BSCClose(BscHandle handle);

@@ -1,5 +1,6 @@
 // CSV-style fields of the separator-formatted text files.
 #include "report/text_fields.h"
+#include "report/text_fields_internal.h"
 
 #include "common/messages.h"
 

@@ -4,6 +4,7 @@
 // patterns of all its functions are cut from that copy; the file is named in its on-disk
 // spelling so that an editor opens it on a file system that tells case apart.
 #include "wuf/ctags.h"
+#include "wuf/ctags_internal.h"
 
 #include <algorithm>
 #include <cerrno>

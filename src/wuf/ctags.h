@@ -24,6 +24,4 @@ struct TagSpot {
 // user defined names, or the name of a possible error.
 bool tag_spot(const EntityEntry* e, TagSpot* spot);
 
-// The search pattern of the name at byte OFFSET of a source TEXT, escaped for the tags file.
-std::string ctags_pattern(std::string_view text, std::size_t offset);
 void rpt_write_ctags(std::vector<EntityEntry*>& array);

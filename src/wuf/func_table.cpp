@@ -1,9 +1,6 @@
 // The function table: recording of definitions, prototypes and calls, the unit and static
 // look-up rules, the caller lists, late rebinding to static functions and redefinitions. The
 // #define links, merges and the definitions of names that share one are in func_links.cpp.
-// func_def_called_by_other and path_in_current_unit are kept as named operations of the table
-// that nothing needs: unlinking a caller asks whether that caller still calls through another
-// node, and the unit rules compare file records, not paths.
 #include "wuf/func_table.h"
 
 #include <strings.h>
@@ -476,13 +473,6 @@ bool record_in_current_unit(const FileRecord* rec)
     if (g_unit_files.size() == 1)
         return rec == g_unit_top;
     return g_unit_files.count(rec) != 0;
-}
-
-[[maybe_unused]] static bool path_in_current_unit(const std::string& path)
-{
-    if (!g_top_file)
-        return false;
-    return record_in_current_unit(filereg_lookup(path));
 }
 
 void func_stamp_place(FunctionDef* def)
@@ -1038,19 +1028,6 @@ CalleeNode* func_add_call(std::string_view callee_name, FunctionEntry* caller, F
 }
 
 // ---- late binding to static functions ----
-
-[[maybe_unused]] static bool func_def_called_by_other(const FunctionDef* c, const FunctionDef* p)
-{
-    for (CallerNode* n = c->used_by; n; n = n->next) {
-        const FunctionDef* cd = fdef(n->user);
-        if (cd == p || !cd)
-            continue;
-        for (CalleeNode* k = cd->uses; k; k = k->next)
-            if (k->target && fdef(k->target) == c)
-                return true;
-    }
-    return false;
-}
 
 void func_unlink_caller(FunctionEntry* c, FunctionEntry* p, const CalleeNode* moving)
 {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "report/text_fields.h"
+#include "report/text_fields_internal.h"
 
 TEST(TextFields, QuotesOnlyWhatWouldBreakTheRow)
 {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "wuf/ctags.h"
+#include "wuf/ctags_internal.h"
 
 namespace {
 
