@@ -8,40 +8,32 @@ namespace {
 struct WordCase {
     const char* word;
     bool aggregate, asm_word, calling_convention, inline_word, extension, owns_group;
-    std::uint8_t storage;
 };
 
-constexpr std::uint8_t ALL_HEAD = SW_MEMBER_HEAD | SW_TYPE_FRONT | SW_QUALIFIER;
-
 const WordCase kWords[] = {
-    {"struct", true, false, false, false, false, false, 0},
-    {"union", true, false, false, false, false, false, 0},
-    {"enum", true, false, false, false, false, false, 0},
-    {"class", true, false, false, false, false, false, 0},
-    {"interface", true, false, false, false, false, false, 0},
-    {"structs", false, false, false, false, false, false, 0},
-    {"e", false, false, false, false, false, false, 0},
-    {"asm", false, true, false, false, false, false, 0},
-    {"__asm__", false, true, false, false, false, false, 0},
-    {"_asm_", false, false, false, false, false, false, 0},
-    {"cdecl", false, false, true, false, false, false, 0},
-    {"_stdcall", false, false, true, false, false, false, 0},
-    {"__fastcall", false, false, true, false, false, false, 0},
-    {"__fastcal", false, false, false, false, false, false, 0},
-    {"inline", false, false, false, true, false, false, ALL_HEAD},
-    {"__inline__", false, false, false, true, false, false, 0},
-    {"__inline_", false, false, false, false, false, false, 0},
-    {"__extension__", false, false, false, false, true, false, 0},
-    {"decltype", false, false, false, false, false, true, 0},
-    {"_Alignof", false, false, false, false, false, true, 0},
-    {"noexcept", false, false, false, false, false, true, 0},
-    {"alignas", false, false, false, false, false, false, 0},
-    {"static", false, false, false, false, false, false, ALL_HEAD},
-    {"volatile", false, false, false, false, false, false, SW_MEMBER_HEAD | SW_TYPE_FRONT},
-    {"constexpr", false, false, false, false, false, false, SW_TYPE_FRONT | SW_QUALIFIER},
-    {"friend", false, false, false, false, false, false, SW_TYPE_FRONT | SW_CPP_QUALIFIER},
-    {"register", false, false, false, false, false, false, SW_TYPE_FRONT},
-    {"", false, false, false, false, false, false, 0},
+    {"struct", true, false, false, false, false, false},
+    {"union", true, false, false, false, false, false},
+    {"enum", true, false, false, false, false, false},
+    {"class", true, false, false, false, false, false},
+    {"interface", true, false, false, false, false, false},
+    {"structs", false, false, false, false, false, false},
+    {"e", false, false, false, false, false, false},
+    {"asm", false, true, false, false, false, false},
+    {"__asm__", false, true, false, false, false, false},
+    {"_asm_", false, false, false, false, false, false},
+    {"cdecl", false, false, true, false, false, false},
+    {"_stdcall", false, false, true, false, false, false},
+    {"__fastcall", false, false, true, false, false, false},
+    {"__fastcal", false, false, false, false, false, false},
+    {"inline", false, false, false, true, false, false},
+    {"__inline__", false, false, false, true, false, false},
+    {"__inline_", false, false, false, false, false, false},
+    {"__extension__", false, false, false, false, true, false},
+    {"decltype", false, false, false, false, false, true},
+    {"_Alignof", false, false, false, false, false, true},
+    {"noexcept", false, false, false, false, false, true},
+    {"alignas", false, false, false, false, false, false},
+    {"", false, false, false, false, false, false},
 };
 
 TEST(WordSets, EachWordInItsSets)
@@ -53,8 +45,6 @@ TEST(WordSets, EachWordInItsSets)
         EXPECT_EQ(word_is_inline(c.word), c.inline_word) << c.word;
         EXPECT_EQ(word_is_extension(c.word), c.extension) << c.word;
         EXPECT_EQ(word_owns_group(c.word), c.owns_group) << c.word;
-        for (std::uint8_t set : {SW_MEMBER_HEAD, SW_TYPE_FRONT, SW_QUALIFIER, SW_CPP_QUALIFIER})
-            EXPECT_EQ(word_in_storage_set(c.word, set), (c.storage & set) != 0) << c.word << " set " << int(set);
     }
 }
 

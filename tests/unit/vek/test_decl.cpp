@@ -2,6 +2,11 @@
 // template, asm, anonymous names, redefinitions and base classes.
 #include "vek/parser_fixture.h"
 
+#include <initializer_list>
+#include <string>
+
+#include "vek/decl_words.h"
+
 namespace {
 
 using Decl = ParserTest;
@@ -1157,5 +1162,28 @@ TEST_P(PlaceTable, MarksLocalTypesAndMemberTemplates)
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlaceTable, ::testing::ValuesIn(kPlaceCases),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// const and volatile move before the type words, behind the storage words that lead the text;
+// a text whose qualifiers already stand there keeps its order.
+TEST(DeclWords, QualifiersMoveBehindTheLeadingStorageWords)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    for (const Case& c : std::initializer_list<Case>{{"int const", "const int"},
+                                                     {"static int const *", "static const int *"},
+                                                     {"extern unsigned volatile", "extern volatile unsigned"},
+                                                     {"thread_local long const", "thread_local const long"},
+                                                     {"mutable int const", "mutable const int"},
+                                                     {"register const int", "register const int"},
+                                                     {"int volatile const &", "volatile const int &"},
+                                                     {"struct S const", "const struct S"},
+                                                     {"unsigned long", "unsigned long"}}) {
+        std::string t = c.in;
+        decl_qualifiers_first(t);
+        EXPECT_EQ(t, c.out) << c.in;
+    }
+}
 
 }  // namespace

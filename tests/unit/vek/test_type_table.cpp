@@ -646,6 +646,8 @@ TEST_F(TypeTable, NameClassification)
         {"mutable char",         true,  true,  false, true,  true,  false, false},
         {"static constexpr int", true,  true,  false, true,  true,  false, false},
         {"char constinit x",     true,  true,  false, true,  true,  false, false},
+        {"volatile int x",       true,  true,  false, false, false, false, false},
+        {"register int x",       true,  true,  false, false, false, false, false},
         {"constexpression",      false, false, false, false, false, false, false},
     };
     for (const Flag& f : flags) {

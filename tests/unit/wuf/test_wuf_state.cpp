@@ -93,11 +93,26 @@ TEST_F(ReadScope, APerFileStopGivesTheOuterStateBack)
     expect_outer_state();
 }
 
-TEST_F(ReadScope, TheNamedGlobalsAreTheRecordsFields)
+// An include inside an include: each end of a file gives back its own includer's state.
+TEST_F(ReadScope, NestedFilesEachGiveTheirIncluderBack)
 {
-    EXPECT_EQ(&g_decl_buffer, &g_wuf_read.decl_buffer);
-    EXPECT_EQ(&g_define_buffer, &g_wuf_read.define_buffer);
-    EXPECT_EQ(&g_control_count, &g_wuf_read.control_count);
+    set_outer_state();
+    {
+        WufReadScope first;
+        g_decl_buffer = "int first";
+        g_control_count = 1;
+        g_in_comment = 1;
+        {
+            WufReadScope second;
+            expect_clean_state();
+            g_decl_buffer = "int second";
+            g_control_count = 2;
+        }
+        EXPECT_EQ(g_decl_buffer, "int first");
+        EXPECT_EQ(g_control_count, 1u);
+        EXPECT_EQ(g_in_comment, 1);
+    }
+    expect_outer_state();
 }
 
 }  // namespace
