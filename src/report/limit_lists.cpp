@@ -62,10 +62,26 @@ void LimitSection::violation(const std::string& line)
     fputs_checked(line, out_);
 }
 
+void LimitSection::item(const EntityEntry* e, const char* suffix, std::uint32_t count, const char* what)
+{
+    const FileRecord* f = e->def->file;
+    violation(format("%s%s : %u %s, <%s%s, %u>\n", e->name.c_str(), suffix, count, what, f ? f->dir.c_str() : "",
+                     f ? f->name.c_str() : "", e->def->line));
+}
+
 void LimitSection::end(const char* what)
 {
     if (!violated_) fprintf_checked(out_, "All %s within given limit!\n", what);
     fputs_checked("\n\n", out_);
+}
+
+FILE* limits_open_with_file_sections(std::vector<EntityEntry*>& array, const FileLimits& limits)
+{
+    FILE* out = limits_open(limits_file_name());
+    if (!out) return nullptr;
+    entity_sort(array, cmp_entry_by_name);
+    limits_write_file_sections(out, limits);
+    return out;
 }
 
 void limits_write_file_sections(FILE* out, const FileLimits& l)

@@ -35,6 +35,9 @@ std::string limits_file_name();
 // The sections of the file limits that are set, in the order bytes, lines, LOC, items, comment
 // portion, each over every record of the registry in list order.
 void limits_write_file_sections(FILE* out, const FileLimits& limits);
+// The start of either program's metric-limit file: opens it, sorts ARRAY by name and writes the
+// file sections; null when the file cannot be opened.
+FILE* limits_open_with_file_sections(std::vector<EntityEntry*>& array, const FileLimits& limits);
 
 // One section of a limit: the boxed heading (at the first item, or at once), the violations,
 // the text for none, and the closing blank lines.
@@ -45,6 +48,8 @@ public:
     void head();
     // Writes one violation line (the heading first).
     void violation(const std::string& line);
+    // The violation line of an item: its name and SUFFIX, the COUNT of WHAT, its place.
+    void item(const EntityEntry* e, const char* suffix, std::uint32_t count, const char* what);
     // "All <what> within given limit!\n" when nothing violated, then "\n\n".
     void end(const char* what);
 

@@ -21,28 +21,14 @@
 #include "vek/type_table.h"
 #include "vek/vek_options.h"
 
-namespace {
-
-const char* dir_of(const FileRecord* f) { return f ? f->dir.c_str() : ""; }
-const char* name_of(const FileRecord* f) { return f ? f->name.c_str() : ""; }
-
-}  // namespace
-
 void write_metrics_limits(std::vector<EntityEntry*>& array)
 {
-    FILE* out = limits_open(limits_file_name());
+    FILE* out = limits_open_with_file_sections(
+        array, {.bytes = g_limit_bytes_per_file, .lines = g_limit_lines_per_file, .loc = g_limit_loc_per_file,
+                .items = g_limit_types_per_file, .comment_percent = g_limit_comment_percent,
+                .items_heading = "DATA TYPES", .items_noun = "data types",
+                .sources_only_for_comments = opt_on(opt_preprocess)});
     if (!out) return;
-    entity_sort(array, cmp_entry_by_name);
-    FileLimits l;
-    l.bytes = g_limit_bytes_per_file;
-    l.lines = g_limit_lines_per_file;
-    l.loc = g_limit_loc_per_file;
-    l.items = g_limit_types_per_file;
-    l.comment_percent = g_limit_comment_percent;
-    l.items_heading = "DATA TYPES";
-    l.items_noun = "data types";
-    l.sources_only_for_comments = opt_on(opt_preprocess);
-    limits_write_file_sections(out, l);
 
     if (g_limit_elements_per_type != kLimitUnset) {
         // The number of members of the type: always counted, unlike the member count of the
@@ -55,8 +41,7 @@ void write_metrics_limits(std::vector<EntityEntry*>& array)
             if (d->mark) continue;
             section.head();
             if (d->member_count > g_limit_elements_per_type)
-                section.violation(format("%s%s : %u %s, <%s%s, %u>\n", e->name.c_str(), "", d->member_count,
-                                         "elements", dir_of(d->file), name_of(d->file), d->line));
+                section.item(e, "", d->member_count, "elements");
             d->mark = 1;
         }
         section.end("data types");

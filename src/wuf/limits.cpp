@@ -21,9 +21,6 @@
 
 namespace {
 
-const char* dir_of(const FileRecord* f) { return f ? f->dir.c_str() : ""; }
-const char* name_of(const FileRecord* f) { return f ? f->name.c_str() : ""; }
-
 // A section of a function limit: every definition once, under its first name.
 void function_section(FILE* out, std::vector<EntityEntry*>& firsts, std::uint32_t limit, const char* heading,
                       std::uint32_t FunctionDef::*field, const char* what)
@@ -34,8 +31,7 @@ void function_section(FILE* out, std::vector<EntityEntry*>& firsts, std::uint32_
     for (EntityEntry* e : firsts) {
         const FunctionDef* d = fdef(e);
         if (d->*field > limit)
-            section.violation(format("%s%s : %u %s, <%s%s, %u>\n", e->name.c_str(), "()", d->*field, what,
-                                     dir_of(d->file), name_of(d->file), d->line));
+            section.item(e, "()", d->*field, what);
     }
     section.end("functions");
 }
@@ -44,20 +40,12 @@ void function_section(FILE* out, std::vector<EntityEntry*>& firsts, std::uint32_
 
 void write_metrics_limits(std::vector<EntityEntry*>& array)
 {
-    FILE* out = limits_open(limits_file_name());
+    FILE* out = limits_open_with_file_sections(
+        array, {.bytes = g_limit_bytes_per_file, .lines = g_limit_lines_per_file, .loc = g_limit_loc_per_file,
+                .items = g_limit_functions_per_file, .comment_percent = g_limit_comment_percent,
+                .items_heading = "FUNCTIONS", .items_noun = "functions",
+                .sources_only_for_comments = opt_on(opt_preprocess), .heading_always = true});
     if (!out) return;
-    entity_sort(array, cmp_entry_by_name);
-    FileLimits l;
-    l.bytes = g_limit_bytes_per_file;
-    l.lines = g_limit_lines_per_file;
-    l.loc = g_limit_loc_per_file;
-    l.items = g_limit_functions_per_file;
-    l.comment_percent = g_limit_comment_percent;
-    l.items_heading = "FUNCTIONS";
-    l.items_noun = "functions";
-    l.sources_only_for_comments = opt_on(opt_preprocess);
-    l.heading_always = true;
-    limits_write_file_sections(out, l);
 
     std::vector<EntityEntry*> firsts = limits_first_elements(array);
     function_section(out, firsts, g_limit_lines_per_function, "METRIC: LINES PER FUNCTION (limit: <= %lu)",
