@@ -163,6 +163,17 @@ IncSourceScope::~IncSourceScope()
     if (probes_) fs_probe_scope_end();
 }
 
+// With -I8.3, a name not found is looked for once more in its 8.3 form: true when that form
+// differs, and GIVEN takes it.
+static bool retry_as_8_3(std::string& given)
+{
+    if (!opt_on(opt_include_8_3)) return false;
+    std::string shorter = dos_8_3(given);
+    if (shorter == given) return false;
+    given = std::move(shorter);
+    return true;
+}
+
 // True (with the level-1 warning) when PATH is the current file or an outer context's file.
 static bool inc_is_recursive(const std::string& path)
 {
@@ -219,10 +230,7 @@ bool inc_find_include_file(std::string& name, bool quoted)
             msg_warning("can't find include file %s (at or near line %u)", given.c_str(), line);
         else
             msg_error("can't find include file %s (at or near line %u)", given.c_str(), line);
-        if (pass == 1 || !opt_on(opt_include_8_3)) break;
-        std::string shorter = dos_8_3(given);
-        if (shorter == given) break;
-        given = shorter;
+        if (pass == 1 || !retry_as_8_3(given)) break;
     }
     return false;
 }
@@ -331,10 +339,7 @@ bool inc_find_browse_file(std::string& name)
                 path_true_case(name);
                 return true;
             }
-        if (pass == 1 || !opt_on(opt_include_8_3)) break;
-        std::string shorter = dos_8_3(given);
-        if (shorter == given) break;
-        given = shorter;
+        if (pass == 1 || !retry_as_8_3(given)) break;
     }
     return false;
 }
