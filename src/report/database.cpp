@@ -20,9 +20,19 @@
 static FileRecord* db_find_file_by_id(std::uint32_t id);
 
 DbfTable* g_db_tables[kDbTables] = {};
+DbfTable*& g_tbl_entries = g_db_tables[0];
+DbfTable*& g_tbl_defs = g_db_tables[1];
+DbfTable*& g_tbl_elements = g_db_tables[2];
+const DbfFieldTemplate kDbFileLayout[] = {{"FNAME", 'C', 255, 0}, {"PATH", 'C', 255, 0},  {"DRIVE", 'C', 1, 0},
+                                          {"FTIME", 'N', 11, 0},  {"SIZE", 'N', 7, 0},    {"CBYTES", 'N', 7, 0},
+                                          {"LINES", 'N', 5, 0},   {"LOC", 'N', 5, 0},     {"PP_LINES", 'N', 5, 0},
+                                          {"PP_COND", 'N', 5, 0}, {"CNT", 'N', 5, 0},     {"MCNT", 'N', 5, 0},
+                                          {"FLAG", 'N', 5, 0},    {nullptr, 0, 0, 0}};
 const DbfFieldTemplate kDbIncludeLayout[] = {
     {"ID_SRC", 'N', 5, 0}, {"ID_INCSRC", 'N', 5, 0}, {"PREV", 'N', 5, 0}, {nullptr, 0, 0, 0}};
 const DbfFieldTemplate kDbNameLayout[] = {{"NAME", 'C', 255, 0}, {nullptr, 0, 0, 0}};
+
+std::uint32_t db_file_id(const FileRecord* r) { return r ? r->id : 0; }
 
 namespace {
 

@@ -23,6 +23,10 @@ struct DbTableSpec {
 constexpr int kDbTables = 6;
 // The six tables in opening order while a write or read runs; null otherwise.
 extern DbfTable* g_db_tables[kDbTables];
+// The first three by their roles; the program gives each its own layout.
+extern DbfTable*& g_tbl_entries;
+extern DbfTable*& g_tbl_defs;
+extern DbfTable*& g_tbl_elements;
 // Each program's six tables (the entries, definitions, elements, files, includes and names).
 const DbTableSpec* db_table_specs();
 // Each program's two side files: the options' default name and suffix, then the sources'.
@@ -54,9 +58,12 @@ inline DbValue db_num(std::uint32_t v) { return DbValue{nullptr, v, DbValue::kCo
 // A record number that other records refer to.
 inline DbValue db_id(std::uint32_t v) { return DbValue{nullptr, v, DbValue::kId}; }
 inline DbValue db_str(const char* s) { return DbValue{s, 0, DbValue::kText}; }
-// The include-tree and names tables, the same in both programs.
+// The files, include-tree and names tables, the same in both programs.
+extern const DbfFieldTemplate kDbFileLayout[];
 extern const DbfFieldTemplate kDbIncludeLayout[];
 extern const DbfFieldTemplate kDbNameLayout[];
+// The id a record stores for a file (0 for none).
+std::uint32_t db_file_id(const FileRecord* r);
 // The whole write: the frame, the numbering (names, files, then the name-sorted entries and
 // their definitions in order of first use), the program's phase 1, then phases 2 and 3.
 void db_write_model(std::vector<EntityEntry*>& array, bool with_pp,

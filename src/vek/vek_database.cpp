@@ -34,14 +34,8 @@ const DbfFieldTemplate kDefs[] = {{"ID_SRC", 'N', 5, 0}, {"LINE", 'N', 5, 0},   
 const DbfFieldTemplate kElements[] = {{"TYPE", 'C', 1, 0}, {"ID_D", 'N', 5, 0},   {"ID_N", 'N', 5, 0},
                                       {"ID_S", 'N', 5, 0}, {"LINE", 'N', 5, 0},   {"ACCESS", 'N', 1, 0},
                                       {"PARAMS", 'N', 5, 0}, {nullptr, 0, 0, 0}};
-// The files table with the preprocessed-line and conditional-line counts, as WUF's has them.
-const DbfFieldTemplate kFiles[] = {{"FNAME", 'C', 255, 0}, {"PATH", 'C', 255, 0},   {"DRIVE", 'C', 1, 0},
-                                   {"FTIME", 'N', 11, 0},  {"SIZE", 'N', 7, 0},     {"CBYTES", 'N', 7, 0},
-                                   {"LINES", 'N', 5, 0},   {"LOC", 'N', 5, 0},      {"PP_LINES", 'N', 5, 0},
-                                   {"PP_COND", 'N', 5, 0}, {"CNT", 'N', 5, 0},      {"MCNT", 'N', 5, 0},
-                                   {"FLAG", 'N', 5, 0},    {nullptr, 0, 0, 0}};
-// The files table as databases written before held it, without the two counts: still read, with
-// 0 for both.
+// The files table (kDbFileLayout) as databases written before held it, without the two counts:
+// still read, with 0 for both.
 const DbfFieldTemplate kFilesWithoutPp[] = {{"FNAME", 'C', 255, 0}, {"PATH", 'C', 255, 0}, {"DRIVE", 'C', 1, 0},
                                             {"FTIME", 'N', 11, 0},  {"SIZE", 'N', 7, 0},   {"CBYTES", 'N', 7, 0},
                                             {"LINES", 'N', 5, 0},   {"LOC", 'N', 5, 0},    {"CNT", 'N', 5, 0},
@@ -54,18 +48,13 @@ bool g_files_have_pp = true;
 
 DbTableSpec kSpecs[kDbTables] = {
     {kEntries, "JOLSS.DBF", "SS.DBF"},  {kDefs, "JOLSD.DBF", "SD.DBF"},     {kElements, "JOLSE.DBF", "SE.DBF"},
-    {kFiles, "JOLSF.DBF", "SF.DBF"},    {kDbIncludeLayout, "JOLSI.DBF", "SI.DBF"}, {kDbNameLayout, "JOLSN.DBF", "SN.DBF"},
+    {kDbFileLayout, "JOLSF.DBF", "SF.DBF"},    {kDbIncludeLayout, "JOLSI.DBF", "SI.DBF"}, {kDbNameLayout, "JOLSN.DBF", "SN.DBF"},
 };
-
-DbfTable*& g_tbl_entries = g_db_tables[0];
-DbfTable*& g_tbl_defs = g_db_tables[1];
-DbfTable*& g_tbl_elements = g_db_tables[2];
 
 DbValue num(std::uint32_t v) { return db_num(v); }
 DbValue id(std::uint32_t v) { return db_id(v); }
 DbValue text(const char* s) { return db_str(s); }
 
-std::uint32_t file_id(const FileRecord* r) { return r ? r->id : 0; }
 std::uint32_t name_id(const char* interned) { return interned ? str_intern_node(interned)->id : 0; }
 
 // TYPEDEF: 0 a name of its own, 1 a synonym; 2 a synonym that names a pointer, array or function
@@ -111,12 +100,12 @@ bool write_types(EntityArray& array)
         const auto owner = d ? owners.find(d) : owners.end();
         const std::uint32_t status =
             (t->flags & ~TF_PLACE_SHOWN) | (owner != owners.end() && owner->second == t ? kStatusOwner : 0);
-        if (!db_append(g_tbl_entries, {text(t->name.c_str()), id(d ? d->node_number : 0), id(file_id(t->file)),
+        if (!db_append(g_tbl_entries, {text(t->name.c_str()), id(d ? d->node_number : 0), id(db_file_id(t->file)),
                                        num(t->line), num(status), num(t->def_count), num(typedef_code(t))}))
             return false;
         if (d && d->node_number > defs_written) {
             ++defs_written;
-            if (!db_append(g_tbl_defs, {id(file_id(d->file)), num(d->line), num(d->body_lines), num(d->kind),
+            if (!db_append(g_tbl_defs, {id(db_file_id(d->file)), num(d->line), num(d->body_lines), num(d->kind),
                                         num(d->oom.pure_virtual_methods), num(d->used ? 1 : 0)}))
                 return false;
             for (MemberRec* m = d->members(); m; m = m->next_member())
@@ -130,7 +119,7 @@ bool write_types(EntityArray& array)
                     return false;
         }
         for (EntityPlace* p = t->extra_places; p; p = p->next)
-            if (!db_append(g_tbl_elements, {text("M"), id(t->export_id), id(0), id(file_id(p->file)), num(p->line),
+            if (!db_append(g_tbl_elements, {text("M"), id(t->export_id), id(0), id(db_file_id(p->file)), num(p->line),
                                             num(0), num(0)}))
                 return false;
     }
@@ -299,7 +288,7 @@ void read_phases()
 // the table on disk has exactly that one.
 void choose_files_layout()
 {
-    kSpecs[kFilesTable].layout = kFiles;
+    kSpecs[kFilesTable].layout = kDbFileLayout;
     g_files_have_pp = true;
     if (!g_reading) return;
     const DbTableSpec& files = kSpecs[kFilesTable];

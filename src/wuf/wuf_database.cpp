@@ -32,25 +32,15 @@ const DbfFieldTemplate kDefs[] = {{"ID_N", 'N', 5, 0},     {"ID_SRC", 'N', 5, 0}
                                   {"STATUS", 'N', 10, 0},  {"OVERLOAD", 'N', 5, 0}, {nullptr, 0, 0, 0}};
 const DbfFieldTemplate kElements[] = {{"TYPE", 'C', 1, 0}, {"ID_D", 'N', 5, 0}, {"ID_N", 'N', 5, 0},
                                       {"ID_S", 'N', 5, 0}, {"LINE", 'N', 5, 0}, {nullptr, 0, 0, 0}};
-const DbfFieldTemplate kFiles[] = {{"FNAME", 'C', 255, 0}, {"PATH", 'C', 255, 0},  {"DRIVE", 'C', 1, 0},
-                                   {"FTIME", 'N', 11, 0},  {"SIZE", 'N', 7, 0},    {"CBYTES", 'N', 7, 0},
-                                   {"LINES", 'N', 5, 0},   {"LOC", 'N', 5, 0},     {"PP_LINES", 'N', 5, 0},
-                                   {"PP_COND", 'N', 5, 0}, {"CNT", 'N', 5, 0},     {"MCNT", 'N', 5, 0},
-                                   {"FLAG", 'N', 5, 0},    {nullptr, 0, 0, 0}};
 
 const DbTableSpec kSpecs[kDbTables] = {
     {kEntries, "JOLFS.DBF", "FS.DBF"},  {kDefs, "JOLFD.DBF", "FD.DBF"},     {kElements, "JOLFE.DBF", "FE.DBF"},
-    {kFiles, "JOLFF.DBF", "FF.DBF"},    {kDbIncludeLayout, "JOLFI.DBF", "FI.DBF"}, {kDbNameLayout, "JOLFN.DBF", "FN.DBF"},
+    {kDbFileLayout, "JOLFF.DBF", "FF.DBF"},    {kDbIncludeLayout, "JOLFI.DBF", "FI.DBF"}, {kDbNameLayout, "JOLFN.DBF", "FN.DBF"},
 };
-
-DbfTable*& g_tbl_entries = g_db_tables[0];
-DbfTable*& g_tbl_defs = g_db_tables[1];
-DbfTable*& g_tbl_elements = g_db_tables[2];
 
 DbValue num(std::uint32_t v) { return db_num(v); }
 DbValue id(std::uint32_t v) { return db_id(v); }
 DbValue text(const char* s) { return db_str(s); }
-std::uint32_t file_id(const FileRecord* r) { return r ? r->id : 0; }
 std::uint32_t node_id(const NameNode* n) { return n ? n->id : 0; }
 
 // The calls of a definition are stored once, under its first name, and a reader gives them to
@@ -148,7 +138,7 @@ bool write_functions(EntityArray& array)
         if (d && d->node_number > defs_written) {
             ++defs_written;
             NameNode* type = str_intern_node(d->type_text ? d->type_text : "");
-            if (!db_append(g_tbl_defs, {id(type->id), id(file_id(d->file)), num(d->line), num(d->name_offset),
+            if (!db_append(g_tbl_defs, {id(type->id), id(db_file_id(d->file)), num(d->line), num(d->name_offset),
                                         num(d->src_bytes), num(d->comment_bytes), num(d->lines),
                                         num(d->brace_levels), num(d->control_stmts), num(d->kind),
                                         num(d->overload_count)}))
@@ -162,7 +152,7 @@ bool write_functions(EntityArray& array)
         }
         for (EntityPlace* p = e->extra_places; p; p = p->next)
             if (!db_append(g_tbl_elements, {text("M"), id(e->export_id), id(node_id(fplace(p)->type)),
-                                            id(file_id(p->file)), num(p->line)}))
+                                            id(db_file_id(p->file)), num(p->line)}))
                 return false;
     }
     return true;
