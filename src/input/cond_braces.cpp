@@ -4,6 +4,7 @@
 
 #include "common/filereg.h"
 #include "common/optbits.h"
+#include "input/directive_words.h"
 #include "input/macro_words.h"
 #include "input/scan.h"
 
@@ -140,7 +141,7 @@ int cond_pass_branch(FileContext* ctx)
             ctx->in_directive = 0;
             continue;
         }
-        if (g_token == "error" || g_token == "warning") {
+        if (directive_word(g_token, g_token_class) == DirectiveWord::message) {
             // Read raw, as the token streams read them: their text need not be C.
             if (scan_rest_of_line() == SCAN_END) return -1;
             ctx->in_directive = 0;

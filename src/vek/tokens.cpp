@@ -12,6 +12,7 @@
 #include "common/state.h"
 #include "input/attributes.h"
 #include "input/cond_braces.h"
+#include "input/directive_words.h"
 #include "input/include.h"
 #include "input/macro_words.h"
 #include "input/markers.h"
@@ -132,24 +133,20 @@ int handle_directive()
     FileContext* ctx = g_cur_file;
     ++ctx->directive_lines;
     if (tok_next_raw() == -1) return -1;
-    const std::string_view word = g_token;
-    if (word == "define") return handle_define();
-    if (word == "undef") return handle_undef();
-    if (word == "include" && opt_on(opt_include_scan)) return handle_include();
-    if (word == "line" || g_token_class == TC_NUMBER) {
+    switch (directive_word(g_token, g_token_class)) {
+    case DirectiveWord::define: return handle_define();
+    case DirectiveWord::undef: return handle_undef();
+    case DirectiveWord::include: return opt_on(opt_include_scan) ? handle_include() : 1;
+    case DirectiveWord::line:
         if (inc_line_marker() == -1) return -1;
         end_directive_at_newline();
         return 1;
-    }
-    if (word == "error" || word == "warning") {
-        const int c = scan_rest_of_line();
-        end_directive_at_newline();
-        return c == SCAN_END ? -1 : 1;
-    }
-    if (word == "pragma") return handle_pragma();
-    if (cond_is_conditional_word(word)) {
+    case DirectiveWord::message: return directive_pass_message();
+    case DirectiveWord::pragma: return handle_pragma();
+    case DirectiveWord::conditional:
         ++ctx->cond_lines;
-        if (cond_brace_directive(ctx, word)) return cond_pass_branch(ctx);
+        return cond_brace_directive(ctx, g_token) ? cond_pass_branch(ctx) : 1;
+    case DirectiveWord::other: break;
     }
     return 1;
 }

@@ -16,6 +16,7 @@
 #include "common/state.h"
 #include "input/attributes.h"
 #include "input/cond_braces.h"
+#include "input/directive_words.h"
 #include "input/include.h"
 #include "input/macro_words.h"
 #include "input/markers.h"
@@ -468,9 +469,9 @@ bool directive_begins()
         if (next_code_token() < 0)
             return -1;
         ctx = g_cur_file;
-        if (!directive_open()) {
-            // A lone '#' line: nothing more to skip.
-        } else if (tok_is("define")) {
+        // A lone '#' line has nothing more to skip.
+        switch (directive_open() ? directive_word(g_token, g_token_class) : DirectiveWord::other) {
+        case DirectiveWord::define: {
             std::uint32_t line = ctx->line;
             std::uint32_t kind = 0;
             if (parse_define(&kind) < 0)
@@ -505,33 +506,45 @@ bool directive_begins()
                 }
                 g_define_buffer.clear();
             }
-        } else if (tok_is("undef")) {
+            break;
+        }
+        case DirectiveWord::undef:
             // The name is no macro for the text read after it.
             if (next_code_token() < 0)
                 return -1;
             if (directive_open() && g_token_class == TC_IDENT)
                 macro_note_undefined(g_token);
-        } else if (tok_is("include") && opt_on(opt_include_scan)) {
+            break;
+        case DirectiveWord::include:
+            if (!opt_on(opt_include_scan))
+                break;
             if (follow_include() < 0)
                 return -1;
             if (directive_open() && next_code_token() < 0)
                 return -1;
-        } else if (tok_is("line") || g_token_class == TC_NUMBER) {
+            break;
+        case DirectiveWord::line:
             if (inc_line_marker() < 0)
                 return -1;
             end_directive_at_newline();
-        } else if (tok_is("error") || tok_is("warning")) {
-            scan_rest_of_line();
-            end_directive_at_newline();
-        } else if (tok_is("pragma")) {
+            break;
+        case DirectiveWord::message:
+            if (directive_pass_message() < 0)
+                return -1;
+            break;
+        case DirectiveWord::pragma:
             if (next_code_token() < 0)
                 return -1;
             if (directive_open() && marker_handle_pragma(book_code_lines) < 0)
                 return -1;
-        } else if (cond_is_conditional_word(g_token)) {
+            break;
+        case DirectiveWord::conditional:
             ctx->cond_lines++;
             if (cond_brace_directive(ctx, g_token) && cond_pass_branch(ctx) < 0)
                 return -1;
+            break;
+        case DirectiveWord::other:
+            break;
         }
         while (directive_open())
             if (next_code_token() < 0)
