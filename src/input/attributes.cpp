@@ -38,7 +38,7 @@ int attr_pass_word_group(int (*next)())
 {
     do {
         if (next() < 0) return -1;
-    } while (g_token_class == TC_OPERATOR && tok_is('\n'));
+    } while (tok_is_newline());
     if (!tok_is('(') || !is_mark_token()) return 0;
     return attr_pass_group('(', ')', next);
 }

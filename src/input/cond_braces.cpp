@@ -15,14 +15,12 @@ bool opens_conditional(std::string_view word)
     return word == "if" || word == "ifdef" || word == "ifndef";
 }
 
-bool at_newline() { return g_token_class == TC_OPERATOR && g_token == "\n"; }
-
 // Reads the rest of the current directive line; its newline ends the directive.
 int finish_directive_line(FileContext* ctx)
 {
     while (ctx->in_directive) {
         if (scan_token() == -1) return -1;
-        if (at_newline()) ctx->in_directive = 0;
+        if (tok_is_newline()) ctx->in_directive = 0;
     }
     return 1;
 }
@@ -38,7 +36,7 @@ bool ends_declaration()
 
 void cond_note_token(FileContext* ctx)
 {
-    if (!ctx || ctx->in_directive || at_newline()) return;
+    if (!ctx || ctx->in_directive || tok_is_newline()) return;
     CondText& text = ctx->cond_text;
     ++text.tokens;
     if (ends_declaration()) {
@@ -137,7 +135,7 @@ int cond_pass_branch(FileContext* ctx)
         if (!ctx->in_directive || g_token != "#") continue;
         if (!ctx->replay) ++ctx->directive_lines;
         if (scan_token() == -1) return -1;
-        if (at_newline()) {
+        if (tok_is_newline()) {
             ctx->in_directive = 0;
             continue;
         }

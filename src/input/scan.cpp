@@ -974,7 +974,7 @@ inline int token_tail(FileContext* f, int result)
         }
     }
     g_splice_at = kNoSplice;
-    f->token_on_line = !(g_token.size() == 1 && g_token[0] == '\n' && g_token_class == TC_OPERATOR);
+    f->token_on_line = !tok_is_newline();
     return result;
 }
 
@@ -1356,13 +1356,14 @@ int scan_rest_of_line()
         c = scan_getc();
     while (c != SCAN_END && c != '\n');
     g_token.assign(1, static_cast<char>(c));
+    g_token_class = TC_OPERATOR;
     if (g_cur_file && c == '\n') g_cur_file->token_on_line = 0;
     return c;
 }
 
 void end_directive_at_newline()
 {
-    if (g_cur_file && g_token.size() == 1 && g_token[0] == '\n') g_cur_file->in_directive = 0;
+    if (g_cur_file && tok_is_newline()) g_cur_file->in_directive = 0;
 }
 
 int scan_include_name(std::string& name, std::uint8_t* quoted)

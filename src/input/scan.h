@@ -74,6 +74,9 @@ inline bool tok_is(char c) { return g_token.size() == 1 && g_token[0] == c; }
 // Whether the current token is TEXT, compared as views: the lengths first, the bytes only when
 // they agree.
 inline bool tok_is(std::string_view text) { return std::string_view(g_token) == text; }
+// Whether the current token is a line end: the newline the scanner reads, and the one
+// scan_rest_of_line leaves, both of class TC_OPERATOR.
+inline bool tok_is_newline() { return g_token_class == TC_OPERATOR && tok_is('\n'); }
 // A token read outside a token stream's own filter (marker and line-marker readers, the rest of
 // an #error line) may be the newline that ends the directive: the directive mark ends there.
 void end_directive_at_newline();
@@ -98,7 +101,8 @@ void scan_put_char(int c);
 // Skips the comment that starts at the '/' held in *c; the character to go on with is left in
 // *c. 1 when white space follows the comment, else 0.
 int scan_skip_comment(int* c);
-// Reads and drops the rest of the line; the newline (or SCAN_END) becomes the token; returns it.
+// Reads and drops the rest of the line; the newline (or SCAN_END) becomes the token, of class
+// TC_OPERATOR; returns it.
 int scan_rest_of_line();
 // The word's keyword flags, or 0 (C++-only rows count only in C++ mode; with decl_only, only
 // declaration words count).

@@ -27,8 +27,6 @@ namespace {
 // directives dropped, the brace depth of the current file kept. 1, or -1 at the end of input.
 int tok_next_raw();
 
-inline bool is_newline_token() { return g_token.size() == 1 && g_token[0] == '\n'; }
-
 // The current token is the '#' that begins a directive line: the scanner set the directive mark
 // at it because it is the line's first token. A '#' within a line is an operator.
 inline bool at_directive()
@@ -60,7 +58,7 @@ int handle_define()
         value += g_token;
         value += ' ';
     }
-    if (!is_newline_token() || value.empty()) return 1;
+    if (!tok_is_newline() || value.empty()) return 1;
     value.pop_back();
     ctx = g_cur_file;
     std::uint32_t saved_line = ctx->line;
@@ -198,7 +196,7 @@ int pass_attribute(bool list)
         FileContext* ctx = g_cur_file;
         const bool directive = ctx && ctx->in_directive;
         const std::uint32_t cls = g_token_class;
-        if (!directive && is_newline_token()) continue;
+        if (!directive && tok_is_newline()) continue;
         cond_note_token(ctx);
         const bool literal = cls == TC_STRING || cls == TC_CHAR;
         if (literal || cls == TC_ILLEGAL) {
@@ -206,7 +204,7 @@ int pass_attribute(bool list)
             if (!keep) continue;
         }
         if (directive) {
-            if (!is_newline_token()) return 1;
+            if (!tok_is_newline()) return 1;
             ctx->in_directive = 0;
         }
         // A literal kept between '[' and ']' holds no brace, whatever its text ('}', "{").

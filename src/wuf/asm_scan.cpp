@@ -49,7 +49,6 @@ bool same_word(std::string_view token, const char* word)
     return word && std::strlen(word) == token.size() && strncasecmp(token.data(), word, token.size()) == 0;
 }
 
-bool is_line_end() { return g_token_class == TC_OPERATOR && g_token == kLineEnd; }
 
 std::string_view drop_underscore(std::string_view name)
 {
@@ -113,7 +112,7 @@ int read_to_line_end(Take take)
     for (;;) {
         if (asm_next_token() < 0)
             return -1;
-        if (is_line_end())
+        if (tok_is_newline())
             return 1;
         take();
     }
@@ -255,7 +254,7 @@ int skip_block_body(char delim)
     for (;;) {
         if (asm_read_token() < 0)
             return -1;
-        if (is_line_end()) {
+        if (tok_is_newline()) {
             line_start = true;
             after_end_word = false;
             continue;
@@ -273,7 +272,7 @@ int skip_block_body(char delim)
     for (;;) {
         if (asm_read_token() < 0)
             return -1;
-        if (is_line_end())
+        if (tok_is_newline())
             return 1;
     }
 }
@@ -415,7 +414,7 @@ static int asm_skip_comment_block()
     if (asm_read_token() < 0)
         return -1;
     // A line end after the word opens no block: MASM takes the delimiter from the same line.
-    if (g_token.size() != 1 || is_line_end())
+    if (g_token.size() != 1 || tok_is_newline())
         return 0;
     return skip_block_body(g_token[0]);
 }
@@ -509,7 +508,7 @@ void asm_scan_file(const char* ext)
         scope = std::make_unique<DialectScope>(ext);
 
     while (asm_next_token() > 0) {
-        if (is_line_end()) {
+        if (tok_is_newline()) {
             g_asm_prev_token = g_token;
             g_asm_prev_class = g_token_class;
             continue;
@@ -540,7 +539,7 @@ void asm_scan_file(const char* ext)
         } else if (!g_asm_masm_mode && g_token == "." && g_token_class == TC_OPERATOR) {
             if (asm_next_token() < 0)
                 break;
-            if (!is_public_keyword(g_token) && !is_line_end()) {
+            if (!is_public_keyword(g_token) && !tok_is_newline()) {
                 if (read_to_line_end([] {}) < 0)
                     break;
                 set_line_end();

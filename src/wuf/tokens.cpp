@@ -29,11 +29,6 @@ namespace {
 
 constexpr std::uint32_t FLAG_CODE_BOOKED = 0x10;
 
-bool is_newline_token()
-{
-    return g_token_class == TC_OPERATOR && g_token.size() == 1 && g_token[0] == '\n';
-}
-
 bool directive_open() { return g_cur_file && g_cur_file->in_directive; }
 
 // What a keyword that reaches the parser never does to the control statement count: the words
@@ -206,7 +201,7 @@ bool plain_code_token()
         if (fresh) {
             fresh = false;
             FileContext* ctx = g_cur_file;
-            if (is_newline_token()) {
+            if (tok_is_newline()) {
                 if (!ctx || !ctx->in_directive) {
                     have = false;
                     continue;
@@ -246,7 +241,7 @@ bool plain_code_token()
                 after_else = false;
                 if (scan_text_token() < 0)
                     return -1;
-                if (is_newline_token()) {
+                if (tok_is_newline()) {
                     end_directive_at_newline();
                     continue;
                 }
