@@ -908,7 +908,7 @@ int parse_declaration(Body& b)
             r = take_operator(b, d);
         } else if (outside && tok_is('(')) {
             r = take_word_group(d);
-        } else if (outside && cpp && d.paren == 0 && d.first_paren && d.closed_paren && decl_tok_is("->") &&
+        } else if (outside && cpp && d.paren == 0 && d.first_paren && d.closed_paren && tok_is("->") &&
                    !member_has_initializer(d)) {
             r = member_take_trailing_type(d);
             if (r == 1) r = 2;
@@ -928,7 +928,7 @@ int parse_declaration(Body& b)
             continue;
         // A "::" before a name after a keyword (struct ::timeval, friend ::C) says that the name
         // is global; it is no part of the name.
-        if (outside && d.paren == 0 && decl_tok_is("::") && d.prev_keyword && !d.op) continue;
+        if (outside && d.paren == 0 && tok_is("::") && d.prev_keyword && !d.op) continue;
         if (outside && d.paren == 0 && g_token.starts_with("::")) {
             d.text += g_token;
             d.blank_wanted = true;
@@ -977,7 +977,7 @@ int skip_constraint()
             for (;;) {
                 if (want_name && decl_tok_is_word()) {
                     want_name = false;
-                } else if (!want_name && decl_tok_is("::")) {
+                } else if (!want_name && tok_is("::")) {
                     want_name = true;
                 } else if (!want_name && tok_is('<')) {
                     std::string list;
@@ -990,7 +990,7 @@ int skip_constraint()
                 if (tok_next() == -1) return -1;
             }
         }
-        if (!decl_tok_is("&&") && !decl_tok_is("||")) return DONE;
+        if (!tok_is("&&") && !tok_is("||")) return DONE;
     }
 }
 
@@ -1006,7 +1006,7 @@ int parse_members(Body& b, bool* missing)
             b.member_template = true;
             if (r == 2) continue;
             if (tok_next() == -1) return -1;
-            if (decl_tok_is("requires") && skip_constraint() == -1) return -1;
+            if (tok_is("requires") && skip_constraint() == -1) return -1;
             continue;
         } else if (cpp && std::string_view(g_token) == "typedef") {
             // A typedef declares no member; it names its type as one at file level does.
@@ -1031,7 +1031,7 @@ int parse_members(Body& b, bool* missing)
                 if (tok_is('{') && decl_skip_braces() == -1) return -1;
             }
             if (tok_is('}')) continue;
-        } else if (decl_tok_is("static_assert") || decl_tok_is("_Static_assert")) {
+        } else if (tok_is("static_assert") || tok_is("_Static_assert")) {
             // An assertion declares nothing.
             if (tok_next() == -1) return -1;
             if (tok_is('(')) {
@@ -1040,7 +1040,7 @@ int parse_members(Body& b, bool* missing)
                 if (r == MISSING) continue;
             }
             if (tok_is('}')) continue;
-        } else if (cpp && decl_tok_is("catch")) {
+        } else if (cpp && tok_is("catch")) {
             // A handler of a function-try-block, after the body of its function.
             if (tok_next() == -1) return -1;
             if (tok_is('(')) {

@@ -102,8 +102,6 @@ void noname_index_refresh()
 
 }  // namespace
 
-bool decl_tok_is(const char* text) { return g_token == text; }
-
 std::vector<bool> decl_keep_name_words(const std::vector<std::string>& words, std::size_t slots)
 {
     std::vector<int> level(words.size());

@@ -44,7 +44,6 @@ std::vector<bool> decl_keep_name_levels(const std::vector<int>& level, std::size
 constexpr int kMacroGroupLevel = 3;
 
 // Small token tests shared by the parsers.
-bool decl_tok_is(const char* text);
 bool decl_tok_is_word();
 // True when the current token is "class" or "struct", the word that makes an enum scoped.
 bool decl_scoped_enum_word();
