@@ -290,6 +290,23 @@ void src_restore_counters(FileContext* ctx, const SrcReadPos& at)
     ctx->cond_text = at.cond_text;
 }
 
+SrcMark src_mark()
+{
+    SrcMark m;
+    m.ctx = g_cur_file;
+    if (m.ctx) m.at = src_read_pos(m.ctx);
+    return m;
+}
+
+bool src_rewind(const SrcMark& m)
+{
+    FileContext* c = g_cur_file;
+    if (!c || c != m.ctx || m.at.pos < 0) return false;
+    if (src_seek(c, m.at.pos, SEEK_SET) != 0) return false;
+    src_restore_counters(c, m.at);
+    return true;
+}
+
 int src_eof(FileContext* ctx)
 {
     if (ctx->in_memory) return ctx->mem_pos >= ctx->mem_end ? 1 : 0;

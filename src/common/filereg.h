@@ -197,5 +197,15 @@ struct SrcReadPos {
 SrcReadPos src_read_pos(FileContext* ctx);
 // Puts the counters of AT back into CTX; the caller seeks to AT.pos.
 void src_restore_counters(FileContext* ctx, const SrcReadPos& at);
+// The read position of the current file, for a look-ahead that reads its text a second time.
+struct SrcMark {
+    FileContext* ctx = nullptr;
+    SrcReadPos at;
+};
+SrcMark src_mark();
+// Goes back to a mark: false (nothing changed) when the current file is another context by now
+// (an include or a line marker took its place; the position is no position of that one) or the
+// position cannot be reached.
+bool src_rewind(const SrcMark& mark);
 int src_eof(FileContext* ctx);
 int src_close(FileContext* ctx);

@@ -278,19 +278,3 @@ int tok_next()
     }
 }
 
-TokMark tok_mark()
-{
-    TokMark m;
-    m.ctx = g_cur_file;
-    if (m.ctx) m.at = src_read_pos(m.ctx);
-    return m;
-}
-
-bool tok_rewind(const TokMark& m)
-{
-    FileContext* c = g_cur_file;
-    if (!c || c != m.ctx || m.at.pos < 0) return false;
-    if (src_seek(c, m.at.pos, 0) != 0) return false;
-    src_restore_counters(c, m.at);
-    return true;
-}

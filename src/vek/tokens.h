@@ -16,13 +16,10 @@ int tok_next();
 
 // A read position of the current file together with the scanner's counters, so that text read
 // after it can be read a second time with the same counts and line numbers.
-struct TokMark {
-    FileContext* ctx = nullptr;
-    SrcReadPos at;
-};
+using TokMark = SrcMark;
 
 // The current read position (after the token just read).
-TokMark tok_mark();
+inline TokMark tok_mark() { return src_mark(); }
 // Goes back to a mark of the current file: false (nothing changed) when the current file is
 // another one by now or the position cannot be reached.
-bool tok_rewind(const TokMark& mark);
+inline bool tok_rewind(const TokMark& mark) { return src_rewind(mark); }

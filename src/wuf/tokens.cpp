@@ -103,7 +103,7 @@ int follow_include()
 ReadState tok_save_state()
 {
     ReadState s;
-    s.at = src_read_pos(g_cur_file);
+    s.at = src_mark();
     s.token = g_token;
     s.token_class = g_token_class;
     s.ident_offset = g_ident_offset;
@@ -111,15 +111,15 @@ ReadState tok_save_state()
     return s;
 }
 
-void tok_restore_state(const ReadState& s)
+bool tok_restore_state(const ReadState& s)
 {
-    FileContext* c = g_cur_file;
-    src_seek(c, s.at.pos, SEEK_SET);
-    src_restore_counters(c, s.at);
+    if (!src_rewind(s.at))
+        return false;
     g_token = s.token;
     g_token_class = s.token_class;
     g_ident_offset = s.ident_offset;
     g_control_count = s.control_count;
+    return true;
 }
 
 namespace {

@@ -27,9 +27,11 @@ bool token_ends_name(bool with_star);
 // The read position of the current context with its counters, and the token and the control
 // count, for a look-ahead that is undone afterwards.
 struct ReadState {
-    SrcReadPos at;
+    SrcMark at;
     std::string token;
     std::uint32_t token_class = 0, ident_offset = 0, control_count = 0;
 };
 ReadState tok_save_state();
-void tok_restore_state(const ReadState& state);
+// Goes back to the state: false (nothing changed) when the current file is another context by
+// now or the position cannot be reached, as src_rewind.
+bool tok_restore_state(const ReadState& state);

@@ -284,6 +284,37 @@ TEST(SourceReader, InMemory)
     EXPECT_EQ(c.mem_end, 0u);
 }
 
+// A mark goes back with its counters in the context it was taken in, and nowhere else: a context
+// that took the current file's place by then (an include, a line marker) keeps its position.
+TEST(SourceReader, MarkRewindsOnlyItsOwnContext)
+{
+    FileContext a = memory_context("one\ntwo\n");
+    FileContext b = memory_context("three\n");
+    FileContext* saved = g_cur_file;
+    g_cur_file = &a;
+    src_getc(&a);
+    a.line = 1;
+    const SrcMark m = src_mark();
+    for (int i = 0; i < 4; ++i) src_getc(&a);
+    a.line = 2;
+    EXPECT_TRUE(src_rewind(m));
+    EXPECT_EQ(src_tell(&a), 1);
+    EXPECT_EQ(a.line, 1u);
+
+    for (int i = 0; i < 4; ++i) src_getc(&a);
+    a.line = 2;
+    g_cur_file = &b;
+    src_getc(&b);
+    EXPECT_FALSE(src_rewind(m));
+    EXPECT_EQ(src_tell(&b), 1);
+    EXPECT_EQ(src_tell(&a), 5);
+    EXPECT_EQ(a.line, 2u);
+
+    g_cur_file = nullptr;
+    EXPECT_FALSE(src_rewind(m));
+    g_cur_file = saved;
+}
+
 TEST(SourceReader, LoneCarriageReturnAtEndTerminates)
 {
     // A reader that drops the CR of CR LF: it reads the byte after a CR and gives it back.
