@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr std::uint32_t kAggregateKinds = TK_STRUCT | TK_UNION | TK_ENUM | TK_CLASS | TK_INTERFACE;
 constexpr const char* kJoinOps = "+-*/%!()[]:?=<>|&~^";
 
 inline bool cpp_mode() { return opt_on(opt_cplusplus); }
@@ -455,7 +454,7 @@ int parse_nested(Body& b, Decl& d)
     }
     TypeEntry* e = type_find_or_add(text, kind | TK_PLAIN);
     e->tdef()->used = 1;
-    if (cpp && (kind & kAggregateKinds)) {
+    if (cpp && (kind & TK_AGGREGATE)) {
         std::string n = text;
         type_add_tag_synonyms(n, e, kind);
         note_nested_tag(b, text, e);
@@ -475,7 +474,7 @@ int parse_nested(Body& b, Decl& d)
         if (cpp && !(kind & TK_ANON)) e->tdef()->enclosing = b.owner;
         // A member template: its layout depends on its arguments, as a class template's does.
         if (b.member_template) e->tdef()->templated = 1;
-        if (kind & (TK_CLASS | TK_STRUCT | TK_INTERFACE)) type_attach_pending_bases(e);
+        if (kind & TK_CLASS_KINDS) type_attach_pending_bases(e);
         if (decl_parse_body(e, &closed_by_missing) == -1) return -1;
     } else if (model_note_redefinition(e, e->name)) {
         if (decl_parse_redefined_body(e) == -1) return -1;
@@ -1118,7 +1117,7 @@ int decl_parse_body(TypeEntry* owner, bool* closed_by_missing)
     type_stamp_entry(owner);
     std::uint32_t start = current_line();
     std::uint32_t kind = def->kind;
-    if (cpp_mode() && (kind & kAggregateKinds)) {
+    if (cpp_mode() && (kind & TK_AGGREGATE)) {
         std::string n = owner->name;
         if (TypeEntry* tag = type_add_tag_synonyms(n, owner, kind)) type_stamp_entry(tag);
     }

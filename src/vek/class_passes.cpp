@@ -14,8 +14,7 @@
 bool cls_is_report_class(const TypeEntry* entry)
 {
     return !(entry->flags & TF_ALIAS) && !entry->has_qualifier && !entry->is_pseudo &&
-           (entry->keyword_kind == KW_CLASS || entry->keyword_kind == KW_STRUCT ||
-            entry->keyword_kind == KW_INTERFACE);
+           (entry->keyword_kind & KW_CLASS_KINDS);
 }
 
 void cls_build_derived_lists(std::vector<EntityEntry*>& array)
@@ -43,7 +42,7 @@ void cls_build_derived_lists(std::vector<EntityEntry*>& array)
         TypeEntry* e = type_entry(ee);
         TypeDef* d = e->tdef();
         // Interfaces derive from interfaces too; their bases belong in the lists as well.
-        if (!d || !(d->kind & (TK_STRUCT | TK_CLASS | TK_INTERFACE))) continue;
+        if (!d || !(d->kind & TK_CLASS_KINDS)) continue;
         if (!d->bases) continue;
         if (tname_has_qualifier(e->name) || tname_is_pseudo_type(e->name)) continue;
         for (BaseClassNode* b = d->bases; b; b = b->next) {

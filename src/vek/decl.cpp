@@ -30,7 +30,6 @@ std::uint32_t g_noname_counter = 0;
 
 namespace {
 
-constexpr std::uint32_t kAggregateKinds = TK_STRUCT | TK_UNION | TK_ENUM | TK_CLASS | TK_INTERFACE;
 
 inline bool cpp_mode() { return opt_on(opt_cplusplus); }
 inline bool tok_in(const char* set)
@@ -327,7 +326,7 @@ int register_head(Head& h)
     // Any aggregate after a parameter list is a template (an explicit specialization has none).
     if (!g_vek_read.template_params.empty() && !renamed) e->tdef()->templated = 1;
     TypeEntry* tag = nullptr;
-    if (cpp && (h.kind & kAggregateKinds) && !renamed) {
+    if (cpp && (h.kind & TK_AGGREGATE) && !renamed) {
         std::string n = h.name;
         tag = type_add_tag_synonyms(n, e, h.kind);
     }
@@ -341,7 +340,7 @@ int register_head(Head& h)
             e->typedef_owner = g_vek_read.typedef_owner;
         type_stamp_entry(e);
         if (tag) type_stamp_entry(tag);
-        if (h.kind & (TK_CLASS | TK_STRUCT | TK_INTERFACE)) type_attach_pending_bases(e);
+        if (h.kind & TK_CLASS_KINDS) type_attach_pending_bases(e);
         bool after_paren = false;
         // A held declarator goes on at the current token.
         if (!tok_is(';') && h.held_declarator.empty()) {

@@ -102,7 +102,7 @@ bool derived_row(DerivedFrame& f, const DerivedNode* n, std::int32_t* column, bo
     TypeEntry* k = n->derived;
     bool is_last_visible = n == f.last_visible;
     if ((k->flags & TF_ALIAS) ||
-        !(k->keyword_kind == KW_CLASS || k->keyword_kind == KW_STRUCT || k->keyword_kind == KW_INTERFACE)) {
+        !(k->keyword_kind & KW_CLASS_KINDS)) {
         if (is_last_visible) f.past_last_visible = true;
         return false;
     }
@@ -272,7 +272,7 @@ void rpt_inheritance_graph(std::vector<EntityEntry*>& array)
 void rpt_class_relationships(std::vector<EntityEntry*>& array)
 {
     auto listed_kind = [](const EntityDef* d) {
-        return d && (d->kind & (TK_STRUCT | TK_CLASS | TK_INTERFACE));
+        return d && (d->kind & TK_CLASS_KINDS);
     };
     // The derived classes of each definition with their access texts, in array order and, per
     // derived class, in base order: what a scan of the whole array per class would find.

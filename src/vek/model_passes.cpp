@@ -17,7 +17,6 @@ static void model_copy_kind(TypeEntry* entry, bool with_funcptr = false);
 
 namespace {
 
-constexpr std::uint32_t kAggregateBits = TK_STRUCT | TK_UNION | TK_ENUM | TK_CLASS | TK_INTERFACE;
 
 template <typename F>
 void for_each_entry(F&& f)
@@ -75,8 +74,7 @@ struct ClassRefs {
     // reports take only class entries as bases.
     void adopt(TypeEntry* bare, TypeEntry* cls)
     {
-        constexpr std::uint8_t kClassKinds = KW_CLASS | KW_STRUCT | KW_INTERFACE;
-        if (bare->def == cls->def && bare->keyword_kind == 0 && (cls->keyword_kind & kClassKinds))
+        if (bare->def == cls->def && bare->keyword_kind == 0 && (cls->keyword_kind & KW_CLASS_KINDS))
             repoint(bare, cls);
     }
 };
@@ -130,7 +128,7 @@ void unify_shared_aliases(ClassRefs& refs)
 {
     for_each_entry([&](TypeEntry* k) {
         if (k->is_synonym == 1 || !k->def) return;
-        if (!(k->def->kind & kAggregateBits) || k->keyword_kind2 == 0 || !k->tag) return;
+        if (!(k->def->kind & TK_AGGREGATE) || k->keyword_kind2 == 0 || !k->tag) return;
         TypeEntry* b = type_lookup(k->tag);
         if (!b || b == k || b->def != k->def) return;
         model_copy_kind(b);
@@ -244,7 +242,7 @@ void model_classify_kinds()
             if (is_basic_type_name(e->name)) {
                 d->kind = (d->kind & ~KIND_MASK) | TK_BASIC;
                 model_copy_kind(e);
-            } else if (d->kind & (TK_BASIC | kAggregateBits)) {
+            } else if (d->kind & (TK_BASIC | TK_AGGREGATE)) {
                 d->kind &= ~TK_PLAIN;
                 model_copy_kind(e);
             }

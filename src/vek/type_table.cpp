@@ -326,7 +326,7 @@ bool type_def_has_basic_name(TypeDef* d)
 bool type_def_is_settled(TypeDef* d)
 {
     if (!d) return false;
-    constexpr std::uint32_t kOwn = TK_STRUCT | TK_UNION | TK_ENUM | TK_CLASS | TK_INTERFACE | TK_BODY;
+    constexpr std::uint32_t kOwn = TK_AGGREGATE | TK_BODY;
     return d->uses || (d->kind & kOwn) || type_def_has_basic_name(d);
 }
 
@@ -891,7 +891,7 @@ TypeEntry* type_add_tag_synonyms(std::string& name, TypeEntry* entry, std::uint3
         s->flags &= ~TF_SYNONYM;
     }
     TypeEntry* b = type_lookup(t);
-    if (!(kind & (TK_STRUCT | TK_UNION | TK_ENUM | TK_CLASS | TK_INTERFACE))) return b;
+    if (!(kind & TK_AGGREGATE)) return b;
     const char* word = (kind & TK_STRUCT)      ? "struct"
                        : (kind & TK_UNION)     ? "union"
                        : (kind & TK_ENUM)      ? "enum"

@@ -34,6 +34,8 @@ constexpr std::uint32_t TK_ALWAYS_NEW = 0x4000;  // only as an argument of type_
 
 // The kinds of a tagged type: aggregates, enumerations and interfaces.
 constexpr std::uint32_t TK_AGGREGATE = TK_STRUCT | TK_UNION | TK_ENUM | TK_CLASS | TK_INTERFACE;
+// The kinds that take base classes and stand in the class reports.
+constexpr std::uint32_t TK_CLASS_KINDS = TK_STRUCT | TK_CLASS | TK_INTERFACE;
 // The kind bits an entry's flags take over from its definition, the function-pointer bit aside.
 constexpr std::uint32_t TK_ENTRY_KINDS = TK_PLAIN | TK_BASIC | TK_AGGREGATE;
 
@@ -45,6 +47,8 @@ constexpr std::uint32_t TF_PLACE_SHOWN = 0x1000;
 
 // Keyword kind codes of keyword_kind / keyword_kind2.
 constexpr std::uint8_t KW_CLASS = 1, KW_STRUCT = 2, KW_UNION = 4, KW_ENUM = 8, KW_INTERFACE = 16;
+// The keyword codes of TK_CLASS_KINDS.
+constexpr std::uint8_t KW_CLASS_KINDS = KW_CLASS | KW_STRUCT | KW_INTERFACE;
 
 // Member access codes.
 constexpr std::uint32_t ACC_NONE = 0, ACC_PRIVATE = 1, ACC_PROTECTED = 2, ACC_PUBLIC = 4;
