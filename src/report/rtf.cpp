@@ -13,6 +13,7 @@
 #include "common/paths.h"
 #include "common/state.h"
 #include "common/tree.h"
+#include "input/word_sets.h"
 #include "platform/fs.h"
 #include "report/entity.h"
 #include "report/escape.h"
@@ -126,11 +127,9 @@ void rtf_write_tree_prefix()
 
 void rtf_write_type_keyword(const std::string& name)
 {
-    static const char* const prefixes[] = {"class ", "struct ", "interface ", "union ", "enum "};
-    for (const char* p : prefixes) {
-        std::string_view pre(p);
-        if (name.compare(0, pre.size(), pre) == 0) {
-            fprintf_checked(g_out_rtf, "K{\\footnote %s}", rtf_escape(name.substr(pre.size())).c_str());
+    for (std::string_view w : AGGREGATE_WORDS) {
+        if (name.size() > w.size() && name.compare(0, w.size(), w) == 0 && name[w.size()] == ' ') {
+            fprintf_checked(g_out_rtf, "K{\\footnote %s}", rtf_escape(name.substr(w.size() + 1)).c_str());
             return;
         }
     }

@@ -30,6 +30,7 @@ namespace {
 
 // The kinds whose layout the program prints; a C++ class is measured as a structure.
 constexpr std::uint32_t kLaidOutKinds = TK_STRUCT | TK_UNION | TK_CLASS;
+constexpr auto kLaidOutPrefixes = aggregate_prefixes<kLaidOutKinds>();
 
 // Where the C++ program adds its own lines to the fixed part: the header of offsetof, the note
 // on compiling and the row macro of a reference member.
@@ -438,7 +439,7 @@ struct TypeWriter {
 // The aggregate keyword a type name begins with ("struct "), or an empty text.
 std::string_view aggregate_keyword(std::string_view name)
 {
-    for (std::string_view kw : {"struct ", "union ", "class "})
+    for (std::string_view kw : kLaidOutPrefixes)
         if (name.substr(0, kw.size()) == kw) return kw;
     return {};
 }
@@ -446,8 +447,8 @@ std::string_view aggregate_keyword(std::string_view name)
 // True when WORD is the tag of an aggregate that shares the definition D.
 bool is_tag_of(std::string_view word, const TypeDef* d)
 {
-    for (const char* kw : {"struct ", "union ", "class "}) {
-        const TypeEntry* e = type_lookup(kw + std::string(word));
+    for (std::string_view kw : kLaidOutPrefixes) {
+        const TypeEntry* e = type_lookup(std::string(kw) + std::string(word));
         if (e && e->def == d) return true;
     }
     return false;
@@ -507,15 +508,14 @@ std::string program_type_name(const std::string& name, const TypeDef* d, bool* i
 bool offs_is_type_text(std::string_view name)
 {
     // An aggregate keyword may stand before the name; no other blank outside template arguments.
-    for (const char* kw : {"struct ", "union ", "class "}) {
-        const std::size_t n = std::strlen(kw);
-        if (name.compare(0, n, kw) == 0) {
-            name.remove_prefix(n);
+    for (std::string_view kw : kLaidOutPrefixes) {
+        if (name.starts_with(kw)) {
+            name.remove_prefix(kw.size());
             break;
         }
     }
-    for (const char* kw : {"struct", "union", "class", "enum"})
-        if (name == kw) return false;
+    for (const AggregateWord& w : AGGREGATE_KINDS)
+        if ((w.kind & (kLaidOutKinds | TK_ENUM)) && name == w.word()) return false;
     int angle = 0;
     bool after_word = false;  // the previous character ends a word (or a closing '>')
     for (std::size_t i = 0; i < name.size(); ++i) {

@@ -96,7 +96,7 @@ void fold_core_into(TypeEntry* core, TypeEntry* spelling)
 // and the empty name, when nothing else uses it, is hidden as its alias.
 void join_bases_named_by_another_keyword(ClassRefs& refs)
 {
-    static constexpr std::string_view kClassWords[] = {"class ", "struct ", "interface "};
+    static constexpr auto kClassWords = aggregate_prefixes<TK_CLASS_KINDS>();
     const std::vector<TypeEntry*> order = refs.base_order;
     for (TypeEntry* p : order) {
         TypeDef* d = p->tdef();

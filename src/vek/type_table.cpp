@@ -845,13 +845,19 @@ void type_attach_pending_bases(TypeEntry* owner)
         std::size_t scope = name.rfind("::");
         if (scope != std::string_view::npos) last = name.substr(scope + 2);
         std::string chosen;
-        for (const char* fmt : {"class ", "struct ", "interface ", ""}) {
+        static constexpr auto kClassPrefixes = aggregate_prefixes<TK_CLASS_KINDS>();
+        static constexpr std::array<std::string_view, kClassPrefixes.size() + 1> kFormats = [] {
+            std::array<std::string_view, kClassPrefixes.size() + 1> f{};
+            for (std::size_t i = 0; i < kClassPrefixes.size(); ++i) f[i] = kClassPrefixes[i];
+            return f;
+        }();
+        for (std::string_view fmt : kFormats) {
             for (std::string_view n : {name, last}) {
-                std::string candidate = fmt + std::string(n);
+                std::string candidate = std::string(fmt) + std::string(n);
                 // A name met before only as a member's type (LogSink *sink_) is no class yet:
                 // the base is the class of that name, as when the base comes first.
                 const TypeEntry* found = type_lookup(candidate);
-                if (found && (*fmt || (found->tdef() && (found->tdef()->kind & kBaseKinds)))) {
+                if (found && (!fmt.empty() || (found->tdef() && (found->tdef()->kind & kBaseKinds)))) {
                     chosen = candidate;
                     break;
                 }
@@ -892,12 +898,7 @@ TypeEntry* type_add_tag_synonyms(std::string& name, TypeEntry* entry, std::uint3
     }
     TypeEntry* b = type_lookup(t);
     if (!(kind & TK_AGGREGATE)) return b;
-    const char* word = (kind & TK_STRUCT)      ? "struct"
-                       : (kind & TK_UNION)     ? "union"
-                       : (kind & TK_ENUM)      ? "enum"
-                       : (kind & TK_INTERFACE) ? "interface"
-                                               : "class";
-    std::string k = std::string(word) + " " + t;
+    std::string k = std::string(aggregate_of_kind(kind)->prefix) + t;
     if (!type_lookup(k)) {
         TypeEntry* s = type_add_synonym(k, entry);
         s->line = entry->line;
@@ -1012,24 +1013,16 @@ bool is_basic_type_name(std::string_view name)
 
 void tname_kind_codes(TypeEntry* entry)
 {
-    static const struct {
-        std::string_view word;
-        std::uint8_t code;
-    } kWords[] = {{"class ", KW_CLASS},
-                  {"struct ", KW_STRUCT},
-                  {"union ", KW_UNION},
-                  {"enum ", KW_ENUM},
-                  {"interface ", KW_INTERFACE}};
     entry->keyword_kind = 0;
     entry->keyword_kind2 = 0;
-    for (const auto& w : kWords)
-        if (std::string_view(entry->name).starts_with(w.word)) {
-            entry->keyword_kind = w.code;
+    for (const AggregateWord& w : AGGREGATE_KINDS)
+        if (std::string_view(entry->name).starts_with(w.prefix)) {
+            entry->keyword_kind = w.keyword;
             break;
         }
-    for (const auto& w : kWords)
-        if (contains(entry->name, w.word)) {
-            entry->keyword_kind2 = w.code;
+    for (const AggregateWord& w : AGGREGATE_KINDS)
+        if (contains(entry->name, w.prefix)) {
+            entry->keyword_kind2 = w.keyword;
             break;
         }
 }

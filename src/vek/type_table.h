@@ -2,6 +2,8 @@
 // synonyms, with members, users, base and derived classes; the name classification helpers;
 // redefinition bookkeeping and the -D alias hook.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,6 +51,44 @@ constexpr std::uint32_t TF_PLACE_SHOWN = 0x1000;
 constexpr std::uint8_t KW_CLASS = 1, KW_STRUCT = 2, KW_UNION = 4, KW_ENUM = 8, KW_INTERFACE = 16;
 // The keyword codes of TK_CLASS_KINDS.
 constexpr std::uint8_t KW_CLASS_KINDS = KW_CLASS | KW_STRUCT | KW_INTERFACE;
+
+// The aggregate words with their kind bits and keyword codes, in the order in which a name's
+// keyword codes are looked for. Every reader of a type name's aggregate word asks this table.
+struct AggregateWord {
+    std::string_view prefix;  // the word with the blank after it in a type name: "class "
+    std::uint32_t kind;
+    std::uint8_t keyword;
+    constexpr std::string_view word() const { return prefix.substr(0, prefix.size() - 1); }
+};
+inline constexpr AggregateWord AGGREGATE_KINDS[] = {{"class ", TK_CLASS, KW_CLASS},
+                                                    {"struct ", TK_STRUCT, KW_STRUCT},
+                                                    {"union ", TK_UNION, KW_UNION},
+                                                    {"enum ", TK_ENUM, KW_ENUM},
+                                                    {"interface ", TK_INTERFACE, KW_INTERFACE}};
+
+// The row of the first aggregate kind bit of KIND (one kind has one); null for none.
+constexpr const AggregateWord* aggregate_of_kind(std::uint32_t kind)
+{
+    for (const AggregateWord& w : AGGREGATE_KINDS)
+        if (kind & w.kind) return &w;
+    return nullptr;
+}
+
+// The prefixes of the rows of KINDS, in table order.
+template <std::uint32_t KINDS>
+constexpr auto aggregate_prefixes()
+{
+    constexpr std::size_t n = [] {
+        std::size_t c = 0;
+        for (const AggregateWord& w : AGGREGATE_KINDS) c += (w.kind & KINDS) != 0;
+        return c;
+    }();
+    std::array<std::string_view, n> out{};
+    std::size_t i = 0;
+    for (const AggregateWord& w : AGGREGATE_KINDS)
+        if (w.kind & KINDS) out[i++] = w.prefix;
+    return out;
+}
 
 // Member access codes.
 constexpr std::uint32_t ACC_NONE = 0, ACC_PRIVATE = 1, ACC_PROTECTED = 2, ACC_PUBLIC = 4;

@@ -31,12 +31,13 @@ std::string type_name(const std::string& name, std::uint32_t code, std::uint32_t
     std::string out = name;
     switch (code) {
     case kTypedef: k = TK_FUNCPTR; break;
-    case kStruct: k = TK_STRUCT; out = "struct " + name; break;
-    case kEnum: k = TK_ENUM; out = "enum " + name; break;
-    case kUnion: k = TK_UNION; out = "union " + name; break;
-    case kClass: k = TK_CLASS; out = "class " + name; break;
+    case kStruct: k = TK_STRUCT; break;
+    case kEnum: k = TK_ENUM; break;
+    case kUnion: k = TK_UNION; break;
+    case kClass: k = TK_CLASS; break;
     default: break;
     }
+    if (const AggregateWord* a = aggregate_of_kind(k)) out = std::string(a->prefix) + name;
     if (kind) *kind = k;
     return out;
 }
