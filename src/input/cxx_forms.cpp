@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "input/word_sets.h"
+
 bool CxxAngleList::take()
 {
     if (g_token.size() == 1) {
@@ -67,6 +69,6 @@ bool cxx_ends_trailing_type()
         return c == ';' || c == '{' || c == '}' || c == '=' || c == ',';
     }
     const std::string_view w = g_token;
-    if (g_token_class == TC_IDENT) return w == "override" || w == "final" || w == "requires";
+    if (g_token_class == TC_IDENT) return word_is_virt_specifier(w) || w == "requires";
     return g_token_class == TC_KEYWORD && w == "try";
 }

@@ -124,12 +124,25 @@ inline bool word_is_coroutine(std::string_view w)
            (w == "co_await" || w == "co_yield" || w == "co_return");
 }
 
+// ---- words of C++ that are no names where they stand ----
+
+// override, final after a method's parameters (identifiers, no keywords of the table).
+inline bool word_is_virt_specifier(std::string_view w) { return w == "override" || w == "final"; }
+// class, struct after enum: the enumeration is scoped.
+inline bool word_scopes_enum(std::string_view w) { return w == "class" || w == "struct"; }
+// const, volatile: the qualifiers that may stand on either side of a type's words.
+inline bool word_is_cv_qualifier(std::string_view w) { return w == "const" || w == "volatile"; }
+
 // ---- storage and qualifier words of VEK's type texts ----
 
 // The sets a storage word belongs to: the words a member's head may begin with before its type
 // (T name {...} is read as a member), the words moved to the front of a type text, the
-// qualifiers that make a type name a qualifier text, and those that do so in C++ only.
+// qualifiers that make a type name a qualifier text, and those that do so in C++ only; the
+// specifiers that may stand before a constructor's name, the function specifiers a member's
+// type may consist of alone, and the specifiers of C++11 and later that the keyword table does
+// not hold (never a name).
 constexpr std::uint8_t SW_MEMBER_HEAD = 1, SW_TYPE_FRONT = 2, SW_QUALIFIER = 4, SW_CPP_QUALIFIER = 8;
+constexpr std::uint8_t SW_CTOR_LEAD = 16, SW_FUNCTION_SPECIFIER = 32, SW_LATER_SPECIFIER = 64;
 
 struct StorageWord {
     std::string_view word;
@@ -139,16 +152,17 @@ inline constexpr StorageWord STORAGE_WORDS[] = {
     {"static", SW_MEMBER_HEAD | SW_TYPE_FRONT | SW_QUALIFIER},
     {"const", SW_MEMBER_HEAD | SW_TYPE_FRONT | SW_QUALIFIER},
     {"mutable", SW_MEMBER_HEAD | SW_TYPE_FRONT | SW_QUALIFIER},
-    {"inline", SW_MEMBER_HEAD | SW_TYPE_FRONT | SW_QUALIFIER},
+    {"inline", SW_MEMBER_HEAD | SW_TYPE_FRONT | SW_QUALIFIER | SW_CTOR_LEAD | SW_FUNCTION_SPECIFIER},
     {"volatile", SW_MEMBER_HEAD | SW_TYPE_FRONT},
-    {"constexpr", SW_TYPE_FRONT | SW_QUALIFIER},
-    {"constinit", SW_TYPE_FRONT | SW_QUALIFIER},
-    {"consteval", SW_TYPE_FRONT | SW_QUALIFIER},
-    {"virtual", SW_TYPE_FRONT | SW_CPP_QUALIFIER},
+    {"constexpr", SW_TYPE_FRONT | SW_QUALIFIER | SW_CTOR_LEAD | SW_FUNCTION_SPECIFIER | SW_LATER_SPECIFIER},
+    {"constinit", SW_TYPE_FRONT | SW_QUALIFIER | SW_LATER_SPECIFIER},
+    {"consteval", SW_TYPE_FRONT | SW_QUALIFIER | SW_CTOR_LEAD | SW_FUNCTION_SPECIFIER | SW_LATER_SPECIFIER},
+    {"virtual", SW_TYPE_FRONT | SW_CPP_QUALIFIER | SW_FUNCTION_SPECIFIER},
     {"friend", SW_TYPE_FRONT | SW_CPP_QUALIFIER},
     {"extern", SW_TYPE_FRONT},
     {"register", SW_TYPE_FRONT},
-    {"thread_local", SW_TYPE_FRONT},
+    {"thread_local", SW_TYPE_FRONT | SW_LATER_SPECIFIER},
+    {"explicit", SW_CTOR_LEAD | SW_FUNCTION_SPECIFIER},
 };
 
 // Whether W is a storage word of one of SETS.

@@ -117,7 +117,7 @@ bool is_brace_initializer(const std::string& marked)
     int names = 0;
     for (std::size_t i = k + 1; i < words.size(); ++i) {
         const std::string& w = words[i];
-        if (w == "final" || w == "class" || w == "struct" || macro_looks_like(w)) continue;
+        if (w == "final" || word_scopes_enum(w) || macro_looks_like(w)) continue;
         if (is_name_word(w)) ++names;
     }
     return names >= 2;
@@ -137,7 +137,9 @@ bool names_ctor_or_dtor(std::string_view t, const std::string& word)
 {
     for (bool again = true; again;) {
         again = false;
-        for (std::string_view w : {"explicit", "inline", "constexpr", "consteval"}) {
+        for (const StorageWord& s : STORAGE_WORDS) {
+            const std::string_view w = s.word;
+            if (!(s.sets & SW_CTOR_LEAD)) continue;
             if (t.substr(0, w.size()) != w || t.size() == w.size() || decl_is_name_char(t[w.size()])) continue;
             t.remove_prefix(w.size());
             while (!t.empty() && (t[0] == '#' || t[0] == ' ')) t.remove_prefix(1);
@@ -657,12 +659,11 @@ int take_colon(Body& b, Decl& d)
         const std::size_t e = t.find_first_not_of('#', word.size());
         return e != std::string_view::npos && t[e] == ':';
     };
-    if (label("private")) {
-        b.access = ACC_PRIVATE;
-    } else if (label("protected")) {
-        b.access = ACC_PROTECTED;
-    } else if (label("public")) {
-        b.access = ACC_PUBLIC;
+    const AccessWord* access = nullptr;
+    for (const AccessWord& a : ACCESS_WORDS)
+        if (!access && label(a.word)) access = &a;
+    if (access) {
+        b.access = access->code;
     } else if (cpp_mode() && d.first_paren && d.closed_paren && d.paren == 0 && !d.op) {
         while (!d.text.empty() && (d.text.back() == ':' || d.text.back() == '#')) d.text.pop_back();
         int r = skip_function_tail(true);
@@ -923,7 +924,7 @@ int parse_declaration(Body& b)
         // override and final after a method's parameters (and const, noexcept, = 0) are no part
         // of its name.
         if (outside && cpp && d.first_paren && d.closed_paren && d.paren == 0 && g_token_class == TC_IDENT &&
-            (std::string_view(g_token) == "override" || std::string_view(g_token) == "final"))
+            word_is_virt_specifier(g_token))
             continue;
         // A "::" before a name after a keyword (struct ::timeval, friend ::C) says that the name
         // is global; it is no part of the name.

@@ -145,7 +145,7 @@ bool decl_tok_is_word() { return g_token_class == TC_IDENT || g_token_class == T
 
 bool decl_scoped_enum_word()
 {
-    return g_token_class == TC_KEYWORD && (g_token == "class" || g_token == "struct");
+    return g_token_class == TC_KEYWORD && word_scopes_enum(g_token);
 }
 
 void decl_make_noname(std::string& text)
@@ -410,7 +410,7 @@ int register_head(Head& h)
 // before the keyword does: it is no part of the type's name.
 bool is_qualifier_after_tag(bool after_tag)
 {
-    return after_tag && g_token_class == TC_KEYWORD && (g_token == "const" || g_token == "volatile");
+    return after_tag && g_token_class == TC_KEYWORD && word_is_cv_qualifier(g_token);
 }
 
 // A token after which the last word of a head was a declarator. A "::" qualifies that word: the
@@ -422,7 +422,10 @@ bool is_access_word(std::string_view w)
 {
     // The five words begin with three letters and are 6 to 9 bytes long.
     if (w.size() < 6 || (w[0] != 'v' && w[0] != 'f' && w[0] != 'p')) return false;
-    return w == "virtual" || w == "friend" || w == "public" || w == "private" || w == "protected";
+    if (w == "virtual" || w == "friend") return true;
+    for (const AccessWord& a : ACCESS_WORDS)
+        if (w == a.word) return true;
+    return false;
 }
 
 // One word or run of stars of an aggregate head, with the read position before it.

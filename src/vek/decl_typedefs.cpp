@@ -15,6 +15,7 @@
 #include "vek/vek_state.h"
 #include "input/macro_words.h"
 #include "input/scan.h"
+#include "input/word_sets.h"
 #include "vek/decl.h"
 #include "vek/decl_internal.h"
 #include "vek/decl_words.h"
@@ -339,7 +340,7 @@ struct SimpleTypedef {
             macro_likeness(words[n - 1].text) <= macro_likeness(words[n - 2].text))
             return false;
         return std::any_of(words.begin(), words.end() - 2, [](const Word& w) {
-            return w.text != "const" && w.text != "volatile" && w.text != "restrict" &&
+            return !word_is_cv_qualifier(w.text) && w.text != "restrict" &&
                    w.text != "_Atomic" && !(!w.text.empty() && w.text[0] == '*');
         });
     }
@@ -418,7 +419,7 @@ int read_simple_typedef(SimpleTypedef& t)
 // A qualifier after a function declarator's parameters: typedef int (C::*PF)() const noexcept;
 bool is_function_qualifier()
 {
-    return g_token_class == TC_KEYWORD && (g_token == "const" || g_token == "volatile" || g_token == "noexcept" ||
+    return g_token_class == TC_KEYWORD && (word_is_cv_qualifier(g_token) || g_token == "noexcept" ||
                                            g_token == "throw");
 }
 

@@ -50,15 +50,12 @@ std::string_view spelling(const std::string& t, const Item& it)
 }
 
 // A specifier of C++11 and later that the keyword table does not hold: never a name.
-bool is_later_specifier(std::string_view w)
-{
-    return w == "constexpr" || w == "consteval" || w == "constinit" || w == "thread_local";
-}
+bool is_later_specifier(std::string_view w) { return word_in_storage_set(w, SW_LATER_SPECIFIER); }
 
 // A keyword of the table, or a word that is one after a method's parameters (override, final).
 bool is_keyword_word(std::string_view w)
 {
-    return w == "override" || w == "final" || is_later_specifier(w) || scan_keyword_lookup(w, false) != 0;
+    return word_is_virt_specifier(w) || is_later_specifier(w) || scan_keyword_lookup(w, false) != 0;
 }
 
 // Cuts [FROM, end) of T into items up to an initializer's '=' or a bit field's ':' at depth 0.
@@ -368,7 +365,7 @@ void decl_qualifiers_first(std::string& type)
     while (lead < words.size() && word_in_storage_set(words[lead], SW_TYPE_FRONT)) ++lead;
     std::vector<std::string> front(words.begin(), words.begin() + static_cast<long>(lead)), rest;
     for (std::size_t i = lead; i < words.size(); ++i)
-        (words[i] == "const" || words[i] == "volatile" ? front : rest).push_back(words[i]);
+        (word_is_cv_qualifier(words[i]) ? front : rest).push_back(words[i]);
     if (rest.empty() || front.size() == lead) {
         type += tail;
         return;

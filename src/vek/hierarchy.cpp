@@ -44,13 +44,6 @@ bool may_descend()
     return next <= static_cast<std::int64_t>(g_max_nest) && next < TREE_MAX_LEVELS;
 }
 
-const char* access_word(std::uint32_t access)
-{
-    if (access & ACC_PRIVATE) return "private";
-    if (access & ACC_PROTECTED) return "protected";
-    return "public";
-}
-
 // The numbers whose anchor the calltree page holds. An anchor name stands once, where its type
 // is first written in full; a later row of the type (a leaf member, a tree written again
 // without -x) and a type without a number (n0 is the page head's) show the name alone.

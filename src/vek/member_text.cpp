@@ -154,8 +154,7 @@ void drop_tag_macro_words(std::string& type)
         if (!word_is_aggregate(words[i])) continue;
         std::size_t j = i + 1;
         std::vector<std::string> tag;
-        while (j < words.size() && is_name_word(words[j]) &&
-               words[j] != "const" && words[j] != "volatile")
+        while (j < words.size() && is_name_word(words[j]) && !word_is_cv_qualifier(words[j]))
             tag.push_back(words[j++]);
         if (tag.size() < 2) continue;
         std::vector<bool> keep = decl_keep_name_words(tag, 1);
@@ -343,7 +342,7 @@ void split_member_pointer(std::string& type, std::string& name)
 bool only_specifiers(const std::string& type)
 {
     for (const std::string& w : blank_words(type))
-        if (w != "explicit" && w != "inline" && w != "virtual" && w != "constexpr" && w != "consteval") return false;
+        if (!word_in_storage_set(w, SW_FUNCTION_SPECIFIER)) return false;
     return true;
 }
 

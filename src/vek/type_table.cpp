@@ -833,7 +833,7 @@ void type_attach_pending_bases(TypeEntry* owner)
     const bool is_class = owner && owner->tdef() && (owner->tdef()->kind & TK_CLASS);
     for (const std::string& item : g_pending_bases) {
         std::size_t blank = item.rfind(' ');
-        std::string_view access = blank == std::string::npos ? std::string_view(is_class ? "private" : "public")
+        std::string_view access = blank == std::string::npos ? std::string_view(access_word(is_class ? ACC_PRIVATE : ACC_PUBLIC))
                                                              : std::string_view(item).substr(0, blank);
         std::string_view name = blank == std::string::npos ? std::string_view(item)
                                                            : std::string_view(item).substr(blank + 1);

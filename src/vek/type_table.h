@@ -92,6 +92,20 @@ constexpr auto aggregate_prefixes()
 
 // Member access codes.
 constexpr std::uint32_t ACC_NONE = 0, ACC_PRIVATE = 1, ACC_PROTECTED = 2, ACC_PUBLIC = 4;
+// The access words with their codes, in the order in which a set of access bits is named.
+struct AccessWord {
+    std::string_view word;
+    std::uint32_t code;
+};
+inline constexpr AccessWord ACCESS_WORDS[] = {
+    {"private", ACC_PRIVATE}, {"protected", ACC_PROTECTED}, {"public", ACC_PUBLIC}};
+// The word of ACCESS: its first bit decides; none is public.
+constexpr const char* access_word(std::uint32_t access)
+{
+    for (const AccessWord& a : ACCESS_WORDS)
+        if (access & a.code) return a.word.data();
+    return "public";
+}
 
 using RedefSite = EntityPlace;
 
