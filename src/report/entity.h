@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct FileRecord;
@@ -56,6 +57,30 @@ UserNode* user_list_reverse_front_run(UserNode*& head);
 // name, after that whole run; otherwise after LAST, the node placed just before, when it has
 // NODE's name.
 void user_list_merge_insert(UserNode*& head, UserNode* prev, UserNode* node, bool first_run, UserNode* last);
+// A merge of two user lists in name order that keeps the order of users added one by one: HEAD,
+// the longer list, takes the nodes of SMALL. The program's LIST answers where a name's run
+// begins (before(name): the node before it, null for the front), drops the node of a user that
+// HEAD holds already (drop_same_user(prev, node)), and keeps its books on each node added
+// (added(node)) and on each node that ends its name's run (run_end(node)).
+template <class List>
+void user_list_merge_shorter(UserNode*& head, UserNode* small, List& list)
+{
+    const std::string_view first = head->user->name;
+    const bool reversed = !small || first <= small->user->name;
+    if (reversed) list.run_end(user_list_reverse_front_run(head));
+    UserNode* last = nullptr;  // the node of SMALL placed last
+    for (UserNode* l = small; l;) {
+        UserNode* next = l->next;
+        const std::string_view name = l->user->name;
+        UserNode* prev = list.before(name);
+        list.drop_same_user(prev, l);
+        user_list_merge_insert(head, prev, l, reversed && name == first, last);
+        list.added(l);
+        list.run_end(l);
+        last = l;
+        l = next;
+    }
+}
 
 struct EntityDef {
     UseNode* uses = nullptr;

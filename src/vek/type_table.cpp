@@ -679,24 +679,23 @@ void merge_users(TypeDef* d, TypeEntry* to)
     d->user_len = 0;
     d->user_index = nullptr;
     if (!td->user_index && td->user_len >= kUserIndexFrom) build_user_index(td);
-    const std::string_view first = user_name(td->used_by);
-    const bool reversed = !small || first <= user_name(small);
-    if (reversed) note_run_end(td, static_cast<TypeUserNode*>(user_list_reverse_front_run(td->used_by)));
-    TypeUserIndex* ix = td->user_index;
-    UserNode* last = nullptr;  // the node of SMALL placed last
-    for (UserNode* l = small; l;) {
-        UserNode* next = l->next;
-        const std::string_view name = user_name(l);
-        UserNode* prev = users_before(td, name);
+    struct Users {
+        TypeDef* td;
+        TypeUserIndex* ix;
+        UserNode* before(std::string_view name) const { return users_before(td, name); }
         // An owner that D had too keeps TD's place.
-        if (!ix || ix->owners.count(l->user)) remove_user_after(td, prev, l->user);
-        user_list_merge_insert(td->used_by, prev, l, reversed && name == first, last);
-        ++td->user_len;
-        if (ix) ix->owners.insert(l->user);
-        note_run_end(td, static_cast<TypeUserNode*>(l));
-        last = l;
-        l = next;
-    }
+        void drop_same_user(UserNode* prev, const UserNode* l) const
+        {
+            if (!ix || ix->owners.count(l->user)) remove_user_after(td, prev, l->user);
+        }
+        void added(UserNode* l) const
+        {
+            ++td->user_len;
+            if (ix) ix->owners.insert(l->user);
+        }
+        void run_end(UserNode* n) const { note_run_end(td, static_cast<TypeUserNode*>(n)); }
+    } users{td, td->user_index};
+    user_list_merge_shorter(td->used_by, small, users);
 }
 
 // Hands the base and derived lists of D to TD, skipping the nodes TD already has.

@@ -916,29 +916,26 @@ void ftab::merge_callers(FunctionDef* to, FunctionDef* from)
             g_caller_indexes.erase(from);
         }
         from->used_by = nullptr;
-        const std::string_view first = caller_name(to->used_by);
-        const bool reversed = !small || first <= caller_name(small);
-        if (reversed) anchor_run_end(to, user_list_reverse_front_run(to->used_by));
-        CallerNode* last = nullptr;  // the node of SMALL placed last
-        for (CallerNode* l = small; l;) {
-            CallerNode* next = l->next;
-            const std::string_view name = caller_name(l);
-            CallerNode* prev = caller_run_start(to, name);
+        struct Callers {
+            FunctionDef* to;
+            CallerNode* before(std::string_view name) const { return caller_run_start(to, name); }
             // The caller, when FROM had it too, keeps TO's place.
-            CallerNode* p = prev;
-            for (CallerNode* n = prev ? prev->next : to->used_by; n && caller_name(n) == name; n = n->next) {
-                if (n->user == l->user) {
-                    caller_unlink_node(to, p, n);
-                    break;
+            void drop_same_user(CallerNode* prev, const CallerNode* l) const
+            {
+                CallerNode* p = prev;
+                for (CallerNode* n = prev ? prev->next : to->used_by; n && n->user->name == l->user->name;
+                     n = n->next) {
+                    if (n->user == l->user) {
+                        caller_unlink_node(to, p, n);
+                        break;
+                    }
+                    p = n;
                 }
-                p = n;
             }
-            user_list_merge_insert(to->used_by, prev, l, reversed && name == first, last);
-            ++to->caller_count;
-            anchor_run_end(to, l);
-            last = l;
-            l = next;
-        }
+            void added(CallerNode*) const { ++to->caller_count; }
+            void run_end(CallerNode* n) const { anchor_run_end(to, n); }
+        } callers{to};
+        user_list_merge_shorter(to->used_by, small, callers);
     }
     from->used_by = nullptr;
     from->caller_count = 0;

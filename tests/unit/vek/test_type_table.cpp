@@ -14,6 +14,7 @@
 #include "common/hooks.h"
 #include "vek/type_table.h"
 #include "vek/type_table_internal.h"
+#include "user_list_model.h"
 
 namespace {
 
@@ -249,18 +250,7 @@ TEST_F(TypeTable, MergedUserListsKeepTheOrderOfUsersAddedOneByOne)
         const std::string name = i % 7 == 0 ? "a" : "n" + std::to_string(next() % 30);
         owners.push_back(add(name.c_str(), TK_ALWAYS_NEW | TK_PLAIN));
     }
-    // The rule on a plain vector.
-    auto model_add = [](std::vector<const TypeEntry*>& model, const TypeEntry* e) {
-        if (std::find(model.begin(), model.end(), e) != model.end()) return;
-        if (model.empty() || e->name <= model.front()->name) {
-            model.insert(model.begin(), e);
-            return;
-        }
-        auto at = model.begin();
-        for (auto it = model.begin(); it != model.end(); ++it)
-            if ((*it)->name <= e->name) at = it + 1;
-        model.insert(at, e);
-    };
+    auto model_add = [](std::vector<const TypeEntry*>& model, const TypeEntry* e) { user_list_model_add(model, e); };
     auto users = [](TypeEntry* t) {
         std::vector<const TypeEntry*> v;
         for (TypeUserNode* n = t->tdef()->users(); n; n = n->next_user()) v.push_back(n->owner());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "user_list_model.h"
 #include "wuf_fixture.h"
 
 namespace {
@@ -278,22 +279,7 @@ TEST_F(FuncTable, CallerListIsSortedAndUnique)
     EXPECT_EQ(callees("c"), "x x");
 }
 
-// The caller rule applied to a plain vector: each caller once, a name <= the first at the front,
-// any other after the last caller of a name <= its own.
-void model_add_caller(std::vector<FunctionEntry*>& model, FunctionEntry* e)
-{
-    if (std::find(model.begin(), model.end(), e) != model.end())
-        return;
-    if (model.empty() || e->name <= model.front()->name) {
-        model.insert(model.begin(), e);
-        return;
-    }
-    auto at = model.begin();
-    for (auto it = model.begin(); it != model.end(); ++it)
-        if ((*it)->name <= e->name)
-            at = it + 1;
-    model.insert(at, e);
-}
+void model_add_caller(std::vector<FunctionEntry*>& model, FunctionEntry* e) { user_list_model_add(model, e); }
 
 std::vector<FunctionEntry*> caller_vector(const FunctionDef* d)
 {
