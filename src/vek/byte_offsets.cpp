@@ -310,8 +310,8 @@ std::string recursion_name(const TypeEntry* t)
     const std::string bare = core ? *core : t->name;
     const TypeEntry* e = type_lookup(bare);
     if (e && e->def == t->def && is_layout_name(e)) return e->name;
-    for (const char* kw : {"class ", "struct ", "union "}) {
-        e = type_lookup(kw + bare);
+    for (std::string_view kw : kLaidOutPrefixes) {
+        e = type_lookup(std::string(kw) + bare);
         if (e && e->def == t->def && is_layout_name(e)) return e->name;
     }
     return t->name;

@@ -433,8 +433,7 @@ TypeEntry* aggregate_pointee(const std::string& type)
     str_trim_right(base);
     if (base.empty() || !std::all_of(base.begin(), base.end(), decl_is_name_char)) return nullptr;
     TypeEntry* e = type_lookup(base);
-    constexpr std::uint32_t kAggregates = TK_STRUCT | TK_UNION | TK_ENUM | TK_CLASS | TK_INTERFACE;
-    return e && e->def && (e->def->kind & kAggregates) ? e : nullptr;
+    return e && e->def && (e->def->kind & TK_AGGREGATE) ? e : nullptr;
 }
 
 // Registers one read typedef. Returns the number of its words that are the base type (those
