@@ -364,8 +364,12 @@ static void gcpp_skip_if_group(GcppFileBuffer* ip, int any, GcppFileBuffer* op)
         GcppUchar* directive = bp;
         bp += c == '#' ? 1 : 2;
         GcppUchar* p = const_cast<GcppUchar*>(skip_blank(bp, limit, false));
+        // Splices and comments before the name span lines of their own; a directive left to
+        // the scanner counts them itself.
+        const int lines_before_name = gcpp_count_newlines(bp, p);
+        ip->lineno += lines_before_name;
         GcppUchar* name = p;
-        while (p < limit && g_gcpp_is_idchar[*p]) ++p;
+        p = gcpp_skip_name(p, limit);
         std::string_view word(reinterpret_cast<const char*>(name), static_cast<std::size_t>(p - name));
         int type = 0;
         bool recognised = is_directive_name(word, &type);
@@ -379,6 +383,7 @@ static void gcpp_skip_if_group(GcppFileBuffer* ip, int any, GcppFileBuffer* op)
             } else if (type == GCPP_D_ELSE || type == GCPP_D_ELIF || type == GCPP_D_ENDIF) {
                 if (g_gcpp_if_stack == save_if_stack) {
                     // The group's own end: the scanner dispatches it.
+                    ip->lineno -= lines_before_name;
                     bp = directive;
                     break;
                 }
@@ -396,6 +401,7 @@ static void gcpp_skip_if_group(GcppFileBuffer* ip, int any, GcppFileBuffer* op)
             } else {
                 ++ip->directive_lines;
                 if (any) {
+                    ip->lineno -= lines_before_name;
                     bp = directive;
                     break;
                 }

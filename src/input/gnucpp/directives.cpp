@@ -318,8 +318,7 @@ int gcpp_handle_directive(GcppFileBuffer* ip, GcppFileBuffer* op)
     const GcppLine entry_lineno = ip->lineno;
 
     GcppUchar* ident = skip_to_name(ip, ip->bufp, limit);
-    GcppUchar* bp = ident;
-    while (bp < limit && g_gcpp_is_idchar[*bp]) ++bp;
+    GcppUchar* bp = gcpp_skip_name(ident, limit);
     const int ident_length = static_cast<int>(bp - ident);
     if (ident_length == 0 && (bp >= limit || *bp == '\n')) {
         // A null directive.

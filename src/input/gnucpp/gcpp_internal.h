@@ -440,6 +440,9 @@ int gcpp_parse_escape(const GcppUchar** p, std::int32_t result_mask);
 
 // ---- the run, its scanner, directives and includes ----
 void gcpp_scan(GcppFileBuffer* op, int output_marks);
+// The end of the name that begins at p. Backslash-newlines inside it are moved behind it, so
+// the name stands contiguous from p and the lines it spans still end up counted after it.
+GcppUchar* gcpp_skip_name(GcppUchar* p, GcppUchar* limit);
 int gcpp_handle_directive(GcppFileBuffer* ip, GcppFileBuffer* op);
 void gcpp_output_line_marker(GcppFileBuffer* ip, GcppFileBuffer* op, int conditional,
                              int file_change);

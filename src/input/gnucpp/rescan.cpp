@@ -206,6 +206,8 @@ int gcpp_count_newlines(const GcppUchar* from, const GcppUchar* to)
     return n;
 }
 
+// Backslash-newline pairs at p between '/' and '*' or '/' (or inside a name): the character
+// after them is moved in front of them, so that the token is contiguous.
 static void gcpp_newline_fix(GcppUchar* p)
 {
     // p is at the first of one or more backslash-newline pairs that follow a '/'.
@@ -227,8 +229,16 @@ static void gcpp_name_newline_fix(GcppUchar* p)
     *p = c;
 }
 
-// Backslash-newline pairs at p between '/' and '*' or '/' (or inside a name): the character
-// after them is moved in front of them, so that the token is contiguous.
+GcppUchar* gcpp_skip_name(GcppUchar* p, GcppUchar* limit)
+{
+    for (;;) {
+        while (p < limit && g_gcpp_is_idchar[*p]) ++p;
+        if (!is_splice(p, limit)) return p;
+        gcpp_name_newline_fix(p);
+        if (!g_gcpp_is_idchar[*p]) return p;
+    }
+}
+
 static const char* gcpp_get_lintcmd(const GcppUchar* p, const GcppUchar* limit, const GcppUchar** argstart,
                              int* arglen, int* cmdlen)
 {
