@@ -182,6 +182,36 @@ TEST_F(GcppRescan, WholeOutputs)
     }
 }
 
+// A backslash-newline within a directive's name or before it joins the name, in read and in
+// skipped groups; the lines it spans still count.
+TEST_F(GcppRescan, SplicedDirectiveNames)
+{
+    struct Case {
+        const char* directives;  // define X, when read right
+        int line;                // of the text after them
+    };
+    const Case cases[] = {
+        {"#def\\\nine X\n", 4},
+        {"#\\\ndefine X\n", 4},
+        {"#de\\\nfi\\\nne X\n", 5},
+        {"#define X\n#if\\\ndef X\n#end\\\nif\n", 7},
+        {"#if 0\n#\\\nendif\n#define X\n", 6},
+        {"#if 0\n#el\\\nse\n#define X\n#endif\n", 7},
+        // Skipped nested conditionals keep the group's end where it is.
+        {"#if 0\n#if\\\ndef Y\n#end\\\nif\n#end\\\nif\n#define X\n", 10},
+        {"#if 0\n#\\\nif Y\n#\\\nendif\n#\\\nendif\n#define X\n", 10},
+        {"#if 0\n# /*\n*/ if Y\n#endif\n#endif\n#define X\n", 8},
+    };
+    for (const Case& c : cases) {
+        write("m.c", std::string(c.directives) + "#ifdef X\nint x = __LINE__;\n#endif\n");
+        std::string err;
+        ASSERT_EQ(run({}, "m.c", "m.II", &err), 0) << c.directives << err;
+        EXPECT_NE(read("m.II").find("int x = " + std::to_string(c.line) + ";"), std::string::npos)
+            << c.directives << read("m.II");
+        EXPECT_EQ(err, "") << c.directives;
+    }
+}
+
 TEST_F(GcppRescan, NullAndInvalidDirectives)
 {
     struct Case {
